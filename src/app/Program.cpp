@@ -1,13 +1,49 @@
 #include "app/Program.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/Commands.h"
 
 namespace app {
+namespace {
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    return std::string(xdg) + "/upmerge";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::string(home) + "/.local/share/upmerge";
+  }
+  return ".upmerge";
+}
+
+}  // namespace
 
 int RunProgram(int argc, char** argv) {
   CLI::App cli{"Upmerge, a number-merge puzzle"};
-  CLI11_PARSE(cli, argc, argv);
-  return 0;
+  cli.set_version_flag("--version", "upmerge " UPMERGE_VERSION);
+  cli.require_subcommand(0, 1);
+
+  ProgramOptions options;
+  cli.add_option("--data-dir", options.dataDir, "Directory of the save store")->type_name("DIR");
+
+  auto prefs = MakePrefsCommand(cli);
+  auto sim = MakeSimCommand(cli);
+  auto screenshot = MakeScreenshotCommand(cli);
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+
+  for (Command* command : {prefs.get(), sim.get(), screenshot.get()}) {
+    if (command != nullptr && command->Chosen()) return command->Run(options);
+  }
+  return RunWindow(options);
 }
 
 }  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+// What every command shares, filled in after the command line is parsed.
+struct ProgramOptions {
+  std::string
+      dataDir;  // resolved: --data-dir, else $XDG_DATA_HOME/upmerge, else ~/.local/share/upmerge
+};
+
+// A command or top-level mode registers its options on the parser and runs when it was chosen.
+class Command {
+ public:
+  virtual ~Command() = default;
+  virtual bool Chosen() const = 0;
+  virtual int Run(const ProgramOptions& options) = 0;
+};
+
+std::unique_ptr<Command> MakePrefsCommand(CLI::App& cli);       // upmerge prefs get|set|list|delete
+std::unique_ptr<Command> MakeSimCommand(CLI::App& cli);         // upmerge sim ...
+std::unique_ptr<Command> MakeScreenshotCommand(CLI::App& cli);  // upmerge --screenshot FILE ...
+
+// The default: play in a window.
+int RunWindow(const ProgramOptions& options);
+
+}  // namespace app
