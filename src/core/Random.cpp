@@ -1,0 +1,73 @@
+#include "core/Random.h"
+
+#include <chrono>
+#include <limits>
+#include <utility>
+
+namespace core {
+
+Random::Random() : Random(ClockSeed()) {}
+
+Random::Random(std::uint64_t seed) {
+  Seed(seed);
+}
+
+void Random::Seed(std::uint64_t seed) {
+  m_seed = seed;
+  m_engine.seed(seed);
+}
+
+std::uint64_t Random::ClockSeed() {
+  // Mix the two clocks so that two sources created in the same tick still differ.
+  static std::uint64_t counter = 0;
+  auto wall =
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  auto steady =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::uint64_t x = wall ^ (steady << 21) ^ (++counter * 0x9E3779B97F4A7C15ull);
+  // splitmix64 finaliser spreads nearby clock values over the whole seed space.
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  return x;
+}
+
+std::uint64_t Random::NextBits() {
+  return m_engine();
+}
+
+std::uint64_t Random::Below(std::uint64_t span) {
+  // Reject the top sliver of the 64-bit range that would favour small results.
+  const std::uint64_t limit =
+      std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % span;
+  std::uint64_t bits = 0;
+  do {
+    bits = m_engine();
+  } while (bits >= limit);
+  return bits % span;
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
+                                               static_cast<std::int64_t>(minInclusive));
+  return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+                          static_cast<std::int64_t>(Below(span)));
+}
+
+double Random::NextDouble() {
+  // 53 random bits fill a double's mantissa exactly.
+  return static_cast<double>(m_engine() >> 11) * 0x1.0p-53;
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+  if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);
+  // 24 bits over 2^24 - 1 steps reaches both ends.
+  const double unit = static_cast<double>(m_engine() >> 40) / static_cast<double>((1u << 24) - 1);
+  const double value = minInclusive + (static_cast<double>(maxInclusive) - minInclusive) * unit;
+  return static_cast<float>(value);
+}
+
+}  // namespace core

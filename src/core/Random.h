@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace core {
+
+// A seedable source of uniform random numbers. Whoever draws numbers owns one (the engine's world
+// keeps the game's shared source); a fixed seed replays the same sequence on every platform, which
+// the headless simulation and the tests rely on. The default seed comes from the clock.
+class Random {
+ public:
+  Random();
+  explicit Random(std::uint64_t seed);
+
+  void Seed(std::uint64_t seed);
+  std::uint64_t GetSeed() const { return m_seed; }
+
+  // A uniform integer in [minInclusive, maxExclusive); an empty range yields minInclusive.
+  int Range(int minInclusive, int maxExclusive);
+  // A uniform float in [minInclusive, maxInclusive]; reversed bounds are swapped.
+  float Range(float minInclusive, float maxInclusive);
+  // A uniform double in [0, 1).
+  double NextDouble();
+  // The raw 64 random bits.
+  std::uint64_t NextBits();
+
+  static std::uint64_t ClockSeed();
+
+ private:
+  // Unbiased draw in [0, span) for span >= 1, independent of the standard library's distributions
+  // so that a seed gives the same numbers with every compiler.
+  std::uint64_t Below(std::uint64_t span);
+
+  std::mt19937_64 m_engine;
+  std::uint64_t m_seed = 0;
+};
+
+}  // namespace core
