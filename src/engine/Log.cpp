@@ -1,0 +1,110 @@
+#include "engine/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "core/Event.h"
+
+namespace engine {
+namespace {
+
+// One lock guards the listener list; the remote-configuration worker may log off the main thread.
+struct LogState {
+  std::mutex mutex;
+  core::Event<Log::Level, std::string_view> listeners;
+  std::shared_ptr<spdlog::logger> printer;
+};
+
+LogState& State() {
+  static LogState* state = [] {
+    auto* s = new LogState;  // never destroyed: lines may be logged during static teardown
+    s->printer = spdlog::stderr_color_mt("upmerge");
+    s->printer->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    s->printer->set_level(spdlog::level::info);
+    return s;
+  }();
+  return *state;
+}
+
+thread_local bool t_inListener = false;
+
+spdlog::level::level_enum ToSpdlog(Log::Level level) {
+  switch (level) {
+    case Log::Level::Info:
+      return spdlog::level::info;
+    case Log::Level::Warning:
+      return spdlog::level::warn;
+    case Log::Level::Error:
+      return spdlog::level::err;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view message) {
+  Write(Level::Info, message);
+}
+void Log::Warning(std::string_view message) {
+  Write(Level::Warning, message);
+}
+void Log::Error(std::string_view message) {
+  Write(Level::Error, message);
+}
+
+void Log::Write(Level level, std::string_view message) {
+  LogState& state = State();
+  state.printer->log(ToSpdlog(level), "{}", message);
+  if (t_inListener) return;
+  // Listeners run under the lock so none is called after RemoveListener returned; the recursion
+  // guard above keeps a listener that logs from deadlocking.
+  std::lock_guard lock(state.mutex);
+  t_inListener = true;
+  try {
+    state.listeners.Raise(level, message);
+  } catch (...) {
+    t_inListener = false;
+    throw;
+  }
+  t_inListener = false;
+}
+
+Log::ListenerId Log::AddListener(Listener listener) {
+  LogState& state = State();
+  if (t_inListener) return state.listeners.Add(std::move(listener));
+  std::lock_guard lock(state.mutex);
+  return state.listeners.Add(std::move(listener));
+}
+
+void Log::RemoveListener(ListenerId id) {
+  LogState& state = State();
+  if (t_inListener) {
+    state.listeners.Remove(id);
+    return;
+  }
+  std::lock_guard lock(state.mutex);
+  state.listeners.Remove(id);
+}
+
+void Log::SetPrintLevel(Level level) {
+  State().printer->set_level(ToSpdlog(level));
+}
+
+const char* Log::LevelName(Level level) {
+  switch (level) {
+    case Level::Info:
+      return "info";
+    case Level::Warning:
+      return "warning";
+    case Level::Error:
+      return "error";
+  }
+  return "info";
+}
+
+}  // namespace engine
