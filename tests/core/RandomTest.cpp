@@ -1,0 +1,102 @@
+#include "core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+TEST(RandomTest, SameSeedSameSequenceAndReseedRestarts) {
+  core::Random a(42);
+  core::Random b(42);
+  std::vector<int> first;
+  for (int i = 0; i < 100; ++i) {
+    first.push_back(a.Range(0, 1000));
+    EXPECT_EQ(first.back(), b.Range(0, 1000));
+  }
+  a.Seed(42);
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(a.Range(0, 1000), first[i]);
+  EXPECT_EQ(a.GetSeed(), 42u);
+}
+
+TEST(RandomTest, KnownSequenceForSeed) {
+  // Pinned: a change of generator or mapping would silently change every replayed game.
+  core::Random random(12345);
+  std::vector<int> drawn;
+  for (int i = 0; i < 8; ++i)
+    drawn.push_back(random.Range(0, 40));
+  EXPECT_EQ(drawn, (std::vector<int>{26, 1, 5, 34, 36, 5, 8, 36}));
+}
+
+struct RangeCase {
+  int minInclusive;
+  int maxExclusive;
+};
+
+class RandomRangeTest : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(RandomRangeTest, StaysInHalfOpenRangeAndReachesBothEnds) {
+  const auto [lo, hi] = GetParam();
+  core::Random random(7);
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 20000; ++i) {
+    const int v = random.Range(lo, hi);
+    ASSERT_GE(v, lo);
+    ASSERT_LT(v, hi);
+    sawLow |= v == lo;
+    sawHigh |= v == hi - 1;
+  }
+  if (static_cast<long long>(hi) - lo <= 1000) {
+    EXPECT_TRUE(sawLow);
+    EXPECT_TRUE(sawHigh);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RandomRangeTest,
+                         testing::Values(RangeCase{0, 1}, RangeCase{0, 2}, RangeCase{0, 5},
+                                         RangeCase{-3, 3}, RangeCase{1, 40}, RangeCase{-10, -9},
+                                         RangeCase{INT_MIN, INT_MAX}, RangeCase{0, INT_MAX}));
+
+TEST(RandomTest, EmptyRangeYieldsMinimum) {
+  core::Random random(1);
+  EXPECT_EQ(random.Range(5, 5), 5);
+  EXPECT_EQ(random.Range(5, 2), 5);
+}
+
+TEST(RandomTest, UniformOverSmallRange) {
+  core::Random random(99);
+  std::vector<int> counts(5, 0);
+  const int draws = 50000;
+  for (int i = 0; i < draws; ++i)
+    ++counts[random.Range(0, 5)];
+  for (int c : counts) {
+    EXPECT_GT(c, draws / 5 * 0.95);
+    EXPECT_LT(c, draws / 5 * 1.05);
+  }
+}
+
+TEST(RandomTest, FloatRangeAndUnitDouble) {
+  core::Random random(3);
+  for (int i = 0; i < 10000; ++i) {
+    const float f = random.Range(-1.5f, 2.5f);
+    ASSERT_GE(f, -1.5f);
+    ASSERT_LE(f, 2.5f);
+    const float swapped = random.Range(2.0f, 1.0f);
+    ASSERT_GE(swapped, 1.0f);
+    ASSERT_LE(swapped, 2.0f);
+    const double d = random.NextDouble();
+    ASSERT_GE(d, 0.0);
+    ASSERT_LT(d, 1.0);
+  }
+  EXPECT_EQ(random.Range(4.0f, 4.0f), 4.0f);
+}
+
+TEST(RandomTest, ClockSeededSourcesDiffer) {
+  core::Random a;
+  core::Random b;
+  EXPECT_NE(a.GetSeed(), b.GetSeed());
+}
+
+}  // namespace
