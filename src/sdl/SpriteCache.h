@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace sdl {
+
+// Textures of images by sprite id, made once per pixel size and reused: a PNG under
+// assets/sprites/<id>.png wins, then an SVG rasterised at the needed size, then the built-in
+// shapes (tile, panel, button, pill, circle, ring, ...). Built-in textures are white and tinted
+// with the image colour when drawn. Unused sizes are dropped after a while so that scale
+// animations do not pile up textures. Owned by the NodeRenderer, one per SDL renderer.
+class SpriteCache {
+ public:
+  struct Sprite {
+    SDL_Texture* texture = nullptr;  // null: draw a plain filled rectangle
+    int width = 0;                   // texture size in pixels
+    int height = 0;
+  };
+
+  SpriteCache(SDL_Renderer* renderer, std::string assetsDir);
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  // The texture of `spriteId` for a quad of `widthPx` x `heightPx` output pixels; `unitPx` is
+  // the number of output pixels per canvas unit (fixed-size corner radii scale with it).
+  Sprite Get(std::string_view spriteId, float widthPx, float heightPx, float unitPx);
+
+  // Whether the sprite id is drawable: a built-in shape or an asset file.
+  bool Knows(std::string_view spriteId);
+
+  // Frees textures unused for a number of frames; call once per rendered frame.
+  void EndFrame();
+  std::size_t TextureCount() const { return m_entries.size(); }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastFrame = 0;
+  };
+  using Key = std::tuple<std::string, int, int, int>;  // id, width, height, radius
+  enum class Source { Missing, Png, Svg, Builtin };
+
+  Source Find(const std::string& id);
+  Entry Make(const std::string& id, Source source, int width, int height, float unitPx);
+
+  SDL_Renderer* m_renderer;
+  std::string m_assetsDir;
+  std::map<Key, Entry> m_entries;
+  std::map<std::string, Source, std::less<>> m_sources;
+  std::set<std::string, std::less<>> m_warned;
+  std::uint64_t m_frame = 1;
+  std::uint64_t m_bytes = 0;
+};
+
+}  // namespace sdl
