@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Every key the game keeps in the preference store, with its kind and the default a reader uses
+// when the key was never written. Readers and writers use these names so that a key is spelled
+// once.
+namespace StoredKeys {
+
+inline constexpr const char* Diamond = "LocalData_Diamond";
+inline constexpr const char* Lv = "LocalData_Lv";
+inline constexpr const char* Exp = "LocalData_Exp";
+inline constexpr const char* InitTime = "LocalData_InitTime";
+inline constexpr const char* FirstGame = "LocalData_FirstGame";
+inline constexpr const char* IsFirstFinish = "LocalData_IsFirstFinish";
+inline constexpr const char* FirstShare = "LocalData_FirstShare";
+inline constexpr const char* SkinID = "LocalData_SkinID";
+inline constexpr const char* SkinData = "LocalData_SkinData";
+inline constexpr const char* SkinFreeTime = "LocalData_SkinFreeTime";
+inline constexpr const char* GameId = "LocalData_GameId";
+inline constexpr const char* OldGame = "LocalData_OldGame";
+inline constexpr const char* OldLife = "LocalData_OldLife";
+inline constexpr const char* OldScore = "LocalData_OldScore";
+inline constexpr const char* RecordScore = "LocalData_Record_Score";
+inline constexpr const char* HighestNumber = "HighestNumber";
+inline constexpr const char* HighestNuminMap = "HighestNuminMap";
+inline constexpr const char* LowestNumber = "LowestNumber";
+inline constexpr const char* EliminateCount = "EliminateCount";
+inline constexpr const char* IsNumberEliminated = "isNumberEliminated";
+inline constexpr const char* ShowCreatedAgain = "showCreatedAgain";
+inline constexpr const char* DoubleCount = "DoubleCount";
+inline constexpr const char* NewBlockCreatedReward = "NewBlockCreatedReward";
+inline constexpr const char* DoubleHighestBlockPrice = "DoubleHighestBlockPrice";
+inline constexpr const char* GuideGame02 = "LocalData_guide_game02";
+inline constexpr const char* GuideGame01 = "LocalData_guide_game01";
+inline constexpr const char* Timer = "LocalData_Timer";
+inline constexpr const char* TaskPrefix = "LocalData_Task_";      // + task ID
+inline constexpr const char* AchivePrefix = "LocalData_Achive_";  // + chain Type
+inline constexpr const char* LastRewardTime = "LastRewardTime";
+inline constexpr const char* LastRewardIndex = "LastRewardIndex";
+inline constexpr const char* LastLogin = "LocalData_LastLogin";
+inline constexpr const char* SerialLogin = "LocalData_SerialLogin";
+inline constexpr const char* SignData = "LocalData_SignData";
+inline constexpr const char* LanguageId = "LocalData_LanguageId";
+inline constexpr const char* Music = "LocalData_Music";
+inline constexpr const char* Effect = "LocalData_Effect";
+inline constexpr const char* Vibration = "LocalData_Vibration";
+inline constexpr const char* PreInsertTime = "LocalData_PreInsertTime";
+inline constexpr const char* PreVedioTime = "LocalData_PreVedioTime";
+inline constexpr const char* GdprAcept = "GdprAcept";
+inline constexpr const char* NointernetStop = "NointernetStop";
+inline constexpr const char* RateUsCount = "RateUsCount";
+inline constexpr const char* RateUsDone = "RateUsDone";
+inline constexpr const char* IsRateUsClicked = "IsRateUsClicked";
+
+enum class Kind { Int, Text };
+
+// How a key reads when absent: a fixed default, or one that only its owner knows (the device
+// language) or none at all (the key is tested for presence).
+enum class DefaultRule { Fixed, FromDevice, Absent };
+
+struct Info {
+  std::string_view key;  // for the per-record keys: the prefix
+  Kind kind;
+  DefaultRule rule;
+  int32_t intDefault;
+  std::string_view textDefault;
+  bool prefix;  // key is a prefix followed by an ID
+};
+
+// The whole table, in a stable order.
+std::span<const Info> All();
+
+// The entry of key (or of its prefix for per-record keys); nullptr for a key the game never uses.
+const Info* Find(std::string_view key);
+
+std::string TaskKey(int32_t id);
+std::string AchiveKey(int32_t type);
+
+}  // namespace StoredKeys
