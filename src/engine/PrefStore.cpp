@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -88,6 +89,28 @@ std::string MoveAside(const std::string& path) {
   return target;
 }
 
+// Checked before SQLite opens the file: SQLite would treat a log beside a file that is not a
+// database as its own and delete it on close, and that log belongs with the damaged copy.
+bool HasDatabaseHeader(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return true;  // SQLite reports the rest
+  if (std::filesystem::file_size(path, ec) == 0 && !ec) return true;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "cannot read the file";
+    return false;
+  }
+  static constexpr char kMagic[16] = "SQLite format 3";  // with its terminating zero
+  char header[16] = {};
+  const std::size_t read = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  if (read != sizeof header || std::memcmp(header, kMagic, sizeof header) != 0) {
+    error = "file is not a database";
+    return false;
+  }
+  return true;
+}
+
 bool Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   auto callback = [](void* out, int columns, char** values, char**) -> int {
     auto* text = static_cast<std::string*>(out);
@@ -156,8 +179,9 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Durability d
     }
     if (ready) {
       const bool existed = Exists(path);
-      if (store->OpenAt(path, durability, error, code)) return store;
-      if (existed && IsDamage(code)) {
+      const bool headerOk = !existed || HasDatabaseHeader(path, error);
+      if (headerOk && store->OpenAt(path, durability, error, code)) return store;
+      if (existed && (!headerOk || IsDamage(code))) {
         Log::Error("Save store " + path + " is damaged or unreadable (" + error +
                    "); starting a fresh one");
         const std::string aside = MoveAside(path);
@@ -196,20 +220,8 @@ bool PrefStore::OpenAt(const std::string& path, Durability durability, std::stri
   sqlite3_extended_result_codes(m_db, 1);
   sqlite3_busy_timeout(m_db, 3000);
 
-  // The first read of the file: a file that is not a database fails here.
-  std::string mode;
-  if (!Exec(m_db, "PRAGMA journal_mode = WAL", &mode)) return fail();
-  if (path != kMemoryPath && mode != "wal") {
-    Log::Warning("Save store " + path + ": journal mode is " + mode + ", not wal");
-  }
-  // In WAL mode NORMAL has the commit in the log file before the write returns, so a killed
-  // process loses nothing; only a power cut may drop the last commits (never corrupt the store).
-  if (!Exec(m_db, durability == Durability::Full ? "PRAGMA synchronous = FULL"
-                                                 : "PRAGMA synchronous = NORMAL")) {
-    return fail();
-  }
-  // The store is small, so a full structural check at start-up is cheap and finds damage that a
-  // header read would miss.
+  // The first read of the file; the store is small, so a structural check at start-up is cheap
+  // and finds damage that a header read would miss.
   std::string check;
   if (!Exec(m_db, "PRAGMA quick_check", &check)) return fail();
   if (check != "ok") {
@@ -233,6 +245,19 @@ bool PrefStore::OpenAt(const std::string& path, Durability durability, std::stri
         SQLITE_OK) {
       return fail();
     }
+  }
+  // Only a store that passed the checks above is switched to WAL, so a file moved aside is
+  // exactly the file that was found.
+  std::string mode;
+  if (!Exec(m_db, "PRAGMA journal_mode = WAL", &mode)) return fail();
+  if (path != kMemoryPath && mode != "wal") {
+    Log::Warning("Save store " + path + ": journal mode is " + mode + ", not wal");
+  }
+  // In WAL mode NORMAL has the commit in the log file before the write returns, so a killed
+  // process loses nothing; only a power cut may drop the last commits (never corrupt the store).
+  if (!Exec(m_db, durability == Durability::Full ? "PRAGMA synchronous = FULL"
+                                                 : "PRAGMA synchronous = NORMAL")) {
+    return fail();
   }
   m_path = path;
   return true;
