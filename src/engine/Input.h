@@ -1,0 +1,89 @@
+#pragma once
+
+#include <vector>
+
+#include "core/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/PointerHandler.h"
+
+namespace engine {
+
+class Component;
+class Node;
+class World;
+
+// Maps window pixels (origin top-left, y down) onto the canvas (origin at the centre, y up,
+// 1080 x 1920 reference) and back, letterboxing the canvas into any window size.
+struct CanvasFit {
+  static constexpr float kWidth = 1080;
+  static constexpr float kHeight = 1920;
+
+  int windowWidth = 1080;
+  int windowHeight = 1920;
+
+  float Scale() const;  // window pixels per canvas unit
+  Vec2 WindowToCanvas(float px, float py) const;
+  Vec2 CanvasToWindow(Vec2 canvas) const;
+  // The letterboxed canvas area in window pixels: x, y (top-left), width, height.
+  Rect Viewport() const;
+};
+
+// Routes pointer presses, drags and releases to the top-most hit target under the pointer (see
+// PointerHandler for the rules) and carries the back key. Positions are canvas coordinates, which
+// equal world coordinates (the roots sit at the canvas centre). The platform layer (SDL, tests)
+// calls the Pointer* and Back methods between frames. Owned by the World.
+class Input {
+ public:
+  static constexpr float kDragThreshold = 10;  // canvas units before a press becomes a drag
+
+  explicit Input(World& world);
+
+  void PointerDown(Vec2 position, int pointerId = 0);
+  void PointerMove(Vec2 position, int pointerId = 0);
+  void PointerUp(Vec2 position, int pointerId = 0);
+  // Drops the press without a click (window lost focus).
+  void PointerCancel(int pointerId = 0);
+  void Back();
+
+  // Raised by Back(); BackPressed() also reads true until the end of the next frame.
+  core::Event<> onBack;
+  bool BackPressed() const { return m_backPressed; }
+
+  // With multi-touch off, presses of a second pointer are ignored while one is down.
+  bool GetMultiTouch() const { return m_multiTouch; }
+  void SetMultiTouch(bool on) { m_multiTouch = on; }
+  bool IsPointerDown() const { return m_press.active; }
+  Vec2 PointerPosition() const { return m_lastPosition; }
+
+  // Nodes of the hit targets under the point, top-most first.
+  std::vector<Node*> HitTest(Vec2 position) const;
+  // The point in the node's local space (pivot at the origin).
+  static Vec2 ScreenToLocal(const Node* node, Vec2 position);
+
+  // Called by the world at the end of a frame.
+  void EndFrame();
+
+ private:
+  struct Press {
+    bool active = false;
+    int pointerId = 0;
+    Ref<Component> owner;  // the handler that took the press
+    Ref<Component> dragger;
+    Node* hitNode = nullptr;
+    Vec2 pressPosition;
+    Vec2 lastPosition;
+    bool dragging = false;
+    bool clickable = true;
+  };
+  PointerHandler* Handler(const Ref<Component>& ref) const;
+
+  World& m_world;
+  Press m_press;
+  Vec2 m_lastPosition;
+  bool m_multiTouch = false;
+  bool m_backPressed = false;
+  long long m_backFrame = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/Tween.h"
+
+namespace engine {
+
+class Clock;
+class Node;
+class Object;
+
+// Runs the world's live tweens once per frame (after Update and the fixed steps) and keeps the
+// bookkeeping by target and by bound node. Owned by the World.
+class TweenManager {
+ public:
+  explicit TweenManager(const Clock& clock);
+  ~TweenManager();
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  void Update();
+
+  // Tweens whose target is exactly `target` (a node, an image, ...). Returns how many died.
+  int KillAll(const Object* target, bool complete = false);
+  // Every tween bound to the node: its own and those of its components.
+  int KillAllOn(const Node* node, bool complete = false);
+  int KillById(std::string_view id, bool complete = false);
+  int KillAll(bool complete = false);
+  bool IsTweening(const Object* target, bool onlyPlaying = false) const;
+  std::vector<Tween> TweensOf(const Object* target) const;
+  int Count() const;
+
+  // The node is going away: its tweens die at once and never call back.
+  void NodeDestroyed(const Node* node);
+
+  // Used by the tween factories.
+  void Add(std::shared_ptr<detail::TweenCore> core);
+  const Clock& GetClock() const { return m_clock; }
+  long long CurrentFrame() const;
+
+ private:
+  void Collect();
+
+  const Clock& m_clock;
+  std::vector<std::shared_ptr<detail::TweenCore>> m_tweens;
+  int m_updating = 0;
+};
+
+}  // namespace engine

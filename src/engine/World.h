@@ -1,0 +1,172 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "core/Random.h"
+#include "engine/Node.h"
+#include "engine/PrefStore.h"
+
+namespace engine {
+
+class Clock;
+class Component;
+class Input;
+class Platform;
+class PrefabRegistry;
+class Resources;
+class RoutineRunner;
+class SceneManager;
+class TweenManager;
+
+struct WorldOptions {
+  // The save store file; ":memory:" for tests. Ignored when `store` is given.
+  std::string prefsPath = ":memory:";
+  std::unique_ptr<PrefStore> store;
+  // Empty: UPMERGE_ASSETS from the environment, else the build's assets folder.
+  std::string assetsDir;
+  // Seed of the shared random source; 0 seeds from the clock.
+  std::uint64_t seed = 0;
+};
+
+// Everything process-wide for one run of the game: the clock, the scene tree (scene root and
+// persistent root), tweens, routines, input, resources and prefabs, scenes, platform services,
+// the save store, and the game's single instances. One world is current at a time (the newest
+// living one); tests make a fresh world per case so nothing leaks between them. Frame(dt) runs
+// one frame:
+//   Start of new components, Update, fixed steps of 0.02 s (FixedUpdate), tweens, routines,
+//   LateUpdate, deferred destroys, pending scene load.
+// Input is dispatched by the caller (Input) before the frame. Components and nodes created or
+// destroyed during the walk are safe: the walk runs over a snapshot and removals are deferred.
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The live world; aborts with a clear message when there is none.
+  static World& Current();
+  static World* TryCurrent();
+
+  void Frame(double dt);
+  // Runs `frames` frames of dt each.
+  void Run(int frames, double dt = 1.0 / 60);
+  // Runs frames of dt until the game time advanced by `seconds`.
+  void RunFor(double seconds, double dt = 1.0 / 60);
+  bool InFrame() const { return m_inFrame; }
+
+  // A process-wide single instance, made on first use and destroyed with the world in reverse
+  // order of creation (after the scene tree, so OnDestroy may still reach the managers).
+  template <class T>
+  T& Instance() {
+    const std::type_index type(typeid(T));
+    for (auto& s : m_singletons)
+      if (s.type == type) return *static_cast<T*>(s.object.get());
+    // T's constructor may itself ask for instances: insert only after it is built.
+    auto holder = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+    T* raw = static_cast<T*>(holder.get());
+    m_singletons.push_back({type, std::move(holder)});
+    return *raw;
+  }
+  template <class T>
+  T* FindInstance() {
+    const std::type_index type(typeid(T));
+    for (auto& s : m_singletons)
+      if (s.type == type) return static_cast<T*>(s.object.get());
+    return nullptr;
+  }
+  template <class T>
+  void DestroyInstance() {
+    const std::type_index type(typeid(T));
+    for (auto it = m_singletons.begin(); it != m_singletons.end(); ++it)
+      if (it->type == type) {
+        auto keep = std::move(it->object);
+        m_singletons.erase(it);
+        return;
+      }
+  }
+
+  Clock& GetClock() { return *m_clock; }
+  const Clock& GetClock() const { return *m_clock; }
+  TweenManager& Tweens() { return *m_tweens; }
+  RoutineRunner& Routines() { return *m_routines; }
+  Input& GetInput() { return *m_input; }
+  Resources& GetResources() { return *m_resources; }
+  PrefabRegistry& Prefabs() { return *m_prefabs; }
+  SceneManager& Scenes() { return *m_scenes; }
+  Platform& GetPlatform() { return *m_platform; }
+  PrefStore& Prefs() { return *m_store; }
+  core::Random& GetRandom() { return m_random; }
+
+  // --- the tree: the scene root is the canvas (1080 x 1920, centred on the origin); the
+  // persistent root holds objects that survive scene loads and draws above the scene.
+  Node* SceneRoot() const { return m_sceneRoot.get(); }
+  Node* PersistentRoot() const { return m_persistentRoot.get(); }
+  // A new node under parent (null: the scene root).
+  Node* CreateNode(std::string name, Node* parent = nullptr);
+  // Moves a top-level object of the scene under the persistent root, keeping its placement.
+  void DontDestroyOnLoad(Node* node);
+  // A node by "/"-path from either root ("Canvas/panel"); a bare name searches the whole tree.
+  Node* FindNode(std::string_view path) const;
+  // Every live component of type T, in tree order.
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const;
+
+  // Destroys what Destroy() marked (the world does this at the end of each frame).
+  void FlushDestroyed();
+
+  // --- used by Node and Component
+  void TreeChanged() { m_treeDirty = true; }
+  void QueueDestroy(Node* node);
+  void QueueDestroy(Component* component);
+  void NodeGoingAway(Node* node);
+
+ private:
+  struct Singleton {
+    std::type_index type;
+    std::shared_ptr<void> object;
+  };
+  void RebuildSnapshot();
+  static void Collect(Node* node, std::vector<Component*>& out);
+
+  std::unique_ptr<Clock> m_clock;
+  std::unique_ptr<PrefStore> m_store;
+  std::unique_ptr<Platform> m_platform;
+  std::unique_ptr<Resources> m_resources;
+  std::unique_ptr<PrefabRegistry> m_prefabs;
+  std::unique_ptr<TweenManager> m_tweens;
+  std::unique_ptr<RoutineRunner> m_routines;
+  std::unique_ptr<Input> m_input;
+  std::unique_ptr<SceneManager> m_scenes;
+  core::Random m_random;
+  std::unique_ptr<Node> m_sceneRoot;
+  std::unique_ptr<Node> m_persistentRoot;
+  std::vector<Singleton> m_singletons;
+
+  std::vector<Component*> m_snapshot;
+  bool m_treeDirty = true;
+  bool m_inFrame = false;
+  bool m_tearingDown = false;
+  double m_fixedAccumulator = 0;
+  std::vector<Node*> m_destroyNodes;
+  std::vector<Component*> m_destroyComponents;
+  World* m_previous = nullptr;
+};
+
+template <class T>
+std::vector<T*> World::FindComponents(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Node* root : {m_sceneRoot.get(), m_persistentRoot.get()}) {
+    auto found = root->template GetComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), found.begin(), found.end());
+  }
+  return out;
+}
+
+}  // namespace engine
