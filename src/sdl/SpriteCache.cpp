@@ -108,18 +108,19 @@ bool SpriteCache::Knows(std::string_view spriteId) {
 }
 
 SpriteCache::Sprite SpriteCache::Get(std::string_view spriteId, float widthPx, float heightPx,
-                                     float unitPx) {
+                                     float unitPx, float cornerRadius) {
   std::string id(spriteId);
   Source source = Find(id);
   if (source == Source::Missing && m_warned.insert(id).second) {
     engine::Log::Warning("No sprite \"" + id + "\" (assets/sprites); drawing a plain card");
   }
   const Builtin* builtin = source == Source::Builtin ? FindBuiltin(id) : nullptr;
-  if (builtin != nullptr && builtin->shape == Shape::Plain) return {};
+  bool rounded = cornerRadius > 0.0f && (builtin != nullptr && builtin->shape != Shape::Ellipse);
+  if (builtin != nullptr && builtin->shape == Shape::Plain && !rounded) return {};
 
   int width = 0;
   int height = 0;
-  int radiusKey = 0;
+  int radiusKey = -1;
   if (source == Source::Png) {
     // A picture is loaded once at its own size and scaled when drawn.
   } else if (source == Source::Svg) {
@@ -129,24 +130,26 @@ SpriteCache::Sprite SpriteCache::Get(std::string_view spriteId, float widthPx, f
     width = Quantise(widthPx);
     height = Quantise(heightPx);
     const Builtin& b = builtin != nullptr ? *builtin : Fallback();
-    if (b.relativeRadius == 0.0f && b.shape == Shape::Rounded) {
+    if (rounded) {
+      radiusKey = static_cast<int>(std::lround(cornerRadius * unitPx));
+    } else if (b.relativeRadius == 0.0f && b.shape == Shape::Rounded) {
       radiusKey = static_cast<int>(std::lround(b.fixedRadius * unitPx));
     }
   }
   Key key{id, width, height, radiusKey};
   auto it = m_entries.find(key);
   if (it == m_entries.end()) {
-    Entry entry = Make(id, source, width, height, unitPx);
+    Entry entry = Make(id, source, width, height, unitPx, rounded ? radiusKey : -1);
     if (entry.texture == nullptr) return {};
     m_bytes += static_cast<std::uint64_t>(entry.width) * entry.height * 4;
     it = m_entries.emplace(key, entry).first;
   }
   it->second.lastFrame = m_frame;
-  return {it->second.texture, it->second.width, it->second.height};
+  return {it->second.texture, it->second.width, it->second.height, it->second.art};
 }
 
 SpriteCache::Entry SpriteCache::Make(const std::string& id, Source source, int width, int height,
-                                     float unitPx) {
+                                     float unitPx, int radiusPx) {
   SDL_Surface* surface = nullptr;
   std::string base = m_assetsDir + "/sprites/" + id;
   if (source == Source::Png) {
@@ -163,6 +166,7 @@ SpriteCache::Entry SpriteCache::Make(const std::string& id, Source source, int w
       surface = ShapeRaster::Ellipse(width, height, b.ring * shorter);
     } else {
       float radius = b.relativeRadius > 0.0f ? b.relativeRadius * shorter : b.fixedRadius * unitPx;
+      if (radiusPx >= 0) radius = static_cast<float>(radiusPx);
       surface = ShapeRaster::RoundedRect(width, height, radius, b.lip * height, b.lipShade);
     }
   }
@@ -173,6 +177,7 @@ SpriteCache::Entry SpriteCache::Make(const std::string& id, Source source, int w
     return {};
   }
   Entry entry;
+  entry.art = source == Source::Png || source == Source::Svg;
   entry.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
   entry.width = surface->w;
   entry.height = surface->h;

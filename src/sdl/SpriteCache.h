@@ -23,6 +23,7 @@ class SpriteCache {
     SDL_Texture* texture = nullptr;  // null: draw a plain filled rectangle
     int width = 0;                   // texture size in pixels
     int height = 0;
+    bool art = false;  // a picture (PNG or SVG) rather than a tintable shape
   };
 
   SpriteCache(SDL_Renderer* renderer, std::string assetsDir);
@@ -32,7 +33,9 @@ class SpriteCache {
 
   // The texture of `spriteId` for a quad of `widthPx` x `heightPx` output pixels; `unitPx` is
   // the number of output pixels per canvas unit (fixed-size corner radii scale with it).
-  Sprite Get(std::string_view spriteId, float widthPx, float heightPx, float unitPx);
+  // A `cornerRadius` above 0 (canvas units) rounds a plain or built-in shape.
+  Sprite Get(std::string_view spriteId, float widthPx, float heightPx, float unitPx,
+             float cornerRadius = 0);
 
   // Whether the sprite id is drawable: a built-in shape or an asset file.
   bool Knows(std::string_view spriteId);
@@ -46,13 +49,15 @@ class SpriteCache {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    bool art = false;
     std::uint64_t lastFrame = 0;
   };
   using Key = std::tuple<std::string, int, int, int>;  // id, width, height, radius
   enum class Source { Missing, Png, Svg, Builtin };
 
   Source Find(const std::string& id);
-  Entry Make(const std::string& id, Source source, int width, int height, float unitPx);
+  Entry Make(const std::string& id, Source source, int width, int height, float unitPx,
+             int radiusPx);
 
   SDL_Renderer* m_renderer;
   std::string m_assetsDir;

@@ -1,0 +1,280 @@
+#include "sdl/NodeRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/DrawOrder.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "sdl/Painter.h"
+
+namespace sdl {
+namespace {
+
+// FNV-1a over the bytes of what is drawn.
+struct Fingerprint {
+  std::uint64_t value = 1469598103934665603ull;
+  void Add(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+      value ^= bytes[i];
+      value *= 1099511628211ull;
+    }
+  }
+  template <class T>
+  void Add(const T& v) {
+    Add(&v, sizeof v);
+  }
+  void Add(const std::string& s) {
+    Add(s.data(), s.size());
+    Add(s.size());
+  }
+};
+
+engine::Affine CanvasToOutput(const engine::CanvasFit& fit) {
+  engine::Rect view = fit.Viewport();
+  engine::Affine t;
+  t.a = fit.Scale();
+  t.d = -fit.Scale();
+  t.tx = view.x + view.width * 0.5f;
+  t.ty = view.y + view.height * 0.5f;
+  return t;
+}
+
+struct NamedColour {
+  const char* name;
+  unsigned rgb;
+};
+constexpr NamedColour kColours[] = {
+    {"green", 0x4cd964}, {"red", 0xff4f5e},  {"yellow", 0xffd24a},  {"white", 0xffffff},
+    {"black", 0x000000}, {"blue", 0x3fa9f5}, {"orange", 0xff9f1a},  {"cyan", 0x40e0f0},
+    {"grey", 0x9aa3b5},  {"gray", 0x9aa3b5}, {"magenta", 0xff5ad2}, {"purple", 0xa06cf0},
+};
+
+bool ParseColour(std::string_view value, engine::Color* out) {
+  if (!value.empty() && value.front() == '"') value.remove_prefix(1);
+  if (!value.empty() && value.back() == '"') value.remove_suffix(1);
+  if (!value.empty() && value.front() == '#' && (value.size() == 7 || value.size() == 9)) {
+    unsigned v = 0;
+    for (char ch : value.substr(1, 6)) {
+      int d = ch >= '0' && ch <= '9'   ? ch - '0'
+              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+              : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                       : -1;
+      if (d < 0) return false;
+      v = v * 16 + static_cast<unsigned>(d);
+    }
+    *out = engine::Color::FromRgb(v);
+    return true;
+  }
+  for (const NamedColour& c : kColours) {
+    if (value == c.name) {
+      *out = engine::Color::FromRgb(c.rgb);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+NodeRenderer::NodeRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
+    : m_painter(std::make_unique<Painter>(renderer, assetsDir)), m_renderer(renderer) {}
+
+NodeRenderer::~NodeRenderer() = default;
+
+std::string NodeRenderer::StripRichText(const std::string& text, engine::Color* wholeColour) {
+  std::string out;
+  out.reserve(text.size());
+  int depth = 0;
+  bool colourAtStart = false;
+  bool wrapsWhole = false;
+  engine::Color first;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      size_t close = text.find('>', i);
+      std::string_view tag = close == std::string::npos
+                                 ? std::string_view()
+                                 : std::string_view(text).substr(i + 1, close - i - 1);
+      bool known = tag.starts_with("color=") || tag == "/color" || tag == "b" || tag == "/b" ||
+                   tag == "i" || tag == "/i" || tag.starts_with("size=") || tag == "/size";
+      if (known) {
+        if (tag.starts_with("color=")) {
+          if (out.empty() && depth == 0) colourAtStart = ParseColour(tag.substr(6), &first);
+          ++depth;
+        } else if (tag == "/color") {
+          depth = std::max(0, depth - 1);
+          wrapsWhole = colourAtStart && depth == 0 && close + 1 == text.size();
+        }
+        i = close + 1;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  if (wholeColour != nullptr && wrapsWhole) *wholeColour = first;
+  return out;
+}
+
+std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFit& fit) {
+  m_fit = fit;
+  m_items.clear();
+  Fingerprint print;
+  print.Add(fit.windowWidth);
+  print.Add(fit.windowHeight);
+  const engine::Affine canvas = CanvasToOutput(fit);
+
+  for (const engine::DrawItem& entry : engine::BuildDrawList(world)) {
+    if (entry.node == nullptr) continue;
+    engine::Affine toOutput = canvas * entry.node->LocalToWorld();
+    if (entry.particles != nullptr) {
+      const engine::ParticleBurst::Settings& settings = entry.particles->GetSettings();
+      for (const engine::ParticleBurst::Particle& p : entry.particles->Particles()) {
+        PaintItem item;
+        item.kind = PaintItem::Kind::Image;
+        item.toOutput = toOutput;
+        item.rect = {p.position.x - p.size * 0.5f, p.position.y - p.size * 0.5f, p.size, p.size};
+        item.color = p.color;
+        item.color.a *= entry.alpha;
+        item.sprite = settings.sprite != nullptr && *settings.sprite ? settings.sprite : "particle";
+        item.rotationDegrees = p.rotation;
+        print.Add(item.rect);
+        print.Add(item.color);
+        print.Add(item.rotationDegrees);
+        m_items.push_back(std::move(item));
+      }
+      continue;
+    }
+    if (entry.graphic == nullptr) continue;
+    PaintItem item;
+    item.toOutput = toOutput;
+    item.rect = entry.node->GetRect();
+    item.color = entry.graphic->GetColor();
+    item.color.a = entry.alpha;
+    if (const auto* image = dynamic_cast<const engine::Image*>(entry.graphic)) {
+      item.kind = PaintItem::Kind::Image;
+      item.sprite = image->GetSprite();
+      item.cornerRadius = image->GetCornerRadius();
+      item.preserveAspect = image->GetPreserveAspect();
+      item.fillAmount = image->GetFillAmount();
+      switch (image->GetFillMethod()) {
+        case engine::Image::FillMethod::None:
+          item.fill = PaintItem::Fill::Full;
+          break;
+        case engine::Image::FillMethod::Horizontal:
+          item.fill = PaintItem::Fill::Horizontal;
+          item.fillFromEnd = image->GetFillOrigin() == 1;
+          break;
+        case engine::Image::FillMethod::Vertical:
+          item.fill = PaintItem::Fill::Vertical;
+          item.fillFromEnd = image->GetFillOrigin() == 1;
+          break;
+        case engine::Image::FillMethod::Radial360:
+          item.fill = PaintItem::Fill::Radial;
+          item.fillFromEnd = !image->IsFillClockwise();
+          break;
+      }
+      if (item.fill == PaintItem::Fill::Full) item.fillAmount = 1;
+    } else if (const auto* text = dynamic_cast<const engine::Text*>(entry.graphic)) {
+      item.kind = PaintItem::Kind::Text;
+      engine::Color whole = item.color;
+      item.text = text->GetRichText() ? StripRichText(text->GetText(), &whole) : text->GetText();
+      if (!(whole == item.color)) {
+        whole.a = item.color.a;
+        item.color = whole;
+      }
+      item.style.color = item.color;
+      item.style.font = text->GetFont();
+      item.fontSize = static_cast<float>(text->GetFontSize());
+      item.style.lineSpacing = text->GetLineSpacing() > 0 ? text->GetLineSpacing() : 1.0f;
+      item.wrap = text->GetWrap();
+      item.shrinkToFit = text->GetBestFit();
+      using A = engine::Text::Alignment;
+      switch (text->GetAlignment()) {
+        case A::UpperLeft:
+        case A::MiddleLeft:
+        case A::LowerLeft:
+          item.style.align = TextStyle::Align::Left;
+          break;
+        case A::UpperRight:
+        case A::MiddleRight:
+        case A::LowerRight:
+          item.style.align = TextStyle::Align::Right;
+          break;
+        default:
+          item.style.align = TextStyle::Align::Center;
+          break;
+      }
+      switch (text->GetAlignment()) {
+        case A::UpperLeft:
+        case A::UpperCenter:
+        case A::UpperRight:
+          item.valign = PaintItem::VAlign::Top;
+          break;
+        case A::LowerLeft:
+        case A::LowerCenter:
+        case A::LowerRight:
+          item.valign = PaintItem::VAlign::Bottom;
+          break;
+        default:
+          item.valign = PaintItem::VAlign::Middle;
+          break;
+      }
+      // Light text on busy backgrounds reads better with a faint shadow.
+      item.style.shadowPx = item.fontSize >= 36 ? 2 : 0;
+      item.style.shadowColor = {0, 0, 0, 0.22f};
+      print.Add(item.text);
+      print.Add(item.style.font);
+      print.Add(item.fontSize);
+      print.Add(static_cast<int>(text->GetAlignment()));
+      print.Add(item.wrap);
+    } else {
+      continue;
+    }
+    print.Add(item.toOutput);
+    print.Add(item.rect);
+    print.Add(item.color);
+    print.Add(item.sprite);
+    print.Add(item.fillAmount);
+    print.Add(static_cast<int>(item.fill));
+    print.Add(item.cornerRadius);
+    m_items.push_back(std::move(item));
+  }
+  return print.value;
+}
+
+void NodeRenderer::Render() {
+  auto channel = [](float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(m_renderer, channel(bars.r), channel(bars.g), channel(bars.b), 255);
+  SDL_RenderClear(m_renderer);
+  engine::Rect view = m_fit.Viewport();
+  SDL_FRect area{view.x, view.y, view.width, view.height};
+  SDL_SetRenderDrawColor(m_renderer, channel(background.r), channel(background.g),
+                         channel(background.b), 255);
+  SDL_RenderFillRectF(m_renderer, &area);
+  SDL_Rect clip{static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(view.y)),
+                static_cast<int>(std::ceil(view.width)), static_cast<int>(std::ceil(view.height))};
+  SDL_RenderSetClipRect(m_renderer, &clip);
+  const float unitPx = m_fit.Scale();
+  for (const PaintItem& item : m_items)
+    m_painter->Draw(item, unitPx);
+  SDL_RenderSetClipRect(m_renderer, nullptr);
+  m_painter->EndFrame();
+}
+
+void NodeRenderer::RenderWorld(engine::World& world, const engine::CanvasFit& fit) {
+  Prepare(world, fit);
+  Render();
+}
+
+}  // namespace sdl

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "sdl/PaintItem.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+class World;
+}
+
+namespace sdl {
+
+class Painter;
+
+// Draws the world's node tree onto an SDL renderer: takes the engine's draw order (layers,
+// fading-group alpha), resolves every image, text and particle into paint items through the
+// letterbox of the output, and paints them over a background with bars around the canvas.
+// Prepare() also returns a fingerprint of what would be drawn, so the window can skip frames in
+// which nothing visible changed. Owned by the window or the off-screen screenshot.
+class NodeRenderer {
+ public:
+  NodeRenderer(SDL_Renderer* renderer, const std::string& assetsDir);
+  ~NodeRenderer();
+  NodeRenderer(const NodeRenderer&) = delete;
+  NodeRenderer& operator=(const NodeRenderer&) = delete;
+
+  // Resolves the frame for an output of the fitted size; returns its fingerprint.
+  std::uint64_t Prepare(engine::World& world, const engine::CanvasFit& fit);
+  // Clears the output and paints what Prepare resolved.
+  void Render();
+  // Prepare + Render.
+  void RenderWorld(engine::World& world, const engine::CanvasFit& fit);
+
+  const std::vector<PaintItem>& Items() const { return m_items; }
+  Painter& GetPainter() { return *m_painter; }
+
+  // The colour behind the canvas and of the letterbox bars.
+  engine::Color background{0.13f, 0.16f, 0.26f, 1};
+  engine::Color bars{0.07f, 0.08f, 0.13f, 1};
+
+  // Removes rich-text marks (<color=..>, <b>, <size=..>) and returns the colour of a mark that
+  // wraps the whole text, if any.
+  static std::string StripRichText(const std::string& text, engine::Color* wholeColour);
+
+ private:
+  std::unique_ptr<Painter> m_painter;
+  SDL_Renderer* m_renderer;
+  std::vector<PaintItem> m_items;
+  engine::CanvasFit m_fit;
+};
+
+}  // namespace sdl

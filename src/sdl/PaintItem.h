@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Math.h"
+#include "sdl/TextCache.h"
+
+namespace sdl {
+
+// One thing to draw, already resolved from the node tree: a rectangle in a node's local space
+// with the transform from that space to output pixels, and what fills it. Built per frame by
+// the NodeRenderer and consumed by the Painter; strings are copied so items outlive the walk.
+struct PaintItem {
+  enum class Kind { Image, Text };
+  enum class Fill { Full, Horizontal, Vertical, Radial };
+  enum class VAlign { Top, Middle, Bottom };
+
+  Kind kind = Kind::Image;
+  engine::Affine toOutput;                       // local space -> output pixels (y down)
+  engine::Rect rect;                             // local space, y up
+  engine::Color color = engine::Color::White();  // alpha already includes the fading groups
+
+  // Image
+  std::string sprite;
+  float cornerRadius = 0;  // canvas units; > 0 rounds a plain or built-in shape
+  bool preserveAspect = false;
+  Fill fill = Fill::Full;
+  float fillAmount = 1.0f;
+  bool fillFromEnd = false;  // right / top / counter-clockwise instead of left / bottom / clockwise
+  float rotationDegrees = 0;  // extra spin of the quad about its centre (particles)
+
+  // Text
+  std::string text;
+  float fontSize = 32;  // canvas units
+  TextStyle style;      // font, alignment, spacing, outline; size and wrap are set when drawn
+  bool wrap = true;
+  bool shrinkToFit = true;  // a single line that is too wide shrinks instead of spilling over
+  VAlign valign = VAlign::Middle;
+};
+
+}  // namespace sdl
