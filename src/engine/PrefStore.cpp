@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "core/Date.h"
 #include "engine/Log.h"
@@ -368,23 +369,36 @@ bool PrefStore::DeleteAll() {
   return Run(del.get(), "deleting every key");
 }
 
+PrefStore::Entry PrefStore::ReadEntry(sqlite3_stmt* statement, std::string key, int valueColumn) {
+  Entry entry;
+  entry.key = std::move(key);
+  if (sqlite3_column_type(statement, valueColumn) == SQLITE_INTEGER) {
+    entry.kind = Kind::Int;
+    const sqlite3_int64 value = sqlite3_column_int64(statement, valueColumn);
+    entry.intValue = value < INT_MIN || value > INT_MAX ? 0 : static_cast<int>(value);
+  } else {
+    entry.kind = Kind::Text;
+    entry.textValue = ColumnText(statement, valueColumn);
+  }
+  return entry;
+}
+
+std::optional<PrefStore::Entry> PrefStore::Find(std::string_view key) {
+  Statement get(m_get);
+  if (!get || !BindText(get.get(), 1, key)) return std::nullopt;
+  const int rc = sqlite3_step(get.get());
+  if (rc == SQLITE_ROW) return ReadEntry(get.get(), std::string(key), 0);
+  if (rc != SQLITE_DONE) LogFailure("reading a key");
+  return std::nullopt;
+}
+
 std::vector<PrefStore::Entry> PrefStore::List() {
   std::vector<Entry> entries;
   Statement list(m_list);
   if (!list) return entries;
   int rc = SQLITE_OK;
   while ((rc = sqlite3_step(list.get())) == SQLITE_ROW) {
-    Entry entry;
-    entry.key = ColumnText(list.get(), 0);
-    if (sqlite3_column_type(list.get(), 1) == SQLITE_INTEGER) {
-      entry.kind = Kind::Int;
-      const sqlite3_int64 value = sqlite3_column_int64(list.get(), 1);
-      entry.intValue = value < INT_MIN || value > INT_MAX ? 0 : static_cast<int>(value);
-    } else {
-      entry.kind = Kind::Text;
-      entry.textValue = ColumnText(list.get(), 1);
-    }
-    entries.push_back(std::move(entry));
+    entries.push_back(ReadEntry(list.get(), ColumnText(list.get(), 0), 1));
   }
   if (rc != SQLITE_DONE) LogFailure("listing the keys");
   return entries;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ class PrefStore {
   bool HasKey(std::string_view key);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
+  // The entry under key with its kind, or nullopt when absent.
+  std::optional<Entry> Find(std::string_view key);
   // Every entry, ordered by key.
   std::vector<Entry> List();
 
@@ -66,6 +69,7 @@ class PrefStore {
   bool OpenAt(const std::string& path, Durability durability, std::string& error, int& code);
   void Close();
   bool Run(sqlite3_stmt* statement, std::string_view what);
+  static Entry ReadEntry(sqlite3_stmt* statement, std::string key, int valueColumn);
   void LogFailure(std::string_view what) const;
 
   sqlite3* m_db = nullptr;

@@ -163,6 +163,12 @@ TEST_P(PrefStoreBackendTest, DeleteKeyDeleteAllAndList) {
   EXPECT_EQ(entries[1].kind, PrefStore::Kind::Int);
   EXPECT_EQ(entries[1].intValue, 2);
   EXPECT_EQ(entries[2].key, "c");
+  const auto found = store->Find("b");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->kind, PrefStore::Kind::Int);
+  EXPECT_EQ(found->intValue, 2);
+  EXPECT_EQ(store->Find("a")->textValue, "one");
+  EXPECT_FALSE(store->Find("zz").has_value());
 
   EXPECT_TRUE(store->DeleteKey("b"));
   EXPECT_TRUE(store->DeleteKey("b"));  // deleting an absent key is not a failure
