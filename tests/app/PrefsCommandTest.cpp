@@ -1,0 +1,261 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/PrefStore.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built program with argv as given (no shell), optionally with extra environment entries.
+RunResult RunProgram(const std::vector<std::string>& args,
+                     const std::vector<std::string>& extraEnv = {}) {
+  RunResult result;
+  const char* bin = std::getenv("UPMERGE_BIN");
+  if (bin == nullptr) {
+    ADD_FAILURE() << "UPMERGE_BIN is not set";
+    return result;
+  }
+  std::vector<std::string> argStrings = {bin};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStrings)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e != nullptr; ++e)
+    envStrings.emplace_back(*e);
+  envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> envp;
+  for (auto& e : envStrings)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return result;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+  for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
+    posix_spawn_file_actions_addclose(&actions, fd);
+  }
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, bin, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << bin;
+    close(outPipe[0]);
+    close(errPipe[0]);
+    return result;
+  }
+  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open = 2;
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+class PrefsCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "upmerge-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_root = pattern;
+    m_dataDir = (m_root / "data").string();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
+  }
+  RunResult Prefs(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data-dir", m_dataDir, "prefs"});
+    return RunProgram(args);
+  }
+
+  fs::path m_root;
+  std::string m_dataDir;
+};
+
+TEST_F(PrefsCommandTest, SetIntThenGetPrintsIt) {
+  RunResult set = Prefs({"set", "k", "5", "--int"});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  RunResult get = Prefs({"get", "k"});
+  EXPECT_EQ(get.exitCode, 0) << get.err;
+  EXPECT_EQ(get.out, "5\n");
+  // Stored as an integer, visible as such to the game.
+  auto store = engine::PrefStore::Open(engine::PrefStore::PathIn(m_dataDir));
+  EXPECT_EQ(store->GetInt("k", -1), 5);
+}
+
+TEST_F(PrefsCommandTest, TextsRoundTripUnchanged) {
+  const std::vector<std::string> texts = {
+      "say \"hi\", then 'bye'",
+      "first line\nsecond line\n",
+      "Größe 数字 🎲 ½",
+      "a,b,,c",
+      "  padded  ",
+      "back\\slash\ttab",
+      "",
+      "5",
+      "-starts with a dash",
+      "--looks-like-an-option",
+  };
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string key = "text" + std::to_string(i);
+    // "--" ends the options, so any value is taken as it stands.
+    RunResult set = Prefs({"set", key, "--", texts[i]});
+    ASSERT_EQ(set.exitCode, 0) << texts[i] << ": " << set.err;
+    RunResult get = Prefs({"get", key});
+    EXPECT_EQ(get.exitCode, 0);
+    EXPECT_EQ(get.out, texts[i] + "\n");
+  }
+  RunResult plain = Prefs({"set", "q", "x,\"y\"\nz"});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(Prefs({"get", "q"}).out, "x,\"y\"\nz\n");
+}
+
+TEST_F(PrefsCommandTest, MissingKeyExitsOne) {
+  RunResult get = Prefs({"get", "absent"});
+  EXPECT_EQ(get.exitCode, 1);
+  EXPECT_EQ(get.out, "");
+  EXPECT_EQ(Prefs({"delete", "absent"}).exitCode, 1);
+}
+
+TEST_F(PrefsCommandTest, IntValuesMustBe32BitIntegers) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* printed;
+  };
+  const Case cases[] = {{"0", true, "0"},
+                        {"-5", true, "-5"},
+                        {"+7", true, "7"},
+                        {"2147483647", true, "2147483647"},
+                        {"-2147483648", true, "-2147483648"},
+                        {"2147483648", false, ""},
+                        {"99999999999", false, ""},
+                        {"5.0", false, ""},
+                        {"x", false, ""},
+                        {" 5", false, ""},
+                        {"5 ", false, ""},
+                        {"", false, ""}};
+  for (const Case& c : cases) {
+    RunResult set = Prefs({"set", "n", "--int", "--", c.text});
+    if (!c.ok) {
+      EXPECT_EQ(set.exitCode, 2) << "'" << c.text << "'";
+      EXPECT_EQ(Prefs({"get", "n"}).exitCode, 1) << "'" << c.text << "' was stored";
+      continue;
+    }
+    ASSERT_EQ(set.exitCode, 0) << c.text << ": " << set.err;
+    EXPECT_EQ(Prefs({"get", "n"}).out, std::string(c.printed) + "\n");
+    ASSERT_EQ(Prefs({"delete", "n"}).exitCode, 0);
+  }
+}
+
+TEST_F(PrefsCommandTest, ListShowsEveryKeyWithKindOnOneLineEach) {
+  ASSERT_EQ(Prefs({"set", "b", "12", "--int"}).exitCode, 0);
+  ASSERT_EQ(Prefs({"set", "a", "two\nlines\\"}).exitCode, 0);
+  ASSERT_EQ(Prefs({"set", "c", "12"}).exitCode, 0);
+  RunResult list = Prefs({"list"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_EQ(list.out, "a\ttext\ttwo\\nlines\\\\\nb\tint\t12\nc\ttext\t12\n");
+  // get still prints the raw text.
+  EXPECT_EQ(Prefs({"get", "a"}).out, "two\nlines\\\n");
+}
+
+TEST_F(PrefsCommandTest, DeleteRemovesTheKey) {
+  ASSERT_EQ(Prefs({"set", "k", "v"}).exitCode, 0);
+  ASSERT_EQ(Prefs({"set", "other", "w"}).exitCode, 0);
+  EXPECT_EQ(Prefs({"delete", "k"}).exitCode, 0);
+  EXPECT_EQ(Prefs({"get", "k"}).exitCode, 1);
+  EXPECT_EQ(Prefs({"get", "other"}).out, "w\n");
+}
+
+TEST_F(PrefsCommandTest, SetOverwritesAndChangesKind) {
+  ASSERT_EQ(Prefs({"set", "k", "5", "--int"}).exitCode, 0);
+  ASSERT_EQ(Prefs({"set", "k", "five"}).exitCode, 0);
+  EXPECT_EQ(Prefs({"get", "k"}).out, "five\n");
+  EXPECT_EQ(Prefs({"list"}).out, "k\ttext\tfive\n");
+}
+
+TEST_F(PrefsCommandTest, DamagedStoreIsSetAsideAndTheCommandWorks) {
+  fs::create_directories(m_dataDir);
+  std::ofstream(engine::PrefStore::PathIn(m_dataDir)) << "garbage, not a database";
+  RunResult set = Prefs({"set", "k", "1", "--int"});
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(Prefs({"get", "k"}).out, "1\n");
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(m_dataDir)) {
+    copies += entry.path().filename().string().find(".damaged-") != std::string::npos;
+  }
+  EXPECT_EQ(copies, 1);
+}
+
+TEST_F(PrefsCommandTest, UnusableDataDirectoryIsAnError) {
+  std::ofstream(m_root / "plainfile") << "x";
+  RunResult set =
+      RunProgram({"--data-dir", (m_root / "plainfile" / "sub").string(), "prefs", "set", "k", "v"});
+  EXPECT_EQ(set.exitCode, 2);
+  EXPECT_NE(set.err.find("cannot use the save store"), std::string::npos) << set.err;
+}
+
+TEST_F(PrefsCommandTest, DefaultDataDirectoryFollowsXdgDataHome) {
+  const std::string xdg = (m_root / "xdg").string();
+  ASSERT_EQ(RunProgram({"prefs", "set", "k", "7", "--int"}, {"XDG_DATA_HOME=" + xdg}).exitCode, 0);
+  EXPECT_TRUE(fs::exists(fs::path(xdg) / "upmerge" / engine::PrefStore::kFileName));
+  EXPECT_EQ(RunProgram({"prefs", "get", "k"}, {"XDG_DATA_HOME=" + xdg}).out, "7\n");
+}
+
+TEST_F(PrefsCommandTest, UsageErrors) {
+  EXPECT_NE(Prefs({}).exitCode, 0);
+  EXPECT_NE(Prefs({"get"}).exitCode, 0);
+  EXPECT_NE(Prefs({"set", "only-key"}).exitCode, 0);
+  EXPECT_NE(Prefs({"frobnicate"}).exitCode, 0);
+  // Nothing was created by a refused command.
+  EXPECT_FALSE(fs::exists(engine::PrefStore::PathIn(m_dataDir)));
+}
+
+}  // namespace
