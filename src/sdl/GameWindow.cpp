@@ -1,0 +1,257 @@
+#include "sdl/GameWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/ParticleBurst.h"
+#include "engine/Platform.h"
+#include "engine/RoutineRunner.h"
+#include "engine/TweenManager.h"
+#include "engine/World.h"
+#include "sdl/NodeRenderer.h"
+#include "sdl/SdlHaptics.h"
+
+namespace sdl {
+namespace {
+
+constexpr std::uint64_t kAnimatedFrameMs = 16;  // when no vsync paces the loop
+constexpr std::uint64_t kRoutineFrameMs = 33;   // only timed routines waiting
+constexpr std::uint64_t kIdleFrameMs = 100;     // nothing moves: timers still tick
+constexpr std::uint64_t kInputGraceMs = 600;    // clicks often start scene loads and popups
+constexpr double kMaxFrameDelta = 0.25;
+
+int ColumnOfKey(SDL_Keycode key) {
+  if (key >= SDLK_1 && key <= SDLK_5) return static_cast<int>(key - SDLK_1);
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_5) return static_cast<int>(key - SDLK_KP_1);
+  return -1;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(engine::World& world, std::string assetsDir, Options options)
+    : m_world(world), m_assetsDir(std::move(assetsDir)), m_options(std::move(options)) {}
+
+GameWindow::~GameWindow() {
+  m_nodeRenderer.reset();
+  if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
+  if (m_window != nullptr) SDL_DestroyWindow(m_window);
+  if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GameWindow::Open() {
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Touch arrives as finger events; the synthetic mouse copies would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      engine::Log::Error(std::string("Cannot start video: ") + SDL_GetError());
+      return false;
+    }
+    m_ownsVideo = true;
+  }
+  int width = m_options.width;
+  int height = m_options.height;
+  if (width <= 0 || height <= 0) {
+    height = 960;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+      height = std::min(960, usable.h * 9 / 10);
+    }
+    width = height * 9 / 16;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (m_window == nullptr) {
+    engine::Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(m_window, 270, 480);
+  Uint32 rendererFlags = m_options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (!m_options.software) {
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | rendererFlags);
+  }
+  if (m_renderer == nullptr) {
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | rendererFlags);
+  }
+  if (m_renderer == nullptr) {
+    engine::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+    return false;
+  }
+  m_nodeRenderer = std::make_unique<NodeRenderer>(m_renderer, m_assetsDir);
+  UpdateFit();
+  m_lastTicks = SDL_GetTicks64();
+  m_nextFrameDue = m_lastTicks;
+  return true;
+}
+
+void GameWindow::UpdateFit() {
+  int pw = 0;
+  int ph = 0;
+  SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
+  int ww = 0;
+  int wh = 0;
+  SDL_GetWindowSize(m_window, &ww, &wh);
+  m_pixelsPerPoint = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+  m_fit.windowWidth = std::max(pw, 1);
+  m_fit.windowHeight = std::max(ph, 1);
+  m_dirty = true;
+}
+
+engine::Vec2 GameWindow::WindowPointToCanvas(float x, float y) const {
+  return m_fit.WindowToCanvas(x * m_pixelsPerPoint, y * m_pixelsPerPoint);
+}
+
+void GameWindow::ToggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  UpdateFit();
+}
+
+bool GameWindow::IsAnimating() const {
+  if (m_mouseDown || m_world.GetInput().IsPointerDown()) return true;
+  if (SDL_GetTicks64() < m_busyUntil) return true;
+  if (m_world.Tweens().Count() > 0) return true;
+  for (const engine::ParticleBurst* burst : m_world.FindComponents<engine::ParticleBurst>()) {
+    if (burst->IsPlaying()) return true;
+  }
+  return false;
+}
+
+void GameWindow::HandleEvent(const SDL_Event& event) {
+  engine::Input& input = m_world.GetInput();
+  switch (event.type) {
+    case SDL_QUIT:
+      m_quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          UpdateFit();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          m_dirty = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (input.IsPointerDown()) input.PointerCancel();
+          m_mouseDown = false;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      m_mouseDown = true;
+      input.PointerDown(WindowPointToCanvas(static_cast<float>(event.button.x),
+                                            static_cast<float>(event.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
+      input.PointerMove(WindowPointToCanvas(static_cast<float>(event.motion.x),
+                                            static_cast<float>(event.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      if (!m_mouseDown) break;
+      m_mouseDown = false;
+      input.PointerUp(WindowPointToCanvas(static_cast<float>(event.button.x),
+                                          static_cast<float>(event.button.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are 0..1 of the window; pointer ids above the mouse's 0.
+      engine::Vec2 p =
+          m_fit.WindowToCanvas(event.tfinger.x * static_cast<float>(m_fit.windowWidth),
+                               event.tfinger.y * static_cast<float>(m_fit.windowHeight));
+      int id = 1 + static_cast<int>(event.tfinger.fingerId & 0xffff);
+      if (event.type == SDL_FINGERDOWN) input.PointerDown(p, id);
+      if (event.type == SDL_FINGERMOTION) input.PointerMove(p, id);
+      if (event.type == SDL_FINGERUP) input.PointerUp(p, id);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      SDL_Keycode key = event.key.keysym.sym;
+      if (key == SDLK_F11) {
+        ToggleFullscreen();
+        break;
+      }
+      if (event.key.repeat != 0) break;
+      if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+        input.Back();
+      } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
+        if (onConfirm) onConfirm();
+      } else if (int column = ColumnOfKey(key); column >= 0) {
+        if (onColumnKey) onColumnKey(column);
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (m_haptics != nullptr) m_haptics->HandleEvent(event);
+      break;
+    default:
+      break;
+  }
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+      event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP || event.type == SDL_KEYDOWN) {
+    m_busyUntil = SDL_GetTicks64() + kInputGraceMs;
+  }
+}
+
+bool GameWindow::Step() {
+  if (m_renderer == nullptr) return false;
+  std::uint64_t now = SDL_GetTicks64();
+  bool animating = IsAnimating();
+  std::uint64_t period = animating                        ? kAnimatedFrameMs
+                         : m_world.Routines().Count() > 0 ? kRoutineFrameMs
+                                                          : kIdleFrameMs;
+  std::uint64_t due = std::max(m_nextFrameDue, m_lastTicks + (animating ? 0 : period));
+  SDL_Event event;
+  int timeout = due > now ? static_cast<int>(due - now) : 0;
+  if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+    HandleEvent(event);
+    while (SDL_PollEvent(&event) != 0)
+      HandleEvent(event);
+  }
+  if (m_quit || m_world.GetPlatform().System().QuitRequested()) return false;
+  now = SDL_GetTicks64();
+  // An event may arrive before the frame is due; input is applied at once and the frame waits.
+  if (now < due && !IsAnimating()) return true;
+
+  double dt = std::clamp(static_cast<double>(now - m_lastTicks) / 1000.0, 0.0, kMaxFrameDelta);
+  m_lastTicks = now;
+  m_world.Frame(dt);
+  ++m_frames;
+
+  std::uint64_t print = m_nodeRenderer->Prepare(m_world, m_fit);
+  if (print != m_lastPrint || m_dirty) {
+    m_nodeRenderer->Render();
+    SDL_RenderPresent(m_renderer);  // paced by vsync when it is on
+    m_lastPrint = print;
+    m_dirty = false;
+    ++m_drawn;
+    m_nextFrameDue = m_options.vsync ? SDL_GetTicks64() : now + kAnimatedFrameMs;
+  } else {
+    m_nextFrameDue = now + (IsAnimating() ? kAnimatedFrameMs : period);
+  }
+  if (m_options.maxFrames >= 0 && m_frames >= m_options.maxFrames) return false;
+  return !m_quit;
+}
+
+int GameWindow::Run() {
+  if (m_renderer == nullptr && !Open()) return 1;
+  while (Step()) {
+  }
+  return 0;
+}
+
+}  // namespace sdl

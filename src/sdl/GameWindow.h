@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Input.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+class World;
+}
+
+namespace sdl {
+
+class NodeRenderer;
+class SdlHaptics;
+
+// The playable window: portrait, resizable, high-DPI, the canvas letterboxed into it. Runs the
+// world's frames, turns mouse, touch and keys into engine input, and draws only when what is
+// visible changed. A still screen waits for events and ticks the world at a low rate; running
+// tweens or particles tick it at the display rate. Owned by the app's window command; the game
+// screen fills the key hooks.
+class GameWindow {
+ public:
+  struct Options {
+    std::string title = "Upmerge";
+    int width = 0;  // 0: fit the screen's height (about 540 x 960)
+    int height = 0;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool software = false;  // force SDL's software renderer
+    int maxFrames = -1;     // stop after this many frames (tests); -1 runs until quit
+  };
+
+  // Keys 1-5 tap the five columns (0-based column); Enter and Space press the top popup's main
+  // button. A hook returns whether it took the key.
+  std::function<bool(int column)> onColumnKey;
+  std::function<bool()> onConfirm;
+
+  GameWindow(engine::World& world, std::string assetsDir, Options options);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Opens the window and its renderer; false (logged) when SDL cannot.
+  bool Open();
+  // Runs until the window is closed, the world asks to quit or maxFrames ran. Returns 0.
+  int Run();
+  // One pass of the loop: events, a world frame, a draw when needed. False once quitting.
+  bool Step();
+  void RequestQuit() { m_quit = true; }
+
+  // Applies one SDL event (public so tests can feed synthetic ones).
+  void HandleEvent(const SDL_Event& event);
+  // Whether anything moves on its own: tweens, particles, a held pointer or recent input.
+  bool IsAnimating() const;
+
+  engine::CanvasFit Fit() const { return m_fit; }
+  SDL_Window* Window() const { return m_window; }
+  SDL_Renderer* Renderer() const { return m_renderer; }
+  std::int64_t FramesRun() const { return m_frames; }
+  std::int64_t FramesDrawn() const { return m_drawn; }
+  SdlHaptics* Haptics() const { return m_haptics; }
+  void SetHaptics(SdlHaptics* haptics) { m_haptics = haptics; }
+
+  // Window points -> canvas coordinates, through the drawable's pixel density.
+  engine::Vec2 WindowPointToCanvas(float x, float y) const;
+
+ private:
+  void UpdateFit();
+  void ToggleFullscreen();
+
+  engine::World& m_world;
+  std::string m_assetsDir;
+  Options m_options;
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  std::unique_ptr<NodeRenderer> m_nodeRenderer;
+  SdlHaptics* m_haptics = nullptr;
+  engine::CanvasFit m_fit;
+  float m_pixelsPerPoint = 1;
+  bool m_quit = false;
+  bool m_dirty = true;
+  bool m_ownsVideo = false;
+  std::uint64_t m_lastPrint = 0;
+  std::uint64_t m_lastTicks = 0;
+  std::uint64_t m_busyUntil = 0;  // ms: input keeps the loop at full rate for a moment
+  std::uint64_t m_nextFrameDue = 0;
+  std::int64_t m_frames = 0;
+  std::int64_t m_drawn = 0;
+  bool m_mouseDown = false;
+};
+
+}  // namespace sdl
