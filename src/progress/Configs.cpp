@@ -1,0 +1,317 @@
+#include "progress/Configs.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/World.h"
+#include "progress/ProgressEnv.h"
+#include "progress/StoredKeys.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The eight tables, one set per world.
+struct ConfigStore {
+  ConfigTable<TPlayer> players;
+  ConfigTable<TLife> lifes;
+  ConfigTable<TLife> lifes2;
+  ConfigTable<TAchive> achives;
+  ConfigTable<TTask> tasks;
+  ConfigTable<TActivity> activitys;
+  ConfigTable<TSound> sounds;
+  ConfigTable<TLanguage> languages;
+};
+
+ConfigStore& Store() {
+  return engine::World::Current().Instance<ConfigStore>();
+}
+
+// Fills record fields from the members of one JSON object, logging each member it cannot use.
+class FieldReader {
+ public:
+  FieldReader(const json& object, std::string_view what, std::size_t index)
+      : m_object(object), m_what(what), m_index(index) {}
+
+  void Read(const char* name, int32_t& out) const {
+    const json* member = Member(name);
+    if (!member) return;
+    if (member->is_number_integer()) {
+      if (member->is_number_unsigned()) {
+        const auto value = member->get<uint64_t>();
+        if (value <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+          out = static_cast<int32_t>(value);
+          return;
+        }
+      } else {
+        const auto value = member->get<int64_t>();
+        if (value >= std::numeric_limits<int32_t>::min() &&
+            value <= std::numeric_limits<int32_t>::max()) {
+          out = static_cast<int32_t>(value);
+          return;
+        }
+      }
+    } else if (member->is_number_float()) {
+      const double value = member->get<double>();
+      if (std::trunc(value) == value && value >= std::numeric_limits<int32_t>::min() &&
+          value <= std::numeric_limits<int32_t>::max()) {
+        out = static_cast<int32_t>(value);
+        return;
+      }
+    }
+    Bad(name, "a 32-bit integer");
+  }
+
+  void Read(const char* name, std::string& out) const {
+    const json* member = Member(name);
+    if (!member) return;
+    if (member->is_string()) {
+      out = member->get<std::string>();
+      return;
+    }
+    Bad(name, "a text");
+  }
+
+  // A large number is {"coefficient": c, "magnitude": m}; a plain number or a number text
+  // ("1.024K") is read too.
+  void Read(const char* name, BigNum& out) const {
+    const json* member = Member(name);
+    if (!member) return;
+    if (member->is_object()) {
+      const auto c = member->find("coefficient");
+      const auto m = member->find("magnitude");
+      if (c != member->end() && c->is_number()) {
+        int64_t magnitude = 0;
+        bool magnitudeOk = true;
+        if (m != member->end()) {
+          magnitudeOk = m->is_number_integer() && !m->is_number_unsigned();
+          if (m->is_number_unsigned() && m->get<uint64_t>() <= 1'000'000) magnitudeOk = true;
+          if (magnitudeOk) magnitude = m->get<int64_t>();
+          magnitudeOk = magnitudeOk && magnitude >= -1'000'000 && magnitude <= 1'000'000;
+        }
+        if (magnitudeOk) {
+          out = BigNum(c->get<double>(), static_cast<int32_t>(magnitude));
+          return;
+        }
+      }
+    } else if (member->is_number()) {
+      out = BigNum(member->get<double>());
+      return;
+    } else if (member->is_string()) {
+      if (auto value = BigNum::Parse(member->get<std::string>())) {
+        out = *value;
+        return;
+      }
+    }
+    Bad(name, "a large number {\"coefficient\", \"magnitude\"}");
+  }
+
+ private:
+  const json* Member(const char* name) const {
+    const auto it = m_object.find(name);
+    if (it == m_object.end() || it->is_null()) return nullptr;
+    return &*it;
+  }
+
+  void Bad(const char* name, const char* expected) const {
+    engine::Log::Error(std::string(m_what) + ": record " + std::to_string(m_index) + " member \"" +
+                       name + "\" is not " + expected + "; it keeps its default");
+  }
+
+  const json& m_object;
+  std::string_view m_what;
+  std::size_t m_index;
+};
+
+void Fill(const FieldReader& r, TPlayer& t) {
+  r.Read("ID", t.ID);
+  r.Read("Lv", t.Lv);
+  r.Read("Exp", t.Exp);
+  r.Read("Item", t.Item);
+}
+void Fill(const FieldReader& r, TLife& t) {
+  r.Read("ID", t.ID);
+  r.Read("Number", t.Number);
+  r.Read("Percent", t.Percent);
+}
+void Fill(const FieldReader& r, TAchive& t) {
+  r.Read("ID", t.ID);
+  r.Read("Type", t.Type);
+  r.Read("Next", t.Next);
+  r.Read("Value", t.Value);
+  r.Read("Item", t.Item);
+  r.Read("Title", t.Title);
+  r.Read("Desc", t.Desc);
+}
+void Fill(const FieldReader& r, TTask& t) {
+  r.Read("ID", t.ID);
+  r.Read("Value", t.Value);
+  r.Read("Item", t.Item);
+  r.Read("Desc", t.Desc);
+}
+void Fill(const FieldReader& r, TActivity& t) {
+  r.Read("ID", t.ID);
+  r.Read("Item", t.Item);
+  r.Read("Desc", t.Desc);
+}
+void Fill(const FieldReader& r, TSound& t) {
+  r.Read("ID", t.ID);
+  r.Read("Type", t.Type);
+  r.Read("Path", t.Path);
+}
+void Fill(const FieldReader& r, TLanguage& t) {
+  r.Read("ID", t.ID);
+  r.Read("L_ZH_CN", t.L_ZH_CN);
+  r.Read("L_ZH_TW", t.L_ZH_TW);
+  r.Read("L_EN", t.L_EN);
+  r.Read("L_ID", t.L_ID);
+  r.Read("L_HI", t.L_HI);
+  r.Read("L_PT", t.L_PT);
+  r.Read("L_JP", t.L_JP);
+  r.Read("L_RU", t.L_RU);
+}
+
+std::string KeyOf(int32_t id) {
+  return std::to_string(id);
+}
+const std::string& KeyOf(const std::string& id) {
+  return id;
+}
+
+template <class T>
+void LoadTable(ConfigTable<T>& table, std::string_view path) {
+  table.Clear();
+  const auto text = progress::LoadText(path);
+  if (!text) {
+    engine::Log::Error(std::string(path) + ": resource missing, the table stays empty");
+    return;
+  }
+  for (T& record : Configs::GetJsonArray<T>(*text, path))
+    table.Set(KeyOf(record.ID), std::move(record));
+}
+
+}  // namespace
+
+template <class T>
+std::vector<T> Configs::GetJsonArray(std::string_view text, std::string_view what) {
+  std::vector<T> records;
+  json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded()) {
+    engine::Log::Error(std::string(what) + ": not valid JSON, the table stays empty");
+    return records;
+  }
+  // The array itself, or an object holding it under "Array".
+  if (document.is_object() && document.contains("Array")) document = document["Array"];
+  if (!document.is_array()) {
+    engine::Log::Error(std::string(what) + ": not a JSON array, the table stays empty");
+    return records;
+  }
+  for (std::size_t i = 0; i < document.size(); ++i) {
+    const json& element = document[i];
+    if (!element.is_object()) {
+      engine::Log::Error(std::string(what) + ": record " + std::to_string(i) +
+                         " is not an object; skipped");
+      continue;
+    }
+    T record;
+    Fill(FieldReader(element, what, i), record);
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+template std::vector<TPlayer> Configs::GetJsonArray<TPlayer>(std::string_view, std::string_view);
+template std::vector<TLife> Configs::GetJsonArray<TLife>(std::string_view, std::string_view);
+template std::vector<TAchive> Configs::GetJsonArray<TAchive>(std::string_view, std::string_view);
+template std::vector<TTask> Configs::GetJsonArray<TTask>(std::string_view, std::string_view);
+template std::vector<TActivity> Configs::GetJsonArray<TActivity>(std::string_view,
+                                                                 std::string_view);
+template std::vector<TSound> Configs::GetJsonArray<TSound>(std::string_view, std::string_view);
+template std::vector<TLanguage> Configs::GetJsonArray<TLanguage>(std::string_view,
+                                                                 std::string_view);
+
+ConfigTable<TPlayer>& Configs::TPlayers() {
+  return Store().players;
+}
+ConfigTable<TLife>& Configs::TLifes() {
+  return Store().lifes;
+}
+ConfigTable<TLife>& Configs::TLifes2() {
+  return Store().lifes2;
+}
+ConfigTable<TAchive>& Configs::TAchives() {
+  return Store().achives;
+}
+ConfigTable<TTask>& Configs::TTasks() {
+  return Store().tasks;
+}
+ConfigTable<TActivity>& Configs::TActivitys() {
+  return Store().activitys;
+}
+ConfigTable<TSound>& Configs::TSounds() {
+  return Store().sounds;
+}
+ConfigTable<TLanguage>& Configs::TLanguages() {
+  return Store().languages;
+}
+
+void Configs::LoadConfig() {
+  LoadPlayers();
+  LoadLifes();
+  LoadLifes2();
+  LoadAchives();
+  LoadTasks();
+  LoadActivity();
+  LoadSound();
+  LoadLanguage();
+}
+
+void Configs::LoadPlayers() {
+  LoadTable(TPlayers(), "Config/Player");
+}
+void Configs::LoadLifes() {
+  LoadTable(TLifes(), "Config/Life");
+}
+void Configs::LoadAchives() {
+  LoadTable(TAchives(), "Config/Achive");
+}
+void Configs::LoadTasks() {
+  LoadTable(TTasks(), "Config/Task");
+}
+void Configs::LoadActivity() {
+  LoadTable(TActivitys(), "Config/Activity");
+}
+void Configs::LoadSound() {
+  LoadTable(TSounds(), "Config/Sound");
+}
+void Configs::LoadLanguage() {
+  LoadTable(TLanguages(), "Config/Language");
+}
+
+void Configs::LoadLifes2() {
+  auto& table = TLifes2();
+  LoadTable(table, "Config/Life2");
+
+  // The table follows the lowest number the queue generates; a stored value that is unreadable or
+  // not positive would stall the draw, so it counts as the starting 2.
+  const std::string stored = progress::Prefs().GetString(StoredKeys::LowestNumber, "2");
+  BigNum lowest(2);
+  if (auto value = BigNum::Parse(stored); value && *value > BigNum(0)) {
+    lowest = *value;
+  } else {
+    engine::Log::Warning("Stored lowest number \"" + stored + "\" is unusable, using 2");
+  }
+  const std::size_t rows = table.Size();
+  for (std::size_t i = 1; i <= rows; ++i) {
+    TLife* row = table.Find(static_cast<int>(i));
+    if (!row) {
+      engine::Log::Error("Config/Life2: no row " + std::to_string(i) +
+                         " (rows must be numbered 1 to the row count)");
+      continue;
+    }
+    row->Number = lowest * std::pow(2.0, static_cast<double>(i - 1));
+  }
+}

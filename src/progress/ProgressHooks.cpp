@@ -1,0 +1,7 @@
+#include "progress/ProgressHooks.h"
+
+#include "engine/World.h"
+
+ProgressHooks& ProgressHooks::Get() {
+  return engine::World::Current().Instance<ProgressHooks>();
+}

@@ -1,0 +1,83 @@
+#include "progress/StoredKeys.h"
+
+#include <array>
+
+namespace StoredKeys {
+namespace {
+
+constexpr Info Int(std::string_view key, int32_t def) {
+  return Info{key, Kind::Int, DefaultRule::Fixed, def, {}, false};
+}
+constexpr Info Text(std::string_view key, std::string_view def, bool prefix = false) {
+  return Info{key, Kind::Text, DefaultRule::Fixed, 0, def, prefix};
+}
+
+constexpr std::array kTable{
+    Int(Diamond, 500),
+    Int(Lv, 1),
+    Int(Exp, 0),
+    Text(InitTime, "-1"),
+    Int(FirstGame, 0),
+    Int(IsFirstFinish, 0),
+    Int(FirstShare, 0),
+    Int(SkinID, 1),
+    Text(SkinData, "0,1"),
+    Text(SkinFreeTime, "-1,-1"),
+    Int(GameId, 0),
+    Text(OldGame, ""),
+    Text(OldLife, ""),
+    Text(OldScore, "0,0,0"),
+    Text(RecordScore, "0,0,0"),
+    Text(HighestNumber, "0"),
+    Text(HighestNuminMap, "2"),
+    Text(LowestNumber, "2"),
+    Int(EliminateCount, 0),
+    Int(IsNumberEliminated, 0),
+    Int(ShowCreatedAgain, 0),
+    Int(DoubleCount, 0),
+    Int(NewBlockCreatedReward, 30),
+    Int(DoubleHighestBlockPrice, 150),
+    Int(GuideGame02, 0),
+    Int(GuideGame01, 0),
+    Text(Timer, "-1"),
+    Text(TaskPrefix, "nil", true),
+    Text(AchivePrefix, "nil", true),
+    Info{LastRewardTime, Kind::Text, DefaultRule::Absent, 0, {}, false},
+    Int(LastRewardIndex, 0),
+    Text(LastLogin, "-1"),
+    Int(SerialLogin, 0),
+    Text(SignData, "-1"),
+    Info{LanguageId, Kind::Int, DefaultRule::FromDevice, 0, {}, false},
+    Int(Music, 1),
+    Int(Effect, 1),
+    Int(Vibration, 1),
+    Text(PreInsertTime, "nil"),
+    Text(PreVedioTime, "nil"),
+    Int(GdprAcept, 0),
+    Int(NointernetStop, 0),
+    Int(RateUsCount, 0),
+    Int(RateUsDone, 0),
+    Int(IsRateUsClicked, 0),
+};
+
+}  // namespace
+
+std::span<const Info> All() {
+  return kTable;
+}
+
+const Info* Find(std::string_view key) {
+  for (const Info& info : kTable) {
+    if (info.prefix ? key.starts_with(info.key) : key == info.key) return &info;
+  }
+  return nullptr;
+}
+
+std::string TaskKey(int32_t id) {
+  return std::string(TaskPrefix) + std::to_string(id);
+}
+std::string AchiveKey(int32_t type) {
+  return std::string(AchivePrefix) + std::to_string(type);
+}
+
+}  // namespace StoredKeys
