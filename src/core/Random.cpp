@@ -1,5 +1,6 @@
 #include "core/Random.h"
 
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <utility>
@@ -19,7 +20,7 @@ void Random::Seed(std::uint64_t seed) {
 
 std::uint64_t Random::ClockSeed() {
   // Mix the two clocks so that two sources created in the same tick still differ.
-  static std::uint64_t counter = 0;
+  static std::atomic<std::uint64_t> counter{0};
   auto wall =
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   auto steady =

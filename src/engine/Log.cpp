@@ -23,7 +23,9 @@ struct LogState {
 LogState& State() {
   static LogState* state = [] {
     auto* s = new LogState;  // never destroyed: lines may be logged during static teardown
-    s->printer = spdlog::stderr_color_mt("upmerge");
+    // Kept out of spdlog's registry so no other logger name can clash with it.
+    s->printer = std::make_shared<spdlog::logger>(
+        "upmerge", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     s->printer->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     s->printer->set_level(spdlog::level::info);
     return s;
