@@ -1,0 +1,92 @@
+#include "board/AStar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace astar {
+
+AStar::AStar(Grid& pGrid, DiagonalMovement pDiagonalMovement, HeuristicType pHeuristicType)
+    : grid(&pGrid), diagonalMovement(pDiagonalMovement), heuristicType(pHeuristicType) {}
+
+float AStar::euclidean(float dx, float dy) {
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+float AStar::octile(float dx, float dy) {
+  const float f = std::sqrt(2.0f) - 1.0f;
+  return dx < dy ? f * dx + dy : f * dy + dx;
+}
+
+float AStar::doCost(float dx, float dy) const {
+  switch (heuristicType) {
+    case HeuristicType::MANHATTAN:
+      return manhattan(dx, dy);
+    case HeuristicType::EUCLIDEAN:
+      return euclidean(dx, dy);
+    case HeuristicType::CHEBYSHEV:
+      return chebyshev(dx, dy);
+    case HeuristicType::OCTILE:
+      return octile(dx, dy);
+  }
+  return 0;
+}
+
+std::vector<Node*> AStar::Find(AVec2 startPos, AVec2 endPos) {
+  std::vector<Node*> result;
+  openList.clear();
+  closeList.clear();
+  grid->Clear();
+  if (!grid->isInside(startPos.x, startPos.y) || !grid->isInside(endPos.x, endPos.y)) {
+    return result;
+  }
+  Node* start = &grid->getNode(startPos.x, startPos.y);
+  Node* end = &grid->getNode(endPos.x, endPos.y);
+  // A start cell that cannot be walked still keeps the last search's state; reset it here.
+  start->parent = nullptr;
+  start->g = start->h = start->f = 0;
+  start->isClosed = false;
+
+  openList.push_back(start);
+  start->isOpened = true;
+  closeList.emplace_back(start->x, start->y, true, start->isClosed);
+
+  while (!openList.empty()) {
+    Node* node = openList.back();
+    openList.pop_back();
+    node->isClosed = true;
+    closeList.emplace_back(node->x, node->y, node->isOpened, true);
+    if (node->x == end->x && node->y == end->y) return BackTrace(node, start);
+
+    for (Node* neighbour : grid->find(*node, diagonalMovement)) {
+      if (neighbour->isClosed) continue;
+      const bool straight = neighbour->x == node->x || neighbour->y == node->y;
+      const float ng = node->g + (straight ? 1.0f : 1.4f);
+      if (neighbour->isOpened && ng >= neighbour->g) continue;
+      neighbour->g = ng;
+      neighbour->h = doCost(static_cast<float>(std::abs(neighbour->x - end->x)),
+                            static_cast<float>(std::abs(neighbour->y - end->y)));
+      neighbour->f = neighbour->g + neighbour->h;
+      neighbour->parent = node;
+      if (!neighbour->isOpened) {
+        openList.push_back(neighbour);
+        neighbour->isOpened = true;
+        closeList.emplace_back(neighbour->x, neighbour->y, true, neighbour->isClosed);
+      }
+    }
+    // Largest f first, so the node taken next (the last) has the smallest f.
+    std::stable_sort(openList.begin(), openList.end(),
+                     [](const Node* a, const Node* b) { return a->f > b->f; });
+  }
+  return result;
+}
+
+std::vector<Node*> AStar::BackTrace(Node* node, Node* /*startNode*/) {
+  std::vector<Node*> path;
+  for (Node* n = node; n != nullptr; n = n->parent)
+    path.push_back(n);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+}  // namespace astar

@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BoardFixture.h"
+#include "board/BoardHooks.h"
+#include "board/M002.h"
+#include "board/MoveRunner.h"
+#include "core/Random.h"
+#include "engine/PrefStore.h"
+#include "progress/Configs.h"
+#include "progress/GM.h"
+#include "progress/StoredKeys.h"
+
+namespace {
+
+// The 60/30/10 table of the queue's worked example.
+void UseTable(std::initializer_list<int> weights) {
+  auto& table = Configs::TLifes2();
+  table.Clear();
+  int id = 1;
+  double number = 2;
+  for (int weight : weights) {
+    TLife row;
+    row.ID = id;
+    row.Number = BigNum(number);
+    row.Percent = weight;
+    table.Set(std::to_string(id), row);
+    ++id;
+    number *= 2;
+  }
+}
+
+class Queue : public BoardWorld {};
+
+TEST_F(Queue, WeightedDrawFollowsTheRunningSums) {
+  FinishGuide();
+  OpenBoard();
+  UseTable({60, 30, 10});
+  for (uint64_t seed : {1u, 2u, 77u}) {
+    board->SetSeed(seed);
+    core::Random reference(seed);
+    for (int i = 0; i < 200; ++i) {
+      const int r = reference.Range(1, 101);
+      const double want = r <= 60 ? 2 : r <= 90 ? 4 : 8;
+      ASSERT_DOUBLE_EQ(board->RandomBlood().ToDouble(), want) << "r = " << r;
+    }
+  }
+  // After one elimination the same draws give 4, 8 and 16.
+  board->EliminationAndIncrement(BigNum(1024));
+  board->SetSeed(5);
+  core::Random reference(5);
+  for (int i = 0; i < 100; ++i) {
+    const int r = reference.Range(1, 101);
+    const double want = r <= 60 ? 4 : r <= 90 ? 8 : 16;
+    ASSERT_DOUBLE_EQ(board->RandomBlood().ToDouble(), want);
+  }
+}
+
+TEST_F(Queue, EmptyOrWeightlessTableDealsOne) {
+  FinishGuide();
+  OpenBoard();
+  UseTable({});
+  EXPECT_DOUBLE_EQ(board->RandomBlood().ToDouble(), 1.0);
+  UseTable({0, 0});
+  EXPECT_DOUBLE_EQ(board->RandomBlood().ToDouble(), 1.0);
+  EXPECT_DOUBLE_EQ(board->GetNewBloodNumber().ToDouble(), 1.0);
+}
+
+TEST_F(Queue, TableOfZerosCannotStallTheDraw) {
+  FinishGuide();
+  OpenBoard();
+  UseTable({50, 50});
+  for (auto& [key, row] : Configs::TLifes2())
+    row.Number = BigNum();
+  EXPECT_DOUBLE_EQ(board->GetNewBloodNumber().ToDouble(), 2.0);
+}
+
+TEST_F(Queue, StoredLowestNumberSetsTheLadder) {
+  struct Case {
+    const char* stored;
+    const char* first;
+    const char* second;
+  };
+  // Unreadable or non-positive values would stall the draw: they count as 2.
+  const Case cases[] = {{"4", "4", "8"},   {"1.024K", "1.024K", "2.048K"},
+                        {"abc", "2", "4"}, {"0", "2", "4"},
+                        {"-4", "2", "4"},  {"", "2", "4"}};
+  for (const Case& c : cases) {
+    Prefs().SetString(StoredKeys::LowestNumber, c.stored);
+    Configs::LoadLifes2();
+    EXPECT_EQ(Configs::TLifes2().At("1").Number.ToStorageString(), c.first) << c.stored;
+    EXPECT_EQ(Configs::TLifes2().At("2").Number.ToStorageString(), c.second) << c.stored;
+  }
+  FinishGuide();
+  OpenBoard();
+  EXPECT_TRUE(board->GetNewBloodNumber() >= BigNum(2));
+}
+
+TEST_F(Queue, GuideDealsTwosAndLeavesThePreview) {
+  OpenBoard();
+  ASSERT_FALSE(board->IsFinishGuide());
+  EXPECT_TRUE(board->GetBlood() == BigNum(2));
+  board->bloodList[2] = BigNum(8);
+  board->AddLife();
+  EXPECT_TRUE(board->GetBlood() == BigNum(2));
+  EXPECT_TRUE(board->bloodList[3].IsZero());
+}
+
+TEST_F(Queue, FirstAdvanceOfANewGameDrawsCurrentThenNext) {
+  FinishGuide();
+  OpenBoard();
+  board->StartNewGame();
+  ASSERT_TRUE(board->bloodList[3].IsZero());
+  std::vector<BigNum> shown;
+  BoardHooks::Get().showNextNumber = [&](const BigNum& n) { shown.push_back(n); };
+  board->SetSeed(42);
+  const BigNum first = board->RandomBlood();
+  const BigNum second = board->RandomBlood();
+  board->SetSeed(42);
+  board->AddLife();
+  EXPECT_TRUE(board->GetBlood() == first);
+  EXPECT_TRUE(board->bloodList[3] == second);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0] == second);
+  // Later advances move the next number forward and draw one.
+  board->AddLife();
+  EXPECT_TRUE(board->GetBlood() == second);
+  for (int slot : {0, 1, 4})
+    EXPECT_TRUE(board->bloodList[slot].IsZero());
+}
+
+TEST(SavedTexts, BoardAndQueueForms) {
+  M002::MapData cells{};
+  std::string zeros = "0";
+  for (int i = 1; i < 40; ++i)
+    zeros += ",0";
+  EXPECT_EQ(M002::MapToText(cells), zeros);
+
+  cells[7][0] = BigNum(4);
+  cells[7][1] = BigNum(1024);
+  std::string want;
+  for (int i = 0; i < 35; ++i)
+    want += "0,";
+  want += "4,1.024K,0,0,0";
+  EXPECT_EQ(M002::MapToText(cells), want);
+  auto back = M002::MapFromText(want);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(M002::MapToText(*back), want);
+
+  std::vector<BigNum> slots(5);
+  slots[2] = BigNum(2);
+  slots[3] = BigNum(1024);
+  EXPECT_EQ(M002::BloodToText(slots), "0,0,2,1.024K,0");
+  auto queue = M002::BloodFromText("0,0,2,1.024K,0");
+  ASSERT_TRUE(queue.has_value());
+  EXPECT_TRUE((*queue)[2] == BigNum(2));
+  EXPECT_TRUE((*queue)[3] == BigNum(1024));
+  slots[2] = BigNum(8);
+  slots[3] = BigNum(16);
+  EXPECT_EQ(M002::BloodToText(slots), "0,0,8,16,0");
+
+  // A short queue fills the first slots; a bad piece spoils it.
+  auto shortQueue = M002::BloodFromText("0,0,4");
+  ASSERT_TRUE(shortQueue.has_value());
+  EXPECT_TRUE((*shortQueue)[2] == BigNum(4));
+  EXPECT_TRUE((*shortQueue)[3].IsZero());
+  EXPECT_FALSE(M002::BloodFromText("0,0,x,4,0").has_value());
+  EXPECT_FALSE(M002::BloodFromText("").has_value());
+
+  EXPECT_FALSE(M002::MapFromText(zeros.substr(2)).has_value()) << "39 pieces";
+  EXPECT_FALSE(M002::MapFromText("K," + zeros.substr(2)).has_value());
+  EXPECT_FALSE(M002::MapFromText("-2," + zeros.substr(2)).has_value());
+  EXPECT_FALSE(M002::MapFromText("").has_value());
+}
+
+class SavedGame : public BoardWorld {};
+
+TEST_F(SavedGame, ScoreIsStoredInDisplayForm) {
+  FinishGuide();
+  OpenBoard();
+  struct Case {
+    double score;
+    const char* stored;
+    double readBack;
+  };
+  const Case cases[] = {{10, "0,10,0", 10},
+                        {12345678, "0,12.345M,0", 12345000},
+                        {1234567, "0,1.234M,0", 1234000},
+                        {1024, "0,1.024K,0", 1024}};
+  for (const Case& c : cases) {
+    board->Score(BigNum(c.score));
+    board->SaveGame();
+    EXPECT_EQ(Prefs().GetString(StoredKeys::OldScore), c.stored);
+    EXPECT_DOUBLE_EQ(GM::GetInstance().GetScore(2).ToDouble(), c.readBack);
+    EXPECT_TRUE(GM::GetInstance().GetScore(1).IsZero());
+  }
+}
+
+TEST_F(SavedGame, FirstStartWithoutSavedGame) {
+  std::vector<BigNum> previews;
+  BoardHooks::Get().showNextNumber = [&](const BigNum& n) { previews.push_back(n); };
+  OpenBoard();
+  EXPECT_EQ(M002::MapToText(board->map), M002::MapToText(M002::MapData{}));
+  EXPECT_TRUE(board->Score().IsZero());
+  EXPECT_TRUE(board->GetBlood() == BigNum(2));
+  ASSERT_EQ(previews.size(), 1u);
+  EXPECT_TRUE(previews[0].IsZero()) << "the preview shows \"?\"";
+  EXPECT_EQ(GM::GetInstance().GetSavedGameID(), 2);
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldLife), "0,0,2,0,0");
+}
+
+TEST_F(SavedGame, ResumedByTheNextProcess) {
+  const std::string path =
+      (std::filesystem::path(testing::TempDir()) / "upmerge-board-resume.sqlite3").string();
+  std::filesystem::remove(path);
+  MakeWorld(path, 7);
+  FinishGuide();
+  OpenBoard();
+  {
+    MoveRunner runner(*board);
+    for (int col : {0, 1, 2, 0, 3, 4, 2, 2})
+      runner.Drop(col);
+  }
+  const std::string map = M002::MapToText(board->map);
+  const std::string queue = M002::BloodToText(board->bloodList);
+  const std::string score = board->Score().ToString();
+  const std::string best = board->MaxScore().ToString();
+  ASSERT_NE(map, M002::MapToText(M002::MapData{}));
+
+  MakeWorld(path, 8);
+  OpenBoard();
+  EXPECT_EQ(M002::MapToText(board->map), map);
+  EXPECT_EQ(M002::BloodToText(board->bloodList), queue);
+  EXPECT_EQ(board->Score().ToString(), score);
+  EXPECT_EQ(board->MaxScore().ToString(), best);
+  world.reset();
+  std::filesystem::remove(path);
+}
+
+TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
+  std::string goodBoard;
+  for (int i = 0; i < 35; ++i)
+    goodBoard += "0,";
+  goodBoard += "8,4,1.024K,0,2";
+  std::string shortBoard = goodBoard.substr(2);  // 39 pieces
+  struct Case {
+    const char* name;
+    std::string board;
+    std::string queue;
+    std::string score;
+    std::string highest;
+    bool boardKept;
+    bool queueKept;
+    double wantScore;
+  };
+  const std::vector<Case> cases = {
+      {"intact", goodBoard, "0,0,16,32,0", "0,50,0", "1.024K", true, true, 50},
+      {"39 pieces", shortBoard, "0,0,16,32,0", "0,50,0", "1.024K", false, false, 0},
+      {"bad piece", "x" + goodBoard.substr(1), "0,0,16,32,0", "0,50,0", "0", false, false, 0},
+      {"negative piece", "-8" + goodBoard.substr(1), "0,0,16,32,0", "0,50,0", "0", false, false, 0},
+      {"bad queue", goodBoard, "0,0,16,zz,0", "0,50,0", "0", true, false, 50},
+      {"queue without current", goodBoard, "0,0,0,32,0", "0,50,0", "0", true, false, 50},
+      {"bad score", goodBoard, "0,0,16,32,0", "0,1.5.0,0", "0", true, true, 0},
+      {"bad highest", goodBoard, "0,0,16,32,0", "0,50,0", "?", true, true, 50},
+  };
+  for (const Case& c : cases) {
+    MakeWorld();
+    FinishGuide();
+    Prefs().SetInt(StoredKeys::GameId, 2);
+    Prefs().SetString(StoredKeys::OldGame, c.board);
+    Prefs().SetString(StoredKeys::OldLife, c.queue);
+    Prefs().SetString(StoredKeys::OldScore, c.score);
+    Prefs().SetString(StoredKeys::RecordScore, "0,900,0");
+    Prefs().SetString(StoredKeys::HighestNumber, c.highest);
+    Prefs().SetInt(StoredKeys::Diamond, 777);
+    GM::GetInstance().Init();
+    OpenBoard();
+    const std::string map = M002::MapToText(board->map);
+    EXPECT_EQ(map == goodBoard, c.boardKept) << c.name;
+    if (!c.boardKept) EXPECT_EQ(map, M002::MapToText(M002::MapData{})) << c.name;
+    EXPECT_EQ(M002::BloodToText(board->bloodList) == "0,0,16,32,0", c.queueKept) << c.name;
+    EXPECT_TRUE(board->GetBlood() > BigNum()) << c.name << ": a current number to drop";
+    EXPECT_DOUBLE_EQ(board->Score().ToDouble(), c.wantScore) << c.name;
+    EXPECT_EQ(board->highestNumberNew.ToStorageString(), c.highest == "?" ? "0" : c.highest)
+        << c.name;
+    // Nothing else is lost, and the store holds a readable game again.
+    EXPECT_DOUBLE_EQ(board->MaxScore().ToDouble(), 900) << c.name;
+    EXPECT_EQ(GM::GetInstance().diamond, 777) << c.name;
+    EXPECT_TRUE(M002::MapFromText(Prefs().GetString(StoredKeys::OldGame)).has_value()) << c.name;
+    EXPECT_TRUE(M002::BloodFromText(Prefs().GetString(StoredKeys::OldLife)).has_value()) << c.name;
+  }
+}
+
+TEST_F(SavedGame, ContinueSkipsADamagedBoard) {
+  FinishGuide();
+  OpenBoard();
+  board->Score(BigNum(40));
+  Prefs().SetString(StoredKeys::OldGame, "1,2,3");
+  int undoOff = 0;
+  int tips = 0;
+  BoardHooks::Get().setUndoInteractable = [&](bool on) { undoOff += on ? 0 : 1; };
+  BoardHooks::Get().showTipLine = [&] { ++tips; };
+  board->m_isGameOver = true;
+  board->StartGameContinue();
+  EXPECT_EQ(M002::MapToText(board->map), M002::MapToText(M002::MapData{}));
+  EXPECT_TRUE(board->Score().IsZero());
+  EXPECT_FALSE(board->m_isGameOver);
+  EXPECT_EQ(undoOff, 1);
+  EXPECT_EQ(tips, 1);
+  EXPECT_EQ(GM::GetInstance().GetSavedGameID(), 2);
+}
+
+class PowerUpsAndNewGame : public BoardWorld {
+ protected:
+  PowerUpsAndNewGame() {
+    FinishGuide();
+    OpenBoard();
+  }
+};
+
+TEST_F(PowerUpsAndNewGame, UndoRestoresTheBoardBeforeTheDrop) {
+  SetRows(*board, {"2 8 16"});
+  board->bloodList[2] = BigNum(2);
+  board->bloodList[3] = BigNum(32);
+  const std::string before = M002::MapToText(board->map);
+  MoveRunner runner(*board);
+  runner.Drop(0);
+  ASSERT_NE(M002::MapToText(board->map), before);
+  ASSERT_FALSE(board->Score().IsZero());
+  const int gems = GM::GetInstance().diamond;
+  std::vector<bool> undoButton;
+  int refreshes = 0;
+  int videoRefreshes = 0;
+  BoardHooks::Get().setUndoInteractable = [&](bool on) { undoButton.push_back(on); };
+  board->DoRefreshHandle.Add([&](bool tips, bool full) {
+    EXPECT_FALSE(tips || full);
+    ++refreshes;
+  });
+  board->DoVedioRefresh.Add([&] { ++videoRefreshes; });
+  board->Undo();
+  EXPECT_EQ(M002::MapToText(board->map), before);
+  EXPECT_TRUE(board->Score().IsZero());
+  EXPECT_TRUE(board->GetBlood() == BigNum(2));
+  EXPECT_TRUE(board->bloodList[3] == BigNum(32));
+  EXPECT_EQ(undoButton, std::vector<bool>{false});
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(videoRefreshes, 1);
+  EXPECT_EQ(GM::GetInstance().diamond, gems - 100);
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), before);
+
+  // Refused while a move runs.
+  board->isPlaying = true;
+  board->map[7][4] = BigNum(64);
+  board->Undo();
+  EXPECT_TRUE(board->map[7][4] == BigNum(64));
+}
+
+TEST_F(PowerUpsAndNewGame, UndoAfterEliminationKeepsTheDoubledTable) {
+  SetRows(*board, {"512 2 4 2 8"});
+  board->bloodList[2] = BigNum(512);
+  board->bloodList[3] = BigNum(2);
+  MoveRunner runner(*board);
+  runner.Drop(0);
+  ASSERT_EQ(Configs::TLifes2().At("1").Number.ToStorageString(), "4");
+  board->Undo();
+  EXPECT_EQ(Rows(*board)[0], "512 2 4 2 8");
+  EXPECT_EQ(Configs::TLifes2().At("1").Number.ToStorageString(), "4");
+  EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "1.024K");
+}
+
+TEST_F(PowerUpsAndNewGame, NewGameAfterEliminations) {
+  board->EliminationAndIncrement(BigNum(1024));
+  board->EliminationAndIncrement(BigNum(2048));
+  SetRows(*board, {"8 16 32"});
+  board->Score(BigNum(500));
+  board->m_coinIndex = 12;
+  board->m_isGameOver = true;
+  std::vector<std::pair<bool, bool>> refreshes;
+  board->DoRefreshHandle.Add([&](bool a, bool b) { refreshes.emplace_back(a, b); });
+  board->StartNewGame();
+  EXPECT_EQ(Configs::TLifes2().At("1").Number.ToStorageString(), "2");
+  EXPECT_FALSE(Prefs().HasKey(StoredKeys::LowestNumber));
+  EXPECT_EQ(M002::MapToText(board->map), M002::MapToText(M002::MapData{}));
+  EXPECT_TRUE(board->Score().IsZero());
+  EXPECT_EQ(board->m_coinIndex, -1);
+  EXPECT_FALSE(board->m_isGameOver);
+  EXPECT_TRUE(board->highestNumberNew.IsZero());
+  EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "0");
+  EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNuminMap), "2");
+  EXPECT_EQ(refreshes, (std::vector<std::pair<bool, bool>>{{true, true}}));
+  EXPECT_FALSE(board->GetBlood().IsZero());
+  EXPECT_TRUE(board->bloodList[3].IsZero());
+  EXPECT_EQ(GM::GetInstance().GetSavedGameID(), 2);
+}
+
+TEST_F(PowerUpsAndNewGame, GuideEndsOnTheFourthDrop) {
+  MakeWorld();
+  OpenBoard();
+  MoveRunner runner(*board);
+  const int cols[] = {0, 0, 0, 0};
+  const int want[] = {2, 2, 3, 0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(board->IsFinishGuide()) << i;
+    EXPECT_EQ(runner.Drop(cols[i]).col, want[i]) << i;
+  }
+  EXPECT_TRUE(board->IsFinishGuide());
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::GuideGame02), 1);
+}
+
+}  // namespace
