@@ -355,12 +355,17 @@ TEST_F(PrefStoreFixture, AcknowledgedWritesSurviveSigkill) {
       _exit(0);
     }
     close(fds[1]);
-    // Kill after a random number of reports (0 = possibly while the store is being created).
-    const int killAfter = std::uniform_int_distribution<int>(0, 300)(rng);
+    // Even rounds kill after a random number of reports, odd rounds after a random pause from the
+    // start, which also lands while the child is still creating the store.
     int reported = -1;
     int value = 0;
-    while (reported + 1 < killAfter && read(fds[0], &value, sizeof value) == sizeof value) {
-      reported = value;
+    if (round % 2 == 0) {
+      const int killAfter = std::uniform_int_distribution<int>(1, 300)(rng);
+      while (reported + 1 < killAfter && read(fds[0], &value, sizeof value) == sizeof value) {
+        reported = value;
+      }
+    } else {
+      usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 8000)(rng)));
     }
     kill(child, SIGKILL);
     while (read(fds[0], &value, sizeof value) == sizeof value)
