@@ -29,7 +29,7 @@ struct TimeSpan {
 // A local calendar date-time with its offset from UTC, as the game stores and compares dates. A
 // plain value; the engine's clock hands out the current one, so game code never reads the system
 // calendar itself. Arithmetic and ordering use the wall-clock fields (the local calendar the
-// player sees); UtcTicks() gives the instant when real elapsed time matters.
+// player sees), equality included; UtcTicks() gives the instant when real elapsed time matters.
 struct LocalDateTime {
   int year = 1970;  // 1..9999
   int month = 1;    // 1..12
@@ -85,10 +85,13 @@ struct LocalDateTime {
   friend LocalDateTime operator+(const LocalDateTime& a, const TimeSpan& span) {
     return a.AddTicks(span.ticks);
   }
-  friend bool operator==(const LocalDateTime& a, const LocalDateTime& b) = default;
-  friend std::strong_ordering operator<=>(const LocalDateTime& a, const LocalDateTime& b) {
-    if (auto c = a.LocalTicks() <=> b.LocalTicks(); c != 0) return c;
-    return a.offsetMinutes <=> b.offsetMinutes;
+  // Equal when the wall clocks agree, whatever the offsets: dates parsed from "yyyy-MM-dd" carry
+  // no offset and must still match today's date of the clock.
+  friend bool operator==(const LocalDateTime& a, const LocalDateTime& b) {
+    return a.LocalTicks() == b.LocalTicks();
+  }
+  friend std::weak_ordering operator<=>(const LocalDateTime& a, const LocalDateTime& b) {
+    return a.LocalTicks() <=> b.LocalTicks();
   }
 
  private:

@@ -105,6 +105,7 @@ TEST(DateTest, RoundTripKeepsEveryField) {
   auto back = LocalDateTime::ParseRoundTrip(value.FormatRoundTrip());
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, value);
+  EXPECT_EQ(back->offsetMinutes, value.offsetMinutes);
   auto zulu = LocalDateTime::ParseRoundTrip("2026-12-22T20:28:03.1234567Z");
   ASSERT_TRUE(zulu);
   EXPECT_EQ(zulu->offsetMinutes, 0);
@@ -164,11 +165,13 @@ TEST(DateTest, OrderingAndInstant) {
   const LocalDateTime london = At(2026, 12, 22, 11, 0, 0, 0, 0);
   EXPECT_EQ(paris.UtcTicks(), london.UtcTicks());
   EXPECT_NE(paris, london);
+  // A parsed date (no offset) matches the same day of a clock that has one.
+  EXPECT_EQ(*LocalDateTime::ParseDate("2026-12-22"), paris.Date());
 }
 
 TEST(DateTest, DateAndDayOfWeek) {
   const LocalDateTime t = At(2026, 12, 22, 20, 28, 3, 55, 60);
-  EXPECT_EQ(t.Date(), At(2026, 12, 22, 0, 0, 0, 0, 60));
+  EXPECT_EQ(t.Date().FormatRoundTrip(), "2026-12-22T00:00:00.0000000+01:00");
   EXPECT_EQ(t.DayOfWeek(), 2);  // a Tuesday
   EXPECT_EQ(At(1970, 1, 1).DayOfWeek(), 4);
 }
