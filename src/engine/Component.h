@@ -65,6 +65,7 @@ class Component : public Object {
   bool m_started = false;
   bool m_live = false;  // OnEnable raised and OnDisable not yet
   bool m_destroyPending = false;
+  bool m_destroyed = false;  // OnDestroy raised
 };
 
 }  // namespace engine

@@ -50,7 +50,8 @@ class Input {
   core::Event<> onBack;
   bool BackPressed() const { return m_backPressed; }
 
-  // With multi-touch off, presses of a second pointer are ignored while one is down.
+  // One press is routed at a time. With multi-touch off a second finger is ignored while one
+  // is down; with it on, the new finger's press cancels the old one and takes over.
   bool GetMultiTouch() const { return m_multiTouch; }
   void SetMultiTouch(bool on) { m_multiTouch = on; }
   bool IsPointerDown() const { return m_press.active; }

@@ -25,6 +25,9 @@ class ParticleBurst : public Component {
     float size = 20;
     float rotation = 0;
     Color color;
+    float alpha = 1;  // fades out at the end of its life
+    bool homing = false;
+    float homingFrom = 0;  // age at which it turned toward the attractor
   };
   struct Settings {
     int count = 20;

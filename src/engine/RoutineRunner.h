@@ -39,8 +39,8 @@ class RoutineRunner {
 
  private:
   struct Entry;
-  void Resume(Routine::Handle h);
-  void StepHandle(Routine::Handle h);
+  void Resume(Routine::Handle h, const Entry* entry);
+  void StepHandle(Routine::Handle h, const Entry* entry);
   bool Ready(const RoutineWait& wait) const;
   void Stamp(Routine::Handle h) const;
   void Collect();
@@ -49,7 +49,7 @@ class RoutineRunner {
   std::vector<std::unique_ptr<Entry>> m_entries;
   RoutineId m_nextId = 1;
   int m_depth = 0;  // resumes in progress; frames are destroyed only at depth 0
-  bool m_dirty = false;
+  bool m_collecting = false;
 };
 
 }  // namespace engine

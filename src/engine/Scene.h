@@ -74,6 +74,7 @@ class SceneManager {
   std::vector<Entry> m_scenes;
   std::string m_active;
   std::string m_pending;
+  bool m_activating = false;
   std::vector<std::shared_ptr<SceneLoad>> m_loads;
 };
 

@@ -82,6 +82,7 @@ class Tween {
   void Goto(float position, bool andPlay = false);
 
   detail::TweenCore* Core() const { return m_core.get(); }
+  const std::shared_ptr<detail::TweenCore>& Shared() const { return m_core; }
   bool operator==(const Tween& o) const { return m_core == o.m_core; }
 
  protected:

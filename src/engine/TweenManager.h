@@ -35,11 +35,15 @@ class TweenManager {
 
   // The node is going away: its tweens die at once and never call back.
   void NodeDestroyed(const Node* node);
+  // The same for any object: tweens targeting or bound to it die silently.
+  void ObjectDestroyed(const Object* object);
 
   // Used by the tween factories.
   void Add(std::shared_ptr<detail::TweenCore> core);
   const Clock& GetClock() const { return m_clock; }
-  long long CurrentFrame() const;
+  // The easing of tweens made without SetEase.
+  Ease DefaultEase() const { return m_defaultEase; }
+  void SetDefaultEase(Ease ease) { m_defaultEase = ease; }
 
  private:
   void Collect();
@@ -47,6 +51,8 @@ class TweenManager {
   const Clock& m_clock;
   std::vector<std::shared_ptr<detail::TweenCore>> m_tweens;
   int m_updating = 0;
+  long long m_lastUpdatedFrame = 0;
+  Ease m_defaultEase = Ease::OutQuad;
 };
 
 }  // namespace engine

@@ -133,6 +133,7 @@ class World {
     std::shared_ptr<void> object;
   };
   void RebuildSnapshot();
+  void DestroyNow(Node* node);
   static void Collect(Node* node, std::vector<Component*>& out);
 
   std::unique_ptr<Clock> m_clock;

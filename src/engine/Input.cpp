@@ -1,0 +1,193 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+#include "engine/Clock.h"
+#include "engine/Component.h"
+#include "engine/DrawOrder.h"
+#include "engine/FadingGroup.h"
+#include "engine/Graphic.h"
+#include "engine/World.h"
+
+namespace engine {
+
+// --- CanvasFit
+
+float CanvasFit::Scale() const {
+  if (windowWidth <= 0 || windowHeight <= 0) return 1;
+  return std::min(static_cast<float>(windowWidth) / kWidth,
+                  static_cast<float>(windowHeight) / kHeight);
+}
+
+Rect CanvasFit::Viewport() const {
+  const float s = Scale();
+  const float w = kWidth * s, h = kHeight * s;
+  return {(static_cast<float>(windowWidth) - w) * 0.5f,
+          (static_cast<float>(windowHeight) - h) * 0.5f, w, h};
+}
+
+Vec2 CanvasFit::WindowToCanvas(float px, float py) const {
+  const Rect v = Viewport();
+  const float s = Scale();
+  return {(px - v.x) / s - kWidth * 0.5f, kHeight * 0.5f - (py - v.y) / s};
+}
+
+Vec2 CanvasFit::CanvasToWindow(Vec2 canvas) const {
+  const Rect v = Viewport();
+  const float s = Scale();
+  return {v.x + (canvas.x + kWidth * 0.5f) * s, v.y + (kHeight * 0.5f - canvas.y) * s};
+}
+
+// --- Input
+
+Input::Input(World& world) : m_world(world) {}
+
+Vec2 Input::ScreenToLocal(const Node* node, Vec2 position) {
+  return node ? node->InverseTransformPoint(position) : position;
+}
+
+std::vector<Node*> Input::HitTest(Vec2 position) const {
+  std::vector<Node*> out;
+  const std::vector<DrawItem> items = BuildDrawList(m_world);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->graphic || !it->graphic->IsRaycastTarget()) continue;
+    Node* node = it->node;
+    if (!node->IsActiveInHierarchy() || !FadingGroup::BlocksInputAt(node)) continue;
+    if (!node->ContainsWorldPoint(position)) continue;
+    if (std::find(out.begin(), out.end(), node) == out.end()) out.push_back(node);
+  }
+  return out;
+}
+
+namespace {
+PointerHandler* AsHandler(Component* c) {
+  if (!c || !c->IsActiveAndEnabled()) return nullptr;
+  return dynamic_cast<PointerHandler*>(c);
+}
+}  // namespace
+
+PointerHandler* Input::Handler(const Ref<Component>& ref) const {
+  return AsHandler(ref.Get());
+}
+
+void Input::PointerDown(Vec2 position, int pointerId) {
+  m_lastPosition = position;
+  if (m_press.active) {
+    // One press is routed at a time: a repeated down ends the old press, another finger is
+    // ignored unless multi-touch lets it take over.
+    if (pointerId == m_press.pointerId)
+      PointerUp(position, pointerId);
+    else if (m_multiTouch)
+      PointerCancel(m_press.pointerId);
+    else
+      return;
+  }
+  m_press = Press{};
+  m_press.active = true;
+  m_press.pointerId = pointerId;
+  m_press.pressPosition = position;
+  m_press.lastPosition = position;
+
+  PointerEvent e{pointerId, position, position, {}, nullptr};
+  for (Node* hit : HitTest(position)) {
+    e.hitNode = hit;
+    bool anyHandler = false;
+    for (Node* n = hit; n && !m_press.owner; n = n->GetParent()) {
+      std::vector<Component*> components;
+      for (const auto& c : n->Components())
+        components.push_back(c.get());
+      for (Component* c : components) {
+        PointerHandler* h = AsHandler(c);
+        if (!h) continue;
+        anyHandler = true;
+        if (h->OnPointerDown(e)) {
+          m_press.owner = c;
+          m_press.hitNode = hit;
+          break;
+        }
+      }
+    }
+    if (m_press.owner || !anyHandler) {
+      m_press.hitNode = hit;
+      break;
+    }
+  }
+  // The drag goes to the nearest handler that wants drags, from the routed hit upward.
+  if (m_press.owner) {
+    for (Node* n = m_press.hitNode; n && !m_press.dragger; n = n->GetParent())
+      for (const auto& c : n->Components()) {
+        PointerHandler* h = AsHandler(c.get());
+        if (h && h->HandlesDrag()) {
+          m_press.dragger = c.get();
+          break;
+        }
+      }
+  }
+}
+
+void Input::PointerMove(Vec2 position, int pointerId) {
+  m_lastPosition = position;
+  if (!m_press.active || pointerId != m_press.pointerId) return;
+  PointerEvent e{pointerId, position, m_press.pressPosition, position - m_press.lastPosition,
+                 m_press.hitNode};
+  m_press.lastPosition = position;
+  PointerHandler* dragger = Handler(m_press.dragger);
+  if (!m_press.dragging && dragger &&
+      (position - m_press.pressPosition).Length() >= kDragThreshold) {
+    m_press.dragging = true;
+    if (m_press.dragger.Get() != m_press.owner.Get()) {
+      // The drag belongs to another handler (a pager under a button): the press is over.
+      if (PointerHandler* owner = Handler(m_press.owner)) owner->OnPointerUp(e);
+      m_press.owner.Reset();
+      m_press.clickable = false;
+    }
+    dragger->OnBeginDrag(e);
+  }
+  if (m_press.dragging)
+    if (PointerHandler* d = Handler(m_press.dragger)) d->OnDrag(e);
+}
+
+void Input::PointerUp(Vec2 position, int pointerId) {
+  m_lastPosition = position;
+  if (!m_press.active || pointerId != m_press.pointerId) return;
+  Press press = m_press;
+  m_press = Press{};
+  PointerEvent e{pointerId, position, press.pressPosition, position - press.lastPosition,
+                 press.hitNode};
+  if (PointerHandler* owner = Handler(press.owner)) {
+    owner->OnPointerUp(e);
+    if (press.clickable && !press.dragging) {
+      // A click needs the release over the handler that took the press.
+      const std::vector<Node*> hits = HitTest(position);
+      Node* ownerNode = press.owner.Get() ? press.owner.Get()->GetNode() : nullptr;
+      if (!hits.empty() && ownerNode &&
+          (hits.front() == ownerNode || hits.front()->IsChildOf(ownerNode)))
+        if (PointerHandler* again = Handler(press.owner)) again->OnPointerClick(e);
+    }
+  }
+  if (press.dragging)
+    if (PointerHandler* d = Handler(press.dragger)) d->OnEndDrag(e);
+}
+
+void Input::PointerCancel(int pointerId) {
+  if (!m_press.active || pointerId != m_press.pointerId) return;
+  Press press = m_press;
+  m_press = Press{};
+  PointerEvent e{pointerId, press.lastPosition, press.pressPosition, {}, press.hitNode};
+  if (PointerHandler* owner = Handler(press.owner)) owner->OnPointerUp(e);
+  if (press.dragging)
+    if (PointerHandler* d = Handler(press.dragger)) d->OnEndDrag(e);
+}
+
+void Input::Back() {
+  m_backPressed = true;
+  // Between frames the next frame sees it; during a frame, the rest of it and the next one.
+  m_backFrame = m_world.GetClock().FrameCount() + 1;
+  onBack.Raise();
+}
+
+void Input::EndFrame() {
+  if (m_backPressed && m_world.GetClock().FrameCount() >= m_backFrame) m_backPressed = false;
+}
+
+}  // namespace engine
