@@ -1,0 +1,131 @@
+#include "progress/AudioManager.h"
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PrefStore.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "progress/Configs.h"
+#include "progress/StoredKeys.h"
+
+namespace {
+
+// The world's live audio manager (g_intance).
+struct AudioSlot {
+  engine::Ref<AudioManager> g_intance;
+};
+
+AudioSlot& Slot() {
+  return engine::World::Current().Instance<AudioSlot>();
+}
+
+engine::IAudio& Audio() {
+  return engine::World::Current().GetPlatform().Audio();
+}
+
+}  // namespace
+
+AudioManager* AudioManager::GetInstance() {
+  auto& slot = Slot();
+  if (AudioManager* live = slot.g_intance.Get(); live && !live->IsDestroyed()) return live;
+  auto& world = engine::World::Current();
+  engine::Node* node = world.CreateNode("AudioManager", world.PersistentRoot());
+  return node->AddComponent<AudioManager>();
+}
+
+void AudioManager::Awake() {
+  Slot().g_intance = this;
+  ReadSwitches();
+}
+
+void AudioManager::Start() {
+  Init();
+}
+
+void AudioManager::OnDestroy() {
+  auto* world = engine::World::TryCurrent();
+  if (!world) return;
+  if (auto* slot = world->FindInstance<AudioSlot>(); slot && slot->g_intance.Get() == this)
+    slot->g_intance.Reset();
+}
+
+void AudioManager::ReadSwitches() {
+  auto& prefs = GetWorld().Prefs();
+  switch_bg = prefs.GetInt(StoredKeys::Music, 1);
+  switch_eff = prefs.GetInt(StoredKeys::Effect, 1);
+  switch_vib = prefs.GetInt(StoredKeys::Vibration, 1);
+}
+
+void AudioManager::Init() {
+  ReadSwitches();
+  GetWorld().GetPlatform().Haptics().SetEnabled(switch_vib == 1);
+  PlayBgMusic();
+}
+
+void AudioManager::PlayBgMusic() {
+  auto& audio = Audio();
+  if (audio.IsMusicPlaying()) return;
+  if (switch_bg == 1) {
+    audio.PlayMusic(audio_bg, true);
+  } else {
+    audio.StopMusic();
+  }
+}
+
+void AudioManager::StopBgMusic() {
+  Audio().StopMusic();
+}
+
+// The audio service has no pause; the track starts over when the music is played again.
+void AudioManager::PauseBgMusic() {
+  Audio().StopMusic();
+}
+
+void AudioManager::PlayEffect(const std::string& idx) {
+  if (switch_eff != 1) return;
+  const TSound* row = Configs::TSounds().Find(idx);
+  if (!row) return;
+  if (!ClipExists(row->Path)) return;
+  Audio().PlayOneShot(row->Path);
+}
+
+void AudioManager::PlayHaptic(engine::HapticPreset preset) {
+  GetWorld().GetPlatform().Haptics().Play(preset);
+}
+
+void AudioManager::SetMusicSwitch(int32_t _switch) {
+  switch_bg = _switch;
+  GetWorld().Prefs().SetInt(StoredKeys::Music, _switch);
+}
+
+void AudioManager::SetEffectSwitch(int32_t _switch) {
+  switch_eff = _switch;
+  GetWorld().Prefs().SetInt(StoredKeys::Effect, _switch);
+}
+
+void AudioManager::SetVibrationSwitch(int32_t _switch) {
+  switch_vib = _switch;
+  GetWorld().Prefs().SetInt(StoredKeys::Vibration, _switch);
+}
+
+// Looked up once per clip: effects play many times a second during a chain.
+bool AudioManager::ClipExists(const std::string& path) {
+  auto it = m_clipExists.find(path);
+  if (it != m_clipExists.end()) return it->second;
+  const bool exists = GetWorld().GetResources().Resolve(path, {".ogg", ".wav", ".mp3"}).has_value();
+  if (!exists) engine::Log::Warning("audio clip not found: " + path);
+  m_clipExists.emplace(path, exists);
+  return exists;
+}
+
+void GemSoundManager::playSpawn() {
+  AudioManager::GetInstance()->PlayEffect("Collect_Point");
+}
+
+void GemSoundManager::playMerge() {
+  AudioManager::GetInstance()->PlayEffect("Bonus_Score");
+}
+
+void PlayAudio::PlayButtonSound() {
+  AudioManager::GetInstance()->PlayEffect("sound_eff_button");
+}

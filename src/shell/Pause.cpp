@@ -1,0 +1,67 @@
+#include "shell/Pause.h"
+
+#include "board/BoardHooks.h"
+#include "board/M002.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "progress/GM.h"
+#include "progress/LanguageManager.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogManager.h"
+#include "shell/Restart.h"
+
+void Pause::SetScore(const BigNum& score) {
+  // Both the plain and the grouped form of a score are its display text.
+  if (m_lb_score_value) m_lb_score_value->SetText(score.ToString());
+}
+
+void Pause::SetTitle(const std::string& id) {
+  if (!m_lb_score) return;
+  if (auto* language = m_lb_score->GetComponent<LanguageComponent>()) {
+    language->SetText(id);
+  } else {
+    m_lb_score->SetText(Language::GetText(id));
+    m_lb_score->SetFont(Language::GetFont());
+  }
+}
+
+void Pause::OnClickHome() {
+  if (m_closing) return;
+  m_closing = true;
+  GM::GetInstance().isMenu = true;
+  AdCalls::Get().ShowInterstitial("PauseToHome");
+  if (OnClickHomeHandle) OnClickHomeHandle();
+  DialogManager::GetInstance()->Close();
+  M002* board = M002::GetInstance();
+  if (board && board->highestNumberNew >= BigNum(BoardHooks::Get().StartEliminationFrom()))
+    AdCalls::Get().ShowRateUs();
+}
+
+void Pause::OnClickContinue() {
+  if (m_closing) return;
+  m_closing = true;
+  AdCalls::Get().ShowInterstitial("PauseToGame");
+  if (OnClickContinueHandle) OnClickContinueHandle();
+  DialogManager::GetInstance()->Close();
+  AdCalls::Get().StartAdFromPause();
+}
+
+void Pause::OnClickRestart() {
+  if (m_closing) return;
+  m_closing = true;
+  // The confirmation brings its own dimming: this popup's mask fades out with it.
+  if (auto* dim = GetNode()->GetComponentInParent<engine::Image>()) dim->SetEnabled(false);
+  DialogManager* dialogs = DialogManager::GetInstance();
+  dialogs->Close();
+  engine::Node* node = GetWorld().Prefabs().Instantiate(kRestartPrefab);
+  if (!node) return;
+  if (auto* restart = node->GetComponentInChildren<Restart>(true)) {
+    restart->OnClickRestartHandle = OnClickRefreshHandle;
+  } else {
+    engine::Log::Error("restart template without a Restart component");
+  }
+  dialogs->show(node, false, "sound_eff_popup");
+}

@@ -1,0 +1,36 @@
+#include "shell/Toast.h"
+
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "progress/LanguageManager.h"
+
+void Toast::Init(const std::string& str, std::function<void()> finish) {
+  if (text) {
+    text->SetText(str);
+    text->SetFont(Language::GetFont());
+    engine::DoFade(text, 0.0f, kFadeSeconds).SetDelay(kHoldSeconds);
+  }
+  engine::Node* node = GetNode();
+  auto done = [node = engine::Ref<engine::Node>(node), finish = std::move(finish)] {
+    if (finish) finish();
+    if (engine::Node* n = node.Get()) n->Destroy();
+  };
+  if (image) {
+    engine::DoFade(image, 0.0f, kFadeSeconds).SetDelay(kHoldSeconds).OnComplete(done);
+  } else {
+    engine::DelayedCall(kHoldSeconds + kFadeSeconds, done, node);
+  }
+}
+
+float Toast::Height() const {
+  const engine::Node* holder = image ? image->GetNode() : GetNode();
+  return holder->GetSize().y;
+}
+
+void Toast::MoveTo(int index, float duration) {
+  const float y = (Height() + kGap) * static_cast<float>(index + 1);
+  // A newer toast re-targets the move; the fades (on the image and text) keep running.
+  engine::KillTweens(GetNode());
+  engine::DoLocalMoveY(GetNode(), y, duration);
+}

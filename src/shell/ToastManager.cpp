@@ -1,0 +1,79 @@
+#include "shell/ToastManager.h"
+
+#include "engine/Log.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/SortingOverride.h"
+#include "engine/World.h"
+#include "progress/LanguageManager.h"
+#include "shell/Toast.h"
+
+namespace {
+
+struct ToastSlot {
+  engine::Ref<ToastManager> m_instance;
+};
+
+ToastSlot& Slot() {
+  return engine::World::Current().Instance<ToastSlot>();
+}
+
+}  // namespace
+
+ToastManager* ToastManager::GetInstance() {
+  if (ToastManager* live = Slot().m_instance.Get(); live && !live->IsDestroyed()) return live;
+  auto& world = engine::World::Current();
+  engine::Node* layer = world.CreateNode("Toasts");
+  layer->SetAnchors({0, 0}, {1, 1});
+  layer->SetSizeDelta({0, 0});
+  layer->AddComponent<engine::SortingOverride>(kLayerOrder);
+  engine::Node* holder = world.CreateNode("toast_parent", layer);
+  holder->SetLocalPosition({0, -300, 0});
+  auto* manager = layer->AddComponent<ToastManager>();
+  manager->m_parent = holder;
+  return manager;
+}
+
+void ToastManager::Awake() {
+  Slot().m_instance = this;
+}
+
+void ToastManager::OnDestroy() {
+  auto* world = engine::World::TryCurrent();
+  if (!world) return;
+  if (auto* slot = world->FindInstance<ToastSlot>(); slot && slot->m_instance.Get() == this)
+    slot->m_instance.Reset();
+}
+
+void ToastManager::Show(const std::string& msg, bool isID) {
+  CreatToast(isID ? Language::GetText(msg) : msg);
+}
+
+Toast* ToastManager::CreatToast(const std::string& str) {
+  engine::Node* parent = m_parent.Get();
+  if (!parent) parent = GetNode();
+  engine::Node* node = GetWorld().Prefabs().Instantiate(ToastPrefab, parent);
+  if (!node) return nullptr;
+  Toast* toast = node->GetComponent<Toast>();
+  if (!toast) {
+    engine::Log::Error("toast template without a Toast: " + ToastPrefab);
+    node->Destroy();
+    return nullptr;
+  }
+  node->SetLocalPosition({0, 0, 0});
+  ToastList.emplace_back(toast);
+  engine::Ref<ToastManager> self(this);
+  toast->Init(str, [self, toast] {
+    if (ToastManager* manager = self.Get()) {
+      std::erase_if(manager->ToastList,
+                    [toast](const engine::Ref<Toast>& ref) { return !ref || ref.Get() == toast; });
+    }
+  });
+  MoveAll(kMoveSeconds);
+  return toast;
+}
+
+void ToastManager::MoveAll(float duration) {
+  std::erase_if(ToastList, [](const engine::Ref<Toast>& ref) { return !ref; });
+  for (std::size_t i = 0; i < ToastList.size(); ++i)
+    ToastList[i]->MoveTo(static_cast<int>(i), duration);
+}

@@ -1,0 +1,106 @@
+#include "shell/Utils.h"
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/World.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogManager.h"
+#include "shell/Pause.h"
+
+namespace {
+
+// A template instantiated with its component, or null (logged) when either is missing.
+template <class T>
+T* Instantiate(const char* path, engine::Node** nodeOut) {
+  engine::Node* node = engine::World::Current().Prefabs().Instantiate(path);
+  if (!node) return nullptr;
+  T* component = node->GetComponentInChildren<T>(true);
+  if (!component) {
+    engine::Log::Error(std::string("popup template without its component: ") + path);
+    node->Destroy();
+    return nullptr;
+  }
+  *nodeOut = node;
+  return component;
+}
+
+}  // namespace
+
+Confirm* Utils::ShowConfirm(std::function<void()> confirmCallFunc, const std::string& text,
+                            bool isID) {
+  engine::Node* node = nullptr;
+  Confirm* confirm = Instantiate<Confirm>(kConfirmPrefab, &node);
+  if (!confirm) return nullptr;
+  confirm->SetType(Confirm::ConfirmType::OK);
+  confirm->SetText(text, isID);
+  confirm->SetCallFunc(std::move(confirmCallFunc), nullptr);
+  DialogManager::GetInstance()->show(node, false, kPopupSound);
+  return confirm;
+}
+
+Confirm* Utils::ShowConfirmOrCancel(std::function<void()> confirmCallFunc,
+                                    std::function<void()> cancelConfirm, const std::string& text,
+                                    bool isID) {
+  engine::Node* node = nullptr;
+  Confirm* confirm = Instantiate<Confirm>(kConfirmPrefab, &node);
+  if (!confirm) return nullptr;
+  confirm->SetText(text, isID);
+  confirm->SetCallFunc(std::move(confirmCallFunc), std::move(cancelConfirm));
+  DialogManager::GetInstance()->show(node, false, kPopupSound);
+  return confirm;
+}
+
+Confirm* Utils::ShowVideoConfirm(int32_t value, const std::string& txtID,
+                                 Confirm::ConfirmType type) {
+  engine::Node* node = nullptr;
+  Confirm* confirm = Instantiate<Confirm>(kVideoConfirmPrefab, &node);
+  if (!confirm) return nullptr;
+  confirm->SetType(type);
+  confirm->SetText(txtID, true);
+  confirm->SetValue(value);
+  confirm->SetCallFunc([value] { AdCalls::Get().PlayRewarded(AdCalls::kMultiAwards, value); },
+                       nullptr);
+  DialogManager::GetInstance()->show(node, false, kPopupSound);
+  return confirm;
+}
+
+Pause* Utils::ShowPause(const BigNum& score, std::function<void()> homeCallFunc,
+                        std::function<void()> refreshCallFunc,
+                        std::function<void()> continueCallFunc) {
+  engine::Node* node = nullptr;
+  Pause* pause = Instantiate<Pause>(kPausePrefab, &node);
+  if (!pause) return nullptr;
+  pause->SetScore(score);
+  pause->OnClickHomeHandle = std::move(homeCallFunc);
+  pause->OnClickRefreshHandle = std::move(refreshCallFunc);
+  pause->OnClickContinueHandle = std::move(continueCallFunc);
+  DialogManager::GetInstance()->show(node, false, kPopupSound);
+  return pause;
+}
+
+engine::Node* Utils::ShowLoginRewards() {
+  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kLoginRewardsPrefab);
+  if (!node) return nullptr;
+  DialogManager::GetInstance()->show(node, true, kPopupSound);
+  return node;
+}
+
+void Utils::AndroidBack(const std::function<void()>& action) {
+  DialogManager* dialogs = DialogManager::GetInstance();
+  if (dialogs->IsShow()) {
+    if (dialogs->isIgnoreBack()) return;
+    dialogs->Close();
+    return;
+  }
+  if (action) action();
+}
+
+void Utils::BackListener(engine::Node* obj, const std::function<void()>& action) {
+  (void)obj;
+  (void)action;
+}
+
+void Utils::ExitGame() {
+  engine::World::Current().GetPlatform().System().Quit();
+}
