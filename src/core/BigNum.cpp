@@ -80,8 +80,9 @@ void BigNum::Normalise() {
   }
   if (m > std::numeric_limits<int32_t>::max()) {
     m = std::numeric_limits<int32_t>::max();
-  } else if (m < std::numeric_limits<int32_t>::min()) {
-    coefficient = 0.0;  // below anything a 32-bit magnitude can hold
+  } else if (m < -std::numeric_limits<int32_t>::max()) {
+    // Below anything whose name reads back; the range is kept symmetric.
+    coefficient = 0.0;
     m = 0;
   }
   magnitude = static_cast<int32_t>(m);
@@ -148,7 +149,7 @@ namespace {
 // Magnitude sums beyond 32 bits saturate: the value is out of any range the game can reach.
 int32_t SaturatedMagnitude(int64_t m) {
   if (m > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (m < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (m < -std::numeric_limits<int32_t>::max()) return -std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(m);
 }
 }  // namespace
