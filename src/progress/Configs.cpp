@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
@@ -30,6 +31,24 @@ ConfigStore& Store() {
   return engine::World::Current().Instance<ConfigStore>();
 }
 
+// A JSON number that is a whole value within 64 bits (3 and 3.0 alike).
+std::optional<int64_t> Integer(const json& value) {
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  if (value.is_number_integer()) return value.get<int64_t>();
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (std::trunc(d) == d && d >= -9.2e18 && d <= 9.2e18) return static_cast<int64_t>(d);
+  }
+  return std::nullopt;
+}
+
+// Magnitudes of design data stay far inside 32 bits; anything larger is a typing error.
+constexpr int64_t kMaxMagnitude = 1'000'000;
+
 // Fills record fields from the members of one JSON object, logging each member it cannot use.
 class FieldReader {
  public:
@@ -39,28 +58,11 @@ class FieldReader {
   void Read(const char* name, int32_t& out) const {
     const json* member = Member(name);
     if (!member) return;
-    if (member->is_number_integer()) {
-      if (member->is_number_unsigned()) {
-        const auto value = member->get<uint64_t>();
-        if (value <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-          out = static_cast<int32_t>(value);
-          return;
-        }
-      } else {
-        const auto value = member->get<int64_t>();
-        if (value >= std::numeric_limits<int32_t>::min() &&
-            value <= std::numeric_limits<int32_t>::max()) {
-          out = static_cast<int32_t>(value);
-          return;
-        }
-      }
-    } else if (member->is_number_float()) {
-      const double value = member->get<double>();
-      if (std::trunc(value) == value && value >= std::numeric_limits<int32_t>::min() &&
-          value <= std::numeric_limits<int32_t>::max()) {
-        out = static_cast<int32_t>(value);
-        return;
-      }
+    const auto value = Integer(*member);
+    if (value && *value >= std::numeric_limits<int32_t>::min() &&
+        *value <= std::numeric_limits<int32_t>::max()) {
+      out = static_cast<int32_t>(*value);
+      return;
     }
     Bad(name, "a 32-bit integer");
   }
@@ -83,19 +85,12 @@ class FieldReader {
     if (member->is_object()) {
       const auto c = member->find("coefficient");
       const auto m = member->find("magnitude");
-      if (c != member->end() && c->is_number()) {
-        int64_t magnitude = 0;
-        bool magnitudeOk = true;
-        if (m != member->end()) {
-          magnitudeOk = m->is_number_integer() && !m->is_number_unsigned();
-          if (m->is_number_unsigned() && m->get<uint64_t>() <= 1'000'000) magnitudeOk = true;
-          if (magnitudeOk) magnitude = m->get<int64_t>();
-          magnitudeOk = magnitudeOk && magnitude >= -1'000'000 && magnitude <= 1'000'000;
-        }
-        if (magnitudeOk) {
-          out = BigNum(c->get<double>(), static_cast<int32_t>(magnitude));
-          return;
-        }
+      std::optional<int64_t> magnitude = 0;
+      if (m != member->end()) magnitude = Integer(*m);
+      if (c != member->end() && c->is_number() && magnitude && *magnitude >= -kMaxMagnitude &&
+          *magnitude <= kMaxMagnitude) {
+        out = BigNum(c->get<double>(), static_cast<int32_t>(*magnitude));
+        return;
       }
     } else if (member->is_number()) {
       out = BigNum(member->get<double>());
@@ -189,8 +184,10 @@ void LoadTable(ConfigTable<T>& table, std::string_view path) {
     engine::Log::Error(std::string(path) + ": resource missing, the table stays empty");
     return;
   }
-  for (T& record : Configs::GetJsonArray<T>(*text, path))
-    table.Set(KeyOf(record.ID), std::move(record));
+  for (T& record : Configs::GetJsonArray<T>(*text, path)) {
+    std::string key = KeyOf(record.ID);  // before the record is moved away
+    table.Set(key, std::move(record));
+  }
 }
 
 }  // namespace
@@ -198,6 +195,8 @@ void LoadTable(ConfigTable<T>& table, std::string_view path) {
 template <class T>
 std::vector<T> Configs::GetJsonArray(std::string_view text, std::string_view what) {
   std::vector<T> records;
+  // Text editors on some systems save a byte-order mark in front of the array.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) {
     engine::Log::Error(std::string(what) + ": not valid JSON, the table stays empty");

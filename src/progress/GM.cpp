@@ -51,13 +51,19 @@ int32_t DefaultSkinStatus(std::size_t index) {
                     : static_cast<int32_t>(SkinStatus::Locked);
 }
 
-// The score or record pieces, padded to three so that a damaged text can be written again.
+// The score or record pieces ready to be written again: padded to three, and a piece that does
+// not read as a number (a damaged text) written as 0.
 std::vector<std::string> ReadScorePieces(const char* key) {
-  auto parts = Split(progress::Prefs().GetString(key, "0,0,0"), ',');
-  if (parts.size() < static_cast<std::size_t>(kScorePieces)) {
-    engine::Log::Warning(std::string("Score text under ") + key + " has fewer than 3 pieces");
-    parts.resize(kScorePieces, "0");
+  const std::string stored = progress::Prefs().GetString(key, "0,0,0");
+  auto parts = Split(stored, ',');
+  bool damaged = parts.size() < static_cast<std::size_t>(kScorePieces);
+  if (damaged) parts.resize(kScorePieces, "0");
+  for (auto& part : parts) {
+    if (BigNum::Parse(part)) continue;
+    part = "0";
+    damaged = true;
   }
+  if (damaged) engine::Log::Warning("Damaged score text \"" + stored + "\" under " + key);
   return parts;
 }
 

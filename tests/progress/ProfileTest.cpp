@@ -1,0 +1,519 @@
+// The player's profile: defaults of a fresh install, gems, experience and levels, first-time
+// flags, skins, saved-game score texts, and damaged stored values.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ProgressFixture.h"
+#include "progress/AchiveData.h"
+#include "progress/Configs.h"
+#include "progress/GM.h"
+#include "progress/GlobalEventHandle.h"
+#include "progress/GlobalTimer.h"
+#include "progress/ProgressHooks.h"
+#include "progress/StaticsAndConstants.h"
+#include "progress/StoredKeys.h"
+#include "progress/TaskData.h"
+
+namespace {
+
+class Profile : public ProgressWorld {
+ protected:
+  Profile() { Start(); }
+  GM& gm = GM::GetInstance();
+};
+
+// What every reader of the profile gives on a store that was never written.
+struct DefaultCase {
+  const char* what;
+  std::function<std::string()> read;
+  std::string expected;
+};
+
+std::string Text(bool value) {
+  return value ? "true" : "false";
+}
+
+TEST_F(Profile, FreshInstallReadsEveryDefault) {
+  const std::vector<DefaultCase> cases = {
+      {"gems", [] { return std::to_string(GM::GetInstance().diamond); }, "500"},
+      {"level", [] { return std::to_string(GM::GetInstance().lv); }, "1"},
+      {"experience", [] { return std::to_string(GM::GetInstance().exp); }, "0"},
+      {"skin in use", [] { return std::to_string(GM::GetInstance().m_skinID); }, "1"},
+      {"game in progress", [] { return std::to_string(GM::GetInstance().m_gameId); }, "0"},
+      {"skin list",
+       [] {
+         auto s = GM::GetInstance().GetSkinData();
+         return std::to_string(s.at(0)) + "," + std::to_string(s.at(1));
+       },
+       "0,1"},
+      {"skin 2 trial start (none: now)",
+       [] { return GM::GetInstance().GetSkinFreeTime(2).FormatDate(); }, "2026-03-10"},
+      {"first game", [] { return Text(GM::GetInstance().isFirstGame()); }, "true"},
+      {"first finished games", [] { return Text(GM::GetInstance().IsFirstFinishGame()); }, "true"},
+      {"share reward due", [] { return Text(GM::GetInstance().isFirstShare()); }, "true"},
+      {"saved game", [] { return Text(GM::GetInstance().isSavedGame()); }, "false"},
+      {"saved board", [] { return GM::GetInstance().GetSavedGameMap(); }, ""},
+      {"saved queue", [] { return GM::GetInstance().GetSavedLife(); }, ""},
+      {"score", [] { return GM::GetInstance().GetScore(2).ToString(); }, "0"},
+      {"best score", [] { return GM::GetInstance().GetScoreRecord(2).ToString(); }, "0"},
+      {"new block reward",
+       [] { return std::to_string(StaticsAndConstants::NewBlockCreatedReward()); }, "30"},
+      {"double price",
+       [] { return std::to_string(StaticsAndConstants::DoubleHighestBlockPrice()); }, "150"},
+      {"highest in map", [] { return StaticsAndConstants::HighestNumberInMap(); }, "2"},
+      {"lowest generated", [] { return StaticsAndConstants::LowestGeneratedNumber(); }, "2"},
+      {"rate button used", [] { return Text(StaticsAndConstants::IsRateUsClicked()); }, "false"},
+      {"reward ad kind",
+       [] { return std::to_string(static_cast<int>(StaticsAndConstants::rewardAdType())); }, "0"},
+      {"full-screen ad", [] { return Text(StaticsAndConstants::isShowingFullScreenContent()); },
+       "false"},
+      {"on the menu", [] { return Text(GM::GetInstance().isMenu); }, "true"},
+      {"new user", [] { return Text(GM::GetInstance().IsNewUser()); }, "true"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.read(), c.expected) << c.what;
+
+  // Start-up stores the install date and the date of the last change of day, nothing else of the
+  // profile until something changes.
+  EXPECT_EQ(Prefs().GetString(StoredKeys::InitTime), "2026-03-10");
+  EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-10");
+  EXPECT_FALSE(Prefs().HasKey(StoredKeys::Diamond));
+}
+
+TEST_F(Profile, KeyTableHoldsTheDefaultsTheReadersUse) {
+  const std::vector<std::pair<const char*, std::string>> expected = {
+      {StoredKeys::Diamond, "500"},      {StoredKeys::Lv, "1"},
+      {StoredKeys::SkinData, "0,1"},     {StoredKeys::SkinFreeTime, "-1,-1"},
+      {StoredKeys::OldScore, "0,0,0"},   {StoredKeys::RecordScore, "0,0,0"},
+      {StoredKeys::HighestNumber, "0"},  {StoredKeys::HighestNuminMap, "2"},
+      {StoredKeys::LowestNumber, "2"},   {StoredKeys::Timer, "-1"},
+      {StoredKeys::InitTime, "-1"},      {StoredKeys::Music, "1"},
+      {StoredKeys::SignData, "-1"},      {StoredKeys::NewBlockCreatedReward, "30"},
+      {StoredKeys::PreVedioTime, "nil"}, {StoredKeys::DoubleHighestBlockPrice, "150"},
+  };
+  for (const auto& [key, value] : expected) {
+    const StoredKeys::Info* info = StoredKeys::Find(key);
+    ASSERT_NE(info, nullptr) << key;
+    const std::string def = info->kind == StoredKeys::Kind::Int ? std::to_string(info->intDefault)
+                                                                : std::string(info->textDefault);
+    EXPECT_EQ(def, value) << key;
+  }
+  ASSERT_NE(StoredKeys::Find(StoredKeys::TaskKey(100101)), nullptr);
+  EXPECT_EQ(StoredKeys::Find(StoredKeys::TaskKey(100101))->textDefault, "nil");
+  EXPECT_EQ(StoredKeys::Find("LocalData_Unknown"), nullptr);
+}
+
+TEST_F(Profile, ClearingTheStoreAndInitAgainRestoresTheDefaults) {
+  gm.AddDiamond(40, false, AnimGemPosition::Center);
+  gm.SetLocalSkinID(2);
+  ASSERT_TRUE(Prefs().DeleteAll());
+  gm.Init();
+  EXPECT_EQ(gm.diamond, 500);
+  EXPECT_EQ(gm.m_skinID, 1);
+  EXPECT_EQ(Prefs().GetString(StoredKeys::InitTime), "2026-03-10");
+}
+
+// --- gems
+
+TEST_F(Profile, AddingGemsStoresTheBalanceAndTellsTheHomeScreen) {
+  std::vector<std::tuple<int, bool, int, AnimGemPosition>> raised;
+  GlobalEventHandle::GetDiamondHandle().Add(
+      [&](int32_t n, bool ani, int32_t forAnim, AnimGemPosition pos) {
+        raised.emplace_back(n, ani, forAnim, pos);
+      });
+  EXPECT_EQ(gm.AddDiamond(25, true, AnimGemPosition::Custom), 525);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::Diamond), 525);
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0], std::make_tuple(25, true, 25, AnimGemPosition::Custom));
+}
+
+TEST_F(Profile, SpendingGemsAndShortage) {
+  std::vector<int> spent;
+  GlobalEventHandle::ConsumeDiamondHandle().Add([&](int32_t n) { spent.push_back(n); });
+  gm.ConsumeGEM(400);
+  EXPECT_EQ(gm.diamond, 100);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::Diamond), 100);
+  EXPECT_EQ(spent, std::vector<int>{400});
+
+  EXPECT_TRUE(gm.isFullGEM(100));  // exactly the price is enough
+  EXPECT_FALSE(gm.isFullGEM(101));
+  gm.ConsumeGEM(1);
+  EXPECT_FALSE(gm.isFullGEM(100));
+  EXPECT_EQ(gm.diamond, 99);
+
+  // Reading the profile again gives the spent balance.
+  GM::GetInstance().LoadLocalData();
+  EXPECT_EQ(GM::GetInstance().diamond, 99);
+}
+
+TEST_F(Profile, GemBalanceSaturatesInsteadOfWrapping) {
+  gm.AddDiamond(2'147'483'000, false, AnimGemPosition::Center);
+  gm.AddDiamond(10'000, false, AnimGemPosition::Center);
+  EXPECT_EQ(gm.diamond, 2'147'483'647);
+}
+
+// --- experience and levels
+
+struct ExpCase {
+  const char* what;
+  int startLv;
+  int startExp;
+  int add;
+  int lv;
+  int exp;
+  bool levelUp;
+};
+
+class Experience : public Profile, public ::testing::WithParamInterface<ExpCase> {
+ protected:
+  Experience() {
+    // Levels 1..3 need 40, 70, 90; 4..118 need 100; 119 needs 100 and the top level 200.
+    auto& rows = Configs::TPlayers();
+    rows.Clear();
+    for (int l = 1; l <= 120; ++l) {
+      const int need = l == 1 ? 40 : l == 2 ? 70 : l == 3 ? 90 : l == 120 ? 200 : 100;
+      rows.Set(std::to_string(l), TPlayer{l, l, need, 10});
+    }
+  }
+};
+
+TEST_P(Experience, AddExpAppliesLevelUpsWithCarryAndTheCap) {
+  const ExpCase& c = GetParam();
+  gm.lv = c.startLv;
+  gm.exp = c.startExp;
+  std::vector<bool> events;
+  GlobalEventHandle::AddExpHandle().Add([&](bool up) { events.push_back(up); });
+  const BigNum levelProgress = AchiveData::GetInstance().Get(AchiveData::kLevel).value;
+
+  EXPECT_EQ(gm.AddExp(c.add), c.levelUp);
+  EXPECT_EQ(gm.lv, c.lv);
+  EXPECT_EQ(gm.exp, c.exp);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::Exp, -1), c.exp);
+  if (c.levelUp) {
+    EXPECT_EQ(Prefs().GetInt(StoredKeys::Lv, -1), c.lv);
+    EXPECT_EQ(events, (std::vector<bool>{false, true}));
+  } else {
+    EXPECT_EQ(events, std::vector<bool>{false});
+  }
+  // One step of the level chain per level gained.
+  const int gained = c.lv - std::min(c.startLv, 120);
+  EXPECT_EQ(AchiveData::GetInstance().Get(AchiveData::kLevel).value,
+            levelProgress + BigNum(gained));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, Experience,
+    ::testing::Values(ExpCase{"exactly full bar", 1, 0, 40, 1, 40, false},
+                      ExpCase{"one more point", 1, 40, 1, 2, 1, true},
+                      ExpCase{"several levels in one call", 1, 0, 40 + 70 + 90 + 5, 4, 5, true},
+                      ExpCase{"surplus exactly fills the next bar", 1, 0, 40 + 70, 2, 70, true},
+                      ExpCase{"119 to 120 keeps the carry", 119, 90, 120, 120, 110, true},
+                      ExpCase{"carry past the top bar stops at 120", 119, 90, 400, 120, 200, true},
+                      ExpCase{"at 120 experience stops at the bar", 120, 150, 1000, 120, 200,
+                              false},
+                      ExpCase{"above 120 is pulled back", 130, 0, 5, 120, 5, false},
+                      ExpCase{"nothing added", 5, 30, 0, 5, 30, false}),
+    [](const auto& p) {
+      std::string name = p.param.what;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST_F(Profile, LevelRowsNeedingNoExperienceCannotClimbForever) {
+  auto& rows = Configs::TPlayers();
+  rows.Clear();
+  for (int l = 1; l <= 120; ++l)
+    rows.Set(std::to_string(l), TPlayer{l, l, 0, 0});
+  EXPECT_TRUE(gm.AddExp(5));
+  EXPECT_EQ(gm.lv, 120);
+  EXPECT_EQ(gm.exp, 0);
+}
+
+TEST_F(Profile, LevelWithoutARowGainsNothing) {
+  Configs::TPlayers().Clear();
+  EXPECT_FALSE(gm.AddExp(1000));
+  EXPECT_EQ(gm.lv, 1);
+  EXPECT_EQ(gm.exp, 1000);
+}
+
+TEST_F(Profile, RealLevelTableClimbsToTheTop) {
+  // The shipped table: enough experience for every level ends at 120 with a full bar at most.
+  EXPECT_TRUE(gm.AddExp(100'000'000));
+  EXPECT_EQ(gm.lv, 120);
+  ASSERT_NE(Configs::TPlayers().Find(120), nullptr);
+  EXPECT_LE(gm.exp, Configs::TPlayers().Find(120)->Exp);
+  EXPECT_FALSE(gm.AddExp(100'000'000));
+  EXPECT_EQ(gm.exp, Configs::TPlayers().Find(120)->Exp);
+}
+
+// --- flags and counters
+
+TEST_F(Profile, FinishedGameCounterStopsAtTen) {
+  gm.SetFirstFinishGame();
+  EXPECT_TRUE(gm.IsFirstFinishGame());
+  gm.SetFirstFinishGame();
+  EXPECT_FALSE(gm.IsFirstFinishGame());
+  for (int i = 0; i < 10; ++i)
+    gm.SetFirstFinishGame();
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::IsFirstFinish), 10);
+}
+
+TEST_F(Profile, FirstGameAndShareFlags) {
+  gm.SetFristGame();
+  EXPECT_FALSE(gm.isFirstGame());
+  gm.ResetFirstShare(1);
+  EXPECT_FALSE(gm.isFirstShare());
+  gm.ResetFirstShare(0);
+  EXPECT_TRUE(gm.isFirstShare());
+}
+
+TEST_F(Profile, InstallDateIsKeptAndNewUserEndsNextDay) {
+  EXPECT_TRUE(gm.IsNewUser());
+  clock.Set(At(2026, 3, 10, 23, 59));
+  EXPECT_TRUE(gm.IsNewUser());
+  clock.Set(At(2026, 3, 11, 0, 0, 1));
+  EXPECT_FALSE(gm.IsNewUser());
+  gm.Init();  // a later start keeps the install date
+  EXPECT_EQ(Prefs().GetString(StoredKeys::InitTime), "2026-03-10");
+  EXPECT_EQ(gm.GetInstallTime(), At(2026, 3, 10));
+}
+
+TEST_F(Profile, BoolAccessorsReadOnlyOneAsTrue) {
+  Prefs().SetInt("SomeFlag", 2);
+  EXPECT_FALSE(StaticsAndConstants::GetBool("SomeFlag", true));
+  EXPECT_TRUE(StaticsAndConstants::GetBool("Absent", true));
+  EXPECT_TRUE(StaticsAndConstants::SetBool("SomeFlag", true));
+  EXPECT_EQ(Prefs().GetInt("SomeFlag"), 1);
+  StaticsAndConstants::IsRateUsClicked(true);
+  EXPECT_TRUE(StaticsAndConstants::IsRateUsClicked());
+}
+
+// --- skins
+
+TEST_F(Profile, ChoosingASkinRedrawsEverySkinnedElement) {
+  int redraws = 0;
+  GlobalEventHandle::DoTransiformSkin().Add([&] {
+    ++redraws;
+    EXPECT_EQ(GM::GetInstance().m_skinID, 2);  // listeners see the new skin
+  });
+  gm.SetLocalSkinID(2);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(gm.GetLocalSkinID(), 2);
+}
+
+TEST_F(Profile, SkinStatusAndTrialDatesAreStoredPerSkin) {
+  gm.SetSkinData(2, 0);
+  EXPECT_EQ(Prefs().GetString(StoredKeys::SkinData), "0,0");
+  gm.SetSkinData(3, 2);  // only two skins
+  EXPECT_EQ(Prefs().GetString(StoredKeys::SkinData), "0,0");
+
+  gm.SetSkinFreeTime(2, At(2026, 3, 8, 17, 30));
+  // The skin without a trial is stored as today.
+  EXPECT_EQ(Prefs().GetString(StoredKeys::SkinFreeTime), "2026-03-10,2026-03-08");
+  EXPECT_EQ(gm.GetSkinFreeTime(2), At(2026, 3, 8));
+}
+
+TEST_F(Profile, SkinTrialEndsAtTheFirstRolloverFourDaysAfterItsStart) {
+  gm.SetSkinData(2, static_cast<int>(SkinStatus::OnTrial));
+  gm.SetSkinFreeTime(2, clock.Now());
+  gm.SetLocalSkinID(2);
+  GlobalTimer& timer = GlobalTimer::GetInstance();
+  for (int day = 1; day <= 3; ++day) {
+    clock.Set(At(2026, 3, 10 + day, 0, 0, 5));
+    timer.Update();
+    EXPECT_EQ(gm.GetSkinData().at(1), 2) << "day " << day;
+    EXPECT_EQ(gm.m_skinID, 2) << "day " << day;
+  }
+  clock.Set(At(2026, 3, 14, 0, 0, 10));
+  timer.Update();
+  EXPECT_EQ(gm.GetSkinData().at(1), 1);
+  EXPECT_EQ(gm.m_skinID, 1);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::SkinID), 1);
+}
+
+TEST_F(Profile, EndedTrialOfASkinNotInUseKeepsTheSkinInUse) {
+  gm.SetSkinData(2, static_cast<int>(SkinStatus::OnTrial));
+  gm.SetSkinFreeTime(2, At(2026, 3, 1));
+  gm.ResetSkinFreeTime();
+  EXPECT_EQ(gm.GetSkinData().at(1), 1);
+  EXPECT_EQ(gm.m_skinID, 1);
+}
+
+// --- saved game and scores
+
+TEST_F(Profile, ScoreTextsKeepOnePiecePerGame) {
+  gm.SaveScore(2, BigNum(10));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldScore), "0,10,0");
+  EXPECT_EQ(gm.GetScore(2), BigNum(10));
+  EXPECT_EQ(gm.GetScore(1), BigNum(0));
+  gm.SaveScore(2, BigNum(1'234'567));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldScore), "0,1.234M,0");
+  EXPECT_EQ(gm.GetScore(2).ToDouble(), 1'234'000.0);
+  gm.SaveScore(4, BigNum(5));  // no such piece
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldScore), "0,1.234M,0");
+}
+
+TEST_F(Profile, BestScoreOnlyGrowsAndAnnouncesEachRise) {
+  std::vector<std::vector<std::string>> raised;
+  GlobalEventHandle::OnRefreshMaxScoreHandle().Add(
+      [&](const std::vector<std::string>& pieces) { raised.push_back(pieces); });
+  gm.SaveScoreRecord(2, BigNum(10));
+  gm.SaveScoreRecord(2, BigNum(5));
+  gm.SaveScoreRecord(2, BigNum(10));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::RecordScore), "0,10,0");
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0], (std::vector<std::string>{"0", "10", "0"}));
+  EXPECT_EQ(gm.GetScoreRecord(2), BigNum(10));
+}
+
+TEST_F(Profile, SavedGameTextsAndId) {
+  gm.SaveGame("board", "queue");
+  gm.SaveGame("", "");  // empty texts never replace a saved game
+  EXPECT_EQ(gm.GetSavedGameMap(), "board");
+  EXPECT_EQ(gm.GetSavedLife(), "queue");
+  gm.SetSavedGameID(2);
+  EXPECT_TRUE(gm.isSavedGame());
+  EXPECT_EQ(gm.m_gameId, 2);
+  gm.SetSavedGameID(0);
+  EXPECT_FALSE(gm.isSavedGame());
+}
+
+TEST_F(Profile, NewGameClearsTheHighestNumberButKeepsACompletedStep) {
+  AchiveData& achives = AchiveData::GetInstance();
+  const TAchive* first = Configs::TAchives().Find(achives.Get(AchiveData::kHighestBlock).key);
+  ASSERT_NE(first, nullptr);
+  achives.Add(AchiveData::kHighestBlock, first->Value, false);
+  ASSERT_TRUE(achives.isFinised(AchiveData::kHighestBlock));
+  Prefs().SetString(StoredKeys::HighestNumber, "1.024K");
+  int boardResets = 0;
+  ProgressHooks::Get().resetBoardHighest = [&] { ++boardResets; };
+
+  gm.ResetToNewGame();
+  EXPECT_EQ(achives.Get(AchiveData::kHighestBlock).value, BigNum(0));
+  EXPECT_TRUE(achives.isFinised(AchiveData::kHighestBlock));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "0");
+  EXPECT_EQ(boardResets, 1);
+}
+
+// --- damaged stored values: each falls back on its own, nothing else is lost
+
+struct DamageCase {
+  const char* what;
+  const char* key;
+  const char* stored;  // as text
+  std::function<void(GM&, engine::PrefStore&)> check;
+};
+
+class DamagedStore : public ProgressWorld, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStore, FallsBackWithoutLosingTheRest) {
+  const DamageCase& c = GetParam();
+  Prefs().SetInt(StoredKeys::Diamond, 321);
+  Prefs().SetString(StoredKeys::RecordScore, "0,50,0");
+  Prefs().SetString(c.key, c.stored);
+  {
+    LogRecorder log;
+    Start();
+    GM& gm = GM::GetInstance();
+    c.check(gm, Prefs());
+    GlobalTimer::GetInstance().Update();
+  }
+  GM& gm = GM::GetInstance();
+  if (std::string(c.key) != StoredKeys::Diamond) {
+    EXPECT_EQ(gm.diamond, 321) << c.what;
+  }
+  if (std::string(c.key) != StoredKeys::RecordScore) {
+    EXPECT_EQ(gm.GetScoreRecord(2), BigNum(50)) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedStore,
+    ::testing::Values(DamageCase{"install date", StoredKeys::InitTime, "20x6-03-10",
+                                 [](GM& gm, engine::PrefStore& prefs) {
+                                   EXPECT_EQ(prefs.GetString(StoredKeys::InitTime), "2026-03-10");
+                                   EXPECT_TRUE(gm.IsNewUser());
+                                 }},
+                      DamageCase{"impossible install date", StoredKeys::InitTime, "2026-02-30",
+                                 [](GM&, engine::PrefStore& prefs) {
+                                   EXPECT_EQ(prefs.GetString(StoredKeys::InitTime), "2026-03-10");
+                                 }},
+                      DamageCase{"skin status", StoredKeys::SkinData, "0,x",
+                                 [](GM& gm, engine::PrefStore&) {
+                                   EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));
+                                 }},
+                      DamageCase{"short skin list", StoredKeys::SkinData, "0",
+                                 [](GM& gm, engine::PrefStore& prefs) {
+                                   EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));
+                                   gm.SetSkinData(2, 0);
+                                   EXPECT_EQ(prefs.GetString(StoredKeys::SkinData), "0,0");
+                                 }},
+                      DamageCase{"trial date", StoredKeys::SkinFreeTime, "-1,yesterday",
+                                 [](GM& gm, engine::PrefStore&) {
+                                   EXPECT_EQ(gm.GetSkinFreeTime(2).FormatDate(), "2026-03-10");
+                                 }},
+                      DamageCase{"score text", StoredKeys::OldScore, "0,1.5.5,0",
+                                 [](GM& gm, engine::PrefStore& prefs) {
+                                   EXPECT_EQ(gm.GetScore(2), BigNum(0));
+                                   gm.SaveScore(2, BigNum(7));
+                                   EXPECT_EQ(prefs.GetString(StoredKeys::OldScore), "0,7,0");
+                                 }},
+                      DamageCase{"short score text", StoredKeys::OldScore, "",
+                                 [](GM& gm, engine::PrefStore& prefs) {
+                                   EXPECT_EQ(gm.GetScore(2), BigNum(0));
+                                   gm.SaveScore(2, BigNum(7));
+                                   EXPECT_EQ(prefs.GetString(StoredKeys::OldScore), "0,7,0");
+                                 }},
+                      DamageCase{"best score text", StoredKeys::RecordScore, "zz,??",
+                                 [](GM& gm, engine::PrefStore& prefs) {
+                                   EXPECT_EQ(gm.GetScoreRecord(2), BigNum(0));
+                                   gm.SaveScoreRecord(2, BigNum(9));
+                                   EXPECT_EQ(prefs.GetString(StoredKeys::RecordScore), "0,9,0");
+                                 }},
+                      DamageCase{"date of the last change of day", StoredKeys::Timer, "2026/03/09",
+                                 [](GM&, engine::PrefStore& prefs) {
+                                   // Counted from now: no change of day, and today's date is stored
+                                   // again.
+                                   EXPECT_EQ(prefs.GetString(StoredKeys::Timer), "2026-03-10");
+                                 }},
+                      DamageCase{"task record", "LocalData_Task_100101", "-1,abc,100101",
+                                 [](GM&, engine::PrefStore& prefs) {
+                                   const LocalData task = TaskData::GetInstance().Get(100101);
+                                   EXPECT_EQ(task.type, -1);
+                                   EXPECT_EQ(task.status, -1);
+                                   EXPECT_EQ(task.value, BigNum(0));
+                                   EXPECT_EQ(prefs.GetString("LocalData_Task_100101"),
+                                             "-1,0,100101,-1");
+                                 }},
+                      DamageCase{"achievement record", "LocalData_Achive_1", "1,2,,-1",
+                                 [](GM&, engine::PrefStore&) {
+                                   const LocalData chain = AchiveData::GetInstance().Get(1);
+                                   EXPECT_EQ(chain.value, BigNum(1));
+                                   EXPECT_EQ(chain.key, Configs::TAchives().begin()->second.ID);
+                                 }}),
+    [](const auto& p) {
+      std::string name = p.param.what;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST_F(ProgressWorld, DamagedLevelAndSkinNumbersFallBack) {
+  Prefs().SetInt(StoredKeys::Lv, 0);
+  Prefs().SetInt(StoredKeys::SkinID, 7);
+  Prefs().SetInt(StoredKeys::Diamond, 42);
+  Start();
+  GM& gm = GM::GetInstance();
+  EXPECT_EQ(gm.lv, 1);
+  EXPECT_EQ(gm.m_skinID, 1);
+  EXPECT_EQ(gm.diamond, 42);
+  EXPECT_TRUE(gm.AddExp(41));  // levelling works again from level 1
+  EXPECT_EQ(gm.lv, 2);
+}
+
+}  // namespace

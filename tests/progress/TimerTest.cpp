@@ -1,0 +1,228 @@
+// The change of day: when it happens with the fake wall clock (start-up on a later day, running
+// across midnight, several missed days, the clock set back) and the order of its daily resets.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgressFixture.h"
+#include "progress/Configs.h"
+#include "progress/GM.h"
+#include "progress/GlobalEventHandle.h"
+#include "progress/GlobalTimer.h"
+#include "progress/ProgressHooks.h"
+#include "progress/StoredKeys.h"
+#include "progress/TaskData.h"
+
+namespace {
+
+class DayChange : public ProgressWorld {
+ protected:
+  // Counts changes of day through the timer's own event.
+  void Watch() {
+    GlobalTimer::GetInstance().RefreshHandle.Add([this] { ++changes; });
+  }
+  // One frame of the start-up object.
+  void Frame() { GlobalTimer::GetInstance().Update(); }
+
+  int changes = 0;
+};
+
+TEST_F(DayChange, SameDayStartsDoNothing) {
+  Start();
+  Watch();
+  Frame();
+  clock.Set(At(2026, 3, 10, 23, 59, 59));
+  Frame();
+  // A second start the same day.
+  GlobalTimer::Initialize();
+  Frame();
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-10");
+}
+
+TEST_F(DayChange, StartOnALaterDayChangesOnceHoweverManyDaysWereMissed) {
+  Prefs().SetString(StoredKeys::Timer, "2026-03-05");
+  Start();
+  Watch();
+  // Start-up stores today at once but compares with the older date on the first frame.
+  EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-10");
+  EXPECT_EQ(GlobalTimer::GetInstance().m_saveTimer, At(2026, 3, 5));
+  Frame();
+  Frame();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(GlobalTimer::GetInstance().m_saveTimer, clock.Now());
+}
+
+TEST_F(DayChange, RunningGameChangesAtMidnightThenEvery24Hours) {
+  Prefs().SetString(StoredKeys::Timer, "2026-03-10");  // today already had its change of day
+  Start();
+  Watch();
+  struct Step {
+    core::LocalDateTime now;
+    int changes;
+  };
+  const std::vector<Step> steps = {
+      {At(2026, 3, 10, 23, 59, 59), 0},
+      {At(2026, 3, 11, 0, 0, 0), 1},  // first midnight: a whole day since the stored date
+      {At(2026, 3, 11, 23, 59, 59), 1},
+      {At(2026, 3, 12, 0, 0, 0), 2},  // 24 hours after the last change
+      {At(2026, 3, 12, 12, 0, 0), 2},
+      {At(2026, 3, 13, 0, 0, 0), 3},
+  };
+  for (const Step& s : steps) {
+    clock.Set(s.now);
+    Frame();
+    EXPECT_EQ(changes, s.changes) << s.now.FormatRoundTrip();
+  }
+}
+
+TEST_F(DayChange, ChangeInTheDayComesTwentyFourHoursLater) {
+  Prefs().SetString(StoredKeys::Timer, "2026-03-10");
+  Start();
+  Watch();
+  clock.Set(At(2026, 3, 11, 9, 30));  // the game was asleep over midnight
+  Frame();
+  ASSERT_EQ(changes, 1);
+  clock.Set(At(2026, 3, 12, 9, 29, 59));
+  Frame();
+  EXPECT_EQ(changes, 1);
+  clock.Set(At(2026, 3, 12, 9, 30));
+  Frame();
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(DayChange, ClockSetBackByADayOrMoreChangesTheDay) {
+  Start();
+  Watch();
+  clock.Set(At(2026, 3, 10, 3, 0));  // back a few hours, same day: nothing
+  Frame();
+  EXPECT_EQ(changes, 0);
+  clock.Set(At(2026, 3, 8, 12, 0));  // back two days
+  Frame();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-08");
+  Frame();
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(DayChange, DailyResetsRunInTheirFixedOrder) {
+  Prefs().SetString(StoredKeys::Timer, "2026-03-09");
+  Start();
+  GM& gm = GM::GetInstance();
+  TaskData& tasks = TaskData::GetInstance();
+  gm.ResetFirstShare(1);  // today's share was paid
+  tasks.Add(TaskData::kDropNumbers, BigNum(7), true);
+
+  std::vector<std::string> order;
+  ProgressHooks& hooks = ProgressHooks::Get();
+  hooks.adsUpdate = [&] { order.push_back("ads"); };
+  GlobalTimer::GetInstance().RefreshHandle.Add([&] {
+    order.push_back("refresh");
+    // Tasks were restarted and the new date stored before the task page hears of it.
+    EXPECT_EQ(TaskData::GetInstance().Get(TaskData::kDropNumbers).value, BigNum(0));
+    EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-10");
+  });
+  hooks.runSerialDay = [&] { order.push_back("login"); };
+  hooks.checkAllBadges = [&] {
+    order.push_back("badges");
+    EXPECT_FALSE(GM::GetInstance().isFirstShare());  // the share flag is cleared last
+  };
+
+  GlobalTimer::GetInstance().Update();
+  EXPECT_EQ(order, (std::vector<std::string>{"ads", "refresh", "login", "badges"}));
+  EXPECT_TRUE(gm.isFirstShare());
+
+  // Without a change of day only the ad manager's frame work runs.
+  order.clear();
+  GlobalTimer::GetInstance().Update();
+  EXPECT_EQ(order, std::vector<std::string>{"ads"});
+}
+
+TEST_F(DayChange, EveryTaskRestartsIncludingCollectedOnes) {
+  Prefs().SetString(StoredKeys::Timer, "2026-03-09");
+  Start();
+  TaskData& tasks = TaskData::GetInstance();
+  const BigNum target = Configs::TTasks().Find(TaskData::kWatchVideos)->Value;
+  tasks.Add(TaskData::kWatchVideos, target, false);
+  ASSERT_TRUE(tasks.Finish(TaskData::kWatchVideos));
+  tasks.Add(TaskData::kMergeBlocks, BigNum(3), true);
+
+  GlobalTimer::GetInstance().Update();
+  for (const auto& [id, record] : tasks.tasks) {
+    EXPECT_EQ(record.value, BigNum(0)) << id;
+    EXPECT_EQ(record.status, TaskData::TASK_STATUS_FINISHING) << id;
+    EXPECT_EQ(Prefs().GetString("LocalData_Task_" + id), "-1,0," + id + ",-1");
+  }
+  EXPECT_EQ(tasks.tasks.size(), Configs::TTasks().Size());
+}
+
+TEST_F(DayChange, FirstStartOfAnInstallCountsItsDayFromThatMoment) {
+  Start();  // nothing stored: the first day runs from now, 15:00
+  Watch();
+  clock.Set(At(2026, 3, 11, 14, 59, 59));
+  Frame();
+  EXPECT_EQ(changes, 0);
+  clock.Set(At(2026, 3, 11, 15, 0));
+  Frame();
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(DayChange, ShareRewardIsDueAgainAfterTheRollover) {
+  Prefs().SetString(StoredKeys::Timer, "2026-03-10");
+  Start();
+  GM& gm = GM::GetInstance();
+  gm.ResetFirstShare(1);
+  clock.Set(At(2026, 3, 10, 22, 0));
+  GlobalTimer::GetInstance().Update();
+  EXPECT_FALSE(gm.isFirstShare());
+  clock.Set(At(2026, 3, 11, 0, 5));
+  GlobalTimer::GetInstance().Update();
+  EXPECT_TRUE(gm.isFirstShare());
+}
+
+TEST_F(DayChange, TimerWithoutInitializeStartsFromTheStoredDate) {
+  Prefs().SetString(StoredKeys::Timer, "2026-03-10");
+  Watch();
+  Frame();
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(DayChange, SubscribersSurviveASecondInitialize) {
+  Start();
+  Watch();
+  GlobalTimer::Initialize();
+  clock.Set(At(2026, 3, 11, 0, 1));
+  Frame();
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ProgressWorld, EventHubRaisesInOrderAndStartsEmptyInEveryWorld) {
+  std::vector<int> calls;
+  GlobalEventHandle::EmitRefreshTaskHandle(1);  // no listener: nothing happens
+  const auto first =
+      GlobalEventHandle::OnRefreshTaskHandle().Add([&](int32_t id) { calls.push_back(id); });
+  GlobalEventHandle::OnRefreshTaskHandle().Add([&](int32_t id) { calls.push_back(id * 10); });
+  GlobalEventHandle::EmitRefreshTaskHandle(3);
+  GlobalEventHandle::OnRefreshTaskHandle().Remove(first);
+  GlobalEventHandle::EmitRefreshTaskHandle(4);
+  EXPECT_EQ(calls, (std::vector<int>{3, 30, 40}));
+
+  std::string page;
+  GlobalEventHandle::OnClickPageButtonHandle().Add(
+      [&](const std::string& name, int32_t value) { page = name + std::to_string(value); });
+  GlobalEventHandle::EmitClickPageButtonHandle("main", 0);
+  EXPECT_EQ(page, "main0");
+
+  // A new world has its own, empty lists.
+  world.reset();
+  world = std::make_unique<engine::World>();
+  clock.Install(world->GetClock());
+  GlobalEventHandle::EmitRefreshTaskHandle(5);
+  GlobalEventHandle::EmitClickPageButtonHandle("task", 1);
+  EXPECT_EQ(calls, (std::vector<int>{3, 30, 40}));
+  EXPECT_EQ(page, "main0");
+}
+
+}  // namespace
