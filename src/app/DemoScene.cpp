@@ -163,12 +163,12 @@ void BuildBoard(Node* root, bool withPopup) {
     AddImage(p, "row", "card", {0, y}, {760, 84},
              i == 0 ? Color::FromRgb(0xdff3e4) : Color::FromRgb(0xf1e8da));
     engine::Text* name =
-        AddText(p, "name", samples[i][0], {-170, y}, {380, 70}, 40, Color::FromRgb(0x3a3350));
+        AddText(p, "name", samples[i][0], {-120, y}, {400, 70}, 40, Color::FromRgb(0x3a3350));
     name->SetAlignment(engine::Text::Alignment::MiddleLeft);
     engine::Text* sample =
         AddText(p, "sample", samples[i][1], {190, y}, {340, 70}, 38, Color::FromRgb(0x7a6f8a));
     sample->SetAlignment(engine::Text::Alignment::MiddleRight);
-    if (i == 0) AddImage(p, "check", "check", {-350, y}, {40, 40}, Color::FromRgb(0x43a047));
+    if (i == 0) AddImage(p, "check", "check", {-348, y}, {38, 38}, Color::FromRgb(0x43a047));
   }
   engine::Image* ok = AddImage(p, "ok", "button", {0, -430}, {380, 130}, Color::FromRgb(0x43b05c));
   AddText(ok->GetNode(), "label", "OK", {0, 6}, {300, 100}, 64, Color::White());

@@ -140,9 +140,11 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
         PaintItem item;
         item.kind = PaintItem::Kind::Image;
         item.toOutput = toOutput;
-        item.rect = {p.position.x - p.size * 0.5f, p.position.y - p.size * 0.5f, p.size, p.size};
+        // Particles shrink as they fade out at the end of their life.
+        float size = p.size * (0.5f + 0.5f * std::clamp(p.alpha, 0.0f, 1.0f));
+        item.rect = {p.position.x - size * 0.5f, p.position.y - size * 0.5f, size, size};
         item.color = p.color;
-        item.color.a *= entry.alpha;
+        item.color.a *= entry.alpha * p.alpha;
         item.sprite = settings.sprite != nullptr && *settings.sprite ? settings.sprite : "particle";
         item.rotationDegrees = p.rotation;
         print.Add(item.rect);
@@ -228,7 +230,8 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
           break;
       }
       // Light text on busy backgrounds reads better with a faint shadow.
-      item.style.shadowPx = item.fontSize >= 36 ? 2 : 0;
+      float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
+      item.style.shadowPx = item.fontSize >= 36 && luminance > 0.6f ? 2 : 0;
       item.style.shadowColor = {0, 0, 0, 0.22f};
       print.Add(item.text);
       print.Add(item.style.font);

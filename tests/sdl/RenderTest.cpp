@@ -1,0 +1,305 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/FadingGroup.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Resources.h"
+#include "engine/SortingOverride.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "sdl/NodeRenderer.h"
+#include "sdl/Offscreen.h"
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using engine::Vec3;
+
+// A fresh world drawn into a half-size (540 x 960) software target.
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetPrintLevel(engine::Log::Level::Error);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_Init(0);
+    target = std::make_unique<sdl::Offscreen>(540, 960, world.GetResources().AssetsDir());
+    ASSERT_TRUE(target->IsOk());
+    background = target->Renderer().background;
+  }
+  void TearDown() override {
+    target.reset();
+    SDL_Quit();
+  }
+
+  engine::Image* AddImage(Node* parent, const std::string& sprite, Vec2 position, Vec2 size,
+                          Color colour) {
+    Node* node = world.CreateNode("image", parent);
+    node->SetLocalPosition(Vec3(position));
+    node->SetSizeDelta(size);
+    auto* image = node->AddComponent<engine::Image>(sprite);
+    image->SetColor(colour);
+    return image;
+  }
+  engine::Text* AddText(Vec2 position, Vec2 size, const std::string& text, int fontSize) {
+    Node* node = world.CreateNode("label");
+    node->SetLocalPosition(Vec3(position));
+    node->SetSizeDelta(size);
+    auto* label = node->AddComponent<engine::Text>(text);
+    label->SetFontSize(fontSize);
+    label->SetColor(Color::White());
+    return label;
+  }
+  Color Draw(Vec2 canvasPoint) {
+    world.Frame(1.0 / 60);
+    target->Render(world);
+    return target->CanvasPixel(canvasPoint);
+  }
+  Color At(Vec2 canvasPoint) const { return target->CanvasPixel(canvasPoint); }
+
+  static bool Near(Color a, Color b, float tolerance = 3.0f / 255) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+  }
+  // Pixels in an output rectangle (x, y top-left) brighter than the background by a margin.
+  int BrightPixels(int x0, int y0, int x1, int y1) const {
+    int count = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, 960); ++y) {
+      for (int x = std::max(x0, 0); x < std::min(x1, 540); ++x) {
+        if (target->PixelAt(x, y).r > 0.6f) ++count;
+      }
+    }
+    return count;
+  }
+
+  engine::World world;
+  std::unique_ptr<sdl::Offscreen> target;
+  Color background;
+};
+
+::testing::AssertionResult SameColour(Color actual, Color expected) {
+  if (std::abs(actual.r - expected.r) <= 0.015f && std::abs(actual.g - expected.g) <= 0.015f &&
+      std::abs(actual.b - expected.b) <= 0.015f) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "pixel (" << actual.r * 255 << ", " << actual.g * 255 << ", " << actual.b * 255
+         << ") expected (" << expected.r * 255 << ", " << expected.g * 255 << ", "
+         << expected.b * 255 << ")";
+}
+
+struct ShapeCase {
+  const char* sprite;
+  Vec2 position;
+  Vec2 size;
+};
+
+TEST_F(RenderTest, ShapesShowTheirColourAtTheCentreAndNothingBeyondTheEdge) {
+  const ShapeCase cases[] = {
+      {"tile", {0, 0}, {100, 100}},         {"", {-300, 500}, {120, 60}},
+      {"circle", {300, 500}, {80, 80}},     {"panel", {0, -500}, {600, 300}},
+      {"button", {-300, -800}, {200, 100}}, {"pill", {300, -800}, {200, 80}},
+  };
+  const Color colour = Color::FromRgb(0xef5350);
+  for (const ShapeCase& c : cases) {
+    AddImage(nullptr, c.sprite, c.position, c.size, colour);
+  }
+  Draw({0, 0});
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    EXPECT_TRUE(SameColour(At(c.position), colour));
+    EXPECT_TRUE(SameColour(At({c.position.x + c.size.x * 0.5f + 6, c.position.y}), background));
+    EXPECT_TRUE(SameColour(At({c.position.x, c.position.y + c.size.y * 0.5f + 6}), background));
+  }
+}
+
+TEST_F(RenderTest, RoundedCornersAreCutAndCircleCornersStayEmpty) {
+  AddImage(nullptr, "tile", {0, 0}, {200, 200}, Color::White());
+  AddImage(nullptr, "circle", {0, 400}, {200, 200}, Color::White());
+  Draw({0, 0});
+  EXPECT_TRUE(SameColour(At({-98, 98}), background));     // tile corner
+  EXPECT_TRUE(SameColour(At({-98, 0}), Color::White()));  // tile edge middle
+  EXPECT_TRUE(SameColour(At({-90, 490}), background));    // circle's bounding-box corner
+}
+
+TEST_F(RenderTest, ANodeHiddenByItsParentDrawsNothing) {
+  Node* parent = world.CreateNode("parent");
+  AddImage(parent, "tile", {0, 0}, {100, 100}, Color::FromRgb(0x43a047));
+  Node* group = world.CreateNode("group");
+  group->AddComponent<engine::FadingGroup>()->SetAlpha(0);
+  AddImage(group, "tile", {200, 0}, {100, 100}, Color::FromRgb(0x43a047));
+  engine::Image* disabled =
+      AddImage(nullptr, "tile", {-200, 0}, {100, 100}, Color::FromRgb(0x43a047));
+  disabled->SetEnabled(false);
+  parent->SetActive(false);
+  Draw({0, 0});
+  EXPECT_TRUE(SameColour(At({0, 0}), background));
+  EXPECT_TRUE(SameColour(At({200, 0}), background));
+  EXPECT_TRUE(SameColour(At({-200, 0}), background));
+
+  parent->SetActive(true);
+  EXPECT_TRUE(SameColour(Draw({0, 0}), Color::FromRgb(0x43a047)));
+}
+
+TEST_F(RenderTest, FadingGroupsMultiplyIntoTheColour) {
+  Node* outer = world.CreateNode("outer");
+  outer->AddComponent<engine::FadingGroup>()->SetAlpha(0.5f);
+  Node* inner = world.CreateNode("inner", outer);
+  inner->AddComponent<engine::FadingGroup>()->SetAlpha(0.5f);
+  AddImage(outer, "", {-200, 0}, {100, 100}, Color::White());
+  AddImage(inner, "tile", {200, 0}, {100, 100}, Color::White());
+  Draw({0, 0});
+  auto blend = [&](float a) {
+    return Color{background.r + (1 - background.r) * a, background.g + (1 - background.g) * a,
+                 background.b + (1 - background.b) * a, 1};
+  };
+  EXPECT_TRUE(SameColour(At({-200, 0}), blend(0.5f)));
+  EXPECT_TRUE(SameColour(At({200, 0}), blend(0.25f)));
+}
+
+TEST_F(RenderTest, SortingOverrideDrawsAboveLaterSiblings) {
+  engine::Image* lifted = AddImage(nullptr, "", {0, 0}, {200, 200}, Color::FromRgb(0xff0000));
+  lifted->GetNode()->AddComponent<engine::SortingOverride>(5);
+  AddImage(nullptr, "", {50, 0}, {200, 200}, Color::FromRgb(0x0000ff));
+  AddImage(nullptr, "", {-300, 0}, {100, 100}, Color::FromRgb(0x00ff00));
+  AddImage(nullptr, "", {-300, 0}, {100, 100}, Color::FromRgb(0x0000ff));
+  Draw({0, 0});
+  EXPECT_TRUE(SameColour(At({20, 0}), Color::FromRgb(0xff0000)));
+  EXPECT_TRUE(SameColour(At({130, 0}), Color::FromRgb(0x0000ff)));
+  EXPECT_TRUE(SameColour(At({-300, 0}), Color::FromRgb(0x0000ff)));  // tree order otherwise
+}
+
+TEST_F(RenderTest, TransformsPlaceRotatedScaledAndPivotedRectangles) {
+  const Color red = Color::FromRgb(0xff0000);
+  Node* holder = world.CreateNode("holder");
+  holder->SetLocalPosition({0, 400, 0});
+  holder->SetLocalRotation(90);  // a wide bar becomes a tall one
+  AddImage(holder, "", {0, 0}, {300, 20}, red);
+  engine::Image* scaled = AddImage(nullptr, "", {0, -200}, {50, 50}, red);
+  scaled->GetNode()->SetLocalScale(3);
+  engine::Image* pivoted = AddImage(nullptr, "", {-400, -600}, {100, 100}, red);
+  pivoted->GetNode()->SetPivot({0, 0});
+  Draw({0, 0});
+  EXPECT_TRUE(SameColour(At({0, 520}), red));
+  EXPECT_TRUE(SameColour(At({120, 400}), background));
+  EXPECT_TRUE(SameColour(At({70, -200}), red));    // beyond the unscaled 25
+  EXPECT_TRUE(SameColour(At({-350, -550}), red));  // up and right of the pivot
+  EXPECT_TRUE(SameColour(At({-420, -620}), background));
+}
+
+TEST_F(RenderTest, FillAmountsCutTheImage) {
+  const Color green = Color::FromRgb(0x43a047);
+  engine::Image* bar = AddImage(nullptr, "", {0, 400}, {400, 60}, green);
+  bar->SetFillMethod(engine::Image::FillMethod::Horizontal);
+  bar->SetFillAmount(0.25f);
+  engine::Image* pie = AddImage(nullptr, "circle", {0, -200}, {300, 300}, green);
+  pie->SetFillMethod(engine::Image::FillMethod::Radial360);
+  pie->SetFillAmount(0.25f);  // clockwise from the top: the upper-right quarter
+  engine::Image* column = AddImage(nullptr, "tile", {300, 0}, {100, 300}, green);
+  column->SetFillMethod(engine::Image::FillMethod::Vertical);
+  column->SetFillAmount(0.5f);
+  Draw({0, 0});
+  EXPECT_TRUE(SameColour(At({-150, 400}), green));
+  EXPECT_TRUE(SameColour(At({0, 400}), background));
+  EXPECT_TRUE(SameColour(At({60, -140}), green));
+  EXPECT_TRUE(SameColour(At({-60, -140}), background));
+  EXPECT_TRUE(SameColour(At({60, -260}), background));
+  EXPECT_TRUE(SameColour(At({300, -80}), green));
+  EXPECT_TRUE(SameColour(At({300, 80}), background));
+}
+
+struct TextCase {
+  const char* language;
+  const char* text;
+};
+
+TEST_F(RenderTest, TextPixelsAppearInsideTheLabelRectangleOnly) {
+  const TextCase cases[] = {
+      {"English", "Play again"},         {"Chinese", "再玩一次"},
+      {"Japanese", "もう一度プレイ"},    {"Russian", "Играть снова"},
+      {"Portuguese", "Jogar novamente"}, {"Number", "1.024K"},
+  };
+  int i = 0;
+  for (const TextCase& c : cases) {
+    AddText({0, 700.0f - 260.0f * i}, {800, 160}, c.text, 72);
+    ++i;
+  }
+  Draw({0, 0});
+  engine::CanvasFit fit = target->Fit();
+  i = 0;
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.language);
+    Vec2 topLeft = fit.CanvasToWindow({-400, 700.0f - 260.0f * i + 80});
+    Vec2 bottomRight = fit.CanvasToWindow({400, 700.0f - 260.0f * i - 80});
+    int x0 = static_cast<int>(topLeft.x);
+    int y0 = static_cast<int>(topLeft.y);
+    int x1 = static_cast<int>(bottomRight.x);
+    int y1 = static_cast<int>(bottomRight.y);
+    EXPECT_GT(BrightPixels(x0, y0, x1, y1), 150);
+    // Centred: about as much ink left and right of the middle.
+    int mid = (x0 + x1) / 2;
+    int left = BrightPixels(x0, y0, mid, y1);
+    int right = BrightPixels(mid, y0, x1, y1);
+    EXPECT_LT(std::abs(left - right), (left + right) / 3);
+    // Nothing spills into the band between labels.
+    EXPECT_EQ(BrightPixels(0, y1 + 2, 540, y1 + 20), 0);
+    ++i;
+  }
+}
+
+TEST_F(RenderTest, BestFitShrinksALongNumberIntoItsTile) {
+  engine::Text* label = AddText({0, 0}, {90, 60}, "123456789", 60);
+  label->SetBestFit(true);
+  label->SetWrap(false);
+  Draw({0, 0});
+  engine::CanvasFit fit = target->Fit();
+  Vec2 left = fit.CanvasToWindow({-45, 30});
+  Vec2 right = fit.CanvasToWindow({45, -30});
+  int inside = BrightPixels(static_cast<int>(left.x), static_cast<int>(left.y),
+                            static_cast<int>(right.x) + 1, static_cast<int>(right.y));
+  int all = BrightPixels(0, 0, 540, 960);
+  EXPECT_GT(inside, 30);
+  EXPECT_EQ(inside, all);
+}
+
+TEST_F(RenderTest, AStillFrameKeepsItsFingerprintAndAChangeAltersIt) {
+  engine::Image* tile = AddImage(nullptr, "tile", {0, 0}, {100, 100}, Color::White());
+  AddText({0, 200}, {300, 100}, "2048", 48);
+  world.Frame(1.0 / 60);
+  std::uint64_t first = target->Renderer().Prepare(world, target->Fit());
+  world.Frame(1.0 / 60);
+  EXPECT_EQ(target->Renderer().Prepare(world, target->Fit()), first);
+  tile->SetColor(Color::FromRgb(0x123456));
+  world.Frame(1.0 / 60);
+  EXPECT_NE(target->Renderer().Prepare(world, target->Fit()), first);
+}
+
+struct RichCase {
+  const char* input;
+  const char* text;
+  bool coloured;
+};
+
+TEST(RichText, MarksAreRemovedAndAWholeTextColourIsKept) {
+  const RichCase cases[] = {
+      {"<color=green>CHANGING MAP PREF</color>", "CHANGING MAP PREF", true},
+      {"plain", "plain", false},
+      {"a <color=#ff0000>red</color> word", "a red word", false},
+      {"<b>bold</b> 3 < 4", "bold 3 < 4", false},
+      {"<color=green>unclosed", "unclosed", false},
+  };
+  for (const RichCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    Color colour = Color::White();
+    EXPECT_EQ(sdl::NodeRenderer::StripRichText(c.input, &colour), c.text);
+    EXPECT_EQ(!(colour == Color::White()), c.coloured);
+  }
+}
+
+}  // namespace
