@@ -60,4 +60,81 @@ out bs.wav -C 3 $A/Bonus_Score.ogg
 sox $R -c 1 -n e1.wav synth 0.25 pinknoise lowpass 2500 fade q 0.002 0.25 0.22 vol 0.8
 sox $R -c 3 -n e2.wav synth 0.45 sine 2093 sine 2637 sine 3136 remix - tremolo 18 60 fade q 0.01 0.45 0.35 vol 0.4
 sox e1.wav e2.wav e.wav reverb 30; out e.wav -C 3 $A/Explosion_Prize.ogg
+# bgm: a soft 19.2 s loop (I-vi-IV-V arpeggios over a sine bass) for the music source
+sox -r 16000 -c 1 -n p000.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p001.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p002.wav synth 0.3 triangle 783.99 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p003.wav synth 0.3 triangle 1046.50 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p004.wav synth 0.3 triangle 783.99 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p005.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p006.wav synth 0.3 triangle 783.99 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p007.wav synth 0.3 triangle 1046.50 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n bass0.wav synth 2.4 sine 130.81 fade q 0.05 2.4 0.6 vol 0.25
+sox -r 16000 -c 1 -n p008.wav synth 0.3 triangle 440.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p009.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p010.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p011.wav synth 0.3 triangle 880.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p012.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p013.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p014.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p015.wav synth 0.3 triangle 880.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n bass1.wav synth 2.4 sine 110.00 fade q 0.05 2.4 0.6 vol 0.25
+sox -r 16000 -c 1 -n p016.wav synth 0.3 triangle 349.23 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p017.wav synth 0.3 triangle 440.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p018.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p019.wav synth 0.3 triangle 698.46 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p020.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p021.wav synth 0.3 triangle 440.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p022.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p023.wav synth 0.3 triangle 698.46 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n bass2.wav synth 2.4 sine 87.31 fade q 0.05 2.4 0.6 vol 0.25
+sox -r 16000 -c 1 -n p024.wav synth 0.3 triangle 392.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p025.wav synth 0.3 triangle 493.88 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p026.wav synth 0.3 triangle 587.33 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p027.wav synth 0.3 triangle 783.99 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p028.wav synth 0.3 triangle 587.33 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p029.wav synth 0.3 triangle 493.88 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p030.wav synth 0.3 triangle 587.33 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p031.wav synth 0.3 triangle 783.99 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n bass3.wav synth 2.4 sine 98.00 fade q 0.05 2.4 0.6 vol 0.25
+sox -r 16000 -c 1 -n p032.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p033.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p034.wav synth 0.3 triangle 783.99 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p035.wav synth 0.3 triangle 1046.50 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p036.wav synth 0.3 triangle 783.99 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p037.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p038.wav synth 0.3 triangle 783.99 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p039.wav synth 0.3 triangle 1046.50 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n bass4.wav synth 2.4 sine 130.81 fade q 0.05 2.4 0.6 vol 0.25
+sox -r 16000 -c 1 -n p040.wav synth 0.3 triangle 440.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p041.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p042.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p043.wav synth 0.3 triangle 880.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p044.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p045.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p046.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p047.wav synth 0.3 triangle 880.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n bass5.wav synth 2.4 sine 110.00 fade q 0.05 2.4 0.6 vol 0.25
+sox -r 16000 -c 1 -n p048.wav synth 0.3 triangle 349.23 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p049.wav synth 0.3 triangle 440.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p050.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p051.wav synth 0.3 triangle 698.46 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p052.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p053.wav synth 0.3 triangle 440.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p054.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p055.wav synth 0.3 triangle 698.46 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n bass6.wav synth 2.4 sine 87.31 fade q 0.05 2.4 0.6 vol 0.25
+sox -r 16000 -c 1 -n p056.wav synth 0.3 triangle 392.00 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p057.wav synth 0.3 triangle 493.88 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p058.wav synth 0.3 triangle 587.33 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p059.wav synth 0.3 triangle 783.99 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p060.wav synth 0.3 triangle 587.33 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p061.wav synth 0.3 triangle 493.88 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p062.wav synth 0.3 triangle 587.33 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n p063.wav synth 0.3 triangle 783.99 fade q 0.005 0.3 0.25 vol 0.35
+sox -r 16000 -c 1 -n bass7.wav synth 2.4 sine 98.00 fade q 0.05 2.4 0.6 vol 0.25
+sox p000.wav p001.wav p002.wav p003.wav p004.wav p005.wav p006.wav p007.wav p008.wav p009.wav p010.wav p011.wav p012.wav p013.wav p014.wav p015.wav p016.wav p017.wav p018.wav p019.wav p020.wav p021.wav p022.wav p023.wav p024.wav p025.wav p026.wav p027.wav p028.wav p029.wav p030.wav p031.wav p032.wav p033.wav p034.wav p035.wav p036.wav p037.wav p038.wav p039.wav p040.wav p041.wav p042.wav p043.wav p044.wav p045.wav p046.wav p047.wav p048.wav p049.wav p050.wav p051.wav p052.wav p053.wav p054.wav p055.wav p056.wav p057.wav p058.wav p059.wav p060.wav p061.wav p062.wav p063.wav mel.wav
+sox bass0.wav bass1.wav bass2.wav bass3.wav bass4.wav bass5.wav bass6.wav bass7.wav bass.wav
+sox -m mel.wav bass.wav bgm.wav reverb 40 50 80 trim 0 19.2 vol 1.6
+sox bgm.wav -C -1 $A/bgm.ogg
 rm -rf "$T"
