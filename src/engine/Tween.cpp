@@ -56,6 +56,9 @@ void TweenCore::GotoElapsed(double newElapsed, bool silent) {
   if (killed) return;
   const double total = Span();
   newElapsed = std::clamp(newElapsed, 0.0, total);
+  // Frame deltas summed in binary land a hair off the ends: snap onto them.
+  if (!Endless() && newElapsed >= total - kEps) newElapsed = total;
+  if (std::fabs(newElapsed - delay) <= kEps) newElapsed = delay;
   const double oldElapsed = elapsed;
   elapsed = newElapsed;
   if (!startedOnce) {
@@ -80,10 +83,11 @@ void TweenCore::GotoElapsed(double newElapsed, bool silent) {
     const double n = std::floor(pos / d);
     loop = n >= static_cast<double>(lastLoop) ? lastLoop : static_cast<int>(n);
     local = pos - loop * d;
-    if (loop > 0 && local <= 1e-9) {
+    if (loop > 0 && local <= kEps) {
       --loop;
       local = d;
     }
+    if (local >= d - kEps) local = d;
     local = std::clamp(local, 0.0, d);
   };
   int newLoop = 0, oldLoop = 0;
@@ -347,8 +351,8 @@ class SequenceCore : public TweenCore {
   }
   void Visit(Item& item, double pos, bool forward, bool silent) {
     if (item.callback) {
-      const bool crossed = forward ? (m_last < item.start && item.start <= pos + kEps)
-                                   : (pos < item.start && item.start <= m_last);
+      const bool crossed = forward ? (item.start > m_last + kEps && item.start <= pos + kEps)
+                                   : (item.start < m_last - kEps && item.start >= pos - kEps);
       if (crossed && !silent) item.callback();
       return;
     }
