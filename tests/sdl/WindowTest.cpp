@@ -1,0 +1,242 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/DemoScene.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "sdl/GameWindow.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// A board container with a clickable tile in every cell, placed off-centre and scaled like a
+// screen would, so the mapping has to go through the whole transform chain.
+struct ClickBoard {
+  explicit ClickBoard(engine::World& world) {
+    board = world.CreateNode("board");
+    board->SetLocalPosition({30, -120, 0});
+    board->SetLocalScale(1.2f);
+    for (int row = 0; row < 8; ++row) {
+      for (int column = 0; column < 5; ++column) {
+        engine::Node* cell = world.CreateNode("cell", board);
+        cell->SetLocalPosition({110.0f * column - 220, 110.0f * row - 440, 0});
+        cell->SetSizeDelta({110, 110});
+        cell->AddComponent<engine::Image>("tile");
+        int index = row * 5 + column;
+        cell->AddComponent<engine::Button>()->onClick += [this, index] { clicked = index; };
+      }
+    }
+  }
+  engine::Node* board = nullptr;
+  int clicked = -1;
+};
+
+SDL_Event MouseButton(Uint32 type, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = 0;
+  e.button.x = static_cast<int>(std::lround(x));
+  e.button.y = static_cast<int>(std::lround(y));
+  return e;
+}
+
+struct WindowSize {
+  int width;
+  int height;
+};
+
+// A click at a cell centre lands on that cell in windows letterboxed either way.
+TEST(WindowInput, AClickAtACellCentreHitsThatCellThroughTheLetterbox) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  for (WindowSize size : {WindowSize{900, 900}, WindowSize{400, 1000}, WindowSize{540, 960}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    engine::World world;
+    ClickBoard board(world);
+    sdl::GameWindow::Options options;
+    options.width = size.width;
+    options.height = size.height;
+    options.software = true;
+    options.vsync = false;
+    sdl::GameWindow window(world, world.GetResources().AssetsDir(), options);
+    ASSERT_TRUE(window.Open());
+    engine::CanvasFit fit = window.Fit();
+    for (int index : {0, 4, 12, 35, 39}) {
+      int row = index / 5;
+      int column = index % 5;
+      Vec2 world0 = board.board->TransformPoint({110.0f * column - 220, 110.0f * row - 440});
+      Vec2 pixel = fit.CanvasToWindow(world0);
+      board.clicked = -1;
+      window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, pixel.x, pixel.y));
+      window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, pixel.x, pixel.y));
+      EXPECT_EQ(board.clicked, index);
+    }
+    // A click on a letterbox bar (or outside the board) hits no cell.
+    board.clicked = -1;
+    window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1));
+    window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 1, 1));
+    EXPECT_EQ(board.clicked, -1);
+  }
+  SDL_Quit();
+}
+
+TEST(WindowInput, KeysReachTheHooksAndTheBackKey) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    engine::World world;
+    sdl::GameWindow::Options options;
+    options.width = 270;
+    options.height = 480;
+    options.software = true;
+    sdl::GameWindow window(world, world.GetResources().AssetsDir(), options);
+    ASSERT_TRUE(window.Open());
+    std::vector<int> columns;
+    int confirms = 0;
+    int backs = 0;
+    window.onColumnKey = [&](int column) {
+      columns.push_back(column);
+      return true;
+    };
+    window.onConfirm = [&] { return ++confirms > 0; };
+    world.GetInput().onBack += [&] { ++backs; };
+    auto press = [&](SDL_Keycode key) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = key;
+      window.HandleEvent(e);
+    };
+    for (SDL_Keycode key : {SDLK_1, SDLK_3, SDLK_5, SDLK_KP_2, SDLK_6, SDLK_0})
+      press(key);
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE, SDLK_KP_ENTER})
+      press(key);
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE})
+      press(key);
+    EXPECT_EQ(columns, (std::vector<int>{0, 2, 4, 1}));
+    EXPECT_EQ(confirms, 3);
+    EXPECT_EQ(backs, 2);
+  }
+  SDL_Quit();
+}
+
+// A still screen draws once and then only ticks the world; an animation draws every frame.
+TEST(WindowLoop, AStillScreenIsNotRedrawnButAnimationIs) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    engine::World world;
+    app::SceneSetup setup = app::DemoSetup();
+    setup.registerScenes(world);
+    ASSERT_TRUE(world.Scenes().LoadScene(app::kDemoBoardScene));
+    sdl::GameWindow::Options options;
+    options.width = 270;
+    options.height = 480;
+    options.software = true;
+    options.vsync = false;
+    sdl::GameWindow window(world, world.GetResources().AssetsDir(), options);
+    ASSERT_TRUE(window.Open());
+    setup.attachWindow(world, window);
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(window.Step());
+    EXPECT_FALSE(window.IsAnimating());
+    std::int64_t drawn = window.FramesDrawn();
+    EXPECT_GE(drawn, 1);
+    for (int i = 0; i < 3; ++i)
+      window.Step();
+    EXPECT_EQ(window.FramesDrawn(), drawn);
+
+    ASSERT_TRUE(window.onColumnKey(2));  // launches a tile with a tween
+    EXPECT_TRUE(window.IsAnimating());
+    std::int64_t before = window.FramesDrawn();
+    for (int i = 0; i < 4; ++i)
+      window.Step();
+    EXPECT_GE(window.FramesDrawn() - before, 3);
+  }
+  SDL_Quit();
+}
+
+// Finds a free X display number by its lock file.
+int FreeDisplay() {
+  for (int n = 97; n < 140; ++n) {
+    if (!std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
+        !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+      return n;
+    }
+  }
+  return -1;
+}
+
+std::string FindXvfb() {
+  for (const char* path : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"}) {
+    if (std::filesystem::exists(path)) return path;
+  }
+  return {};
+}
+
+// The real window on a real X server: opens, draws the demo, answers a close request.
+TEST(WindowUnderX, OpensRendersAndClosesCleanly) {
+  std::string xvfb = FindXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb); skipping";
+  int display = FreeDisplay();
+  if (display < 0) GTEST_SKIP() << "no free X display number";
+  std::string name = ":" + std::to_string(display);
+  pid_t server = fork();
+  ASSERT_GE(server, 0);
+  if (server == 0) {
+    execl(xvfb.c_str(), "Xvfb", name.c_str(), "-screen", "0", "1080x1920x24", "-nolisten", "tcp",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+  for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(std::filesystem::exists(socket)) << "Xvfb did not start";
+
+  setenv("DISPLAY", name.c_str(), 1);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    engine::World world;
+    app::SceneSetup setup = app::DemoSetup();
+    setup.registerScenes(world);
+    ASSERT_TRUE(world.Scenes().LoadScene(app::kDemoScene));
+    sdl::GameWindow window(world, world.GetResources().AssetsDir(), {});
+    ASSERT_TRUE(window.Open());
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window.Window(), &w, &h);
+    EXPECT_GT(h, w) << "portrait";
+    for (int i = 0; i < 5; ++i)
+      ASSERT_TRUE(window.Step());
+    EXPECT_GE(window.FramesDrawn(), 1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(window.Run(), 0);  // returns once the close request is handled
+  }
+  SDL_Quit();
+  unsetenv("DISPLAY");
+  kill(server, SIGTERM);
+  int status = 0;
+  waitpid(server, &status, 0);
+}
+
+}  // namespace
