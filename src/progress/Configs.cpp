@@ -194,20 +194,20 @@ void LoadTable(ConfigTable<T>& table, std::string_view path) {
 
 template <class T>
 std::vector<T> Configs::GetJsonArray(std::string_view text, std::string_view what) {
-  std::vector<T> records;
   // Text editors on some systems save a byte-order mark in front of the array.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) {
     engine::Log::Error(std::string(what) + ": not valid JSON, the table stays empty");
-    return records;
+    return {};
   }
   // The array itself, or an object holding it under "Array".
   if (document.is_object() && document.contains("Array")) document = document["Array"];
   if (!document.is_array()) {
     engine::Log::Error(std::string(what) + ": not a JSON array, the table stays empty");
-    return records;
+    return {};
   }
+  Wrapper<T> wrapper;
   for (std::size_t i = 0; i < document.size(); ++i) {
     const json& element = document[i];
     if (!element.is_object()) {
@@ -217,9 +217,9 @@ std::vector<T> Configs::GetJsonArray(std::string_view text, std::string_view wha
     }
     T record;
     Fill(FieldReader(element, what, i), record);
-    records.push_back(std::move(record));
+    wrapper.Array.push_back(std::move(record));
   }
-  return records;
+  return std::move(wrapper.Array);
 }
 
 template std::vector<TPlayer> Configs::GetJsonArray<TPlayer>(std::string_view, std::string_view);

@@ -35,6 +35,23 @@ TTask Task(int id, double value, int item) {
   return task;
 }
 
+TEST(LocalDataText, StoredFormRoundTripsAndDamageIsRejected) {
+  const LocalData big(6, BigNum(3.5, 12), 612, AchiveData::ACHIVE_STATUS_FINISHED);
+  const auto back = LocalData::Parse(big.ToText());
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->type, 6);
+  EXPECT_EQ(back->value, big.value);
+  EXPECT_EQ(back->key, 612);
+  EXPECT_EQ(back->status, -2);
+  EXPECT_EQ(LocalData(-1, BigNum(1024), 100104, -1).ToText(), "-1,1.024K,100104,-1");
+
+  for (const char* damaged : {"", "nil", "-1,0,100101", "-1,0,100101,-1,5", "-1,x,100101,-1",
+                              "a,0,1,-1", "-1,0,1.5,-1", "-1,0,1,", "-1,0,99999999999,-1"})
+    EXPECT_FALSE(LocalData::Parse(damaged).has_value()) << '"' << damaged << '"';
+  EXPECT_EQ(LocalData::FromStored("nil").type, 0);
+  EXPECT_EQ(LocalData::FromStored("garbage").type, 0);
+}
+
 // Small tables whose numbers are easy to follow: task 100101 needs 3 merges and pays 20; chain 2
 // needs 10, 50, 100 and pays 5, 6, 7; chain 1 needs 2 and pays 9 (a single step).
 class Goals : public ProgressWorld {
