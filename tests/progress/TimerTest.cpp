@@ -144,9 +144,10 @@ TEST_F(DayChange, EveryTaskRestartsIncludingCollectedOnes) {
   Prefs().SetString(StoredKeys::Timer, "2026-03-09");
   Start();
   TaskData& tasks = TaskData::GetInstance();
-  const BigNum target = Configs::TTasks().Find(TaskData::kWatchVideos)->Value;
-  tasks.Add(TaskData::kWatchVideos, target, false);
-  ASSERT_TRUE(tasks.Finish(TaskData::kWatchVideos));
+  ASSERT_NE(Configs::TTasks().Find(TaskData::kReachNumber), nullptr);
+  const BigNum target = Configs::TTasks().Find(TaskData::kReachNumber)->Value;
+  tasks.Add(TaskData::kReachNumber, target, false);
+  ASSERT_TRUE(tasks.Finish(TaskData::kReachNumber));
   tasks.Add(TaskData::kMergeBlocks, BigNum(3), true);
 
   GlobalTimer::GetInstance().Update();
