@@ -1,0 +1,179 @@
+// The popup stack: opening inside a mask with a scale-in, closing the newest first with its
+// callback after the scale-out, the back key, popups that vanish on their own, modality.
+
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "shell/DialogManager.h"
+#include "shell/Utils.h"
+
+namespace {
+
+using engine::Node;
+using engine::Ref;
+
+class DialogTest : public ShellWorld {
+ protected:
+  DialogManager& Dialogs() { return *DialogManager::GetInstance(); }
+
+  Node* Open(const std::string& name, bool ignoreBack = false) {
+    Node* popup = MakePopup(name);
+    Dialogs().show(popup, ignoreBack, "sound_eff_popup");
+    return popup;
+  }
+};
+
+TEST_F(DialogTest, ShowPutsThePopupInAFreshMaskAndScalesItIn) {
+  Node* popup = Open("first");
+  Node* mask = popup->GetParent();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->GetName(), "mask");
+  auto* dim = mask->GetComponent<engine::Image>();
+  ASSERT_NE(dim, nullptr);
+  EXPECT_NEAR(dim->GetAlpha(), 0.6f, 0.01f);
+  EXPECT_EQ(popup->GetLocalScale().x, 0.0f);
+  EXPECT_TRUE(Dialogs().IsShow());
+  EXPECT_EQ(ShotsOf("sound_eff_popup"), 1);
+
+  Run(0.2);
+  EXPECT_GT(popup->GetLocalScale().x, 0.0f);
+  Run(0.25);
+  EXPECT_FLOAT_EQ(popup->GetLocalScale().x, 1.0f);
+}
+
+TEST_F(DialogTest, CloseClosesTheNewerPopupAndCallsBackAfterTheAnimation) {
+  Ref<Node> older = Open("older");
+  Ref<Node> newer = Open("newer");
+  Ref<Node> newerMask = newer->GetParent();
+  Run(0.5);
+
+  int called = 0;
+  Dialogs().Close([&] { ++called; });
+  EXPECT_EQ(Dialogs().Top(), older.Get());  // popped at once
+  Run(0.3);
+  EXPECT_EQ(called, 0);
+  EXPECT_FALSE(Gone(newer));
+  Run(0.15);
+  EXPECT_EQ(called, 1);
+  Frame();
+  EXPECT_TRUE(Gone(newerMask));
+  EXPECT_TRUE(Gone(newer));
+  EXPECT_FALSE(Gone(older));
+  EXPECT_TRUE(Dialogs().IsShow());
+}
+
+TEST_F(DialogTest, CloseOnAnEmptyStackIsIgnored) {
+  int called = 0;
+  Dialogs().Close([&] { ++called; });
+  Run(1.0);
+  EXPECT_EQ(called, 0);
+  EXPECT_FALSE(Dialogs().IsShow());
+  EXPECT_FALSE(Dialogs().isIgnoreBack());
+}
+
+TEST_F(DialogTest, ASecondCloseDuringTheAnimationClosesTheNextPopup) {
+  Ref<Node> older = Open("older");
+  Ref<Node> newer = Open("newer");
+  Run(0.5);
+  std::vector<std::string> order;
+  Dialogs().Close([&] { order.push_back("newer"); });
+  Run(0.1);
+  Dialogs().Close([&] { order.push_back("older"); });
+  EXPECT_FALSE(Dialogs().IsShow());
+  Run(0.5);
+  EXPECT_EQ(order, (std::vector<std::string>{"newer", "older"}));
+  EXPECT_TRUE(Gone(older));
+  EXPECT_TRUE(Gone(newer));
+}
+
+TEST_F(DialogTest, BackKeyRespectsIgnoreBackAndRunsTheScreenActionWithoutPopups) {
+  int actions = 0;
+  auto action = [&] { ++actions; };
+
+  Utils::AndroidBack(action);
+  EXPECT_EQ(actions, 1);
+
+  Ref<Node> guarded = Open("game over", true);
+  Run(0.5);
+  Utils::AndroidBack(action);
+  Run(0.5);
+  EXPECT_EQ(actions, 1);
+  EXPECT_FALSE(Gone(guarded));
+  EXPECT_TRUE(Dialogs().isIgnoreBack());
+
+  Ref<Node> plain = Open("pause");
+  Run(0.5);
+  Utils::AndroidBack(action);
+  Run(0.5);
+  EXPECT_EQ(actions, 1);
+  EXPECT_TRUE(Gone(plain));
+  EXPECT_FALSE(Gone(guarded));
+}
+
+TEST_F(DialogTest, APopupThatDestroysItselfLeavesNoRecordAndNoDimming) {
+  Ref<Node> popup = Open("offer");
+  Ref<Node> mask = popup->GetParent();
+  Run(0.5);
+  popup->Destroy();
+  Frame();
+  EXPECT_FALSE(Dialogs().IsShow());
+  Frame();
+  EXPECT_TRUE(Gone(mask));
+
+  int actions = 0;
+  Utils::AndroidBack([&] { ++actions; });
+  EXPECT_EQ(actions, 1);
+}
+
+TEST_F(DialogTest, ShowingTheSamePopupTwiceKeepsOneRecord) {
+  Node* popup = Open("twice");
+  Dialogs().show(popup, false, "");
+  EXPECT_EQ(Dialogs().Count(), 1);
+}
+
+// A component that opens a popup from inside the frame walk.
+class Opener : public engine::Component {
+ public:
+  void Update(float) override {
+    if (opened) return;
+    opened = true;
+    popup = GetWorld().CreateNode("from update");
+    DialogManager::GetInstance()->show(popup.Get(), false, "");
+  }
+  bool opened = false;
+  Ref<Node> popup;
+};
+
+TEST_F(DialogTest, APopupOpenedDuringTheFrameWalkOpensNormally) {
+  Dialogs();  // the popup layer exists before the walk
+  auto* opener = world->CreateNode("opener")->AddComponent<Opener>();
+  Frame();
+  ASSERT_TRUE(opener->opened);
+  EXPECT_TRUE(Dialogs().IsShow());
+  Run(0.5);
+  EXPECT_FLOAT_EQ(opener->popup->GetLocalScale().x, 1.0f);
+}
+
+TEST_F(DialogTest, AnOpenPopupIsModal) {
+  Node* under = world->CreateNode("under");
+  under->SetSizeDelta({300, 300});
+  under->AddComponent<engine::Image>();
+  int clicks = 0;
+  under->AddComponent<engine::Button>()->onClick.Add([&] { ++clicks; });
+  Frame();
+  Tap(under);
+  EXPECT_EQ(clicks, 1);
+
+  Node* popup = Open("modal");
+  popup->SetSizeDelta({100, 100});
+  popup->SetLocalPosition({0, 500, 0});
+  Run(0.5);
+  Tap(under);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "ShellFixture.h"
+
+#include "board/M002.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "progress/Configs.h"
+#include "progress/GM.h"
+#include "shell/AdCalls.h"
+#include "shell/ShellPrefabs.h"
+
+AdRecorder::AdRecorder() {
+  auto& ads = AdCalls::Get();
+  ads.showInterstitial = [this](const std::string& placement) {
+    interstitials.push_back(placement);
+  };
+  ads.playRewarded = [this](int adType, int award, std::function<void()>, std::function<void()>) {
+    rewarded.push_back({adType, award});
+  };
+  ads.startAdBreak = [this] { ++startAdBreak; };
+  ads.startAdFromPause = [this] { ++startAdFromPause; };
+  ads.stopAdBreak = [this] { ++stopAdBreak; };
+  ads.showRateUs = [this] { ++rateUs; };
+}
+
+AdRecorder::~AdRecorder() {
+  if (engine::World::TryCurrent()) AdCalls::Get() = AdCalls{};
+}
+
+ShellWorld::ShellWorld() {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  world = std::make_unique<engine::World>(engine::WorldOptions{});
+  Configs::LoadConfig();
+  GM::GetInstance().Init();
+  RegisterShellPrefabs(world->Prefabs());
+}
+
+ShellWorld::~ShellWorld() {
+  world.reset();
+  engine::Log::SetPrintLevel(engine::Log::Level::Info);
+}
+
+void ShellWorld::Tap(engine::Node* node) {
+  const engine::Vec2 at = node->GetPosition().XY();
+  world->GetInput().PointerDown(at);
+  world->GetInput().PointerUp(at);
+}
+
+engine::Node* ShellWorld::MakePopup(const std::string& name) {
+  engine::Node* node = world->CreateNode(name);
+  node->SetSizeDelta({600, 400});
+  return node;
+}
+
+M002& ShellWorld::OpenBoard() {
+  engine::Node* screen = world->CreateNode("G002");
+  M002* board = screen->AddComponent<M002>();
+  Frame();
+  return *board;
+}
+
+engine::HeadlessAudio& ShellWorld::Audio() {
+  return *world->GetPlatform().HeadlessAudioOrNull();
+}
+
+int ShellWorld::ShotsOf(const std::string& soundId) {
+  const TSound* row = Configs::TSounds().Find(soundId);
+  if (!row) return 0;
+  int count = 0;
+  for (const auto& shot : Audio().Shots())
+    if (shot.clip == row->Path) ++count;
+  return count;
+}
+
+bool Gone(const engine::Ref<engine::Node>& node) {
+  return !node || node->IsDestroyed();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+
+namespace engine {
+class Button;
+class HeadlessAudio;
+class Node;
+}  // namespace engine
+class M002;
+
+// Records every call the shell makes into the ad layer while it lives.
+struct AdRecorder {
+  AdRecorder();
+  ~AdRecorder();
+  AdRecorder(const AdRecorder&) = delete;
+  AdRecorder& operator=(const AdRecorder&) = delete;
+
+  std::vector<std::string> interstitials;
+  struct Rewarded {
+    int adType;
+    int award;
+  };
+  std::vector<Rewarded> rewarded;
+  int startAdBreak = 0;
+  int startAdFromPause = 0;
+  int stopAdBreak = 0;
+  int rateUs = 0;
+};
+
+// A fresh world with the design data, the profile and the shell's templates, driven frame by
+// frame at 60 frames a second.
+class ShellWorld : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60;
+
+  ShellWorld();
+  ~ShellWorld() override;
+
+  void Frame() { world->Frame(kFrame); }
+  void Run(double seconds) { world->RunFor(seconds, kFrame); }
+  // Presses and releases the pointer at a world position, between frames.
+  void Tap(engine::Node* node);
+  // A plain popup node (what a screen would instantiate).
+  engine::Node* MakePopup(const std::string& name);
+  // The board model on a game-screen node, started.
+  M002& OpenBoard();
+
+  engine::HeadlessAudio& Audio();
+  // Sound ids of the effects heard so far, by their clip path.
+  int ShotsOf(const std::string& soundId);
+
+  std::unique_ptr<engine::World> world;
+};
+
+// Whether a node is gone or going (destroyed at the end of its frame).
+bool Gone(const engine::Ref<engine::Node>& node);
