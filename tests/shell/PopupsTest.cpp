@@ -1,0 +1,256 @@
+// The common popups: toasts stacking and fading, the confirmation types and their callbacks,
+// the video offer, and the pause popup with its restart confirmation.
+
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "board/M002.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "progress/GM.h"
+#include "progress/LanguageManager.h"
+#include "shell/AdCalls.h"
+#include "shell/Confirm.h"
+#include "shell/DialogManager.h"
+#include "shell/Pause.h"
+#include "shell/Restart.h"
+#include "shell/Toast.h"
+#include "shell/ToastManager.h"
+#include "shell/Utils.h"
+
+namespace {
+
+using engine::Node;
+using engine::Ref;
+
+bool Shown(engine::Button* button) {
+  return button && button->GetNode()->IsActiveSelf();
+}
+
+// --- toasts
+
+class ToastTest : public ShellWorld {};
+
+TEST_F(ToastTest, ThreeToastsStackAtOneTwoAndThreeHeights) {
+  ToastManager* toasts = ToastManager::GetInstance();
+  toasts->Show("first", false);
+  Frame();
+  toasts->Show("second", false);
+  Frame();
+  toasts->Show("third", false);
+  Run(0.25);
+  const auto& list = toasts->Toasts();
+  ASSERT_EQ(list.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    Toast* toast = list[static_cast<std::size_t>(i)].Get();
+    const float step = toast->Height() + 10.0f;
+    EXPECT_NEAR(toast->GetNode()->GetLocalPosition().y, step * static_cast<float>(i + 1), 0.01f)
+        << "toast " << i;
+  }
+  EXPECT_EQ(list[0]->text->GetText(), "first");
+  EXPECT_EQ(list[2]->text->GetText(), "third");
+}
+
+TEST_F(ToastTest, AToastHoldsThenFadesAndRemovesItself) {
+  ToastManager* toasts = ToastManager::GetInstance();
+  toasts->Show("TXT_NO_50001", true);
+  Ref<Toast> toast = toasts->Toasts().front().Get();
+  EXPECT_EQ(toast->text->GetText(), Language::GetText("TXT_NO_50001"));
+  Run(0.45);
+  EXPECT_GT(toast->image->GetAlpha(), 0.9f);
+  Run(1.0);
+  EXPECT_LT(toast->image->GetAlpha(), 0.9f);
+  EXPECT_GT(toast->image->GetAlpha(), 0.0f);
+  Run(1.2);
+  EXPECT_TRUE(toasts->Toasts().empty());
+  Frame();
+  EXPECT_FALSE(toast);
+}
+
+// --- confirmation
+
+class ConfirmTest : public ShellWorld {};
+
+TEST_F(ConfirmTest, EachTypeShowsItsButtons) {
+  struct Case {
+    Confirm::ConfirmType type;
+    bool confirm, ok, cancel, vedio;
+  };
+  const Case cases[] = {
+      {Confirm::ConfirmType::OK, true, false, false, false},
+      {Confirm::ConfirmType::OkAndCancel, false, true, true, false},
+      {Confirm::ConfirmType::VEDIO, false, false, true, true},
+      {Confirm::ConfirmType::VEDIO2, false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    Confirm* confirm = Utils::ShowVideoConfirm(20, "TXT_NO_50015", c.type);
+    ASSERT_NE(confirm, nullptr);
+    Frame();
+    EXPECT_EQ(Shown(confirm->m_btn_confirm), c.confirm) << static_cast<int>(c.type);
+    EXPECT_EQ(Shown(confirm->m_btn_ok), c.ok) << static_cast<int>(c.type);
+    EXPECT_EQ(Shown(confirm->m_btn_cancel), c.cancel) << static_cast<int>(c.type);
+    EXPECT_EQ(Shown(confirm->m_btn_vedio), c.vedio) << static_cast<int>(c.type);
+    DialogManager::GetInstance()->Close();
+    Run(0.5);
+  }
+}
+
+TEST_F(ConfirmTest, OkClosesAndRunsTheCallbackOnce) {
+  int oks = 0;
+  Confirm* confirm = Utils::ShowConfirm([&] { ++oks; }, "Saved!", false);
+  ASSERT_NE(confirm, nullptr);
+  Run(0.5);
+  EXPECT_EQ(confirm->m_txt_content->GetText(), "Saved!");  // not replaced by the label's id
+  Tap(confirm->m_btn_confirm->GetNode());
+  EXPECT_EQ(oks, 1);
+  // A second press during the scale-out must not close what lies underneath.
+  Ref<Node> below = MakePopup("below");
+  DialogManager::GetInstance()->show(below.Get(), false, "");
+  confirm->OnClickOk();
+  EXPECT_EQ(oks, 1);
+  Run(0.5);
+  EXPECT_TRUE(DialogManager::GetInstance()->IsShow());
+  EXPECT_EQ(DialogManager::GetInstance()->Top(), below.Get());
+}
+
+TEST_F(ConfirmTest, QuestionRunsTheCancelCallbackAndShowsTheLanguageText) {
+  int oks = 0;
+  int cancels = 0;
+  Confirm* confirm =
+      Utils::ShowConfirmOrCancel([&] { ++oks; }, [&] { ++cancels; }, "TXT_NO_50052", true);
+  ASSERT_NE(confirm, nullptr);
+  Run(0.5);
+  EXPECT_EQ(confirm->m_txt_content->GetText(), Language::GetText("TXT_NO_50052"));
+  EXPECT_TRUE(Shown(confirm->m_btn_ok));
+  EXPECT_TRUE(Shown(confirm->m_btn_cancel));
+  Tap(confirm->m_btn_cancel->GetNode());
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(oks, 0);
+  Run(0.5);
+  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+}
+
+TEST_F(ConfirmTest, VideoOfferAsksForTheRewardedVideoOrSaysNoneIsAvailable) {
+  Confirm* offer = Utils::ShowVideoConfirm(40, "TXT_NO_50015", Confirm::ConfirmType::VEDIO);
+  ASSERT_NE(offer, nullptr);
+  Run(0.5);
+  EXPECT_EQ(offer->m_txt_value->GetText(), "40");
+  Tap(offer->m_btn_vedio->GetNode());
+  // No ad layer yet: the player hears that no video is available.
+  ASSERT_EQ(ToastManager::GetInstance()->Toasts().size(), 1u);
+  EXPECT_EQ(ToastManager::GetInstance()->Toasts()[0]->text->GetText(),
+            Language::GetText("TXT_NO_50014"));
+  Run(0.5);
+
+  AdRecorder ads;
+  offer = Utils::ShowVideoConfirm(25, "TXT_NO_50015", Confirm::ConfirmType::VEDIO);
+  Run(0.5);
+  offer->OnClickOk();
+  ASSERT_EQ(ads.rewarded.size(), 1u);
+  EXPECT_EQ(ads.rewarded[0].adType, AdCalls::kMultiAwards);
+  EXPECT_EQ(ads.rewarded[0].award, 25);
+}
+
+// --- pause
+
+class PauseTest : public ShellWorld {
+ protected:
+  Pause* Open(const BigNum& score) {
+    Pause* pause = Utils::ShowPause(
+        score, [this] { ++homes; }, [this] { ++refreshes; }, [this] { ++continues; });
+    Run(0.5);
+    return pause;
+  }
+  AdRecorder ads;
+  int homes = 0;
+  int refreshes = 0;
+  int continues = 0;
+};
+
+TEST_F(PauseTest, ScoreIsShownInTheNumberForm) {
+  struct Case {
+    double score;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0"}, {999, "999"}, {1500, "1.500K"}, {2048000, "2.048M"}};
+  for (const Case& c : cases) {
+    Pause* pause = Open(BigNum(c.score));
+    EXPECT_EQ(pause->m_lb_score_value->GetText(), c.text);
+    pause->OnClickContinue();
+    Run(0.5);
+  }
+}
+
+TEST_F(PauseTest, ContinueRunsTheHandlerAndResumesAdBreaks) {
+  Pause* pause = Open(BigNum(10));
+  Tap(pause->m_btn_continue->GetNode());
+  EXPECT_EQ(continues, 1);
+  EXPECT_EQ(ads.interstitials, std::vector<std::string>{"PauseToGame"});
+  EXPECT_EQ(ads.startAdFromPause, 1);
+  Run(0.5);
+  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+  EXPECT_EQ(homes + refreshes, 0);
+}
+
+TEST_F(PauseTest, HomeGoesToTheMenuAndCountsForTheRateRuleOnlyAfterAGoodGame) {
+  M002& board = OpenBoard();
+  GM::GetInstance().isMenu = false;
+  board.highestNumberNew = BigNum(512);
+  Pause* pause = Open(BigNum(10));
+  pause->OnClickHome();
+  EXPECT_TRUE(GM::GetInstance().isMenu);
+  EXPECT_EQ(homes, 1);
+  EXPECT_EQ(ads.interstitials, std::vector<std::string>{"PauseToHome"});
+  EXPECT_EQ(ads.rateUs, 0);
+  Run(0.5);
+
+  board.highestNumberNew = BigNum(1024);
+  pause = Open(BigNum(10));
+  pause->OnClickHome();
+  EXPECT_EQ(ads.rateUs, 1);
+}
+
+TEST_F(PauseTest, RestartAsksFirstThenRunsTheRefreshHandler) {
+  Pause* pause = Open(BigNum(10));
+  Ref<Node> mask = pause->GetNode()->GetParent();
+  pause->OnClickRestart();
+  EXPECT_FALSE(mask->GetComponent<engine::Image>()->IsEnabled());
+  Node* top = DialogManager::GetInstance()->Top();
+  ASSERT_NE(top, nullptr);
+  auto* restart = top->GetComponent<Restart>();
+  ASSERT_NE(restart, nullptr);
+  EXPECT_EQ(refreshes, 0);
+  Run(0.5);
+  EXPECT_TRUE(Gone(mask));
+
+  restart->OnClickYes();
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(ads.startAdBreak, 1);
+  Run(0.5);
+  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+}
+
+TEST_F(PauseTest, DecliningTheRestartUnpausesTheBoard) {
+  M002& board = OpenBoard();
+  board.m_isPuase = true;
+  Pause* pause = Open(BigNum(10));
+  pause->OnClickRestart();
+  Run(0.5);
+  auto* restart = DialogManager::GetInstance()->Top()->GetComponent<Restart>();
+  ASSERT_NE(restart, nullptr);
+  restart->OnClickNo();
+  EXPECT_FALSE(board.m_isPuase);
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_EQ(ads.startAdFromPause, 1);
+  Run(0.5);
+  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+}
+
+TEST_F(PauseTest, TitleShowsTheGivenText) {
+  Pause* pause = Open(BigNum(10));
+  pause->SetTitle("TXT_NO_10010");
+  EXPECT_EQ(pause->m_lb_score->GetText(), Language::GetText("TXT_NO_10010"));
+}
+
+}  // namespace
