@@ -1,0 +1,105 @@
+// Loading a saved game from whatever the save store holds: the input is split at newlines into
+// the board text, the queue text, the score text, the highest and the lowest number texts, and a
+// byte of flags (saved game present, guide finished). Opening the game screen on it must never
+// crash or hang, must leave a board and a queue that the store can read again, and a few moves
+// afterwards must keep every rule's invariant.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/M002.h"
+#include "board/MoveRunner.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/PrefStore.h"
+#include "engine/World.h"
+#include "progress/AchiveData.h"
+#include "progress/Configs.h"
+#include "progress/GM.h"
+#include "progress/StoredKeys.h"
+#include "progress/TaskData.h"
+
+namespace {
+
+engine::World& FuzzWorld() {
+  static std::unique_ptr<engine::World> world = [] {
+    engine::Log::SetPrintLevel(engine::Log::Level::Error);
+    engine::WorldOptions options;
+    options.seed = 1;
+    auto made = std::make_unique<engine::World>(std::move(options));
+    Configs::LoadConfig();
+    return made;
+  }();
+  return *world;
+}
+
+std::vector<std::string> Fields(std::string_view text) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (fields.size() < 6) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      fields.emplace_back(text.substr(start));
+      break;
+    }
+    fields.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  fields.resize(6);
+  return fields;
+}
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  engine::World& world = FuzzWorld();
+  engine::PrefStore& prefs = world.Prefs();
+  prefs.DeleteAll();
+  const std::vector<std::string> f =
+      Fields(std::string_view(reinterpret_cast<const char*>(data), size));
+  const int flags = f[5].empty() ? 3 : static_cast<unsigned char>(f[5][0]);
+  prefs.SetString(StoredKeys::OldGame, f[0]);
+  prefs.SetString(StoredKeys::OldLife, f[1]);
+  prefs.SetString(StoredKeys::OldScore, f[2]);
+  prefs.SetString(StoredKeys::HighestNumber, f[3]);
+  prefs.SetString(StoredKeys::LowestNumber, f[4]);
+  prefs.SetInt(StoredKeys::GameId, (flags & 1) != 0 ? 2 : 0);
+  prefs.SetInt(StoredKeys::GuideGame02, (flags & 2) != 0 ? 1 : 0);
+  Configs::LoadLifes2();
+  GM::GetInstance().Init();
+  AchiveData::Initialize();
+  TaskData::Initialize();
+
+  engine::Node* screen = world.CreateNode("G002");
+  M002* board = screen->AddComponent<M002>();
+  world.Frame(0.02);
+
+  Check(M002::MapFromText(prefs.GetString(StoredKeys::OldGame)).has_value());
+  auto queue = M002::BloodFromText(prefs.GetString(StoredKeys::OldLife));
+  Check(queue.has_value() && (*queue)[2] > BigNum());
+  {
+    MoveRunner runner(*board);
+    for (int move = 0; move < 4; ++move) {
+      runner.Drop((move * 3 + static_cast<int>(size)) % M002::CONSTANT_MAP_COL);
+      Check(!board->isPlaying);
+      for (int i = 0; i < M002::kCellCount; ++i)
+        Check(!(board->GetNumber(i) < BigNum()));
+      // Gravity keeps every column packed against the top.
+      for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+        for (int row = 1; row < M002::CONSTANT_MAP_ROW; ++row) {
+          if (board->GetNumber(row, col).IsZero()) Check(board->GetNumber(row - 1, col).IsZero());
+        }
+      }
+    }
+  }
+  screen->Destroy();
+  world.Frame(0.02);
+  return 0;
+}

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+  int exitCode = -1;
+  std::vector<std::string> lines;  // stdout, one entry per line
+};
+
+// Runs the built program (no shell) and collects its standard output.
+SimRun RunUpmerge(const std::vector<std::string>& args) {
+  SimRun run;
+  const char* bin = std::getenv("UPMERGE_BIN");
+  if (bin == nullptr) {
+    ADD_FAILURE() << "UPMERGE_BIN is not set";
+    return run;
+  }
+  std::vector<std::string> argStrings = {bin};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStrings)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int out[2];
+  if (pipe(out) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return run;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 1 /* O_WRONLY */, 0);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, bin, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << bin;
+    close(out[0]);
+    return run;
+  }
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    run.lines.push_back(line);
+  return run;
+}
+
+class SimCommand : public ::testing::Test {
+ protected:
+  SimCommand() {
+    const std::string pattern = (fs::path(testing::TempDir()) / "upmerge-sim-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) != nullptr) dir = buffer.data();
+  }
+  ~SimCommand() override {
+    std::error_code ignored;
+    if (!dir.empty()) fs::remove_all(dir, ignored);
+  }
+
+  SimRun Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data-dir", dir});
+    return RunUpmerge(args);
+  }
+  void Set(const std::string& key, const std::string& value, bool isInt = false) {
+    std::vector<std::string> args = {"prefs", "set", key, value};
+    if (isInt) args.push_back("--int");
+    ASSERT_EQ(Run(args).exitCode, 0) << key;
+  }
+
+  std::string dir;
+};
+
+std::string Board(std::initializer_list<std::pair<int, const char*>> cells) {
+  std::vector<std::string> pieces(40, "0");
+  for (auto [index, value] : cells)
+    pieces[static_cast<size_t>(index)] = value;
+  std::string text;
+  for (size_t i = 0; i < pieces.size(); ++i)
+    text += (i ? "," : "") + pieces[i];
+  return text;
+}
+
+TEST_F(SimCommand, ResumesTheStoredGameAndResolvesTheChain) {
+  ASSERT_FALSE(dir.empty());
+  // Top row 4 2 8: a 2 dropped into the second column merges with the 2, the 4 it makes
+  // rises and meets the 4, the 8 it makes meets the 8.
+  Set("LocalData_guide_game02", "1", true);
+  Set("LocalData_GameId", "2", true);
+  Set("LocalData_OldGame", Board({{35, "4"}, {36, "2"}, {37, "8"}}));
+  Set("LocalData_OldLife", "0,0,2,16,0");
+  Set("LocalData_OldScore", "0,30,0");
+
+  const SimRun run = Run({"sim", "--seed", "3", "--drop", "2"});
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.lines.size(), 1u);
+  const auto line = nlohmann::json::parse(run.lines[0]);
+  EXPECT_EQ(line["move"], 1);
+  EXPECT_EQ(line["col"], 2);
+  EXPECT_EQ(line["row"], 6);
+  EXPECT_EQ(line["merges"], 3);
+  EXPECT_EQ(line["board"], Board({{37, "16"}}));
+  EXPECT_EQ(line["score"], "90") << "30 resumed + 10 + 20 + 30";
+  EXPECT_EQ(line["gameOver"], false);
+  const std::string queue = line["queue"];
+  EXPECT_EQ(queue.rfind("0,0,16,", 0), 0u) << queue;
+  for (const char* key : {"best", "gems", "lv", "exp"})
+    EXPECT_TRUE(line.contains(key)) << key;
+
+  // The move was written through: the next process goes on from it.
+  const SimRun next = Run({"sim", "--drop", "3"});
+  ASSERT_EQ(next.lines.size(), 1u);
+  const auto second = nlohmann::json::parse(next.lines[0]);
+  EXPECT_EQ(second["row"], 6);
+  EXPECT_EQ(second["merges"], 1);
+  EXPECT_EQ(second["board"], Board({{37, "32"}}));
+}
+
+TEST_F(SimCommand, RefusedDropPrintsRowMinusOne) {
+  // Rows 1-7 hold a checkerboard of 4 and 8: no column takes a 2.
+  std::vector<std::string> pieces;
+  for (int i = 0; i < 40; ++i)
+    pieces.push_back(i < 5 ? "0" : ((i / 5 + i % 5) % 2 ? "4" : "8"));
+  std::string text;
+  for (size_t i = 0; i < pieces.size(); ++i)
+    text += (i ? "," : "") + pieces[i];
+  Set("LocalData_guide_game02", "1", true);
+  Set("LocalData_GameId", "2", true);
+  Set("LocalData_OldGame", text);
+  Set("LocalData_OldLife", "0,0,2,2,0");
+  const SimRun run = Run({"sim", "--drop", "1"});
+  ASSERT_EQ(run.lines.size(), 1u);
+  const auto line = nlohmann::json::parse(run.lines[0]);
+  EXPECT_EQ(line["row"], -1);
+  EXPECT_EQ(line["board"], text);
+  EXPECT_EQ(line["queue"], "0,0,2,2,0");
+  EXPECT_EQ(line["gameOver"], true);
+}
+
+TEST_F(SimCommand, SameSeedSameSummary) {
+  auto summary = [this](const std::string& seed) {
+    SimRun run = Run({"sim", "--seed", seed, "--autoplay", "5"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines.size(), 1u) << "only the summary without --verbose";
+    if (run.lines.empty()) return nlohmann::json();
+    auto json = nlohmann::json::parse(run.lines.back());
+    EXPECT_GT(json["moves"].get<int>(), 0);
+    json.erase("movesPerSecond");
+    std::error_code ignored;
+    fs::remove_all(fs::path(dir) / "prefs.sqlite3", ignored);
+    for (const char* extra : {"prefs.sqlite3-wal", "prefs.sqlite3-shm"})
+      fs::remove_all(fs::path(dir) / extra, ignored);
+    return json;
+  };
+  const auto first = summary("11");
+  const auto second = summary("11");
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first["games"], 5);
+  for (const char* key : {"meanScore", "bestScore", "highestBlock"}) {
+    EXPECT_TRUE(first.contains(key)) << key;
+  }
+  EXPECT_NE(summary("12"), first) << "another seed plays other games";
+}
+
+TEST_F(SimCommand, ColumnsOutsideOneToFiveAreRejected) {
+  EXPECT_NE(Run({"sim", "--drop", "0"}).exitCode, 0);
+  EXPECT_NE(Run({"sim", "--drop", "6"}).exitCode, 0);
+}
+
+}  // namespace
