@@ -176,8 +176,18 @@ TEST_F(TextLayoutTest, MalformedUtf8DoesNotBreakLayout) {
 
 // The program's --screenshot works with no display and writes the reference canvas.
 TEST(ScreenshotCommand, WritesAReferenceSizePngWithNoDisplay) {
-  const char* bin = std::getenv("UPMERGE_BIN");
-  if (bin == nullptr || !std::filesystem::exists(bin)) GTEST_SKIP() << "UPMERGE_BIN not set";
+  // UPMERGE_BIN names the program; else it sits beside the tests in the build tree.
+  std::string program;
+  if (const char* env = std::getenv("UPMERGE_BIN"); env != nullptr && *env != '\0') {
+    program = env;
+  } else {
+    std::error_code ec;
+    program = (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() /
+               "src" / "upmerge")
+                  .string();
+  }
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "no upmerge program at " << program;
+  const char* bin = program.c_str();
   std::filesystem::path out = std::filesystem::temp_directory_path() / "upmerge_shot_test.png";
   std::filesystem::remove(out);
   std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + bin +
