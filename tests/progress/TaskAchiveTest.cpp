@@ -202,6 +202,14 @@ TEST_F(Goals, GoalsLeftOutOfTheDataAreIgnored) {
   EXPECT_EQ(gm.diamond, 500);
 }
 
+TEST_F(Goals, ChainOfAnUnknownTypeStartsFromZero) {
+  Configs::TAchives().Set("901", Step(901, 9, 0, 4, 3));
+  AchiveData::Initialize();
+  EXPECT_EQ(Prefs().GetString("LocalData_Achive_9"), "9,0,901,-1");
+  achives.Add(9, BigNum(4), true);
+  EXPECT_EQ(achives.Collect(9), 3);
+}
+
 TEST_F(Goals, ChainWhoseNextStepIsMissingEndsThere) {
   Configs::TAchives().Set("201", Step(201, 2, 299, 10, 5));
   achives.Add(2, BigNum(10), true);
