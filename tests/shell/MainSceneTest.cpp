@@ -1,0 +1,328 @@
+// The home screen's side of the playing screen: the gem balance with flying gems and its rolling
+// counter, the highlight, the power-up overlay hand-over, page switching and the event hub.
+
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "board/BoardHooks.h"
+#include "board/M002.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/SortingOverride.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "progress/GM.h"
+#include "progress/GlobalEventHandle.h"
+#include "shell/MainScene.h"
+#include "shell/OverlayNumber.h"
+#include "shell/ShellPrefabs.h"
+
+namespace {
+
+using engine::Node;
+using engine::Ref;
+
+class HomeTest : public ShellWorld {
+ protected:
+  HomeTest() {
+    world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
+    Frame();
+    scene = MainScene::instance();
+  }
+
+  std::string Balance() const {
+    return scene->txt_diamond->GetComponent<engine::Text>()->GetText();
+  }
+  int FlyingGems() const { return scene->panel_maxTop->GetChildCount(); }
+  bool Highlighted() const {
+    auto* a = scene->txt_diamond->GetComponent<engine::SortingOverride>();
+    auto* b = scene->icon_gem->GetComponent<engine::SortingOverride>();
+    return a && b && a->GetOrder() == MainScene::kHighlightOrder &&
+           b->GetOrder() == MainScene::kHighlightOrder;
+  }
+
+  MainScene* scene = nullptr;
+  AdRecorder ads;
+};
+
+TEST_F(HomeTest, StartShowsTheProfileAndHidesTheGameParts) {
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(Balance(), "500");
+  EXPECT_EQ(scene->txt_lv->GetText(), "1");
+  EXPECT_FALSE(scene->txt_score->GetNode()->IsActiveSelf());
+  EXPECT_FALSE(scene->bannerHolder->IsActiveSelf());
+  EXPECT_FALSE(scene->panel_handle->IsActiveSelf());
+  EXPECT_TRUE(engine::IsTweening(scene->icon_gem));
+  EXPECT_TRUE(scene->rateUsButton->IsActiveSelf());
+}
+
+TEST_F(HomeTest, FlyingGemsArriveThenTheCounterRolls) {
+  GM::GetInstance().AddDiamond(5, true, AnimGemPosition::Center);
+  EXPECT_EQ(ShotsOf("Collect_Point"), 1);
+  Run(0.1);
+  EXPECT_EQ(FlyingGems(), 5);
+  for (Node* gem : scene->panel_maxTop->GetChildren()) {
+    EXPECT_FLOAT_EQ(gem->GetLocalScale().x, 0.8f);
+    const auto p = gem->GetLocalPosition();
+    EXPECT_GE(p.x, -80.0f);
+    EXPECT_LT(p.x, 80.0f);
+  }
+  EXPECT_EQ(Balance(), "500");
+  Run(0.8);
+  EXPECT_EQ(FlyingGems(), 0);
+  EXPECT_TRUE(Highlighted());
+  EXPECT_EQ(Balance(), "500");  // the counter waits a second before rolling
+  Run(1.1);
+  EXPECT_EQ(Balance(), "505");
+  EXPECT_TRUE(Highlighted());
+  Run(0.4);
+  EXPECT_FALSE(Highlighted());  // the timed highlight lasts 1.5 s from the arrival
+}
+
+TEST_F(HomeTest, GemsFromACustomPlaceStartThere) {
+  Node* coin = world->CreateNode("coin");
+  coin->SetLocalPosition({200, -300, 0});
+  scene->customGemSource = coin;
+  GM::GetInstance().AddDiamond(1, true, AnimGemPosition::Custom);
+  Frame();
+  ASSERT_EQ(FlyingGems(), 1);
+  Node* gem = scene->panel_maxTop->GetChild(0);
+  // It has started moving towards the gem icon but is still near the coin.
+  EXPECT_NEAR(gem->GetPosition().x, 200.0f, 40.0f);
+  EXPECT_NEAR(gem->GetPosition().y, -300.0f, 40.0f);
+  Run(0.9);
+  EXPECT_EQ(FlyingGems(), 0);
+}
+
+TEST_F(HomeTest, AGainWithNoGemsToFlyStillRollsAndHighlights) {
+  GM::GetInstance().diamond += 30;
+  GlobalEventHandle::EmitGetDiamondHandle(30, true, 0, AnimGemPosition::Center);
+  EXPECT_TRUE(Highlighted());
+  Run(1.7);
+  EXPECT_EQ(Balance(), "530");
+}
+
+TEST_F(HomeTest, GainWithoutAnimationAndSpendingUpdateTheCounter) {
+  GM::GetInstance().AddDiamond(100, false, AnimGemPosition::Center);
+  EXPECT_EQ(FlyingGems(), 0);
+  EXPECT_TRUE(Highlighted());
+  Run(1.6);
+  EXPECT_EQ(Balance(), "600");
+  GM::GetInstance().ConsumeGEM(200);
+  Run(1.2);
+  EXPECT_EQ(Balance(), "400");
+}
+
+TEST_F(HomeTest, HighlightWithoutLimitStaysUntilRemoved) {
+  scene->Highlight();
+  Run(2.0);
+  EXPECT_TRUE(Highlighted());
+  scene->RemoveHightlight();
+  Frame();
+  EXPECT_FALSE(Highlighted());
+  // The board's hook reaches the same highlight.
+  BoardHooks::Get().highlightGems();
+  EXPECT_TRUE(Highlighted());
+}
+
+TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
+  M002& board = OpenBoard();
+  board.currentPowerUp = PowerUps::Delete;
+  Node* map = world->CreateNode("m_map");
+  map->SetLocalPosition({0, 120, 0});
+  map->SetLocalScale(0.9f);
+  std::vector<Node*> lent;
+  std::vector<engine::Vec3> before;
+  for (int i = 0; i < 3; ++i) {
+    Node* block = world->CreateNode("block", map);
+    block->SetLocalPosition({110.0f * static_cast<float>(i) - 220, -440.0f + 110.0f * i, 0});
+    lent.push_back(block);
+    before.push_back(block->GetPosition());
+  }
+  int cancels = 0;
+  BoardHooks::Get().closePowerUp = [&](PowerUps) { ++cancels; };
+
+  GlobalEventHandle::EmitDoUseProps(false, lent);
+  EXPECT_TRUE(scene->panel_handle->IsActiveSelf());
+  EXPECT_TRUE(scene->propPanel->IsActiveSelf());
+  for (std::size_t i = 0; i < lent.size(); ++i) {
+    EXPECT_EQ(lent[i]->GetParent(), scene->panel_handle);
+    EXPECT_NEAR(lent[i]->GetPosition().x, before[i].x, 0.01f);
+    EXPECT_NEAR(lent[i]->GetPosition().y, before[i].y, 0.01f);
+  }
+  EXPECT_FALSE(scene->propObj[0]->GetNode()->IsActiveSelf());
+  EXPECT_TRUE(scene->propObj[1]->GetNode()->IsActiveSelf());
+  EXPECT_FALSE(scene->propObj[2]->GetNode()->IsActiveSelf());
+  EXPECT_TRUE(
+      engine::IsTweening(scene->panel_handle->Find("txt_tips")->GetComponent<engine::Text>()));
+
+  // Opening the overlay twice leaves one cancel listener.
+  GlobalEventHandle::EmitDoUseProps(false, {});
+  Frame();
+  Tap(scene->propObj[1]->GetNode());
+  EXPECT_EQ(cancels, 1);
+
+  // The screen takes its objects back, keeping their place on screen.
+  for (Node* block : lent)
+    block->SetParent(map, true);
+  GlobalEventHandle::EmitDoUseProps(true, {});
+  EXPECT_FALSE(scene->panel_handle->IsActiveSelf());
+  for (std::size_t i = 0; i < lent.size(); ++i) {
+    EXPECT_NEAR(lent[i]->GetPosition().x, before[i].x, 0.01f);
+    EXPECT_NEAR(lent[i]->GetPosition().y, before[i].y, 0.01f);
+    EXPECT_NEAR(lent[i]->GetLossyScale().x, 0.9f, 0.001f);
+  }
+
+  scene->RemoveListener();
+  EXPECT_FALSE(scene->propPanel->IsActiveSelf());
+  EXPECT_TRUE(scene->propObj[1]->onClick.Empty());
+}
+
+TEST_F(HomeTest, AfterTheGameOverConditionTheOverlayButtonDoesNotCancel) {
+  M002& board = OpenBoard();
+  board.tempGameover = true;
+  board.currentPowerUp = PowerUps::Swap;
+  GlobalEventHandle::EmitDoUseProps(false, {});
+  EXPECT_TRUE(scene->propObj[0]->onClick.Empty());
+  scene->RemoveListener();
+  EXPECT_TRUE(scene->propPanel->IsActiveSelf());  // kept while the game is ending
+}
+
+TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
+  int made = 0;
+  world->Prefabs().Register("Prefabs/task", [&](Node* parent) {
+    ++made;
+    return world->CreateNode("task page", parent);
+  });
+
+  scene->onClickBottom("task");
+  EXPECT_EQ(made, 1);
+  ASSERT_TRUE(scene->nodes.count("task"));
+  Node* task = scene->nodes["task"].Get();
+  EXPECT_EQ(task->GetParent(), scene->panel_cotent);
+  EXPECT_EQ(task->GetName(), "task");
+  EXPECT_FALSE(scene->gamelist->IsActiveSelf());
+  EXPECT_FALSE(scene->MenuStuff->IsActiveSelf());
+
+  scene->onClickBottom("shop02");  // no shop page yet: nothing shown, name recorded
+  EXPECT_EQ(ads.interstitials, std::vector<std::string>{"HomeToStore"});
+  EXPECT_EQ(scene->curBtnType, "shop");
+  EXPECT_EQ(scene->shopOpenType, 2);
+  EXPECT_FALSE(task->IsActiveSelf());
+  EXPECT_FALSE(scene->nodes.count("shop"));
+
+  scene->onClickBottom("task");
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(task->IsActiveSelf());
+
+  scene->onClickBottom("main");
+  EXPECT_TRUE(scene->gamelist->IsActiveSelf());
+  EXPECT_TRUE(scene->MenuStuff->IsActiveSelf());
+  EXPECT_EQ(ads.stopAdBreak, 1);
+}
+
+TEST_F(HomeTest, TheShownMainPageAgainGoesHome) {
+  int goHome = 0;
+  auto handle = GlobalEventHandle::DoGoHome().Add([&] { ++goHome; });
+  scene->onClickBottom("main");
+  EXPECT_EQ(goHome, 1);
+  scene->onClickBottom("task");  // not made: still only recorded
+  scene->onClickBottom("task");
+  EXPECT_EQ(goHome, 1);
+  GlobalEventHandle::DoGoHome().Remove(handle);
+}
+
+TEST_F(HomeTest, ShopFromAGameAsksForTheGamePlacement) {
+  OpenBoard();
+  scene->onClickBottom("shop02");
+  EXPECT_EQ(ads.interstitials, std::vector<std::string>{"GameToStore"});
+  GlobalEventHandle::EmitClickPageButtonHandle("main", 0);
+  EXPECT_EQ(scene->curBtnType, "main");
+}
+
+TEST_F(HomeTest, TheBoardHidesTheBackgroundThroughItsHook) {
+  OpenBoard();
+  EXPECT_FALSE(scene->bgImage->IsActiveSelf());
+}
+
+TEST_F(HomeTest, DestroyedScreenStopsListening) {
+  scene->GetNode()->Destroy();
+  Frame();
+  EXPECT_EQ(MainScene::instance(), nullptr);
+  EXPECT_TRUE(GlobalEventHandle::GetDiamondHandle().Empty());
+  EXPECT_TRUE(GlobalEventHandle::ConsumeDiamondHandle().Empty());
+  EXPECT_TRUE(GlobalEventHandle::DoUseProps().Empty());
+  EXPECT_TRUE(GlobalEventHandle::OnClickPageButtonHandle().Empty());
+  EXPECT_FALSE(BoardHooks::Get().highlightGems);
+  GM::GetInstance().AddDiamond(5, true, AnimGemPosition::Center);
+  Run(1.0);
+}
+
+// --- rolling counter
+
+class OverlayNumberTest : public ShellWorld {
+ protected:
+  OverlayNumberTest() {
+    Node* node = world->CreateNode("counter");
+    text = node->AddComponent<engine::Text>();
+    counter = node->AddComponent<OverlayNumber>();
+    Frame();
+  }
+  engine::Text* text = nullptr;
+  OverlayNumber* counter = nullptr;
+};
+
+TEST_F(OverlayNumberTest, ScoreTextBands) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},         {999, "999"},    {1000, "1K"},         {1001, "1,001 "},
+      {1500, "1,500 "}, {2000, "2 "},    {999999, "999,999 "}, {1000000, "1M"},
+      {1048576, "1M"},  {2600000, "3M"}, {3.5e9, "4B"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OverlayNumber::ScoreText(BigNum(c.value)), c.text) << c.value;
+}
+
+TEST_F(OverlayNumberTest, RollsByACeilingThirtiethAfterOneSecondAndStopsExactly) {
+  counter->SetStartNumber(BigNum(0));
+  counter->setNum(BigNum(100));
+  Run(0.95);
+  EXPECT_EQ(text->GetText(), "0");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 40 && counter->IsRolling(); ++i) {
+    Frame();
+    if (text->GetText() != "0") seen.push_back(text->GetText());
+  }
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "4");
+  EXPECT_EQ(seen[1], "8");
+  EXPECT_EQ(seen.size(), 25u);
+  EXPECT_EQ(seen.back(), "100");
+  Run(0.5);
+  EXPECT_EQ(text->GetText(), "100");
+}
+
+TEST_F(OverlayNumberTest, SetStartNumberShowsAtOnceAndResetClears) {
+  counter->SetStartNumber(BigNum(1500));
+  EXPECT_EQ(text->GetText(), "1,500 ");
+  counter->setNum(BigNum(3000));
+  counter->Reset();
+  EXPECT_EQ(text->GetText(), "0");
+  Run(2.0);
+  EXPECT_EQ(text->GetText(), "0");
+}
+
+TEST_F(OverlayNumberTest, HugeGapsStillArrive) {
+  counter->SetStartNumber(BigNum(1, 40));
+  counter->setNum(BigNum(5, 41));
+  Run(2.0);
+  EXPECT_FALSE(counter->IsRolling());
+  EXPECT_EQ(counter->StartNumber(), BigNum(5, 41));
+}
+
+}  // namespace
