@@ -122,6 +122,7 @@ bool GM::AddExp(int32_t value) {
   auto& players = Configs::TPlayers();
   exp = SaturatedAdd(exp, value);
   if (lv >= kMaxLevel) {
+    if (lv > kMaxLevel) prefs.SetInt(StoredKeys::Lv, kMaxLevel);
     lv = kMaxLevel;
     if (const TPlayer* top = players.Find(kMaxLevel); top && top->Exp < exp) exp = top->Exp;
   }

@@ -193,8 +193,10 @@ TEST_P(Experience, AddExpAppliesLevelUpsWithCarryAndTheCap) {
   EXPECT_EQ(gm.lv, c.lv);
   EXPECT_EQ(gm.exp, c.exp);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::Exp, -1), c.exp);
-  if (c.levelUp) {
+  if (c.levelUp || c.startLv > 120) {
     EXPECT_EQ(Prefs().GetInt(StoredKeys::Lv, -1), c.lv);
+  }
+  if (c.levelUp) {
     EXPECT_EQ(events, (std::vector<bool>{false, true}));
   } else {
     EXPECT_EQ(events, std::vector<bool>{false});
