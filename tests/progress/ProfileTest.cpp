@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -400,6 +403,48 @@ TEST_F(Profile, NewGameClearsTheHighestNumberButKeepsACompletedStep) {
   EXPECT_TRUE(achives.isFinised(AchiveData::kHighestBlock));
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "0");
   EXPECT_EQ(boardResets, 1);
+}
+
+TEST(ProfileRestart, EverythingReportedSurvivesTheNextStart) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("upmerge-progress-restart-" + std::to_string(::getpid()) + ".sqlite3"))
+                               .string();
+  std::filesystem::remove(path);
+  engine::FakeWallClock clock(At(2026, 3, 10, 15, 0));
+  auto startWorld = [&] {
+    engine::WorldOptions options;
+    options.prefsPath = path;
+    auto w = std::make_unique<engine::World>(std::move(options));
+    clock.Install(w->GetClock());
+    Configs::LoadConfig();
+    GM::GetInstance().Init();
+    AchiveData::Initialize();
+    TaskData::Initialize();
+    GlobalTimer::Initialize();
+    return w;
+  };
+  {
+    auto w = startWorld();
+    GM::GetInstance().AddDiamond(12, false, AnimGemPosition::Center);
+    GM::GetInstance().AddExp(Configs::TPlayers().Find(1)->Exp + 3);
+    TaskData::GetInstance().Add(TaskData::kMergeBlocks, BigNum(4), true);
+    AchiveData::GetInstance().Add(AchiveData::kMergeBlocks, BigNum(4), true);
+    GM::GetInstance().SetLocalSkinID(2);
+  }
+  {
+    auto w = startWorld();
+    GM& gm = GM::GetInstance();
+    EXPECT_EQ(gm.diamond, 512);
+    EXPECT_EQ(gm.lv, 2);
+    EXPECT_EQ(gm.exp, 3);
+    EXPECT_EQ(gm.m_skinID, 2);
+    EXPECT_EQ(TaskData::GetInstance().Get(TaskData::kMergeBlocks).value, BigNum(4));
+    EXPECT_EQ(AchiveData::GetInstance().Get(AchiveData::kMergeBlocks).value, BigNum(4));
+    EXPECT_EQ(AchiveData::GetInstance().Get(AchiveData::kLevel).value, BigNum(2));
+  }
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + "-wal");
+  std::filesystem::remove(path + "-shm");
 }
 
 // --- damaged stored values: each falls back on its own, nothing else is lost
