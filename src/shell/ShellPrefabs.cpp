@@ -134,7 +134,7 @@ Node* BuildMask(Node* parent) {
 Node* BuildToast(Node* parent) {
   Node* node = MakeNode(parent, "toast", {760, 110});
   auto* toast = node->AddComponent<Toast>();
-  toast->image = AddImage(node, "pill", Color::FromRgb(0x23263D, 0.92f));
+  toast->image = AddImage(node, "pill", Color::FromRgb(0x565C8F, 0.96f));
   toast->image->SetRaycastTarget(false);
   toast->text = MakePlainText(node, "text", "", {700, 80}, {0, 2}, 42, Color::White());
   return node;
@@ -160,11 +160,11 @@ Node* BuildConfirm(Node* parent, bool video) {
   language->m_linespace_default = 0;
 
   Node* valueRow = MakeNode(card, "value", {400, 100}, {0, -60});
-  Node* gem = MakeNode(valueRow, "icon_gem", {84, 84}, {-90, 0});
+  Node* gem = MakeNode(valueRow, "icon_gem", {84, 84}, {-70, 0});
   auto* gemImage = AddImage(gem, "gem", Color::White());
   gemImage->SetRaycastTarget(false);
   gemImage->SetPreserveAspect(true);
-  confirm->m_txt_value = MakePlainText(valueRow, "txt_value", "0", {220, 90}, {50, 0}, 64, kInk);
+  confirm->m_txt_value = MakePlainText(valueRow, "txt_value", "0", {220, 90}, {90, 0}, 64, kInk);
   confirm->m_txt_value->SetAlignment(engine::Text::Alignment::MiddleLeft);
   valueRow->SetActive(video);
 
@@ -256,7 +256,7 @@ void BuildOverlay(Node* root, MainScene* scene) {
     scene->propObj[static_cast<std::size_t>(i)] = MakeButton(
         prop, "item" + std::to_string(i + 1), {560, 170}, {0, 0}, colors[i], labels[i], icons[i]);
   }
-  MakeLabel(prop, "txt_cancel", "TXT_NO_20006", {400, 60}, {0, -110}, 36, Color::FromRgb(0xC9CBE0));
+  MakeLabel(prop, "txt_cancel", "TXT_NO_20006", {400, 60}, {0, -108}, 36, Color::FromRgb(0xC9CBE0));
   prop->SetActive(false);
   handle->SetActive(false);
 }
