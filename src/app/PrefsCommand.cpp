@@ -72,8 +72,12 @@ class PrefsCommand : public Command {
     m_set->add_option("KEY", m_key, "Key")->required();
     m_set->add_option("VALUE", m_value, "Value")->required();
     m_set->add_flag("--int", m_asInt, "Store VALUE as a 32-bit integer");
+    m_set->footer("Put -- before a KEY or VALUE that begins with a dash.");
 
     m_list = m_prefs->add_subcommand("list", "Print every key with its kind and value");
+    m_list->footer(
+        "One line per key: KEY, int or text, VALUE, separated by tabs; backslashes, tabs, line "
+        "breaks and other control characters are escaped (\\\\, \\t, \\n, \\xNN).");
 
     m_delete = m_prefs->add_subcommand("delete", "Remove KEY (exit 1 if absent)");
     m_delete->add_option("KEY", m_key, "Key")->required();
