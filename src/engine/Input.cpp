@@ -70,6 +70,20 @@ PointerHandler* Input::Handler(const Ref<Component>& ref) const {
   return AsHandler(ref.Get());
 }
 
+bool Input::ReachesNode(Vec2 position, const Node* node) const {
+  // Walks the hits as a press would: through chains whose handlers decline, stopping at the
+  // first target without any handler.
+  for (Node* hit : HitTest(position)) {
+    if (hit == node || hit->IsChildOf(node)) return true;
+    bool anyHandler = false;
+    for (Node* n = hit; n && !anyHandler; n = n->GetParent())
+      for (const auto& c : n->Components())
+        if (AsHandler(c.get())) anyHandler = true;
+    if (!anyHandler) return false;
+  }
+  return false;
+}
+
 void Input::PointerDown(Vec2 position, int pointerId) {
   m_lastPosition = position;
   if (m_press.active) {
@@ -158,10 +172,8 @@ void Input::PointerUp(Vec2 position, int pointerId) {
     owner->OnPointerUp(e);
     if (press.clickable && !press.dragging) {
       // A click needs the release over the handler that took the press.
-      const std::vector<Node*> hits = HitTest(position);
       Node* ownerNode = press.owner.Get() ? press.owner.Get()->GetNode() : nullptr;
-      if (!hits.empty() && ownerNode &&
-          (hits.front() == ownerNode || hits.front()->IsChildOf(ownerNode)))
+      if (ownerNode && ReachesNode(position, ownerNode))
         if (PointerHandler* again = Handler(press.owner)) again->OnPointerClick(e);
     }
   }

@@ -78,6 +78,7 @@ class Input {
     bool clickable = true;
   };
   PointerHandler* Handler(const Ref<Component>& ref) const;
+  bool ReachesNode(Vec2 position, const Node* node) const;
 
   World& m_world;
   Press m_press;
