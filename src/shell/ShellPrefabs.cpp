@@ -311,6 +311,7 @@ Node* BuildHomeScreen(Node* parent) {
   scene->txt_diamond = balance->AddComponent<OverlayNumber>();
 
   scene->txt_score = MakePlainText(top, "txt_score", "0", {420, 130}, {0, -2}, 96, Color::White());
+  scene->txt_score->GetNode()->AddComponent<OverlayNumber>();  // reset by the score display
   scene->txt_score->GetNode()->SetActive(false);
 
   Node* rate = MakeNode(scene->MenuStuff, "rateUsButton", {140, 140}, {-440, 700});

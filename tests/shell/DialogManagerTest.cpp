@@ -177,3 +177,12 @@ TEST_F(DialogTest, AnOpenPopupIsModal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, ExitGameAsksThePlatformToQuit) {
+  Utils::ShowConfirmOrCancel(Utils::ExitGame, nullptr, "TXT_NO_50052", true)->OnClickOk();
+  EXPECT_TRUE(world->GetPlatform().HeadlessSystemOrNull()->QuitRequested());
+}
+
+}  // namespace
