@@ -1,0 +1,105 @@
+// One move with its whole chain (four merges, gravity after each, the chain's end) on a typical
+// mid-game board, through the real model, progress managers and save store: once on an
+// in-memory store (the baseline) and once on the SQLite store on disk, whose every write goes
+// through to the file as in the game.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "board/M002.h"
+#include "board/MoveRunner.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/PrefStore.h"
+#include "engine/World.h"
+#include "progress/AchiveData.h"
+#include "progress/Configs.h"
+#include "progress/GM.h"
+#include "progress/GlobalTimer.h"
+#include "progress/StoredKeys.h"
+#include "progress/TaskData.h"
+
+namespace {
+
+// Rows from the top; a 2 dropped into the second column merges 2-2-2, then 8-8-8, 32-32-32 and
+// 128-128 as the board settles.
+const char* const kMidGame[] = {"64 32 128 16 8", "16 8 32 4 2", "4 2 8 . .", "2 . . . ."};
+
+M002::MapData MidGameBoard() {
+  M002::MapData map{};
+  int row = M002::CONSTANT_MAP_ROW - 1;
+  for (const char* line : kMidGame) {
+    std::istringstream in(line);
+    std::string piece;
+    for (int col = 0; col < M002::CONSTANT_MAP_COL && in >> piece; ++col) {
+      if (piece != ".") map[row][col] = *BigNum::Parse(piece);
+    }
+    --row;
+  }
+  return map;
+}
+
+void MoveWithChain(benchmark::State& state, bool onDisk) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "upmerge-bench-board.sqlite3").string();
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(path + suffix);
+  {
+    engine::WorldOptions options;
+    options.prefsPath = onDisk ? path : ":memory:";
+    options.seed = 1;
+    engine::World world(std::move(options));
+    Configs::LoadConfig();
+    world.Prefs().SetInt(StoredKeys::GuideGame02, 1);
+    GM::GetInstance().Init();
+    AchiveData::Initialize();
+    TaskData::Initialize();
+    GlobalTimer::Initialize();
+    M002* board = world.CreateNode("G002")->AddComponent<M002>();
+    world.Frame(0.02);
+    MoveRunner runner(*board);
+    const M002::MapData start = MidGameBoard();
+
+    int merges = 0;
+    const auto began = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      board->map = start;
+      board->bloodList[2] = BigNum(2);
+      board->bloodList[3] = BigNum(4);
+      board->m_coinIndex = 0;  // no coin draw at the chain's end
+      const MoveRunner::Result result = runner.Drop(1);
+      merges = result.merges;
+      benchmark::DoNotOptimize(result);
+    }
+    const double perMove =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began)
+            .count() /
+        static_cast<double>(state.iterations());
+    // The in-memory run is registered first: the disk run reports its cost against it.
+    static double memoryPerMove = 0;
+    if (!onDisk) memoryPerMove = perMove;
+    if (onDisk && memoryPerMove > 0) state.counters["xMemory"] = perMove / memoryPerMove;
+    state.counters["merges"] = merges;
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(path + suffix);
+}
+
+void BM_MoveWithChain_MemoryStore(benchmark::State& state) {
+  MoveWithChain(state, false);
+}
+void BM_MoveWithChain_DiskStore(benchmark::State& state) {
+  MoveWithChain(state, true);
+}
+
+BENCHMARK(BM_MoveWithChain_MemoryStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveWithChain_DiskStore)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
