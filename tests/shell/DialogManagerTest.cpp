@@ -186,3 +186,20 @@ TEST_F(DialogTest, ExitGameAsksThePlatformToQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, ACloseCallbackMayOpenTheNextPopup) {
+  Open("continue?", true);
+  Run(0.5);
+  Ref<Node> next;
+  Dialogs().Close([&] { next = Open("game over", true); });
+  Run(0.45);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(Dialogs().Count(), 1);
+  Run(0.45);
+  EXPECT_FLOAT_EQ(next->GetLocalScale().x, 1.0f);
+  EXPECT_TRUE(Dialogs().isIgnoreBack());
+}
+
+}  // namespace
