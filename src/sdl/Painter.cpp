@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -43,8 +44,15 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
       dst.y = std::round(dst.y);
     }
     if (texture == nullptr) {
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+      if (colour.r == 0 && colour.g == 0 && colour.b == 0 && colour.a < 255) {
+        // A black dim mask is a multiply by 1 - alpha, which SDL fills twice as fast as a blend.
+        auto keep = static_cast<Uint8>(255 - colour.a);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_MOD);
+        SDL_SetRenderDrawColor(renderer, keep, keep, keep, 255);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+      }
       SDL_RenderFillRectF(renderer, &dst);
     } else {
       SDL_RenderCopyF(renderer, texture, src, &dst);
@@ -161,9 +169,11 @@ void Painter::DrawImage(const PaintItem& item, float unitPx) {
   float widthPx = std::abs(item.rect.width) * sx;
   float heightPx = std::abs(item.rect.height) * sy;
   if (widthPx < 0.5f || heightPx < 0.5f) return;
-  SpriteCache::Sprite sprite =
-      m_sprites->Get(item.sprite, widthPx, heightPx, unitPx, item.cornerRadius);
   SDL_Color colour = ToSdl(item.color);
+  const std::uint32_t tint = (static_cast<std::uint32_t>(colour.r) << 16) |
+                             (static_cast<std::uint32_t>(colour.g) << 8) | colour.b;
+  SpriteCache::Sprite sprite =
+      m_sprites->Get(item.sprite, widthPx, heightPx, unitPx, item.cornerRadius, tint);
   engine::Rect local = item.rect;
   if (sprite.texture != nullptr && (sprite.art || item.preserveAspect) && sprite.height > 0) {
     // Art keeps its proportions, centred in the rectangle.
@@ -178,7 +188,7 @@ void Painter::DrawImage(const PaintItem& item, float unitPx) {
     local = {local.x + (local.width - w) * 0.5f, local.y + (local.height - h) * 0.5f, w, h};
   }
   if (sprite.texture != nullptr) {
-    SDL_SetTextureColorMod(sprite.texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);  // the tint is in the texture
     SDL_SetTextureAlphaMod(sprite.texture, colour.a);
   }
   float f = std::clamp(item.fillAmount, 0.0f, 1.0f);
@@ -205,7 +215,8 @@ void Painter::DrawImage(const PaintItem& item, float unitPx) {
     case PaintItem::Fill::Radial:
       if (f >= 1.0f) break;
       DrawRadial(m_renderer, sprite.texture, sprite.width, sprite.height, m, local, f,
-                 item.fillFromEnd, colour);
+                 item.fillFromEnd,
+                 sprite.texture != nullptr ? SDL_Color{255, 255, 255, colour.a} : colour);
       return;
   }
   if (f <= 0.0f && item.fill != PaintItem::Fill::Full) return;
@@ -229,7 +240,17 @@ void Painter::DrawText(const PaintItem& item) {
       style.outlinePx > 0 ? std::max(1, static_cast<int>(std::lround(style.outlinePx * sy))) : 0;
   style.shadowPx =
       style.shadowPx > 0 ? std::max(1, static_cast<int>(std::lround(style.shadowPx * sy))) : 0;
+  std::string fitKey;
   if (item.shrinkToFit) {
+    fitKey = item.text + '\x1f' + style.font + '\x1f' + std::to_string(style.pixelSize) + ',' +
+             std::to_string(style.wrapWidthPx) + ',' + std::to_string(std::lround(boxW)) + ',' +
+             std::to_string(std::lround(boxH));
+    if (auto it = m_fitted.find(fitKey); it != m_fitted.end()) {
+      style.pixelSize = it->second;
+      fitKey.clear();
+    }
+  }
+  if (!fitKey.empty()) {
     for (int attempt = 0; attempt < 6 && style.pixelSize > 6; ++attempt) {
       engine::Vec2 size = m_texts->Measure(item.text, style);
       bool tooWide = size.x > boxW + 1.0f;
@@ -241,6 +262,8 @@ void Painter::DrawText(const PaintItem& item) {
       int next = static_cast<int>(std::floor(style.pixelSize * std::min(ratio, 0.97f)));
       style.pixelSize = std::max(6, next);
     }
+    if (m_fitted.size() > 4096) m_fitted.clear();
+    m_fitted.emplace(std::move(fitKey), style.pixelSize);
   }
   TextCache::Image image = m_texts->Get(item.text, style);
   if (image.texture == nullptr) return;

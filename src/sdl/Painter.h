@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 struct SDL_Renderer;
 
@@ -37,6 +38,8 @@ class Painter {
   SDL_Renderer* m_renderer;
   std::unique_ptr<SpriteCache> m_sprites;
   std::unique_ptr<TextCache> m_texts;
+  // Best-fit sizes already found, so a still label is not measured again every frame.
+  std::unordered_map<std::string, int> m_fitted;
 };
 
 }  // namespace sdl

@@ -108,7 +108,7 @@ bool SpriteCache::Knows(std::string_view spriteId) {
 }
 
 SpriteCache::Sprite SpriteCache::Get(std::string_view spriteId, float widthPx, float heightPx,
-                                     float unitPx, float cornerRadius) {
+                                     float unitPx, float cornerRadius, std::uint32_t tintRgb) {
   std::string id(spriteId);
   Source source = Find(id);
   if (source == Source::Missing && m_warned.insert(id).second) {
@@ -136,10 +136,10 @@ SpriteCache::Sprite SpriteCache::Get(std::string_view spriteId, float widthPx, f
       radiusKey = static_cast<int>(std::lround(b.fixedRadius * unitPx));
     }
   }
-  Key key{id, width, height, radiusKey};
+  Key key{id, width, height, radiusKey, tintRgb & 0xffffff};
   auto it = m_entries.find(key);
   if (it == m_entries.end()) {
-    Entry entry = Make(id, source, width, height, unitPx, rounded ? radiusKey : -1);
+    Entry entry = Make(id, source, width, height, unitPx, rounded ? radiusKey : -1, tintRgb);
     if (entry.texture == nullptr) return {};
     m_bytes += static_cast<std::uint64_t>(entry.width) * entry.height * 4;
     it = m_entries.emplace(key, entry).first;
@@ -149,7 +149,7 @@ SpriteCache::Sprite SpriteCache::Get(std::string_view spriteId, float widthPx, f
 }
 
 SpriteCache::Entry SpriteCache::Make(const std::string& id, Source source, int width, int height,
-                                     float unitPx, int radiusPx) {
+                                     float unitPx, int radiusPx, std::uint32_t tintRgb) {
   SDL_Surface* surface = nullptr;
   std::string base = m_assetsDir + "/sprites/" + id;
   if (source == Source::Png) {
@@ -175,6 +175,28 @@ SpriteCache::Entry SpriteCache::Make(const std::string& id, Source source, int w
       engine::Log::Warning("Cannot make sprite \"" + id + "\": " + SDL_GetError());
     }
     return {};
+  }
+  if ((tintRgb & 0xffffff) != 0xffffff) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(surface);
+      surface = converted;
+      if (surface == nullptr) return {};
+    }
+    const std::uint32_t tr = (tintRgb >> 16) & 0xff;
+    const std::uint32_t tg = (tintRgb >> 8) & 0xff;
+    const std::uint32_t tb = tintRgb & 0xff;
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                   y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        std::uint32_t p = row[x];
+        std::uint32_t r = ((p >> 16) & 0xff) * tr / 255;
+        std::uint32_t g = ((p >> 8) & 0xff) * tg / 255;
+        std::uint32_t b = (p & 0xff) * tb / 255;
+        row[x] = (p & 0xff000000) | (r << 16) | (g << 8) | b;
+      }
+    }
   }
   Entry entry;
   entry.art = source == Source::Png || source == Source::Svg;

@@ -33,9 +33,11 @@ class SpriteCache {
 
   // The texture of `spriteId` for a quad of `widthPx` x `heightPx` output pixels; `unitPx` is
   // the number of output pixels per canvas unit (fixed-size corner radii scale with it).
-  // A `cornerRadius` above 0 (canvas units) rounds a plain or built-in shape.
+  // A `cornerRadius` above 0 (canvas units) rounds a plain or built-in shape. The colour
+  // `tintRgb` (0xRRGGBB) is baked into the texture: SDL's software blitter modulates colours
+  // about four times slower than it copies, so a tinted texture per colour is the fast path.
   Sprite Get(std::string_view spriteId, float widthPx, float heightPx, float unitPx,
-             float cornerRadius = 0);
+             float cornerRadius = 0, std::uint32_t tintRgb = 0xffffff);
 
   // Whether the sprite id is drawable: a built-in shape or an asset file.
   bool Knows(std::string_view spriteId);
@@ -52,12 +54,12 @@ class SpriteCache {
     bool art = false;
     std::uint64_t lastFrame = 0;
   };
-  using Key = std::tuple<std::string, int, int, int>;  // id, width, height, radius
+  using Key = std::tuple<std::string, int, int, int, std::uint32_t>;  // id, w, h, radius, tint
   enum class Source { Missing, Png, Svg, Builtin };
 
   Source Find(const std::string& id);
   Entry Make(const std::string& id, Source source, int width, int height, float unitPx,
-             int radiusPx);
+             int radiusPx, std::uint32_t tintRgb);
 
   SDL_Renderer* m_renderer;
   std::string m_assetsDir;
