@@ -32,7 +32,10 @@ struct BoardHooks {
   std::function<void()> setCrowns;
   std::function<void(bool interactable)> setUndoInteractable;
   std::function<void()> showTipLine;
-  // Puts the power-up panel back and closes the selection of a power-up (OnClickProp).
+  // Shows or hides the power-up panel (ControlPropsPannel).
+  std::function<void(bool show)> controlPropsPannel;
+  // The screen's power-up button (OnClickProp): selects a power-up, or closes the selection when
+  // one is selected (as after an undo or a swap).
   std::function<void(PowerUps powerUp)> closePowerUp;
   // The undo's grow-in of "item3" and of the current-number view.
   std::function<void()> playUndo;

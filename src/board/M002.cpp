@@ -610,13 +610,23 @@ void M002::Undo() {
   DoRefreshHandle.Raise(false, false);
   DoVedioRefresh.Raise();
   SaveGame();
+  if (hooks.controlPropsPannel) hooks.controlPropsPannel(true);
   if (hooks.closePowerUp) hooks.closePowerUp(currentPowerUp);
   GM::GetInstance().ConsumeGEM(hooks.PowerUpPrice(PowerUps::Undo));
   if (hooks.playUndo) hooks.playUndo();
 }
 
 void M002::GameOverPowerup(int id) {
-  if (auto& close = BoardHooks::Get().closePowerUp) close(static_cast<PowerUps>(id));
+  if (auto& click = BoardHooks::Get().closePowerUp) click(static_cast<PowerUps>(id));
+}
+
+void M002::ApplySwap(int idxA, int idxB) {
+  const BigNum a = GetNumber(idxA);
+  setNumber(idxA, GetNumber(idxB));
+  setNumber(idxB, a);
+  DoRefreshHandle.Raise(false, false);
+  Down();
+  SaveGame();
 }
 
 // --- persistence

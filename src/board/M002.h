@@ -103,6 +103,9 @@ class M002 : public engine::Component {
   // --- power-ups in the model
   void Undo();
   void GameOverPowerup(int id);
+  // The board's part of the swap sequence: the two cells exchange their numbers, the board is
+  // refreshed and settles (its drop event leads the screen into the chain), and the game is saved.
+  void ApplySwap(int idxA, int idxB);
 
   // --- persistence
   void SaveGame();

@@ -139,6 +139,21 @@ MoveRunner::Result MoveRunner::Drop(int col) {
   return result;
 }
 
+MoveRunner::Result MoveRunner::Swap(int idxA, int idxB) {
+  Result result;
+  m_merges = 0;
+  m_mergedCells = 0;
+  m_next = Next::None;
+  m_board.isPlaying = true;
+  m_board.ApplySwap(idxA, idxB);
+  m_board.isPlaying = false;
+  Settle();
+  result.merges = m_merges;
+  result.mergedCells = m_mergedCells;
+  result.gameOver = m_board.IsBoardFull();
+  return result;
+}
+
 void MoveRunner::Settle() {
   while (m_next != Next::None) {
     const Next step = m_next;

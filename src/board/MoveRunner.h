@@ -29,6 +29,8 @@ class MoveRunner {
 
   // Drops the current number into column col (0..4) and settles the whole chain.
   Result Drop(int col);
+  // Swaps two cells as the swap power-up does and settles the chain that follows.
+  Result Swap(int idxA, int idxB);
 
   // What a drop into col would consume over its whole chain, from the board alone (no
   // elimination, no store); landingRow receives the row, -1 when refused.

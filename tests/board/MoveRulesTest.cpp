@@ -102,7 +102,9 @@ TEST_F(MoveRules, GroupSizesDouble) {
     EXPECT_EQ(group.front(), 30) << "the group starts with the landed cell";
     EXPECT_EQ(board->GetNumber(30).ToStorageString(), c.target) << c.top;
     for (int cell : group) {
-      if (cell != 30) EXPECT_TRUE(board->GetNumber(cell).IsZero()) << c.top << " cell " << cell;
+      if (cell != 30) {
+        EXPECT_TRUE(board->GetNumber(cell).IsZero()) << c.top << " cell " << cell;
+      }
     }
   }
 }

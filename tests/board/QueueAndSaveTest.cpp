@@ -281,7 +281,9 @@ TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
     OpenBoard();
     const std::string map = M002::MapToText(board->map);
     EXPECT_EQ(map == goodBoard, c.boardKept) << c.name;
-    if (!c.boardKept) EXPECT_EQ(map, M002::MapToText(M002::MapData{})) << c.name;
+    if (!c.boardKept) {
+      EXPECT_EQ(map, M002::MapToText(M002::MapData{})) << c.name;
+    }
     EXPECT_EQ(M002::BloodToText(board->bloodList) == "0,0,16,32,0", c.queueKept) << c.name;
     EXPECT_TRUE(board->GetBlood() > BigNum()) << c.name << ": a current number to drop";
     EXPECT_DOUBLE_EQ(board->Score().ToDouble(), c.wantScore) << c.name;
@@ -370,6 +372,21 @@ TEST_F(PowerUpsAndNewGame, UndoAfterEliminationKeepsTheDoubledTable) {
   EXPECT_EQ(Rows(*board)[0], "512 2 4 2 8");
   EXPECT_EQ(Configs::TLifes2().At("1").Number.ToStorageString(), "4");
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "1.024K");
+}
+
+TEST_F(PowerUpsAndNewGame, SwapResolvesTheMergesItMakes) {
+  // Swapping the 4 and the 8 puts the 8 beside the other 8.
+  SetRows(*board, {"8 4 2", "32 8 64"});
+  int refreshes = 0;
+  board->DoRefreshHandle.Add([&](bool, bool) { ++refreshes; });
+  MoveRunner runner(*board);
+  const MoveRunner::Result result = runner.Swap(36, 31);
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(result.merges, 1);
+  EXPECT_EQ(Rows(*board)[0], "32 16 2 . .");
+  EXPECT_EQ(Rows(*board)[1], ". 4 64 . .");
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), M002::MapToText(board->map));
+  EXPECT_FALSE(board->isPlaying);
 }
 
 TEST_F(PowerUpsAndNewGame, NewGameAfterEliminations) {
