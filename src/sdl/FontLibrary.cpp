@@ -13,6 +13,7 @@ namespace {
 
 // The game's one interface font resource; every language resolves to it.
 constexpr std::string_view kDisplayResource = "font/TiltWarp-Regular";
+constexpr std::size_t kMaxOpenFonts = 64;
 
 bool Exists(const std::string& path) {
   std::error_code ec;
@@ -157,6 +158,12 @@ TTF_Font* FontLibrary::Get(Face face, int pixelSize, int outlinePx) {
   pixelSize = std::max(pixelSize, 1);
   auto key = std::make_tuple(face, pixelSize, outlinePx);
   if (auto it = m_open.find(key); it != m_open.end()) return it->second;
+  if (m_open.size() >= kMaxOpenFonts) {
+    // Scale animations ask for many sizes; textures already made do not need their font.
+    for (auto& [openKey, openFont] : m_open)
+      TTF_CloseFont(openFont);
+    m_open.clear();
+  }
   FontFile file = FileFor(face);
   TTF_Font* font = nullptr;
   if (!file.file.empty()) font = TTF_OpenFontIndex(file.file.c_str(), pixelSize, file.index);

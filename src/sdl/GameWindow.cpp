@@ -227,7 +227,10 @@ bool GameWindow::Step() {
   // An event may arrive before the frame is due; input is applied at once and the frame waits.
   if (now < due && !IsAnimating()) return true;
 
-  double dt = std::clamp(static_cast<double>(now - m_lastTicks) / 1000.0, 0.0, kMaxFrameDelta);
+  // The first frame follows window and scene set-up, whose time is no part of the game's.
+  double dt = m_frames == 0 ? 1.0 / 60
+                            : std::clamp(static_cast<double>(now - m_lastTicks) / 1000.0, 0.0,
+                                         kMaxFrameDelta);
   m_lastTicks = now;
   m_world.Frame(dt);
   ++m_frames;

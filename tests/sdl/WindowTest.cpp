@@ -88,6 +88,19 @@ TEST(WindowInput, AClickAtACellCentreHitsThatCellThroughTheLetterbox) {
       window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, pixel.x, pixel.y));
       EXPECT_EQ(board.clicked, index);
     }
+    // A finger tap goes the same way (positions 0..1 of the window).
+    Vec2 cell17 =
+        fit.CanvasToWindow(board.board->TransformPoint({110.0f * 2 - 220, 110.0f * 3 - 440}));
+    SDL_Event finger{};
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = cell17.x / static_cast<float>(fit.windowWidth);
+    finger.tfinger.y = cell17.y / static_cast<float>(fit.windowHeight);
+    board.clicked = -1;
+    finger.type = SDL_FINGERDOWN;
+    window.HandleEvent(finger);
+    finger.type = SDL_FINGERUP;
+    window.HandleEvent(finger);
+    EXPECT_EQ(board.clicked, 17);
     // A click on a letterbox bar (or outside the board) hits no cell.
     board.clicked = -1;
     window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1));
