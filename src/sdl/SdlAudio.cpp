@@ -12,7 +12,7 @@
 namespace sdl {
 namespace {
 
-constexpr int kEffectChannels = 24;
+constexpr int kEffectChannels = 24;  // matches the size of m_channelVolume
 
 int MixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -122,7 +122,8 @@ void SdlAudio::SetListenerVolume(float volume) {
     // Effects already playing follow the listener too.
     for (int channel = 0; channel < kEffectChannels; ++channel) {
       if (Mix_Playing(channel) != 0) {
-        Mix_Volume(channel, std::min(Mix_Volume(channel, -1), MixVolume(m_listenerVolume)));
+        Mix_Volume(channel,
+                   MixVolume(m_channelVolume[static_cast<size_t>(channel)] * m_listenerVolume));
       }
     }
   }
@@ -154,7 +155,10 @@ void SdlAudio::PlayOneShot(const std::string& clip, float volume) {
       channel = Mix_PlayChannel(oldest, chunk, 0);
     }
   }
-  if (channel >= 0) Mix_Volume(channel, MixVolume(volume * m_listenerVolume));
+  if (channel >= 0 && channel < kEffectChannels) {
+    m_channelVolume[static_cast<size_t>(channel)] = std::clamp(volume, 0.0f, 1.0f);
+    Mix_Volume(channel, MixVolume(volume * m_listenerVolume));
+  }
 }
 
 }  // namespace sdl

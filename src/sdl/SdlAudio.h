@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -55,6 +56,7 @@ class SdlAudio : public engine::IAudio {
   bool m_musicMute = false;
   bool m_effectsMute = false;
   float m_listenerVolume = 1;
+  std::array<float, 24> m_channelVolume{};  // each effect's own volume, before the listener's
 };
 
 }  // namespace sdl

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "engine/Log.h"
 
@@ -21,8 +23,21 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 engine::Reachability SdlSystem::GetReachability() const {
-  // A desktop is taken to be online; ad and remote-value requests fail gracefully when not.
-  return engine::Reachability::ViaLocalArea;
+  // Online means a default route exists; where the routing table cannot be read (not Linux),
+  // the desktop is taken to be online and requests fail gracefully when it is not.
+  std::ifstream routes("/proc/net/route");
+  if (!routes) return engine::Reachability::ViaLocalArea;
+  std::string line;
+  std::getline(routes, line);  // header
+  while (std::getline(routes, line)) {
+    std::istringstream fields(line);
+    std::string interface;
+    std::string destination;
+    if (fields >> interface >> destination && destination == "00000000" && interface != "lo") {
+      return engine::Reachability::ViaLocalArea;
+    }
+  }
+  return engine::Reachability::NotReachable;
 }
 
 bool SdlSystem::IsOpenableUrl(std::string_view url) {
