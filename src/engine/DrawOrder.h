@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/Math.h"
+
 namespace engine {
 
 class Graphic;
@@ -18,6 +20,8 @@ struct DrawItem {
   ParticleBurst* particles = nullptr;  // a particle effect
   float alpha = 1;                     // graphic alpha times the enclosing fading groups
   int layer = 0;
+  bool clipped = false;  // inside a RectMask: draw (and hit) only within `clip`
+  Rect clip;             // canvas space
 };
 
 std::vector<DrawItem> BuildDrawList(const World& world);

@@ -53,6 +53,7 @@ std::vector<Node*> Input::HitTest(Vec2 position) const {
     if (!it->graphic || !it->graphic->IsRaycastTarget()) continue;
     Node* node = it->node;
     if (!node->IsActiveInHierarchy() || !FadingGroup::BlocksInputAt(node)) continue;
+    if (it->clipped && !it->clip.Contains(position)) continue;
     if (!node->ContainsWorldPoint(position)) continue;
     if (std::find(out.begin(), out.end(), node) == out.end()) out.push_back(node);
   }

@@ -20,8 +20,9 @@ class PrefabRegistry {
   void Register(std::string path, Builder builder);
   bool Contains(std::string_view path) const;
   std::vector<std::string> Paths() const;
-  // A new instance under parent (null: the scene root), named after the last path part unless
-  // the builder named it; null with an error in the log when nothing is registered.
+  // A new instance under parent (null: the scene root; a builder that put it elsewhere has it
+  // moved there, keeping its local placement); null with an error in the log when nothing is
+  // registered or the builder made nothing.
   Node* Instantiate(std::string_view path, Node* parent = nullptr) const;
 
  private:

@@ -167,4 +167,105 @@ TEST_F(WidgetTest, ImageFillIsClampedAndButtonHonoursInteractable) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WidgetTest, LayoutGroupStacksRowsAndFitsItsContent) {
+  Node* list = world.CreateNode("list");
+  list->SetSizeDelta({400, 10});
+  list->SetPivot({0.5f, 1});
+  auto* layout = list->AddComponent<LayoutGroup>(LayoutGroup::Direction::Vertical);
+  layout->SetSpacing(10);
+  layout->SetPadding({0, 0, 20, 20});
+  layout->SetFitContent(true);
+  layout->SetAlign(LayoutGroup::Align::Start);
+  for (int i = 0; i < 3; ++i)
+    list->CreateChild("row")->SetSizeDelta({200, 100});
+  list->GetChild(1)->SetActive(false);
+  layout->Rebuild();
+  EXPECT_FLOAT_EQ(list->GetSize().y, 20 + 100 + 10 + 100 + 20);
+  // Pivot at the top: the list grows downward from y = 0.
+  EXPECT_FLOAT_EQ(list->GetChild(0)->GetLocalPosition().y, -70);
+  EXPECT_FLOAT_EQ(list->GetChild(2)->GetLocalPosition().y, -180);
+  EXPECT_FLOAT_EQ(list->GetChild(0)->GetLocalPosition().x, -100);
+
+  Node* grid = world.CreateNode("grid");
+  grid->SetSizeDelta({300, 300});
+  auto* cells = grid->AddComponent<LayoutGroup>(LayoutGroup::Direction::Grid);
+  cells->SetColumns(2);
+  cells->SetCellSize({100, 50});
+  cells->SetSpacing(10);
+  for (int i = 0; i < 3; ++i)
+    grid->CreateChild("cell");
+  Step();  // lays out in LateUpdate
+  EXPECT_EQ(grid->GetChild(2)->GetSize(), (Vec2{100, 50}));
+  EXPECT_FLOAT_EQ(grid->GetChild(1)->GetLocalPosition().x, 55);
+  EXPECT_FLOAT_EQ(grid->GetChild(2)->GetLocalPosition().y, 150 - 25 - 60);
+}
+
+class ScrollTest : public WidgetTest {
+ protected:
+  ScrollTest() {
+    Node* viewport = world.CreateNode("viewport");
+    viewport->SetSizeDelta({400, 500});
+    viewport->AddComponent<Image>();
+    viewport->AddComponent<RectMask>();
+    scroll = viewport->AddComponent<ScrollView>();
+    content = viewport->CreateChild("content");
+    content->SetAnchors({0.5f, 1}, {0.5f, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({400, 1500});
+    for (int i = 0; i < 15; ++i) {
+      Node* row = content->CreateChild("row" + std::to_string(i));
+      row->SetSizeDelta({400, 100});
+      row->SetLocalPosition({0, -50.0f - 100.0f * static_cast<float>(i), 0});
+      row->AddComponent<Image>();
+      row->AddComponent<Button>()->onClick.Add([this, i] { clicked.push_back(i); });
+    }
+  }
+  void Drag(Vec2 from, Vec2 to, int steps) {
+    world.GetInput().PointerDown(from);
+    for (int i = 1; i <= steps; ++i) {
+      world.GetInput().PointerMove(Lerp(from, to, static_cast<float>(i) / steps));
+      Step();
+    }
+    world.GetInput().PointerUp(to);
+  }
+  ScrollView* scroll = nullptr;
+  Node* content = nullptr;
+  std::vector<int> clicked;
+};
+
+TEST_F(ScrollTest, DragScrollsKeepsSpeedAndSpringsBackInsideItsRange) {
+  EXPECT_FLOAT_EQ(scroll->ScrollRange(), 1000);
+  Drag({0, -200}, {0, 100}, 10);
+  EXPECT_TRUE(clicked.empty());
+  const float released = scroll->GetNormalizedPosition();
+  EXPECT_NEAR(released, 0.3f, 0.01f);
+  Step(10);
+  EXPECT_GT(scroll->GetNormalizedPosition(), released);  // glides on
+  Step(300);
+  EXPECT_FALSE(scroll->IsMoving());
+  // Dragging far past the start springs back to it.
+  Drag({0, 100}, {0, -700}, 5);
+  Step(300);
+  EXPECT_FLOAT_EQ(scroll->GetNormalizedPosition(), 0);
+  EXPECT_FALSE(scroll->IsMoving());
+}
+
+TEST_F(ScrollTest, MaskClipsHitsToTheViewport) {
+  // Row 5 sits below the viewport (at y -300 in canvas space) until scrolled into view.
+  world.GetInput().PointerDown({0, -300});
+  world.GetInput().PointerUp({0, -300});
+  EXPECT_TRUE(clicked.empty());
+  world.GetInput().PointerDown({0, 200});
+  world.GetInput().PointerUp({0, 200});
+  EXPECT_EQ(clicked, (std::vector<int>{0}));
+  scroll->SetNormalizedPosition(0.5f);  // 500 units down: row 5 at the top
+  world.GetInput().PointerDown({0, 200});
+  world.GetInput().PointerUp({0, 200});
+  EXPECT_EQ(clicked, (std::vector<int>{0, 5}));
+  const auto items = BuildDrawList(world);
+  ASSERT_FALSE(items.empty());
+  EXPECT_TRUE(items.back().clipped);
+  EXPECT_EQ(items.back().clip, (Rect{-200, -250, 400, 500}));
+}
+
 }  // namespace
