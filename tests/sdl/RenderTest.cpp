@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ParticleBurst.h"
 #include "engine/Resources.h"
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
@@ -278,6 +279,25 @@ TEST_F(RenderTest, AStillFrameKeepsItsFingerprintAndAChangeAltersIt) {
   tile->SetColor(Color::FromRgb(0x123456));
   world.Frame(1.0 / 60);
   EXPECT_NE(target->Renderer().Prepare(world, target->Fit()), first);
+}
+
+TEST_F(RenderTest, ParticlesAreDrawnWhereTheyAreAndFadeAway) {
+  Node* node = world.CreateNode("burst");
+  node->SetLocalPosition({200, -300, 0});
+  engine::ParticleBurst::Settings settings;
+  settings.count = 12;
+  settings.speedMin = settings.speedMax = 0;  // they stay at the origin
+  settings.gravity = 0;
+  settings.sizeMin = settings.sizeMax = 60;
+  settings.lifetime = 0.5f;
+  settings.color = settings.colorVariant = Color::FromRgb(0xff0000);
+  auto* burst = node->AddComponent<engine::ParticleBurst>(settings);
+  burst->Play();
+  EXPECT_TRUE(SameColour(Draw({200, -300}), Color::FromRgb(0xff0000)));
+  EXPECT_TRUE(SameColour(At({200, -380}), background));
+  for (int i = 0; i < 40; ++i)
+    world.Frame(1.0 / 60);
+  EXPECT_TRUE(SameColour(Draw({200, -300}), background));
 }
 
 struct RichCase {
