@@ -7,6 +7,7 @@
 #include "shell/AdCalls.h"
 #include "shell/DialogManager.h"
 #include "shell/Pause.h"
+#include "shell/Restart.h"
 
 namespace {
 
@@ -90,7 +91,16 @@ void Utils::AndroidBack(const std::function<void()>& action) {
   DialogManager* dialogs = DialogManager::GetInstance();
   if (dialogs->IsShow()) {
     if (dialogs->isIgnoreBack()) return;
-    dialogs->Close();
+    // Leaving the pause flow by the back key answers like its own way out, so the paused game
+    // does not stay paused behind a closed popup.
+    engine::Node* top = dialogs->Top();
+    if (auto* pause = top->GetComponent<Pause>()) {
+      pause->OnClickContinue();
+    } else if (auto* restart = top->GetComponent<Restart>()) {
+      restart->OnClickNo();
+    } else {
+      dialogs->Close();
+    }
     return;
   }
   if (action) action();

@@ -254,3 +254,26 @@ TEST_F(PauseTest, TitleShowsTheGivenText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PauseTest, BackKeyLeavesThePauseFlowWithoutLeavingTheGamePaused) {
+  M002& board = OpenBoard();
+  board.m_isPuase = true;
+  Open(BigNum(10));
+  Utils::AndroidBack(nullptr);
+  EXPECT_EQ(continues, 1);
+  Run(0.5);
+  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+
+  board.m_isPuase = true;
+  Open(BigNum(10))->OnClickRestart();
+  Run(0.5);
+  Utils::AndroidBack(nullptr);
+  EXPECT_FALSE(board.m_isPuase);
+  EXPECT_EQ(refreshes, 0);
+  Run(0.5);
+  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+}
+
+}  // namespace
