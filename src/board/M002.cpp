@@ -560,24 +560,14 @@ void M002::AddLife() {
 }
 
 BigNum M002::GetNewBloodNumber() {
-  // A table whose every weighted entry holds zero would make the loop below endless.
-  bool drawable = Configs::TLifes2().Empty();
-  int64_t weight = 0;
-  for (const auto& [key, entry] : Configs::TLifes2())
-    weight += entry.Percent;
-  if (weight <= 0) drawable = true;  // the draw then yields its index, never zero
-  for (const auto& [key, entry] : Configs::TLifes2()) {
-    if (entry.Percent > 0 && !entry.Number.IsZero()) drawable = true;
+  // A damaged table (every weighted entry holding zero) must not stall the game in this loop.
+  constexpr int kAttempts = 1000;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    BigNum number = RandomBlood();
+    if (!number.IsZero()) return number;
   }
-  if (!drawable) {
-    engine::Log::Warning("The next-number table holds no number; dealing 2");
-    return BigNum(2);
-  }
-  BigNum number;
-  do {
-    number = RandomBlood();
-  } while (number.IsZero());
-  return number;
+  engine::Log::Warning("The next-number table deals nothing but zero; dealing 2");
+  return BigNum(2);
 }
 
 BigNum M002::RandomBlood() {

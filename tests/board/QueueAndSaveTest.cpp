@@ -77,6 +77,10 @@ TEST_F(Queue, TableOfZerosCannotStallTheDraw) {
   for (auto& [key, row] : Configs::TLifes2())
     row.Number = BigNum();
   EXPECT_DOUBLE_EQ(board->GetNewBloodNumber().ToDouble(), 2.0);
+  // Weights that only ever reach a zero entry, whatever else the table holds.
+  UseTable({5, -10, 7});
+  Configs::TLifes2().At("1").Number = BigNum();
+  EXPECT_DOUBLE_EQ(board->GetNewBloodNumber().ToDouble(), 2.0);
 }
 
 TEST_F(Queue, StoredLowestNumberSetsTheLadder) {
