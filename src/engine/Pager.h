@@ -48,7 +48,6 @@ class Pager : public Component, public PointerHandler {
   bool m_gliding = false;
   float m_dragStartX = 0;
   float m_dragStartContentX = 0;
-  float m_dragVelocity = 0;
 };
 
 }  // namespace engine
