@@ -251,7 +251,9 @@ void Painter::DrawText(const PaintItem& item) {
     }
   }
   if (!fitKey.empty()) {
-    for (int attempt = 0; attempt < 6 && style.pixelSize > 6; ++attempt) {
+    // Best fit shrinks down to half the font size, never below.
+    const int smallest = std::max(6, (style.pixelSize + 1) / 2);
+    for (int attempt = 0; attempt < 6 && style.pixelSize > smallest; ++attempt) {
       engine::Vec2 size = m_texts->Measure(item.text, style);
       bool tooWide = size.x > boxW + 1.0f;
       bool tooTall = size.y > boxH * 1.15f + 1.0f;
@@ -260,7 +262,7 @@ void Painter::DrawText(const PaintItem& item) {
       if (tooWide) ratio = std::min(ratio, boxW / size.x);
       if (tooTall) ratio = std::min(ratio, std::sqrt(boxH * 1.15f / size.y));
       int next = static_cast<int>(std::floor(style.pixelSize * std::min(ratio, 0.97f)));
-      style.pixelSize = std::max(6, next);
+      style.pixelSize = std::max(smallest, next);
     }
     if (m_fitted.size() > 4096) m_fitted.clear();
     m_fitted.emplace(std::move(fitKey), style.pixelSize);

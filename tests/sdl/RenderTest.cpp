@@ -255,18 +255,31 @@ TEST_F(RenderTest, TextPixelsAppearInsideTheLabelRectangleOnly) {
 }
 
 TEST_F(RenderTest, BestFitShrinksALongNumberIntoItsTile) {
-  engine::Text* label = AddText({0, 0}, {90, 60}, "123456789", 60);
-  label->SetBestFit(true);
-  label->SetWrap(false);
+  for (bool bestFit : {true, false}) {
+    SCOPED_TRACE(bestFit ? "best fit" : "plain");
+    engine::Text* label = AddText({0, bestFit ? 300.0f : -300.0f}, {90, 60}, "1048576", 40);
+    label->SetBestFit(bestFit);
+    label->SetWrap(false);
+  }
   Draw({0, 0});
   engine::CanvasFit fit = target->Fit();
-  Vec2 left = fit.CanvasToWindow({-45, 30});
-  Vec2 right = fit.CanvasToWindow({45, -30});
-  int inside = BrightPixels(static_cast<int>(left.x), static_cast<int>(left.y),
-                            static_cast<int>(right.x) + 1, static_cast<int>(right.y));
-  int all = BrightPixels(0, 0, 540, 960);
-  EXPECT_GT(inside, 30);
-  EXPECT_EQ(inside, all);
+  for (bool bestFit : {true, false}) {
+    SCOPED_TRACE(bestFit ? "best fit" : "plain");
+    float y = bestFit ? 300.0f : -300.0f;
+    Vec2 left = fit.CanvasToWindow({-45, y + 30});
+    Vec2 right = fit.CanvasToWindow({45, y - 30});
+    int inside = BrightPixels(static_cast<int>(left.x), static_cast<int>(left.y),
+                              static_cast<int>(right.x) + 1, static_cast<int>(right.y));
+    Vec2 bandTop = fit.CanvasToWindow({0, y + 60});
+    Vec2 bandBottom = fit.CanvasToWindow({0, y - 60});
+    int band = BrightPixels(0, static_cast<int>(bandTop.y), 540, static_cast<int>(bandBottom.y));
+    EXPECT_GT(inside, 30);
+    if (bestFit) {
+      EXPECT_EQ(inside, band);
+    } else {
+      EXPECT_GT(band, inside) << "without best fit the number spills over";
+    }
+  }
 }
 
 TEST_F(RenderTest, AStillFrameKeepsItsFingerprintAndAChangeAltersIt) {

@@ -217,6 +217,16 @@ TEST(WindowUnderX, OpensRendersAndClosesCleanly) {
           static_cast<char*>(nullptr));
     _exit(127);
   }
+  // The server goes away however the test ends.
+  struct ServerGuard {
+    pid_t pid;
+    ~ServerGuard() {
+      unsetenv("DISPLAY");
+      kill(pid, SIGTERM);
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+  } guard{server};
   std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
   for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -246,10 +256,6 @@ TEST(WindowUnderX, OpensRendersAndClosesCleanly) {
     EXPECT_EQ(window.Run(), 0);  // returns once the close request is handled
   }
   SDL_Quit();
-  unsetenv("DISPLAY");
-  kill(server, SIGTERM);
-  int status = 0;
-  waitpid(server, &status, 0);
 }
 
 }  // namespace
