@@ -11,6 +11,8 @@
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
 
 using namespace engine;
 
@@ -216,6 +218,41 @@ TEST(WorldInstances, MadeOnceAndDestroyedInReverseWithTheWorld) {
   World fresh;
   EXPECT_EQ(fresh.FindInstance<Second>(), nullptr);
   EXPECT_EQ(fresh.Instance<Second>().value, 0);
+}
+
+struct Registry {
+  int screens = 0;
+};
+
+// A screen that registers with a manager and leaves it when destroyed, also at world teardown;
+// its last-moment tween and routine must never call back.
+class Screen : public Component {
+ public:
+  std::shared_ptr<int> lateCalls;
+  void Awake() override { ++GetWorld().Instance<Registry>().screens; }
+  void OnDestroy() override {
+    --GetWorld().Instance<Registry>().screens;
+    DoLocalMoveX(GetNode(), 10, 0.1f).OnComplete([c = lateCalls] { ++*c; });
+    StartRoutine([c = lateCalls]() -> Routine {
+      co_await NextFrame();
+      ++*c;
+    });
+  }
+};
+
+TEST(WorldTeardown, OnDestroyStillReachesInstancesAndItsLateWorkNeverRuns) {
+  auto lateCalls = std::make_shared<int>(0);
+  {
+    World w;
+    for (int i = 0; i < 3; ++i)
+      w.CreateNode("s")->AddComponent<Screen>()->lateCalls = lateCalls;
+    EXPECT_EQ(w.Instance<Registry>().screens, 3);
+    Node* doomed = w.FindNode("s");
+    doomed->Destroy();
+    w.Run(10);
+    EXPECT_EQ(w.Instance<Registry>().screens, 2);
+  }
+  EXPECT_EQ(*lateCalls, 0);
 }
 
 TEST_F(WorldTest, PersistentObjectsSurviveAndFindWorksOnBothRoots) {
