@@ -203,3 +203,20 @@ TEST_F(DialogTest, ACloseCallbackMayOpenTheNextPopup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, APopupDestroyedWhileClosingStillCallsBackAndClearsItsMask) {
+  Ref<Node> popup = Open("self-destroying");
+  Ref<Node> mask = popup->GetParent();
+  Run(0.5);
+  int called = 0;
+  Dialogs().Close([&] { ++called; });
+  Run(0.1);
+  popup->Destroy();
+  Run(0.5);
+  EXPECT_EQ(called, 1);
+  EXPECT_TRUE(Gone(mask));
+}
+
+}  // namespace
