@@ -89,13 +89,21 @@ NodeRenderer::NodeRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
 
 NodeRenderer::~NodeRenderer() = default;
 
-std::string NodeRenderer::StripRichText(const std::string& text, engine::Color* wholeColour) {
+std::string NodeRenderer::StripRichText(const std::string& text, engine::Color* wholeColour,
+                                        std::vector<TextStyle::Span>* spans) {
   std::string out;
   out.reserve(text.size());
-  int depth = 0;
-  bool colourAtStart = false;
-  bool wrapsWhole = false;
-  engine::Color first;
+  // Open colour marks, innermost last; spans are cut wherever the innermost colour changes so
+  // that they never overlap.
+  std::vector<std::pair<bool, engine::Color>> open;
+  std::vector<TextStyle::Span> found;
+  std::size_t segmentStart = 0;
+  auto closeSegment = [&] {
+    if (!open.empty() && open.back().first && out.size() > segmentStart) {
+      found.push_back({segmentStart, out.size(), open.back().second});
+    }
+    segmentStart = out.size();
+  };
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '<') {
@@ -107,11 +115,13 @@ std::string NodeRenderer::StripRichText(const std::string& text, engine::Color* 
                    tag == "i" || tag == "/i" || tag.starts_with("size=") || tag == "/size";
       if (known) {
         if (tag.starts_with("color=")) {
-          if (out.empty() && depth == 0) colourAtStart = ParseColour(tag.substr(6), &first);
-          ++depth;
-        } else if (tag == "/color") {
-          depth = std::max(0, depth - 1);
-          wrapsWhole = colourAtStart && depth == 0 && close + 1 == text.size();
+          closeSegment();
+          engine::Color colour;
+          bool ok = ParseColour(tag.substr(6), &colour);
+          open.emplace_back(ok, colour);
+        } else if (tag == "/color" && !open.empty()) {
+          closeSegment();
+          open.pop_back();
         }
         i = close + 1;
         continue;
@@ -119,7 +129,12 @@ std::string NodeRenderer::StripRichText(const std::string& text, engine::Color* 
     }
     out += text[i++];
   }
-  if (wholeColour != nullptr && wrapsWhole) *wholeColour = first;
+  // An unclosed mark colours nothing: the text may simply contain a stray tag.
+  if (found.size() == 1 && found[0].begin == 0 && found[0].end == out.size()) {
+    if (wholeColour != nullptr) *wholeColour = found[0].color;
+    found.clear();
+  }
+  if (spans != nullptr) *spans = std::move(found);
   return out;
 }
 
@@ -187,7 +202,8 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
     } else if (const auto* text = dynamic_cast<const engine::Text*>(entry.graphic)) {
       item.kind = PaintItem::Kind::Text;
       engine::Color whole = item.color;
-      item.text = text->GetRichText() ? StripRichText(text->GetText(), &whole) : text->GetText();
+      item.text = text->GetRichText() ? StripRichText(text->GetText(), &whole, &item.style.spans)
+                                      : text->GetText();
       if (!(whole == item.color)) {
         whole.a = item.color.a;
         item.color = whole;
@@ -234,6 +250,11 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
       item.style.shadowPx = item.fontSize >= 36 && luminance > 0.6f ? 2 : 0;
       item.style.shadowColor = {0, 0, 0, 0.22f};
       print.Add(item.text);
+      for (const TextStyle::Span& span : item.style.spans) {
+        print.Add(span.begin);
+        print.Add(span.end);
+        print.Add(span.color);
+      }
       print.Add(item.style.font);
       print.Add(item.fontSize);
       print.Add(static_cast<int>(text->GetAlignment()));

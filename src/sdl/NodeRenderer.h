@@ -45,9 +45,10 @@ class NodeRenderer {
   engine::Color background{0.13f, 0.16f, 0.26f, 1};
   engine::Color bars{0.07f, 0.08f, 0.13f, 1};
 
-  // Removes rich-text marks (<color=..>, <b>, <size=..>) and returns the colour of a mark that
-  // wraps the whole text, if any.
-  static std::string StripRichText(const std::string& text, engine::Color* wholeColour);
+  // Removes rich-text marks (<color=..>, <b>, <size=..>); gives the colour of a mark that wraps
+  // the whole text, and the coloured byte ranges of the plain text.
+  static std::string StripRichText(const std::string& text, engine::Color* wholeColour,
+                                   std::vector<TextStyle::Span>* spans = nullptr);
 
  private:
   std::unique_ptr<Painter> m_painter;

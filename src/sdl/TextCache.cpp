@@ -149,13 +149,24 @@ std::string TextCache::Key(std::string_view text, const TextStyle& s) {
     key += std::to_string(v);
     key += ',';
   }
+  for (const TextStyle::Span& span : s.spans) {
+    SDL_Color sc = ToSdl(span.color);
+    key += std::to_string(span.begin) + '-' + std::to_string(span.end) + ':' +
+           std::to_string((sc.r << 16) | (sc.g << 8) | sc.b) + ';';
+  }
   key += '\x1f';
   key += text;
   return key;
 }
 
-std::vector<std::string> TextCache::Lines(std::string_view text, const TextStyle& style) {
+std::vector<std::string> TextCache::Lines(std::string_view text, const TextStyle& style,
+                                          std::vector<std::size_t>* starts) {
   std::vector<std::string> lines;
+  // A line's text is always text.substr(start, line.size()): breaks only drop trailing spaces.
+  auto emit = [&](std::string line, std::size_t start) {
+    if (starts != nullptr) starts->push_back(start);
+    lines.push_back(std::move(line));
+  };
   FontLibrary::Face face = m_fonts->FaceFor(style.font, text);
   TTF_Font* font = m_fonts->Get(face, style.pixelSize);
   size_t start = 0;
@@ -164,15 +175,17 @@ std::vector<std::string> TextCache::Lines(std::string_view text, const TextStyle
     if (end == std::string_view::npos) end = text.size();
     std::string_view paragraph = text.substr(start, end - start);
     if (style.wrapWidthPx <= 0 || font == nullptr) {
-      lines.emplace_back(paragraph);
+      emit(std::string(paragraph), start);
     } else {
       std::string line;
+      std::size_t lineStart = start;
       for (const std::string& segment : Segments(paragraph)) {
         std::string candidate = line + segment;
         if (line.empty() || WidthOf(font, TrimRight(candidate)) <= style.wrapWidthPx) {
           line = candidate;
         } else {
-          lines.push_back(TrimRight(line));
+          emit(TrimRight(line), lineStart);
+          lineStart += line.size();
           line = segment;
         }
         // A word wider than the whole line is broken between characters.
@@ -187,11 +200,12 @@ std::vector<std::string> TextCache::Lines(std::string_view text, const TextStyle
             fit = offset;
           }
           if (fit >= line.size()) break;
-          lines.push_back(line.substr(0, fit));
+          emit(line.substr(0, fit), lineStart);
+          lineStart += fit;
           line = line.substr(fit);
         }
       }
-      lines.push_back(TrimRight(line));
+      emit(TrimRight(line), lineStart);
     }
     if (end == text.size()) break;
     start = end + 1;
@@ -220,7 +234,8 @@ SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& st
   TTF_Font* outlineFont =
       style.outlinePx > 0 ? m_fonts->Get(face, style.pixelSize, style.outlinePx) : nullptr;
 
-  std::vector<std::string> lines = Lines(text, style);
+  std::vector<std::size_t> starts;
+  std::vector<std::string> lines = Lines(text, style, &starts);
   int widest = 0;
   for (const std::string& line : lines)
     widest = std::max(widest, WidthOf(font, line));
@@ -261,25 +276,48 @@ SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& st
     int offset = layer == 0 ? shadow : layer == 1 ? -outline : 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].empty()) continue;
-      SDL_Surface* glyphs =
-          ToArgb(TTF_RenderUTF8_Blended(layerFont, lines[i].c_str(), ToSdl(colour)));
-      if (glyphs == nullptr) continue;
-      if (layer == 0 && colour.a < 1.0f) {
-        // Shadow alpha is baked in, so the whole label can still fade as one.
-        for (int y = 0; y < glyphs->h; ++y) {
-          auto* row =
-              reinterpret_cast<Uint32*>(static_cast<Uint8*>(glyphs->pixels) + y * glyphs->pitch);
-          for (int x = 0; x < glyphs->w; ++x) {
-            Uint32 a =
-                static_cast<Uint32>(std::lround((row[x] >> 24) * std::clamp(colour.a, 0.0f, 1.0f)));
-            row[x] = (row[x] & 0x00ffffff) | (a << 24);
+      const int x = lineX(WidthOf(font, lines[i])) + offset;
+      const int y = pad.padTop + static_cast<int>(i) * skip + offset;
+      // The glyph layer of a line with coloured spans is drawn piece by piece, each in its
+      // colour at its place on the line; shadow and outline take the whole line at once.
+      std::vector<std::pair<std::size_t, engine::Color>> pieces{{0, colour}};
+      if (layer == 2) {
+        const std::size_t lineBegin = starts[i];
+        const std::size_t lineEnd = lineBegin + lines[i].size();
+        for (const TextStyle::Span& span : style.spans) {
+          std::size_t from = std::max(span.begin, lineBegin);
+          std::size_t to = std::min(span.end, lineEnd);
+          if (from >= to) continue;
+          pieces.emplace_back(from - lineBegin, span.color);
+          if (to < lineEnd) pieces.emplace_back(to - lineBegin, colour);
+        }
+        std::stable_sort(pieces.begin(), pieces.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+      }
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        std::size_t from = pieces[k].first;
+        std::size_t to = k + 1 < pieces.size() ? pieces[k + 1].first : lines[i].size();
+        if (from >= to) continue;
+        std::string piece = lines[i].substr(from, to - from);
+        SDL_Surface* glyphs =
+            ToArgb(TTF_RenderUTF8_Blended(layerFont, piece.c_str(), ToSdl(pieces[k].second)));
+        if (glyphs == nullptr) continue;
+        if (layer == 0 && colour.a < 1.0f) {
+          // Shadow alpha is baked in, so the whole label can still fade as one.
+          for (int row = 0; row < glyphs->h; ++row) {
+            auto* pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(glyphs->pixels) +
+                                                     row * glyphs->pitch);
+            for (int col = 0; col < glyphs->w; ++col) {
+              Uint32 a = static_cast<Uint32>(
+                  std::lround((pixels[col] >> 24) * std::clamp(colour.a, 0.0f, 1.0f)));
+              pixels[col] = (pixels[col] & 0x00ffffff) | (a << 24);
+            }
           }
         }
+        int px = x + (from == 0 ? 0 : WidthOf(font, lines[i].substr(0, from)));
+        Composite(out, glyphs, px, y);
+        SDL_FreeSurface(glyphs);
       }
-      int x = lineX(WidthOf(font, lines[i])) + offset;
-      int y = pad.padTop + static_cast<int>(i) * skip + offset;
-      Composite(out, glyphs, x, y);
-      SDL_FreeSurface(glyphs);
     }
   }
   if (pads != nullptr) *pads = pad;

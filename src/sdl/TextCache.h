@@ -31,6 +31,14 @@ struct TextStyle {
   engine::Color outlineColor = engine::Color::Black();
   int shadowPx = 0;  // offset down and right
   engine::Color shadowColor{0, 0, 0, 0.35f};
+
+  // Parts of the text in another colour (rich-text marks), byte ranges of the text.
+  struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    engine::Color color;
+  };
+  std::vector<Span> spans;
 };
 
 // Rendered texts as textures, laid out with word wrapping (any character may break in CJK),
@@ -58,7 +66,9 @@ class TextCache {
   // Width and height of the laid-out glyph box (without outline and shadow).
   engine::Vec2 Measure(std::string_view text, const TextStyle& style);
   // The lines `text` breaks into for `style` (exposed for tests of the wrapping).
-  std::vector<std::string> Lines(std::string_view text, const TextStyle& style);
+  // `starts` receives the byte offset in `text` at which each line begins.
+  std::vector<std::string> Lines(std::string_view text, const TextStyle& style,
+                                 std::vector<std::size_t>* starts = nullptr);
   // Renders without caching; the caller frees the surface. Null for an empty text.
   SDL_Surface* RenderSurface(std::string_view text, const TextStyle& style, Image* pads);
 

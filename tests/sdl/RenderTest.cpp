@@ -335,4 +335,54 @@ TEST(RichText, MarksAreRemovedAndAWholeTextColourIsKept) {
   }
 }
 
+TEST(RichText, InnerMarksGiveNonOverlappingSpans) {
+  std::vector<sdl::TextStyle::Span> spans;
+  Color whole = Color::White();
+  std::string plain = sdl::NodeRenderer::StripRichText(
+      "x<color=red>ab<color=blue>cd</color>ef</color>y", &whole, &spans);
+  EXPECT_EQ(plain, "xabcdefy");
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_EQ(spans[0].begin, 1u);
+  EXPECT_EQ(spans[0].end, 3u);
+  EXPECT_EQ(spans[1].begin, 3u);
+  EXPECT_EQ(spans[1].end, 5u);
+  EXPECT_GT(spans[1].color.b, 0.5f);
+  EXPECT_EQ(spans[2].begin, 5u);
+  EXPECT_EQ(spans[2].end, 7u);
+  EXPECT_GT(spans[2].color.r, 0.5f);
+  EXPECT_TRUE(whole == Color::White());
+}
+
+TEST_F(RenderTest, AColourMarkInsideATextColoursOnlyItsWords) {
+  AddText({0, 0}, {900, 120}, "white <color=#ff0000>RED RED</color> white", 72);
+  Draw({0, 0});
+  engine::CanvasFit fit = target->Fit();
+  Vec2 topLeft = fit.CanvasToWindow({-450, 60});
+  Vec2 bottomRight = fit.CanvasToWindow({450, -60});
+  int red = 0;
+  int white = 0;
+  float redLeft = 1e9f;
+  float redRight = -1e9f;
+  for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(bottomRight.y); ++y) {
+    for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(bottomRight.x); ++x) {
+      Color c = target->PixelAt(x, y);
+      if (c.r > 0.8f && c.g < 0.25f && c.b < 0.25f) {
+        ++red;
+        redLeft = std::min(redLeft, static_cast<float>(x));
+        redRight = std::max(redRight, static_cast<float>(x));
+      } else if (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) {
+        ++white;
+      }
+    }
+  }
+  EXPECT_GT(red, 100);
+  EXPECT_GT(white, 100);
+  // The red words sit in the middle of the line, not at either end.
+  float mid = (topLeft.x + bottomRight.x) * 0.5f;
+  EXPECT_LT(redLeft, mid);
+  EXPECT_GT(redRight, mid);
+  EXPECT_GT(redLeft, topLeft.x + 60);
+  EXPECT_LT(redRight, bottomRight.x - 60);
+}
+
 }  // namespace
