@@ -107,6 +107,20 @@ class M002 : public engine::Component {
   // refreshed and settles (its drop event leads the screen into the chain), and the game is saved.
   void ApplySwap(int idxA, int idxB);
 
+  // --- power-ups ---
+  // The swap choice: a block tapped while Swap is selected joins it (or, tapped again, empties it);
+  // two blocks of different numbers are then swapped, equal ones refused with a toast.
+  void GetBlocksToSwap(G00201* block);
+  void Swap();
+  void ClearSwap();
+  // The in-game rewarded ad for gems, and its payment.
+  void WatchRewardedAd();
+  void OnRewarded();
+  // The black fade after a refused free-gems offer, bringing the continue dialog back.
+  void DelayNoThanks();
+  engine::Routine swapAnim();
+  engine::Routine nothanksDelay();
+
   // --- persistence
   void SaveGame();
   // Reads the stored board; false (board left unchanged) when the text is not a whole board.

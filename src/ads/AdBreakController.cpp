@@ -1,0 +1,165 @@
+#include "ads/AdBreakController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ads/AdAndAnalyticsManager.h"
+#include "board/BoardHooks.h"
+#include "engine/Node.h"
+#include "engine/Platform.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "progress/GM.h"
+#include "shell/AdCalls.h"
+
+namespace {
+
+struct AdBreakSlot {
+  engine::Ref<AdBreakController> live;
+};
+
+AdBreakSlot& Slot() {
+  return engine::World::Current().Instance<AdBreakSlot>();
+}
+
+bool Online() {
+  return engine::World::Current().GetPlatform().System().GetReachability() !=
+         engine::Reachability::NotReachable;
+}
+
+}  // namespace
+
+AdBreakController* AdBreakController::GetInstance() {
+  if (AdBreakController* live = Slot().live.Get()) return live;
+  engine::World& world = engine::World::Current();
+  engine::Node* node = world.CreateNode("AdBreakController", world.PersistentRoot());
+  return node->AddComponent<AdBreakController>();
+}
+
+void AdBreakController::Awake() {
+  AdBreakSlot& slot = Slot();
+  if (slot.live.Get() && slot.live.Get() != this) {
+    // The first controller keeps the countdown; later copies go.
+    GetNode()->Destroy();
+    return;
+  }
+  slot.live = this;
+  ReadInterval();
+  AdCalls& calls = AdCalls::Get();
+  calls.startAdBreak = [this] { StartAdBreak(); };
+  calls.startAdFromPause = [this] { StartAdFromPause(); };
+  calls.stopAdBreak = [this] { StopAdBreak(); };
+  BoardHooks::Get().stopAdBreak = [this] { StopAdBreak(); };
+}
+
+void AdBreakController::Start() {
+  ReadInterval();
+}
+
+void AdBreakController::ReadInterval() {
+  // An interval of zero would start a break from inside the break, for ever.
+  rewardTime = std::max<int32_t>(1, AdAndAnalyticsManager::GetInstance().adBreakTimer);
+  lastRewardTime = rewardTime;
+}
+
+void AdBreakController::OnDestroy() {
+  engine::World& world = GetWorld();
+  AdBreakSlot* slot = world.FindInstance<AdBreakSlot>();
+  if (!slot || slot->live.Get() != this) return;
+  slot->live.Reset();
+  if (AdCalls* calls = world.FindInstance<AdCalls>()) {
+    calls->startAdBreak = nullptr;
+    calls->startAdFromPause = nullptr;
+    calls->stopAdBreak = nullptr;
+  }
+  if (BoardHooks* hooks = world.FindInstance<BoardHooks>()) hooks->stopAdBreak = nullptr;
+}
+
+bool AdBreakController::Allowed() const {
+  return Online() && AdAndAnalyticsManager::GetInstance().state_IAd_AdBreak;
+}
+
+void AdBreakController::StartAdBreak() {
+  if (!Allowed() || isTimerRunning) return;
+  lastRewardTime = rewardTime;
+  StartCountdown();
+  isTimerRunning = true;
+}
+
+void AdBreakController::StartAdFromPause() {
+  if (!Allowed() || isTimerRunning) return;
+  StartCountdown();
+  isTimerRunning = true;
+}
+
+void AdBreakController::StopAdInPause() {
+  if (!Allowed()) return;
+  Stop();
+}
+
+void AdBreakController::StopAdBreak() {
+  if (!Allowed()) return;
+  Stop();
+}
+
+void AdBreakController::Stop() {
+  if (m_countdown != 0) StopRoutine(m_countdown);
+  m_countdown = 0;
+  isTimerRunning = false;
+}
+
+void AdBreakController::ShowAd() {
+  StartRoutine([this]() -> engine::Routine { return BreakSequence(); });
+}
+
+void AdBreakController::ResetAd() {
+  if (engine::Node* panel = adBreakPanel.Get()) panel->SetActive(false);
+  lastRewardTime = rewardTime;
+  StartCountdown();
+}
+
+void AdBreakController::StartCountdown() {
+  if (m_countdown != 0) StopRoutine(m_countdown);
+  m_countdown = 0;
+  const engine::RoutineId id = StartRoutine([this]() -> engine::Routine { return Countdown(); });
+  // A countdown that ended at once has already started the next one from its break.
+  if (m_countdown == 0) m_countdown = id;
+}
+
+engine::Routine AdBreakController::Countdown() {
+  while (true) {
+    if (lastRewardTime <= 0) {
+      isTimerRunning = false;
+      m_countdown = 0;
+      ShowAd();
+      co_return;
+    }
+    if (Online()) {
+      --lastRewardTime;
+      if (engine::Text* text = timerText.Get())
+        text->SetText("NEXT REWARD IN " + std::to_string(lastRewardTime));
+      co_await engine::Wait(1.0);
+    } else {
+      co_await engine::NextFrame();
+    }
+  }
+}
+
+engine::Routine AdBreakController::BreakSequence() {
+  AdAndAnalyticsManager& ads = AdAndAnalyticsManager::GetInstance();
+  if (ads.isInterstitialAvailable()) {
+    if (engine::Node* panel = adBreakPanel.Get()) panel->SetActive(true);
+    co_await engine::Wait(2.0);
+    ads.ShowAdBreak();
+    co_await engine::Wait(0.3);
+    GM::GetInstance().AddDiamond(kBreakGems, true, AnimGemPosition::Center);
+  } else if (engine::Node* panel = adBreakPanel.Get()) {
+    panel->SetActive(false);
+  }
+  lastRewardTime = rewardTime;
+  StartCountdown();
+  isTimerRunning = true;
+  co_await engine::Wait(2.0);
+  if (engine::Node* panel = adBreakPanel.Get()) panel->SetActive(false);
+}

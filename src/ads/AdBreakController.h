@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Node;
+class Text;
+}  // namespace engine
+
+// The ad-break countdown: while a game runs it counts down one second at a time (holding while
+// offline) and, at zero, shows the break panel and an interstitial when one is ready, pays 5 gems
+// and counts down again. The game screen and its popups start, pause and stop it around the
+// moments that must not be interrupted. One per world on a persistent node (GetInstance makes it
+// when the start-up has not); it serves the shell's and the board's ad-break slots while it lives.
+class AdBreakController : public engine::Component {
+ public:
+  static constexpr int32_t kBreakGems = 5;
+
+  static AdBreakController* GetInstance();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // A fresh countdown of rewardTime seconds (nothing while one runs).
+  void StartAdBreak();
+  // Resumes from the seconds left (nothing while one runs).
+  void StartAdFromPause();
+  void StopAdInPause();
+  void StopAdBreak();
+  void ShowAd();
+  void ResetAd();
+  bool IsRewardAvailable() const { return lastRewardTime <= 0; }
+  bool IsTimerRunning() const { return isTimerRunning; }
+
+  int32_t lastRewardTime = 200;
+  int32_t rewardTime = 200;
+  bool isPaused = false;
+  engine::Ref<engine::Node> adBreakPanel;
+  engine::Ref<engine::Text> timerText;
+
+ private:
+  bool Allowed() const;
+  void ReadInterval();
+  void StartCountdown();
+  void Stop();
+  engine::Routine Countdown();
+  engine::Routine BreakSequence();
+
+  engine::RoutineId m_countdown = 0;
+  bool isTimerRunning = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/BigNum.h"
+#include "engine/Component.h"
+
+class G00201;
+
+// The removed-number notice ("Prefabs/G00205"): the number taken out of play between its half
+// and its double. It manages its own dimming mask (it is not on the dialog stack) and closes
+// itself with a scale-out, then starts the ad-break countdown again.
+class G00205 : public engine::Component {
+ public:
+  static constexpr const char* kPrefab = "Prefabs/G00205";
+
+  // Opens the notice for the new lowest number (the number below it leaves play).
+  static G00205* RemoveOldNumber(const BigNum& number);
+
+  void UpdateTexts();
+  void Continue();
+
+  G00201* currentRemoved = nullptr;
+  G00201* prevRemoved = nullptr;
+  G00201* nextRemoved = nullptr;
+  BigNum testNumber;  // the new lowest number
+  BigNum divide = BigNum(2);
+  BigNum removingNumber;  // the number that left play
+
+ private:
+  bool m_closing = false;
+};

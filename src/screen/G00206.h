@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/BigNum.h"
+#include "engine/Component.h"
+
+namespace engine {
+class Text;
+}
+class G00201;
+
+// The double-it offer ("Prefabs/G00206"): pay gems to double the highest block at once. Opened by
+// the board after a move that matched the highest number (Open); it manages its own mask.
+class G00206 : public engine::Component {
+ public:
+  static constexpr const char* kPrefab = "Prefabs/G00206";
+  static constexpr int32_t kPriceStep = 5;
+
+  static G00206* Open(const BigNum& number, int indexInMap);
+
+  void Awake() override;
+  void Start() override;
+  void DoubleIt();
+  void NoThanks();
+
+  engine::Text* price = nullptr;
+  G00201* block = nullptr;
+  int indexInMap = -1;
+  BigNum valueToDouble;
+
+ private:
+  bool m_closing = false;
+};

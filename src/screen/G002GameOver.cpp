@@ -1,0 +1,147 @@
+// The game screen's game-over side: the full-board test, the continue and game-over dialogs, the
+// continue effect on the board and the pause flow.
+#include <string>
+
+#include "board/M002.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+#include "progress/GM.h"
+#include "progress/GlobalEventHandle.h"
+#include "screen/Finish.h"
+#include "screen/G002.h"
+#include "screen/G00201.h"
+#include "screen/G00203.h"
+#include "screen/GameList.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogManager.h"
+#include "shell/Utils.h"
+
+namespace {
+
+constexpr int kFinishLimit = 1000;
+constexpr float kDangerSlack = 0.55f;
+constexpr float kEffectSeconds = 2;
+
+}  // namespace
+
+void G002::checkGameover() {
+  M002& model = Model();
+  const BigNum current = model.GetBlood();
+  for (int index = kCols; index < 2 * kCols; ++index) {
+    G00201* view =
+        index < static_cast<int>(blocks.size()) ? blocks[static_cast<size_t>(index)] : nullptr;
+    if (view == nullptr || view->number == current) {
+      engine::Log::Info("Game goes on: cell " + std::to_string(index) + " can take a number");
+      return;
+    }
+  }
+  if (model.isPlaying) {
+    // The test ran while a chain was still animating: it is made again once the board is still,
+    // or a full board would leave the player with no move and no dialog.
+    StartRoutine([this]() -> engine::Routine {
+      co_await engine::Until([] {
+        M002* board = M002::GetInstance();
+        return board == nullptr || !board->isPlaying;
+      });
+      if (M002* board = M002::GetInstance(); board && !board->m_isGameOver) checkGameover();
+    });
+    return;
+  }
+  model.tempGameover = true;
+  GameOver();
+}
+
+void G002::GameOver() {
+  M002& model = Model();
+  if (Finish::instance() != nullptr || model.isPlaying || !model.tempGameover) return;
+  model.m_isStart = false;
+  model.m_isGameOver = true;
+  if (model.m_finishCount >= kFinishLimit) {
+    G00203::Open(model.m_score, model.m_maxScore);
+    return;
+  }
+  ++model.m_finishCount;
+  engine::Node* node = GetWorld().Prefabs().Instantiate(Finish::kPrefab);
+  if (node != nullptr) {
+    if (auto* dialog = node->GetComponent<Finish>())
+      dialog->Load(M002::kGameId, model.GetMapMaxNumber());
+    DialogManager::GetInstance()->show(node, true, "sound_eff_popup");
+  }
+  AudioManager* audio = AudioManager::GetInstance();
+  audio->StopBgMusic();
+  audio->PlayEffect("sound_eff_item_bomb");
+  AdCalls::Get().StopAdBreak();
+}
+
+void G002::UseVedioRefresh() {
+  M002& model = Model();
+  if (m_mask && m_mask->GetLocalPosition().y > 0 && m_objEndPos) {
+    const float threshold = m_objEndPos->GetPosition().y + kDangerSlack;
+    for (int index = 0; index < static_cast<int>(blocks.size()); ++index) {
+      G00201* first = blocks[static_cast<size_t>(index)];
+      if (first == nullptr || first->GetNode()->GetPosition().y > threshold) continue;
+      for (int cell : model.Use(index, 2)) {
+        if (cell < 0 || cell >= static_cast<int>(blocks.size())) continue;
+        G00201* view = blocks[static_cast<size_t>(cell)];
+        blocks[static_cast<size_t>(cell)] = nullptr;
+        if (view == nullptr) continue;
+        engine::Node* burst = GetWorld().Prefabs().Instantiate(kComboPrefab, m_map);
+        if (burst != nullptr) {
+          burst->SetPosition(view->GetNode()->GetPosition());
+          if (auto* particles = burst->GetComponentInChildren<engine::ParticleBurst>()) {
+            particles->SetColor(view->GetCurrentColor());
+            particles->Play();
+          }
+          engine::Ref<engine::Node> ref(burst);
+          engine::DelayedCall(
+              kEffectSeconds,
+              [ref] {
+                if (engine::Node* b = ref.Get()) b->Destroy();
+              },
+              burst);
+        }
+        model.FreeBlock(view->GetNode());
+      }
+      break;
+    }
+  }
+  BackMap(3);
+  model.m_isStart = true;
+  model.m_isGameOver = false;
+}
+
+void G002::OnClickReturn(GameList* obj) {
+  (void)obj;
+  M002& model = Model();
+  if (model.isPlaying) return;
+  const BigNum keptScore = model.m_score;
+  model.m_isPuase = true;
+  Utils::ShowPause(
+      keptScore,
+      [keptScore] {
+        GM::GetInstance().SaveScore(M002::kGameId, keptScore);
+        GlobalEventHandle::EmitDoGoHome();
+        GlobalEventHandle::EmitClickPageButtonHandle("main", 0);
+        if (GameList* host = GameList::instance()) host->HideTopBtn();
+      },
+      [] {
+        GM& gm = GM::GetInstance();
+        gm.SaveScore(M002::kGameId, BigNum());
+        gm.SetSavedGameID(0);
+        gm.ResetToNewGame();
+        if (M002* board = M002::GetInstance()) {
+          board->m_score = BigNum();
+          board->StartNewGame();
+        }
+      },
+      [] {
+        if (M002* board = M002::GetInstance()) board->m_isPuase = false;
+      });
+}
