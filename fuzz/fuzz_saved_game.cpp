@@ -87,11 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     MoveRunner runner(*board);
     for (int move = 0; move < 4; ++move) {
-      runner.Drop((move * 3 + static_cast<int>(size)) % M002::CONSTANT_MAP_COL);
+      const MoveRunner::Result result =
+          runner.Drop((move * 3 + static_cast<int>(size)) % M002::CONSTANT_MAP_COL);
       Check(!board->isPlaying);
       for (int i = 0; i < M002::kCellCount; ++i)
         Check(!(board->GetNumber(i) < BigNum()));
-      // Gravity keeps every column packed against the top.
+      // A chain ends with gravity: every column is packed against the top. (A stored board may
+      // hold holes, saved between a merge and its gravity, until a merge settles it.)
+      if (result.merges == 0) continue;
       for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
         for (int row = 1; row < M002::CONSTANT_MAP_ROW; ++row) {
           if (board->GetNumber(row, col).IsZero()) Check(board->GetNumber(row - 1, col).IsZero());
