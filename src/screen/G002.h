@@ -104,6 +104,11 @@ class G002 : public engine::Component {
   // The grow-and-slide of the queue after an advance, and the grow-in of an undo.
   void PlayQueueAdvance();
   void PlayUndoQueue();
+  // A move is still running: a launch, a merge or settle animation, the board push or the
+  // game-over test that follows each launch.
+  bool IsBusy() const;
+  // The box around the tip line (the parent of m_txt_tips).
+  engine::Node* TipBox() const;
 
   // --- move animation (G002Anim.cpp)
   void Delete(const std::vector<int>& list, int index);
@@ -185,7 +190,8 @@ class G002 : public engine::Component {
   void SetHooks();
   void ClearHooks();
   void Land(engine::Node* view, int index);
-  void SettleEnded();
+  void ScheduleGameOverCheck();
+  void HideDoubleBadge();
 
   bool m_eventsBound = false;
   core::Event<bool, bool>::Handle m_refreshHandle = 0;
@@ -196,4 +202,7 @@ class G002 : public engine::Component {
   core::Event<const BigNum&>::Handle m_maxNumberHandle = 0;
   core::Event<>::Handle m_vedioRefreshHandle = 0;
   engine::Tween m_fingerTween;
+  bool m_launching = false;
+  int m_steps = 0;           // merge and settle animations running
+  int m_gameOverChecks = 0;  // game-over tests still waiting for their time
 };

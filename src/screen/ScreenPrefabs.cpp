@@ -1,0 +1,403 @@
+#include "screen/ScreenPrefabs.h"
+
+#include <array>
+#include <string>
+
+#include "board/M002.h"
+#include "engine/Button.h"
+#include "engine/EventTrigger.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "progress/LanguageManager.h"
+#include "screen/G002.h"
+#include "screen/G00201.h"
+#include "screen/PreviewBlock.h"
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+
+// The game screen's palette, in the shell's family: a night-blue screen, a deeper board tray with
+// slightly lighter cell wells, cream and candy accents.
+constexpr Color kScreen = Color::FromRgb(0x1F2340);
+constexpr Color kTray = Color::FromRgb(0x2A2F57);
+constexpr Color kWell = Color::FromRgb(0x343A69);
+constexpr Color kRim = Color::FromRgb(0x4A5290);
+constexpr Color kPanel = Color::FromRgb(0x2C315A);
+constexpr Color kInkSoft = Color::FromRgb(0xC9CBE0);
+constexpr Color kBlue = Color::FromRgb(0x4C8DF0);
+constexpr Color kPink = Color::FromRgb(0xF0607A);
+constexpr Color kOrange = Color::FromRgb(0xF6A623);
+constexpr Color kDanger = Color::FromRgb(0xF0607A, 0.45f);
+
+// Board placement on the canvas: the board container's origin, the launcher row.
+constexpr float kBoardY = 110;
+constexpr float kLauncherY = -460;
+constexpr float kPanelY = -650;
+constexpr float kTipsY = 640;
+
+Node* MakeNode(Node* parent, const std::string& name, Vec2 size, Vec2 position = {}) {
+  Node* node = engine::World::Current().CreateNode(name, parent);
+  node->SetSizeDelta(size);
+  node->SetAnchoredPosition(position);
+  return node;
+}
+
+Node* MakeStretch(Node* parent, const std::string& name) {
+  Node* node = engine::World::Current().CreateNode(name, parent);
+  node->SetAnchors({0, 0}, {1, 1});
+  node->SetSizeDelta({0, 0});
+  return node;
+}
+
+engine::Image* AddImage(Node* node, const std::string& sprite, Color color, bool hit = false) {
+  auto* image = node->AddComponent<engine::Image>(sprite);
+  image->SetColor(color);
+  image->SetRaycastTarget(hit);
+  return image;
+}
+
+engine::Image* AddIcon(Node* node, const std::string& sprite, Color color = Color::White()) {
+  engine::Image* image = AddImage(node, sprite, color);
+  image->SetPreserveAspect(true);
+  return image;
+}
+
+engine::Text* AddText(Node* node, int size, Color color, const std::string& value = "") {
+  auto* text = node->AddComponent<engine::Text>(value);
+  text->SetFont(Language::kFont);
+  text->SetFontSize(size);
+  text->SetColor(color);
+  text->SetBestFit(true);
+  text->SetWrap(false);
+  return text;
+}
+
+template <class Fn>
+void OnClick(engine::Button* button, G002* screen, Fn fn) {
+  button->onClick.Add([ref = engine::Ref<G002>(screen), fn] {
+    if (G002* self = ref.Get()) fn(*self);
+  });
+}
+
+// --- block view
+
+Node* BuildBlock(Node* parent) {
+  Node* root = MakeNode(parent, "G00201", {100, 100});
+  auto* view = root->AddComponent<G00201>();
+  view->colors = G00201::DefaultColors();
+  view->img_block = AddImage(root, "tile", view->colors[1], true);
+
+  Node* label = MakeNode(root, "txt", {90, 72}, {0, 3});
+  view->txt_number = AddText(label, 50, Color::White(), "2");
+
+  Node* crown = MakeNode(root, "crown", {54, 42}, {0, 58});
+  AddIcon(crown, "crown");
+  crown->SetLocalRotation(12);
+  crown->SetAnchoredPosition({30, 52});
+  crown->SetActive(false);
+  view->crown = crown;
+
+  Node* select = MakeNode(root, "select", {122, 122});
+  AddImage(select, "ring", Color::FromRgb(0xFFF7EC));
+  select->SetActive(false);
+
+  view->setNum(BigNum(2));
+  return root;
+}
+
+Node* BuildPreview(Node* parent) {
+  Node* root = MakeNode(parent, "Preview Block", {100, 100});
+  auto* preview = root->AddComponent<PreviewBlock>();
+  Node* tail = MakeNode(root, "tail", {84, 0}, {0, -50});
+  preview->tail = AddImage(tail, "bar", Color{1, 1, 1, PreviewBlock::kTileAlpha});
+  Node* block = MakeNode(root, "block", {100, 100});
+  preview->block = AddImage(block, "tile", Color{1, 1, 1, PreviewBlock::kTileAlpha});
+  Node* number = MakeNode(root, "number", {90, 72}, {0, 3});
+  preview->number = AddText(number, 50, Color{1, 1, 1, PreviewBlock::kTextAlpha});
+  return root;
+}
+
+Node* BuildScore(Node* parent) {
+  Node* root = MakeNode(parent, "score", {180, 64});
+  Node* label = MakeNode(root, "txt", {180, 64});
+  AddText(label, 44, Color::FromRgb(0xFFE27A), "+0");
+  return root;
+}
+
+// --- the playing screen
+
+Node* BuildBoard(Node* root, G002* screen) {
+  // The touch area covers the board and the launcher row; the column of a release is read from
+  // its x alone, so a tap below the board drops as well.
+  Node* touch = MakeNode(root, "touch", {620, 1080}, {0, kBoardY - 115});
+  AddImage(touch, "rect", Color::Clear(), true);
+  auto* trigger = touch->AddComponent<engine::EventTrigger>();
+  trigger->onDown.Add([](const engine::PointerEvent&) {});
+  engine::Ref<G002> ref(screen);
+  trigger->onDrag.Add([ref](const engine::PointerEvent& e) {
+    if (G002* self = ref.Get()) self->OnMapDrag(e);
+  });
+  trigger->onUp.Add([ref](const engine::PointerEvent& e) {
+    if (G002* self = ref.Get()) self->OnMapUp(e);
+  });
+
+  Node* board = MakeNode(touch, "board", {590, 920}, {0, 115});
+  AddImage(board, "panel", kTray);
+  Node* rim = MakeNode(board, "rim", {600, 930});
+  AddImage(rim, "panel", Color{kRim.r, kRim.g, kRim.b, 0.35f});
+  rim->SetAsFirstSibling();
+
+  Node* wells = MakeNode(board, "cells", {550, 880});
+  for (int index = 0; index < M002::kCellCount; ++index) {
+    Node* well = MakeNode(wells, "cell" + std::to_string(index), {100, 100});
+    well->SetLocalPosition(G002::CellPosition(index));
+    AddImage(well, "slot", kWell);
+  }
+
+  Node* columns = MakeNode(board, "columns", {550, 880});
+  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+    Node* column = MakeNode(columns, "column" + std::to_string(col), {110, 880},
+                            {110.0f * static_cast<float>(col) - 220, -55});
+    screen->mapColumns.push_back(column);
+  }
+
+  Node* map = MakeNode(board, "map", {550, 880});
+  screen->m_map = map;
+
+  Node* coin = MakeNode(map, "img_coin", {72, 72});
+  AddIcon(coin, "coin");
+  coin->SetActive(false);
+  screen->m_img_coin = coin;
+  return touch;
+}
+
+void BuildLauncher(Node* root, G002* screen) {
+  Node* pad = MakeNode(root, "launcher", {600, 130}, {0, kLauncherY});
+  AddImage(pad, "pill", kPanel);
+  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+    if (col == G002::kCurrentSlot) continue;
+    Node* mark = MakeNode(pad, "mark" + std::to_string(col), {18, 18},
+                          {110.0f * static_cast<float>(col) - 220, 0});
+    AddImage(mark, "dot", Color{kInkSoft.r, kInkSoft.g, kInkSoft.b, 0.35f});
+  }
+  Node* ring = MakeNode(root, "slot_ring", {104, 104}, {0, kLauncherY});
+  AddImage(ring, "ring", Color{1, 1, 1, 0.25f});
+
+  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+    Node* slot = MakeNode(root, "pos" + std::to_string(col), {110, 110},
+                          {110.0f * static_cast<float>(col) - 220, kLauncherY});
+    screen->bloodPosList.push_back(slot);
+  }
+  // The current number takes presses of its own: a tap drops it into its column.
+  Node* current = screen->bloodPosList[G002::kCurrentSlot];
+  AddImage(current, "rect", Color::Clear(), true);
+  auto* trigger = current->AddComponent<engine::EventTrigger>();
+  engine::Ref<G002> ref(screen);
+  trigger->onDown.Add([ref](const engine::PointerEvent& e) {
+    if (G002* self = ref.Get()) self->OnBloodDown(e);
+  });
+  trigger->onDrag.Add([ref](const engine::PointerEvent& e) {
+    if (G002* self = ref.Get()) self->OnBloodDrag(e);
+  });
+  trigger->onUp.Add([ref](const engine::PointerEvent& e) {
+    if (G002* self = ref.Get()) self->OnBloodUp(e);
+  });
+
+  // The guide's last finger target: the next number beside the launcher.
+  Node* guide = MakeNode(root, "pos_guide", {110, 110}, {82.5f, -560});
+  screen->bloodPosList.push_back(guide);
+
+  // The next number, anchored to the screen's lower left corner like the queue animations expect.
+  Node* next = MakeNode(root, "item3", {60, 60});
+  next->SetAnchors({0, 0}, {0, 0});
+  next->SetAnchoredPosition({622.5f, 478.5f});
+  screen->item3 = next;
+  Node* nextView = engine::World::Current().Prefabs().Instantiate(G00201::kPrefab, next);
+  if (nextView) {
+    nextView->SetLocalPosition({0, 0, 0});
+    nextView->SetLocalScale(0.55f);
+    if (auto* image = nextView->GetComponent<engine::Image>()) image->SetRaycastTarget(false);
+    screen->nextNumber = nextView;
+  }
+}
+
+void BuildTips(Node* root, G002* screen) {
+  Node* box = MakeNode(root, "tips", {780, 110}, {60, kTipsY});
+  AddImage(box, "pill", kPanel, true);
+  auto* close = box->AddComponent<engine::Button>();
+  OnClick(close, screen, [](G002& self) { self.HideTxtTips(); });
+  Node* bulb = MakeNode(box, "icon", {64, 64}, {-340, 0});
+  AddIcon(bulb, "star", kOrange);
+  Node* label = MakeNode(box, "txt_tips", {640, 84}, {20, 2});
+  engine::Text* text = AddText(label, 40, Color::White());
+  text->SetWrap(true);
+  auto* language = label->AddComponent<LanguageComponent>(screen->m_data_tiptxts[0]);
+  language->m_linespace_default = 0;
+  screen->m_txt_tips = language;
+
+  Node* pause = MakeNode(root, "btn_pause", {110, 110}, {-450, kTipsY});
+  AddImage(pause, "circle", kBlue, true);
+  for (int i = 0; i < 2; ++i) {
+    Node* bar = MakeNode(pause, "bar" + std::to_string(i), {16, 48}, {i == 0 ? -13.0f : 13.0f, 0});
+    AddImage(bar, "bar", Color::White());
+  }
+  auto* button = pause->AddComponent<engine::Button>();
+  OnClick(button, screen, [](G002& self) { self.Pause(); });
+  screen->pauseButton = pause;
+}
+
+// The power-up panel "img_pros": Swap, Hammer and Undo with their gem prices.
+void BuildProps(Node* root, G002* screen) {
+  Node* panel = MakeNode(root, "img_pros", {900, 170}, {0, kPanelY});
+  AddImage(panel, "panel", kPanel);
+  screen->m_pannel_props = panel;
+  const char* icons[] = {"swap", "hammer", "undo"};
+  const Color colors[] = {kBlue, kPink, kOrange};
+  for (int i = 0; i < 3; ++i) {
+    Node* item = MakeNode(panel, "item" + std::to_string(i + 1), {250, 130},
+                          {-290.0f + 290.0f * static_cast<float>(i), 0});
+    AddImage(item, "button", colors[i], true);
+    auto* button = item->AddComponent<engine::Button>();
+    Node* icon = MakeNode(item, "icon", {72, 72}, {-66, 6});
+    AddIcon(icon, icons[i]);
+    Node* gem = MakeNode(item, "icon_gem", {40, 40}, {14, 6});
+    AddIcon(gem, "gem");
+    Node* price = MakeNode(item, "txt_price", {100, 60}, {74, 6});
+    screen->powerUpPrices[static_cast<std::size_t>(i)] = AddText(price, 40, Color::White(), "0");
+    const int type = i + 1;
+    if (type == static_cast<int>(PowerUps::Undo)) {
+      screen->undoButton = button;
+      OnClick(button, screen, [type](G002& self) { self.UndoPowerUp(type); });
+    } else {
+      OnClick(button, screen, [type](G002& self) { self.OnClickProp(type); });
+    }
+  }
+}
+
+void BuildEffects(Node* root, G002* screen) {
+  // Hammer and explosion share the board container's space, above the blocks.
+  Node* fx = MakeNode(root, "fx", {550, 880}, {0, kBoardY});
+  Node* hammer = MakeNode(fx, "hammer", {160, 160});
+  Node* head = MakeNode(hammer, "head", {160, 160});
+  AddIcon(head, "hammer");
+  hammer->SetActive(false);
+  screen->hammerImage = hammer;
+
+  Node* explode = MakeNode(fx, "explode", {120, 120});
+  engine::ParticleBurst::Settings burst;
+  burst.count = 26;
+  burst.lifetime = 0.7f;
+  burst.speedMin = 250;
+  burst.speedMax = 650;
+  burst.gravity = -600;
+  burst.color = Color::FromRgb(0xFFD166);
+  burst.colorVariant = Color::FromRgb(0xF0607A);
+  burst.playOnEnable = true;
+  burst.sprite = "sparkle";
+  explode->AddComponent<engine::ParticleBurst>(burst);
+  explode->SetActive(false);
+  screen->explodeParticle = explode;
+
+  // The combo badge: six word variants, the count and its "x".
+  Node* badge = MakeNode(root, "img_double", {380, 130}, {0, 330});
+  screen->m_img_double = AddImage(badge, "pill", Color::FromRgb(0xFFF7EC));
+  const char* words[] = {"Nice", "Great", "Super", "Awesome", "Amazing", "Incredible"};
+  const Color inks[] = {Color::FromRgb(0x4C8DF0), Color::FromRgb(0x43C46B),
+                        Color::FromRgb(0xF6A623), Color::FromRgb(0xF0607A),
+                        Color::FromRgb(0x9B5DE5), Color::FromRgb(0xE8505B)};
+  for (int i = 0; i < 6; ++i) {
+    Node* word = MakeNode(badge, words[i], {230, 90}, {-60, 2});
+    AddText(word, 54, inks[i], std::string(words[i]) + "!");
+    word->SetActive(false);
+  }
+  Node* count = MakeNode(badge, "txt", {90, 100}, {130, 2});
+  AddText(count, 72, Color::FromRgb(0x3B3660), "2");
+  Node* times = MakeNode(badge, "x", {36, 50}, {82, -4});
+  AddText(times, 36, Color::FromRgb(0x8A84B0), "x");
+  badge->SetActive(false);
+
+  // Confetti from both upper corners for a new highest number.
+  for (int side = 0; side < 2; ++side) {
+    Node* confetti = MakeNode(root, side == 0 ? "confetti_left" : "confetti_right", {20, 20},
+                              {side == 0 ? -460.0f : 460.0f, 600});
+    engine::ParticleBurst::Settings paper;
+    paper.count = 70;
+    paper.emitDuration = 0.3f;
+    paper.lifetime = 2.2f;
+    paper.speedMin = 500;
+    paper.speedMax = 1100;
+    paper.sizeMin = 14;
+    paper.sizeMax = 26;
+    paper.gravity = -800;
+    paper.color = side == 0 ? Color::FromRgb(0xFFD166) : Color::FromRgb(0x4C8DF0);
+    paper.colorVariant = side == 0 ? Color::FromRgb(0xF0607A) : Color::FromRgb(0x43C46B);
+    paper.sprite = "confetti";
+    confetti->AddComponent<engine::ParticleBurst>(paper);
+    confetti->SetActive(false);
+    screen->confettis.push_back(confetti);
+  }
+}
+
+}  // namespace
+
+namespace screen {
+
+Node* BuildGameScreen(Node* parent) {
+  Node* root = MakeStretch(parent, "G002");
+  auto* board = root->AddComponent<M002>();
+  auto* screen = root->AddComponent<G002>();
+
+  Node* bg = MakeStretch(root, "bg");
+  AddImage(bg, "", kScreen);
+
+  BuildBoard(root, screen);
+
+  // The mask moves with the board; its rim marks the ceiling the blocks rest against.
+  Node* mask = MakeNode(root, "mask", {590, 20}, {0, kBoardY});
+  Node* ceiling = MakeNode(mask, "ceiling", {570, 10}, {0, 455});
+  AddImage(ceiling, "bar", Color{kRim.r, kRim.g, kRim.b, 0.9f});
+  screen->m_mask = mask;
+
+  // The danger line between rows 1 and 2: a block at or under it is cleared by a continue.
+  Node* endPos = MakeNode(root, "endPos", {560, 6}, {0, kBoardY - 440 + 165});
+  AddImage(endPos, "bar", kDanger);
+  screen->m_objEndPos = endPos;
+
+  BuildLauncher(root, screen);
+  BuildTips(root, screen);
+  BuildProps(root, screen);
+  BuildEffects(root, screen);
+
+  Node* finger = MakeNode(root, "img_finger", {110, 110}, {40, kLauncherY - 95});
+  screen->m_img_finger = AddIcon(finger, "finger");
+  finger->SetActive(false);
+
+  Node* gems = MakeNode(root, "gemParticle", {20, 20});
+  engine::ParticleBurst::Settings gemBurst;
+  gemBurst.count = 12;
+  gemBurst.lifetime = 1.2f;
+  gemBurst.sprite = "gem";
+  gemBurst.sizeMin = 40;
+  gemBurst.sizeMax = 56;
+  gems->AddComponent<engine::ParticleBurst>(gemBurst);
+  gems->SetActive(false);
+  board->gemParticle = gems;
+  board->nextNumber1 = screen->nextNumber;
+  return root;
+}
+
+}  // namespace screen
+
+void RegisterScreenPrefabs(engine::PrefabRegistry& registry) {
+  registry.Register(G00201::kPrefab, BuildBlock);
+  registry.Register(G002::kPreviewPrefab, BuildPreview);
+  registry.Register(screen::kScorePrefab, BuildScore);
+  registry.Register(screen::kGameScreenPrefab, screen::BuildGameScreen);
+}
