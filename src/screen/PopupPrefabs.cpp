@@ -1,0 +1,461 @@
+#include "screen/PopupPrefabs.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "progress/LanguageManager.h"
+#include "screen/Finish.h"
+#include "screen/G002.h"
+#include "screen/G00201.h"
+#include "screen/G00203.h"
+#include "screen/G00204.h"
+#include "screen/G00205.h"
+#include "screen/G00206.h"
+#include "screen/GetGems.h"
+#include "screen/LevelUp.h"
+#include "screen/NewBlockCreated.h"
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+
+// The shell's popup palette: a cream card, deep ink, candy-coloured buttons.
+constexpr Color kPanel = Color::FromRgb(0xFFF7EC);
+constexpr Color kInk = Color::FromRgb(0x3B3660);
+constexpr Color kInkSoft = Color::FromRgb(0x8A84B0);
+constexpr Color kWell = Color::FromRgb(0xEFE6D8);
+constexpr Color kGreen = Color::FromRgb(0x43C46B);
+constexpr Color kBlue = Color::FromRgb(0x4C8DF0);
+constexpr Color kOrange = Color::FromRgb(0xF6A623);
+constexpr Color kGrey = Color::FromRgb(0xA7AABD);
+constexpr Color kPink = Color::FromRgb(0xF0607A);
+constexpr Color kPurple = Color::FromRgb(0x9B5DE5);
+constexpr Color kGold = Color::FromRgb(0xFFD166);
+
+Node* MakeNode(Node* parent, const std::string& name, Vec2 size, Vec2 position = {}) {
+  Node* node = engine::World::Current().CreateNode(name, parent);
+  node->SetSizeDelta(size);
+  node->SetAnchoredPosition(position);
+  return node;
+}
+
+engine::Image* AddImage(Node* node, const std::string& sprite, Color color, bool hit = false) {
+  auto* image = node->AddComponent<engine::Image>(sprite);
+  image->SetColor(color);
+  image->SetRaycastTarget(hit);
+  return image;
+}
+
+engine::Image* AddIcon(Node* node, const std::string& sprite, Color color = Color::White()) {
+  engine::Image* image = AddImage(node, sprite, color);
+  image->SetPreserveAspect(true);
+  return image;
+}
+
+engine::Text* AddText(Node* node, int size, Color color) {
+  auto* text = node->AddComponent<engine::Text>();
+  text->SetFont(Language::kFont);
+  text->SetFontSize(size);
+  text->SetColor(color);
+  text->SetBestFit(true);
+  return text;
+}
+
+engine::Text* MakeLabel(Node* parent, const std::string& name, const std::string& textId, Vec2 size,
+                        Vec2 position, int fontSize, Color color) {
+  Node* node = MakeNode(parent, name, size, position);
+  engine::Text* text = AddText(node, fontSize, color);
+  auto* language = node->AddComponent<LanguageComponent>(textId);
+  language->m_linespace_default = 0;
+  return text;
+}
+
+engine::Text* MakePlainText(Node* parent, const std::string& name, const std::string& value,
+                            Vec2 size, Vec2 position, int fontSize, Color color) {
+  Node* node = MakeNode(parent, name, size, position);
+  engine::Text* text = AddText(node, fontSize, color);
+  text->SetText(value);
+  return text;
+}
+
+// A rounded button; its label is a text id, or plain text when labelId starts with '#'.
+engine::Button* MakeButton(Node* parent, const std::string& name, Vec2 size, Vec2 position,
+                           Color color, const std::string& labelId, const std::string& icon = "",
+                           engine::Text** labelOut = nullptr) {
+  Node* node = MakeNode(parent, name, size, position);
+  AddImage(node, "button", color, true);
+  auto* button = node->AddComponent<engine::Button>();
+  const float iconSize = size.y * 0.55f;
+  float shift = 0;
+  if (!icon.empty()) {
+    shift = iconSize * 0.5f;
+    AddIcon(
+        MakeNode(node, "icon", {iconSize, iconSize}, {-size.x * 0.5f + iconSize * 0.5f + 34, 4}),
+        icon);
+  }
+  const Vec2 labelSize{size.x - 40 - shift * 2, size.y * 0.7f};
+  const int fontSize = static_cast<int>(size.y * 0.42f);
+  engine::Text* label =
+      labelId.rfind('#', 0) == 0
+          ? MakePlainText(node, "label", labelId.substr(1), labelSize, {shift, 4}, fontSize,
+                          Color::White())
+          : MakeLabel(node, "label", labelId, labelSize, {shift, 4}, fontSize, Color::White());
+  if (labelOut) *labelOut = label;
+  return button;
+}
+
+template <class T>
+void OnClick(engine::Button* button, T* owner, std::function<void(T&)> fn) {
+  button->onClick.Add([ref = engine::Ref<T>(owner), fn] {
+    if (T* self = ref.Get()) fn(*self);
+  });
+}
+
+// A popup root holding a shadowed card; the nearest image above the root is the mask.
+Node* MakeCard(Node* parent, const std::string& name, Vec2 size, Node** cardOut) {
+  Node* root = MakeNode(parent, name, size);
+  AddImage(MakeNode(root, "shadow", size + Vec2{12, 12}, {0, -10}), "panel", Color{0, 0, 0, 0.25f});
+  Node* card = MakeNode(root, "panel", size);
+  AddImage(card, "panel", kPanel, true);  // presses on the card stay on the card
+  *cardOut = card;
+  return root;
+}
+
+// The title ribbon across the top edge of a card.
+void MakeRibbon(Node* card, float top, Color color, const std::string& textId) {
+  Node* ribbon = MakeNode(card, "ribbon", {600, 130}, {0, top});
+  AddImage(ribbon, "button", color);
+  MakeLabel(ribbon, "lb_title", textId, {540, 100}, {0, 6}, 62, Color::White());
+}
+
+// A gem with an amount beside it ("x200", "+30").
+engine::Text* MakeGemAmount(Node* parent, const std::string& name, Vec2 position, float height,
+                            Color ink, float width = 260) {
+  Node* row = MakeNode(parent, name, {width, height}, position);
+  AddIcon(MakeNode(row, "icon_gem", {height, height}, {-width * 0.5f + height * 0.5f, 0}), "gem");
+  engine::Text* text = MakePlainText(row, "txt", "", {width - height - 10, height},
+                                     {height * 0.5f + 5, 0}, static_cast<int>(height * 0.8f), ink);
+  text->SetAlignment(engine::Text::Alignment::MiddleLeft);
+  return text;
+}
+
+// A block view of the template, placed in a popup (not pooled, not tappable).
+G00201* MakeBlock(Node* parent, const std::string& name, Vec2 position, float scale) {
+  Node* view = engine::World::Current().Prefabs().Instantiate(G00201::kPrefab, parent);
+  if (view == nullptr) return nullptr;
+  view->SetName(name);
+  view->SetLocalPosition({position.x, position.y, 0});
+  view->SetLocalScale(scale);
+  auto* block = view->GetComponent<G00201>();
+  if (block && block->crown) block->crown->SetActive(false);
+  if (auto* image = view->GetComponent<engine::Image>()) image->SetRaycastTarget(false);
+  return block;
+}
+
+Node* MakeGemBurst(Node* parent, Vec2 position) {
+  Node* node = MakeNode(parent, "gemParticle", {20, 20}, position);
+  engine::ParticleBurst::Settings gems;
+  gems.count = 14;
+  gems.lifetime = 1.1f;
+  gems.speedMin = 250;
+  gems.speedMax = 600;
+  gems.gravity = -300;
+  gems.sizeMin = 40;
+  gems.sizeMax = 60;
+  gems.sprite = "gem";
+  node->AddComponent<engine::ParticleBurst>(gems);
+  node->SetActive(false);
+  return node;
+}
+
+// --- continue dialog
+Node* BuildFinish(Node* parent) {
+  Node* card = nullptr;
+  Node* root = MakeCard(parent, "finish", {860, 1180}, &card);
+  auto* dialog = root->AddComponent<Finish>();
+  MakeRibbon(card, 590, kPink, "TXT_NO_10018");
+  MakeLabel(card, "txt_content", "TXT_NO_50002", {740, 90}, {0, 440}, 52, kInk);
+
+  Node* well = MakeNode(card, "well", {300, 300}, {0, 230});
+  AddImage(well, "card", kWell);
+  MakeLabel(well, "lb_highest", "TXT_NO_10036", {280, 50}, {0, 112}, 34, kInkSoft);
+  dialog->m_block = MakeBlock(well, "block", {0, -18}, 1.7f);
+
+  // The hammer continue: the player smashes a block of the full board.
+  dialog->m_btn_power =
+      MakeButton(card, "btn_power", {640, 150}, {0, -10}, kBlue, "TXT_NO_10027", "hammer");
+  dialog->priceText =
+      MakeGemAmount(dialog->m_btn_power->GetNode(), "price", {190, 4}, 56, Color::White(), 200);
+  dialog->m_btn_power->GetNode()->Find("label")->SetAnchoredPosition({-50, 4});
+  OnClick<Finish>(dialog->m_btn_power, dialog, [](Finish& self) {
+    self.OnClickPowerUp(static_cast<int32_t>(PowerUps::Delete));
+  });
+
+  dialog->m_btn_coins =
+      MakeButton(card, "btn_coins", {640, 150}, {0, -190}, kGreen, "TXT_NO_10018", "play");
+  dialog->coinPriceText =
+      MakeGemAmount(dialog->m_btn_coins->GetNode(), "price", {190, 4}, 56, Color::White(), 200);
+  dialog->m_btn_coins->GetNode()->Find("label")->SetAnchoredPosition({-50, 4});
+  OnClick<Finish>(dialog->m_btn_coins, dialog, [](Finish& self) { self.OnClickCoin(); });
+
+  dialog->m_btn_continue =
+      MakeButton(card, "btn_continue", {640, 150}, {0, -190}, kOrange, "TXT_NO_20007", "video");
+  OnClick<Finish>(dialog->m_btn_continue, dialog, [](Finish& self) { self.OnClickAds(); });
+
+  dialog->m_btn_no = MakeButton(card, "btn_no", {420, 120}, {0, -400}, kGrey, "TXT_NO_10033");
+  OnClick<Finish>(dialog->m_btn_no, dialog, [](Finish& self) { self.OnClickAgain(); });
+  return root;
+}
+
+// --- game-over dialog
+Node* BuildGameOver(Node* parent) {
+  Node* card = nullptr;
+  Node* root = MakeCard(parent, "G00203", {860, 1220}, &card);
+  auto* dialog = root->AddComponent<G00203>();
+  MakeRibbon(card, 620, kPurple, "TXT_NO_10017");
+
+  Node* badge = MakeNode(card, "badge", {170, 170}, {0, 440});
+  AddImage(badge, "circle", kGold);
+  AddIcon(MakeNode(badge, "icon", {100, 100}), "trophy");
+
+  MakeLabel(card, "lb_score", "TXT_NO_10009", {500, 60}, {0, 310}, 42, kInkSoft);
+  dialog->m_txt_score_value =
+      MakePlainText(card, "txt_score_value", "0", {760, 150}, {0, 210}, 120, kInk);
+  dialog->m_txt_record_value = MakePlainText(card, "txt_record_value", G00203::kRecordPrefix,
+                                             {740, 64}, {0, 100}, 44, kInkSoft);
+
+  // The tips strip: a ring walks over the three power-ups while the line explains each.
+  Node* tips = MakeNode(card, "tips", {740, 250}, {0, -60});
+  AddImage(tips, "card", kWell);
+  const char* icons[] = {"swap", "hammer", "undo"};
+  const Color colors[] = {kBlue, kPink, kOrange};
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 at{-200.0f + 200.0f * static_cast<float>(i), 40};
+    Node* holder = MakeNode(tips, std::string("tip") + std::to_string(i), {110, 110}, at);
+    AddImage(holder, "circle", colors[i]);
+    AddIcon(MakeNode(holder, "icon", {66, 66}), icons[i]);
+    dialog->m_tips_component[static_cast<size_t>(i)] = at;
+  }
+  Node* circle = MakeNode(tips, "img_circle", {150, 150}, dialog->m_tips_component[0]);
+  dialog->m_img_circle = AddImage(circle, "ring", kGold);
+  circle->SetActive(false);
+  Node* tipLine = MakeNode(tips, "txt_tips", {700, 70}, {0, -70});
+  AddText(tipLine, 36, kInk);
+  auto* language = tipLine->AddComponent<LanguageComponent>(dialog->m_tips_content[0]);
+  language->m_linespace_default = 0;
+  dialog->m_txt_tips = language;
+
+  auto* ads =
+      MakeButton(card, "btn_ads", {360, 140}, {-195, -300}, kOrange, "TXT_NO_10018", "video");
+  OnClick<G00203>(ads, dialog, [](G00203& self) { self.OnClickAds(); });
+  dialog->m_btn_again =
+      MakeButton(card, "btn_again", {360, 140}, {195, -300}, kGreen, "TXT_NO_10020", "play");
+  OnClick<G00203>(dialog->m_btn_again, dialog, [](G00203& self) { self.OnClickAgain(); });
+  dialog->m_btn_main =
+      MakeButton(card, "btn_main", {360, 140}, {-195, -470}, kBlue, "TXT_NO_10016", "home");
+  OnClick<G00203>(dialog->m_btn_main, dialog, [](G00203& self) { self.OnClickHome(); });
+  auto* share =
+      MakeButton(card, "btn_share", {360, 140}, {195, -470}, kPink, "TXT_NO_10021", "star");
+  OnClick<G00203>(share, dialog, [](G00203& self) { self.OnClickShare(); });
+  return root;
+}
+
+// --- new-highest popup
+Node* BuildNewBlock(Node* parent) {
+  Node* card = nullptr;
+  Node* root = MakeCard(parent, "New Block Created", {860, 1160}, &card);
+  auto* popup = root->AddComponent<NewBlockCreated>();
+  MakeRibbon(card, 580, kOrange, "TXT_NO_10029");
+
+  Node* glow = MakeNode(card, "glow", {360, 360}, {0, 300});
+  AddImage(glow, "circle", Color{kGold.r, kGold.g, kGold.b, 0.35f});
+  AddIcon(MakeNode(card, "crown", {120, 90}, {0, 445}), "crown");
+  popup->block = MakeBlock(card, "block", {0, 290}, 2.2f);
+
+  Node* reward = MakeNode(card, "reward", {300, 90}, {0, 100});
+  popup->rewardText = MakeGemAmount(reward, "txt_reward", {0, 0}, 80, kInk, 280);
+
+  // The multiplier bar: five bands per side of the arrow's travel, the middle worth most.
+  Node* bar = MakeNode(card, "arrowRect", {290, 44}, {0, -60});
+  bar->SetLocalScale(2.4f);
+  popup->arrowRect = bar;
+  struct Band {
+    float from, to;
+    int32_t multiplier;
+    Color color;
+  };
+  const Band bands[] = {{-145, -121, 2, kGrey},       {-121, -72.5f, 3, kBlue},
+                        {-72.5f, -24.3f, 4, kOrange}, {-24.3f, 24.3f, 5, kPink},
+                        {24.3f, 72.5f, 4, kOrange},   {72.5f, 121, 3, kBlue},
+                        {121, 145, 2, kGrey}};
+  for (const Band& band : bands) {
+    const float width = band.to - band.from;
+    Node* cell = MakeNode(bar, "x" + std::to_string(band.multiplier), {width - 1.5f, 40},
+                          {(band.from + band.to) * 0.5f, 0});
+    AddImage(cell, "bar", band.color);
+    MakePlainText(cell, "txt", "x" + std::to_string(band.multiplier), {width - 4, 28}, {0, 1}, 14,
+                  Color::White());
+  }
+  Node* arrow = MakeNode(bar, "arrow", {26, 26}, {-NewBlockCreated::kArrowSwing, 30});
+  AddIcon(arrow, "arrow", kInk)->GetNode()->SetLocalRotation(-90);
+  popup->arrow = arrow;
+
+  engine::Text* adLabel = nullptr;
+  auto* ad = MakeButton(card, "btn_ads", {640, 150}, {0, -250}, kGreen, "#+ 0", "video", &adLabel);
+  popup->buttonText = adLabel;
+  OnClick<NewBlockCreated>(ad, popup, [](NewBlockCreated& self) { self.OnAdClicked(); });
+  auto* plain = MakeButton(card, "btn_no", {420, 120}, {0, -430}, kGrey, "TXT_NO_20001");
+  OnClick<NewBlockCreated>(plain, popup, [](NewBlockCreated& self) { self.OnNoClicked(); });
+  popup->gemParticle = MakeGemBurst(card, {0, 100});
+  return root;
+}
+
+// Three numbers in a row with chevrons between: half, the number, double.
+void MakeNumberRow(Node* card, float y, G00201** prev, G00201** current, G00201** next) {
+  Node* row = MakeNode(card, "numbers", {760, 260}, {0, y});
+  AddImage(row, "card", kWell);
+  *prev = MakeBlock(row, "prev", {-250, 0}, 1.25f);
+  *current = MakeBlock(row, "current", {0, 0}, 1.9f);
+  *next = MakeBlock(row, "next", {250, 0}, 1.25f);
+  for (float x : {-135.0f, 135.0f})
+    MakePlainText(row, "chevron", ">", {40, 60}, {x, 0}, 48, kInkSoft);
+}
+
+// --- number-added popup
+Node* BuildNumberAdded(Node* parent) {
+  Node* card = nullptr;
+  Node* root = MakeCard(parent, "G00204", {860, 820}, &card);
+  auto* popup = root->AddComponent<G00204>();
+  MakeRibbon(card, 410, kGreen, "TXT_NO_10037");
+  MakeLabel(card, "txt_content", "TXT_NO_10035", {740, 80}, {0, 250}, 50, kInk);
+  MakeNumberRow(card, 40, &popup->prevAdded, &popup->currentAdded, &popup->nextAdded);
+  if (popup->currentAdded) {
+    Node* star = MakeNode(popup->currentAdded->GetNode(), "new", {44, 44}, {46, 46});
+    AddIcon(star, "sparkle", kGold);
+  }
+  auto* next =
+      MakeButton(card, "btn_continue", {460, 140}, {0, -250}, kGreen, "TXT_NO_10023", "play");
+  OnClick<G00204>(next, popup, [](G00204& self) { self.Continue(); });
+  return root;
+}
+
+// --- removed-number notice
+Node* BuildNumberRemoved(Node* parent) {
+  Node* card = nullptr;
+  Node* root = MakeCard(parent, "G00205", {860, 820}, &card);
+  auto* notice = root->AddComponent<G00205>();
+  MakeRibbon(card, 410, kBlue, "TXT_NO_10034");
+  MakeLabel(card, "txt_content", "TXT_NO_10037", {740, 70}, {0, 250}, 44, kInkSoft);
+  MakeNumberRow(card, 40, &notice->prevRemoved, &notice->currentRemoved, &notice->nextRemoved);
+  if (notice->currentRemoved) {
+    Node* cross = MakeNode(notice->currentRemoved->GetNode(), "cross", {70, 70}, {0, 0});
+    AddIcon(cross, "close", Color{1, 1, 1, 0.85f});
+  }
+  auto* ok = MakeButton(card, "btn_ok", {460, 140}, {0, -250}, kGreen, "TXT_NO_20005", "check");
+  OnClick<G00205>(ok, notice, [](G00205& self) { self.Continue(); });
+  return root;
+}
+
+// --- double-it offer
+Node* BuildDoubleIt(Node* parent) {
+  Node* card = nullptr;
+  Node* root = MakeCard(parent, "G00206", {860, 960}, &card);
+  auto* offer = root->AddComponent<G00206>();
+  MakeRibbon(card, 480, kPink, "TXT_NO_10030");
+  MakeLabel(card, "txt_content", "TXT_NO_50010", {740, 80}, {0, 330}, 50, kInk);
+  Node* glow = MakeNode(card, "glow", {330, 330}, {0, 120});
+  AddImage(glow, "circle", Color{kGold.r, kGold.g, kGold.b, 0.3f});
+  offer->block = MakeBlock(card, "block", {0, 120}, 2.0f);
+  Node* times = MakeNode(card, "x2", {110, 110}, {120, 220});
+  AddImage(times, "circle", kPink);
+  MakePlainText(times, "txt", "x2", {90, 70}, {0, 2}, 50, Color::White());
+
+  auto* buy = MakeButton(card, "btn_double", {640, 150}, {0, -150}, kGreen, "TXT_NO_10030", "");
+  offer->price = MakeGemAmount(buy->GetNode(), "price", {200, 4}, 56, Color::White(), 200);
+  buy->GetNode()->Find("label")->SetAnchoredPosition({-70, 4});
+  OnClick<G00206>(buy, offer, [](G00206& self) { self.DoubleIt(); });
+  auto* no = MakeButton(card, "btn_no", {420, 120}, {0, -330}, kGrey, "TXT_NO_10033");
+  OnClick<G00206>(no, offer, [](G00206& self) { self.NoThanks(); });
+  return root;
+}
+
+// --- level-up popup
+Node* BuildLevelUp(Node* parent) {
+  Node* card = nullptr;
+  Node* root = MakeCard(parent, "LevelUp", {860, 900}, &card);
+  auto* popup = root->AddComponent<LevelUp>();
+  MakeRibbon(card, 450, kPurple, "TXT_NO_10031");
+  Node* glow = MakeNode(card, "img_circle", {380, 380}, {0, 200});
+  popup->m_img_cirlce = AddImage(glow, "circle", kGold);
+  Node* badge = MakeNode(card, "badge", {220, 220}, {0, 200});
+  AddImage(badge, "circle", kOrange);
+  AddIcon(MakeNode(badge, "icon", {130, 130}), "star");
+  popup->m_txt_lv_value =
+      MakePlainText(card, "txt_lv_value", "Level 1", {700, 110}, {0, -40}, 90, kInk);
+  Node* award = MakeNode(card, "awards", {300, 80}, {0, -150});
+  popup->m_txt_awards = MakeGemAmount(award, "txt_awards", {0, 0}, 70, kInk, 260);
+  auto* ok = MakeButton(card, "btn_ok", {460, 140}, {0, -320}, kGreen, "TXT_NO_20001", "check");
+  OnClick<LevelUp>(ok, popup, [](LevelUp& self) { self.OnClickOK(); });
+  return root;
+}
+
+// --- free-gems offer
+Node* BuildGetGems(Node* parent) {
+  Node* card = nullptr;
+  Node* root = MakeCard(parent, "Get Gems", {860, 900}, &card);
+  auto* popup = root->AddComponent<GetGems>();
+  MakeRibbon(card, 450, kBlue, "TXT_NO_10032");
+  Node* glow = MakeNode(card, "glow", {320, 320}, {0, 210});
+  AddImage(glow, "circle", Color{0.28f, 0.84f, 0.96f, 0.25f});
+  AddIcon(MakeNode(card, "icon_gem", {200, 200}, {0, 210}), "gem");
+  popup->gemsText = MakePlainText(card, "txt_gems", "+100", {400, 110}, {0, 20}, 96, kInk);
+  auto* get = MakeButton(card, "btn_get", {640, 150}, {0, -160}, kOrange, "TXT_NO_20007", "video");
+  OnClick<GetGems>(get, popup, [](GetGems& self) { self.Get(); });
+  auto* no = MakeButton(card, "btn_no", {420, 120}, {0, -340}, kGrey, "TXT_NO_10033");
+  OnClick<GetGems>(no, popup, [](GetGems& self) { self.NoThanks(); });
+  popup->gemParticle = MakeGemBurst(card, {0, 210});
+  Node* fade = MakeNode(root, "fade", {860, 900});
+  AddImage(fade, "panel", Color{0, 0, 0, 0.4f});
+  fade->SetActive(false);
+  popup->fade = fade;
+  return root;
+}
+
+// --- the burst of a block cleared by a continue
+Node* BuildClearBurst(Node* parent) {
+  Node* node = MakeNode(parent, "eff_comp", {110, 110});
+  engine::ParticleBurst::Settings burst;
+  burst.count = 18;
+  burst.lifetime = 0.8f;
+  burst.speedMin = 200;
+  burst.speedMax = 520;
+  burst.gravity = -700;
+  burst.sizeMin = 14;
+  burst.sizeMax = 30;
+  burst.sprite = "confetti";
+  node->AddComponent<engine::ParticleBurst>(burst);
+  return node;
+}
+
+}  // namespace
+
+void RegisterPopupPrefabs(engine::PrefabRegistry& registry) {
+  registry.Register(Finish::kPrefab, BuildFinish);
+  registry.Register(G00203::kPrefab, BuildGameOver);
+  registry.Register(NewBlockCreated::kPrefab, BuildNewBlock);
+  registry.Register(G00204::kPrefab, BuildNumberAdded);
+  registry.Register(G00205::kPrefab, BuildNumberRemoved);
+  registry.Register(G00206::kPrefab, BuildDoubleIt);
+  registry.Register(LevelUp::kPrefab, BuildLevelUp);
+  registry.Register(GetGems::kPrefab, BuildGetGems);
+  registry.Register(G002::kComboPrefab, BuildClearBurst);
+}
