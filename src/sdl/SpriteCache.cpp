@@ -103,13 +103,23 @@ SpriteCache::Source SpriteCache::Find(const std::string& id) {
   return source;
 }
 
+std::string SpriteCache::Resolve(std::string_view spriteId) {
+  // Screens may name art by a folder-like id ("icon/gem"); the art folder is flat.
+  std::string id(spriteId);
+  if (Find(id) != Source::Missing) return id;
+  std::size_t slash = id.rfind('/');
+  if (slash == std::string::npos) return id;
+  std::string leaf = id.substr(slash + 1);
+  return Find(leaf) != Source::Missing ? leaf : id;
+}
+
 bool SpriteCache::Knows(std::string_view spriteId) {
-  return Find(std::string(spriteId)) != Source::Missing;
+  return Find(Resolve(spriteId)) != Source::Missing;
 }
 
 SpriteCache::Sprite SpriteCache::Get(std::string_view spriteId, float widthPx, float heightPx,
                                      float unitPx, float cornerRadius, std::uint32_t tintRgb) {
-  std::string id(spriteId);
+  std::string id = Resolve(spriteId);
   Source source = Find(id);
   if (source == Source::Missing && m_warned.insert(id).second) {
     engine::Log::Warning("No sprite \"" + id + "\" (assets/sprites); drawing a plain card");

@@ -58,6 +58,7 @@ class SpriteCache {
   enum class Source { Missing, Png, Svg, Builtin };
 
   Source Find(const std::string& id);
+  std::string Resolve(std::string_view spriteId);
   Entry Make(const std::string& id, Source source, int width, int height, float unitPx,
              int radiusPx, std::uint32_t tintRgb);
 

@@ -15,6 +15,8 @@
 #include "engine/World.h"
 #include "sdl/NodeRenderer.h"
 #include "sdl/Offscreen.h"
+#include "sdl/Painter.h"
+#include "sdl/SpriteCache.h"
 
 namespace {
 
@@ -118,6 +120,23 @@ TEST_F(RenderTest, ShapesShowTheirColourAtTheCentreAndNothingBeyondTheEdge) {
     EXPECT_TRUE(SameColour(At({c.position.x + c.size.x * 0.5f + 6, c.position.y}), background));
     EXPECT_TRUE(SameColour(At({c.position.x, c.position.y + c.size.y * 0.5f + 6}), background));
   }
+}
+
+TEST_F(RenderTest, ArtIsFoundByItsIdWithOrWithoutAFolderAndUnknownIdsStillDraw) {
+  sdl::SpriteCache& sprites = target->Renderer().GetPainter().Sprites();
+  for (const char* id : {"gem", "icon/gem", "coin", "crown", "finger", "hammer", "arrow", "egg",
+                         "gift", "star", "confetti", "tile", "circle"}) {
+    EXPECT_TRUE(sprites.Knows(id)) << id;
+  }
+  EXPECT_FALSE(sprites.Knows("no_such_art"));
+  EXPECT_FALSE(sprites.Knows("../../etc/passwd"));
+  // The gem is blue art drawn untinted; an unknown id falls back to a visible card.
+  AddImage(nullptr, "icon/gem", {-200, 0}, {200, 200}, Color::White());
+  AddImage(nullptr, "no_such_art", {200, 0}, {200, 200}, Color::FromRgb(0x43a047));
+  Draw({0, 0});
+  Color gem = At({-200, -20});
+  EXPECT_GT(gem.b, gem.r + 0.2f);
+  EXPECT_TRUE(SameColour(At({200, 0}), Color::FromRgb(0x43a047)));
 }
 
 TEST_F(RenderTest, RoundedCornersAreCutAndCircleCornersStayEmpty) {
