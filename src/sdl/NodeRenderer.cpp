@@ -149,6 +149,14 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
   for (const engine::DrawItem& entry : engine::BuildDrawList(world)) {
     if (entry.node == nullptr) continue;
     engine::Affine toOutput = canvas * entry.node->LocalToWorld();
+    engine::Rect clip;
+    if (entry.clipped) {
+      // Canvas rectangles have their origin at the lower left; output ones at the upper left.
+      engine::Vec2 topLeft = canvas.Apply({entry.clip.x, entry.clip.y + entry.clip.height});
+      engine::Vec2 bottomRight = canvas.Apply({entry.clip.x + entry.clip.width, entry.clip.y});
+      clip = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+      print.Add(clip);
+    }
     if (entry.particles != nullptr) {
       const engine::ParticleBurst::Settings& settings = entry.particles->GetSettings();
       for (const engine::ParticleBurst::Particle& p : entry.particles->Particles()) {
@@ -162,6 +170,8 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
         item.color.a *= entry.alpha * p.alpha;
         item.sprite = settings.sprite != nullptr && *settings.sprite ? settings.sprite : "particle";
         item.rotationDegrees = p.rotation;
+        item.clipped = entry.clipped;
+        item.clip = clip;
         print.Add(item.rect);
         print.Add(item.color);
         print.Add(item.rotationDegrees);
@@ -172,6 +182,8 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
     if (entry.graphic == nullptr) continue;
     PaintItem item;
     item.toOutput = toOutput;
+    item.clipped = entry.clipped;
+    item.clip = clip;
     item.rect = entry.node->GetRect();
     item.color = entry.graphic->GetColor();
     item.color.a = entry.alpha;
@@ -286,12 +298,31 @@ void NodeRenderer::Render() {
   SDL_SetRenderDrawColor(m_renderer, channel(background.r), channel(background.g),
                          channel(background.b), 255);
   SDL_RenderFillRectF(m_renderer, &area);
-  SDL_Rect clip{static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(view.y)),
-                static_cast<int>(std::ceil(view.width)), static_cast<int>(std::ceil(view.height))};
-  SDL_RenderSetClipRect(m_renderer, &clip);
+  SDL_Rect canvasClip{static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(view.y)),
+                      static_cast<int>(std::ceil(view.width)),
+                      static_cast<int>(std::ceil(view.height))};
+  SDL_RenderSetClipRect(m_renderer, &canvasClip);
   const float unitPx = m_fit.Scale();
-  for (const PaintItem& item : m_items)
+  bool clipping = false;
+  engine::Rect current;
+  for (const PaintItem& item : m_items) {
+    if (item.clipped != clipping || (item.clipped && !(item.clip == current))) {
+      SDL_Rect clip = canvasClip;
+      if (item.clipped) {
+        SDL_Rect mask{static_cast<int>(std::floor(item.clip.x)),
+                      static_cast<int>(std::floor(item.clip.y)),
+                      static_cast<int>(std::ceil(item.clip.width)),
+                      static_cast<int>(std::ceil(item.clip.height))};
+        if (SDL_IntersectRect(&canvasClip, &mask, &clip) != SDL_TRUE) clip = {0, 0, 0, 0};
+      }
+      // An empty clip rectangle would mean "no clip" to SDL; a 1-pixel one off-canvas hides.
+      if (clip.w <= 0 || clip.h <= 0) clip = {-2, -2, 1, 1};
+      SDL_RenderSetClipRect(m_renderer, &clip);
+      clipping = item.clipped;
+      current = item.clip;
+    }
     m_painter->Draw(item, unitPx);
+  }
   SDL_RenderSetClipRect(m_renderer, nullptr);
   m_painter->EndFrame();
 }

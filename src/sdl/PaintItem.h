@@ -19,6 +19,8 @@ struct PaintItem {
   engine::Affine toOutput;                       // local space -> output pixels (y down)
   engine::Rect rect;                             // local space, y up
   engine::Color color = engine::Color::White();  // alpha already includes the fading groups
+  bool clipped = false;  // drawn only inside `clip` (output pixels: left, top, width, height)
+  engine::Rect clip;
 
   // Image
   std::string sprite;

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
+#include "engine/RectMask.h"
 #include "engine/Resources.h"
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
@@ -165,6 +166,21 @@ TEST_F(RenderTest, ANodeHiddenByItsParentDrawsNothing) {
 
   parent->SetActive(true);
   EXPECT_TRUE(SameColour(Draw({0, 0}), Color::FromRgb(0x43a047)));
+}
+
+TEST_F(RenderTest, ARectMaskClipsWhatIsBelowIt) {
+  const Color red = Color::FromRgb(0xff0000);
+  Node* view = world.CreateNode("view");
+  view->SetLocalPosition({0, 300, 0});
+  view->SetSizeDelta({200, 200});
+  view->AddComponent<engine::RectMask>();
+  AddImage(view, "", {0, 0}, {600, 100}, red);
+  AddImage(nullptr, "", {0, -300}, {600, 100}, red);  // outside the mask: whole
+  Draw({0, 0});
+  EXPECT_TRUE(SameColour(At({80, 300}), red));
+  EXPECT_TRUE(SameColour(At({140, 300}), background));
+  EXPECT_TRUE(SameColour(At({-140, 300}), background));
+  EXPECT_TRUE(SameColour(At({250, -300}), red));
 }
 
 TEST_F(RenderTest, FadingGroupsMultiplyIntoTheColour) {
