@@ -447,7 +447,7 @@ void G002::Land(engine::Node* node, int index) {
 bool G002::IsBusy() const {
   M002* board = M002::GetInstance();
   return (board && board->isPlaying) || m_launching || m_steps > 0 || m_gameOverChecks > 0 ||
-         m_isBack;
+         m_pendingPopups > 0 || m_isBack;
 }
 
 // --- touch

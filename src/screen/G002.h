@@ -205,4 +205,5 @@ class G002 : public engine::Component {
   bool m_launching = false;
   int m_steps = 0;           // merge and settle animations running
   int m_gameOverChecks = 0;  // game-over tests still waiting for their time
+  int m_pendingPopups = 0;   // new-highest popups about to open
 };

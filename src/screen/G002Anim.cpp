@@ -246,11 +246,13 @@ void G002::PlayNewNumber(const BigNum& number) {
   M002& board = Model();
   if (board.isOnlyCreated) AdCalls::Get().ShowInterstitial("NewBlockCreated");
   engine::Ref<G002> self(this);
+  ++m_pendingPopups;
   engine::DelayedCall(
       kNewNumberDelay,
       [self, number] {
         G002* screen = self.Get();
         if (!screen) return;
+        --screen->m_pendingPopups;
         engine::Node* popup =
             screen->GetWorld().Prefabs().Instantiate(kNewBlockPrefab, screen->GetNode());
         if (popup) {

@@ -1,0 +1,159 @@
+#include "screen/ScreenDriver.h"
+
+#include <utility>
+
+#include "board/M002.h"
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/PrefStore.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/World.h"
+#include "progress/AchiveData.h"
+#include "progress/AudioManager.h"
+#include "progress/Configs.h"
+#include "progress/GM.h"
+#include "progress/GlobalTimer.h"
+#include "progress/LanguageManager.h"
+#include "progress/StoredKeys.h"
+#include "progress/TaskData.h"
+#include "screen/G002.h"
+#include "screen/GameList.h"
+#include "screen/PopupPrefabs.h"
+#include "screen/ScreenPrefabs.h"
+#include "shell/DialogManager.h"
+#include "shell/MainScene.h"
+#include "shell/ShellPrefabs.h"
+
+ScreenDriver::ScreenDriver() : ScreenDriver(Options{}) {}
+
+ScreenDriver::ScreenDriver(Options options) {
+  engine::WorldOptions worldOptions;
+  worldOptions.prefsPath = options.prefsPath;
+  m_world = std::make_unique<engine::World>(std::move(worldOptions));
+  if (options.seed) m_world->GetRandom().Seed(*options.seed);
+  StartUp(*m_world);
+  if (options.finishGuide) m_world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
+  m_screen = BuildGameScene(*m_world);
+}
+
+ScreenDriver::~ScreenDriver() {
+  m_world.reset();
+}
+
+void ScreenDriver::StartUp(engine::World& world) {
+  Configs::LoadConfig();
+  GM::GetInstance().Init();
+  AchiveData::Initialize();
+  TaskData::Initialize();
+  GlobalTimer::Initialize();
+  Language::GetInstance();
+  if (AudioManager* audio = AudioManager::GetInstance()) audio->Init();
+  RegisterShellPrefabs(world.Prefabs());
+  RegisterPopupPrefabs(world.Prefabs());
+  RegisterScreenPrefabs(world.Prefabs());
+}
+
+G002* ScreenDriver::BuildGameScene(engine::World& world) {
+  engine::Node* homeNode = world.Prefabs().Instantiate(shell::kHomeScreenPrefab, nullptr);
+  MainScene* home = homeNode ? homeNode->GetComponent<MainScene>() : nullptr;
+  if (!home) return nullptr;
+  // The home screen starts first, as when the player opens a game from it.
+  world.Frame(kFrame);
+  GameList* list = GameList::Attach(*home);
+  if (home->gamelist) home->gamelist->SetActive(false);
+  if (home->content) home->content->SetActive(true);
+  GM::GetInstance().m_gameId = M002::kGameId;
+  list->LoadGame(M002::kGameId, 0, false);
+  world.Frame(kFrame);
+  return G002::GetInstance();
+}
+
+G002& ScreenDriver::Screen() {
+  return *m_screen;
+}
+
+M002& ScreenDriver::Board() {
+  return *M002::GetInstance();
+}
+
+MainScene* ScreenDriver::Home() {
+  return MainScene::instance();
+}
+
+void ScreenDriver::Frame() {
+  m_world->Frame(kFrame);
+}
+
+void ScreenDriver::Run(double seconds) {
+  m_world->RunFor(seconds, kFrame);
+}
+
+bool ScreenDriver::DialogOpen() {
+  DialogManager* dialogs = DialogManager::GetInstance();
+  return dialogs && dialogs->IsShow();
+}
+
+bool ScreenDriver::IsSettled() {
+  return !m_screen->IsBusy();
+}
+
+bool ScreenDriver::Settle(double maxSeconds) {
+  const int limit = static_cast<int>(maxSeconds / kFrame) + 1;
+  for (int i = 0; i < limit; ++i) {
+    if (DialogOpen() || IsSettled()) return true;
+    Frame();
+  }
+  return DialogOpen() || IsSettled();
+}
+
+template <class Fn>
+ScreenDriver::Move ScreenDriver::Play(Fn&& drop) {
+  Move move;
+  const M002::MapData before = Board().map;
+  drop();
+  const M002::MapData& after = Board().map;
+  for (int row = 0; row < M002::CONSTANT_MAP_ROW && move.row < 0; ++row) {
+    for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+      if (before[row][col].IsZero() && !after[row][col].IsZero()) {
+        move.row = row;
+        move.col = col;
+        break;
+      }
+    }
+  }
+  const double start = m_world->GetClock().Time();
+  // The launch starts on the next frame; a drop that was taken is busy from here on.
+  move.settled = Settle();
+  move.dialog = DialogOpen();
+  move.frames = static_cast<int>((m_world->GetClock().Time() - start) / kFrame + 0.5);
+  return move;
+}
+
+ScreenDriver::Move ScreenDriver::TapColumn(int col) {
+  return Play([this, col] { m_screen->OnClickBox(col); });
+}
+
+ScreenDriver::Move ScreenDriver::PressColumn(int col, int row) {
+  const engine::Vec2 at = CellPoint(row, col);
+  return Play([this, at] {
+    m_world->GetInput().PointerDown(at);
+    m_world->GetInput().PointerUp(at);
+  });
+}
+
+ScreenDriver::Move ScreenDriver::TapCurrent() {
+  const engine::Vec2 at = CurrentPoint();
+  return Play([this, at] {
+    m_world->GetInput().PointerDown(at);
+    m_world->GetInput().PointerUp(at);
+  });
+}
+
+engine::Vec2 ScreenDriver::CellPoint(int row, int col) {
+  return m_screen->m_map->TransformPoint(G002::CellPosition(row, col).XY());
+}
+
+engine::Vec2 ScreenDriver::CurrentPoint() {
+  return m_screen->bloodPosList[G002::kCurrentSlot]->GetPosition().XY();
+}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "ScreenFixture.h"
+#include "board/M002.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "screen/G002.h"
+#include "screen/G00201.h"
+
+namespace {
+
+using BlockView = ScreenTest;
+
+struct NumberCase {
+  double value;
+  const char* text;
+  int colorIndex;
+  bool blackText;
+};
+
+class SetNum : public BlockView, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(SetNum, TextAndColoursFollowTheValue) {
+  const NumberCase& c = GetParam();
+  engine::Node* node = driver->World().Prefabs().Instantiate(G00201::kPrefab);
+  ASSERT_NE(node, nullptr);
+  auto* view = node->GetComponent<G00201>();
+  view->setNum(BigNum(c.value));
+  EXPECT_EQ(view->txt_number->GetText(), c.text);
+  EXPECT_EQ(view->CurrentColorIndex(), c.colorIndex);
+  const int count = static_cast<int>(view->colors.size());
+  ASSERT_GE(count, 20);
+  EXPECT_EQ(view->img_block->GetColor(),
+            view->colors[static_cast<std::size_t>(c.colorIndex % count)]);
+  EXPECT_EQ(view->txt_number->GetColor(),
+            c.blackText ? engine::Color::Black() : engine::Color::White());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SetNum,
+    ::testing::Values(NumberCase{2, "2", 1, false}, NumberCase{256, "256", 8, true},
+                      NumberCase{512, "512", 9, false}, NumberCase{1024, "1024", 10, false},
+                      NumberCase{2048, "2048", 11, false}, NumberCase{8192, "8192", 13, true},
+                      NumberCase{16384, "16K", 14, false}, NumberCase{32768, "32K", 15, true},
+                      NumberCase{1048576, "1M", 20, false}, NumberCase{524288, "524K", 19, true},
+                      // 2^24 has colour index 24: past the table's end it wraps round.
+                      NumberCase{16777216, "16M", 24, false}));
+
+TEST_F(BlockView, ColourIndexIsTheExponentUpToTwoToTheTwentieth) {
+  for (int exponent = 1; exponent <= 20; ++exponent)
+    EXPECT_EQ(G00201::ColorIndex(BigNum(std::ldexp(1.0, exponent))), exponent) << exponent;
+}
+
+TEST_F(BlockView, ColourTableIsLightExactlyWhereBlackTextGoes) {
+  const auto& colors = G00201::DefaultColors();
+  ASSERT_GE(colors.size(), 20u);
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    const engine::Color c = colors[i];
+    const float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    if (G00201::IsLightIndex(static_cast<int>(i)))
+      EXPECT_GT(luma, 0.6f) << "index " << i << " takes black text";
+    else
+      EXPECT_LT(luma, 0.7f) << "index " << i << " takes white text";
+  }
+}
+
+TEST_F(BlockView, TapWithoutAPowerUpOnlyClearsTheGameOverMark) {
+  SetBoard({{{7, 0}, 8}});
+  int raised = 0;
+  Board().DoClickBlock.Add([&raised](G00201*) { ++raised; });
+  Board().tempGameover = true;
+  View(7, 0)->OnClick();
+  EXPECT_FALSE(Board().tempGameover);
+  EXPECT_EQ(raised, 0);
+  Board().m_isPuase = true;
+  View(7, 0)->OnClick();
+  EXPECT_EQ(raised, 1) << "with a power-up selected the tap goes to the screen";
+}
+
+TEST_F(BlockView, DelayMoveWithoutDelayStartsAtOnceAndReturnsToThePool) {
+  SetBoard({{{7, 0}, 8}});
+  G00201* view = View(7, 0);
+  engine::Node* node = view->GetNode();
+  view->DelayMove(M002::GetIndex(7, 1), 0);
+  Frame();
+  EXPECT_GT(node->GetLocalPosition().x, G00201::GetToPosition(7, 0).x);
+  driver->Run(0.2);
+  EXPECT_FALSE(node->IsActiveSelf());
+  EXPECT_EQ(Board().CreateBlock(BigNum(4), 0, Screen().m_map), node)
+      << "the pool hands it out again";
+}
+
+TEST_F(BlockView, ScoreFloatsAboveTheBlockAndGoes) {
+  SetBoard({{{7, 0}, 1024}});
+  G00201* view = View(7, 0);
+  view->ShowScore();
+  engine::Node* board = view->GetNode()->GetParent()->GetParent();
+  engine::Node* popup = board->GetChild(board->GetChildCount() - 1);
+  ASSERT_NE(popup->Find("txt"), nullptr);
+  EXPECT_EQ(popup->Find("txt")->GetComponent<engine::Text>()->GetText(), "+100");
+  const float startY = popup->GetPosition().y;
+  EXPECT_NEAR(startY, view->GetNode()->GetPosition().y, 0.01f);
+  driver->Run(0.5);
+  EXPECT_GT(popup->GetPosition().y, startY);
+  engine::Ref<engine::Node> ref(popup);
+  driver->Run(0.6);
+  EXPECT_TRUE(!ref || ref->IsDestroyed());
+}
+
+TEST_F(BlockView, ClickListenerComesAndGoes) {
+  SetBoard({{{7, 0}, 8}});
+  G00201* view = View(7, 0);
+  view->AddClickListener();
+  view->AddClickListener();
+  EXPECT_EQ(view->GetNode()->GetComponents<engine::Button>().size(), 1u);
+  view->RemoveClick();
+  Frame();
+  EXPECT_EQ(view->GetNode()->GetComponent<engine::Button>(), nullptr);
+}
+
+}  // namespace

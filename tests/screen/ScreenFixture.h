@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+#include "core/BigNum.h"
+#include "screen/ScreenDriver.h"
+
+class G002;
+class G00201;
+class M002;
+
+// A fresh world with the whole game started and the game screen shown, driven through the
+// engine clock at 60 frames a second. With `guideDone` the first-game guide is stored as finished.
+class ScreenTest : public ::testing::Test {
+ protected:
+  explicit ScreenTest(bool guideDone = true);
+  ~ScreenTest() override;
+
+  G002& Screen() { return driver->Screen(); }
+  M002& Board() { return driver->Board(); }
+  void Frame() { driver->Frame(); }
+  void Run(double seconds) { driver->Run(seconds); }
+
+  // Empties the board, places the given cells ((row, col), value) and shows them; the current
+  // number becomes `current`.
+  void SetBoard(std::initializer_list<std::pair<std::pair<int, int>, double>> cells,
+                double current = 2);
+  G00201* View(int row, int col);
+
+  std::unique_ptr<ScreenDriver> driver;
+};
+
+// The first game, guide included.
+class FirstGameTest : public ScreenTest {
+ protected:
+  FirstGameTest() : ScreenTest(false) {}
+};

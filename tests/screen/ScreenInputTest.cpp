@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ScreenFixture.h"
+#include "board/M002.h"
+#include "engine/Clock.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Platform.h"
+#include "engine/World.h"
+#include "screen/G002.h"
+#include "screen/G00201.h"
+
+namespace {
+
+using ScreenInput = ScreenTest;
+
+int LightPulses(engine::World& world) {
+  const auto& played = world.GetPlatform().HeadlessHapticsOrNull()->Played();
+  return static_cast<int>(
+      std::count(played.begin(), played.end(), engine::HapticPreset::LightImpact));
+}
+
+TEST_F(ScreenInput, TapOnTheCurrentNumberDropsIntoColumnTwoWithOneLightPulse) {
+  SetBoard({});
+  const int before = LightPulses(driver->World());
+  const ScreenDriver::Move move = driver->TapCurrent();
+  EXPECT_EQ(move.col, 2);
+  EXPECT_EQ(move.row, 7);
+  EXPECT_TRUE(move.settled);
+  EXPECT_EQ(LightPulses(driver->World()), before + 1);
+}
+
+TEST_F(ScreenInput, RefusedTapOnTheCurrentNumberStillPulsesOnce) {
+  // Column 2 is full down to row 1 with numbers that differ from the current 2.
+  SetBoard(
+      {{{7, 2}, 4}, {{6, 2}, 8}, {{5, 2}, 4}, {{4, 2}, 8}, {{3, 2}, 4}, {{2, 2}, 8}, {{1, 2}, 4}});
+  const int before = LightPulses(driver->World());
+  const M002::MapData board = Board().map;
+  const ScreenDriver::Move move = driver->TapCurrent();
+  EXPECT_EQ(move.row, -1);
+  EXPECT_EQ(LightPulses(driver->World()), before + 1);
+  EXPECT_FALSE(Board().isPlaying);
+  EXPECT_TRUE(Board().map == board);
+  EXPECT_EQ(Board().GetBlood(), BigNum(2)) << "a refused drop keeps the current number";
+}
+
+TEST_F(ScreenInput, PressOnAColumnDropsThere) {
+  SetBoard({});
+  for (int col : {0, 4, 1}) {
+    const ScreenDriver::Move move = driver->PressColumn(col);
+    EXPECT_EQ(move.col, col);
+    EXPECT_EQ(move.row, 7);
+  }
+}
+
+TEST_F(ScreenInput, DropIsIgnoredWhilePausedOrMoving) {
+  SetBoard({});
+  Board().m_isPuase = true;
+  EXPECT_EQ(driver->TapColumn(0).row, -1);
+  Board().m_isPuase = false;
+  Screen().OnClickBox(0);
+  const M002::MapData during = Board().map;
+  Screen().OnClickBox(1);  // the first launch is still flying
+  EXPECT_TRUE(Board().map == during);
+  ASSERT_TRUE(driver->Settle());
+  EXPECT_TRUE(Board().GetNumber(7, 1).IsZero());
+}
+
+struct PreviewCase {
+  int col;
+  int filledRows;  // cells of the column filled from row 7 down
+  float y;         // expected ghost height
+};
+
+class DragPreview : public ScreenInput, public ::testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(DragPreview, GhostShowsTheLandingRow) {
+  const PreviewCase& c = GetParam();
+  M002& board = Board();
+  board.InitMap();
+  for (int i = 0; i < c.filledRows; ++i)
+    board.setNumber(7 - i, c.col, BigNum(i % 2 == 0 ? 4 : 8));
+  board.bloodList[2] = BigNum(2);
+  Screen().RefreshMap(false, true);
+
+  engine::Input& input = driver->World().GetInput();
+  const engine::Vec2 from = driver->CellPoint(4, c.col == 0 ? 1 : 0);
+  const engine::Vec2 over = driver->CellPoint(3, c.col);
+  input.PointerDown(from);
+  input.PointerMove(over);
+  Frame();
+  engine::Node* ghost = Screen().previewBlock.Get();
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_FLOAT_EQ(ghost->GetLocalPosition().x, 110.0f * static_cast<float>(c.col) - 220);
+  EXPECT_FLOAT_EQ(ghost->GetLocalPosition().y, c.y);
+  EXPECT_EQ(ghost->GetParent(), Screen().m_map);
+
+  input.PointerUp(over);
+  EXPECT_FALSE(Screen().previewBlock) << "a release over a column takes the ghost away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DragPreview,
+                         ::testing::Values(PreviewCase{0, 0, 330}, PreviewCase{3, 3, 0},
+                                           PreviewCase{4, 6, -330}, PreviewCase{1, 7, -550}));
+
+TEST_F(ScreenInput, ReleaseOutsideTheColumnsIsIgnored) {
+  SetBoard({});
+  engine::Input& input = driver->World().GetInput();
+  // Inside the touch area, beyond the board's right edge.
+  const engine::Vec2 outside = driver->CellPoint(4, 4) + engine::Vec2{70, 0};
+  input.PointerDown(outside);
+  input.PointerUp(outside);
+  EXPECT_FALSE(Board().isPlaying);
+  EXPECT_FALSE(driver->Screen().IsBusy());
+}
+
+TEST_F(ScreenInput, GhostCopiesTheCurrentNumber) {
+  SetBoard({}, 64);
+  engine::Input& input = driver->World().GetInput();
+  input.PointerDown(driver->CellPoint(4, 0));
+  input.PointerMove(driver->CellPoint(3, 2));
+  Frame();
+  ASSERT_NE(Screen().previewBlock.Get(), nullptr);
+  auto* current = Screen().bloodList[G002::kCurrentSlot]->GetComponent<G00201>();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->number, BigNum(64));
+  input.PointerUp(driver->CellPoint(3, 2));
+}
+
+using Guide = FirstGameTest;
+
+TEST_F(Guide, FirstDropsGoToTheGuideColumnsAndThePanelComesAtTheFifth) {
+  G002& screen = Screen();
+  EXPECT_FALSE(Board().m_isFinishGuide);
+  EXPECT_FALSE(screen.m_pannel_props->IsActiveSelf());
+  EXPECT_TRUE(screen.m_img_finger->GetNode()->IsActiveSelf());
+  const std::vector<int> expected = {2, 2, 3, 0, 0};
+  for (std::size_t drop = 0; drop < expected.size(); ++drop) {
+    const ScreenDriver::Move move = driver->TapColumn(0);
+    EXPECT_EQ(move.col, expected[drop]) << "drop " << drop + 1;
+    EXPECT_TRUE(move.settled);
+    const bool panel = screen.m_pannel_props->IsActiveSelf();
+    EXPECT_EQ(panel, drop == 4) << "drop " << drop + 1;
+    EXPECT_EQ(Board().m_isFinishGuide, drop >= 3) << "drop " << drop + 1;
+  }
+  EXPECT_EQ(screen.m_step, 4);
+  const ScreenDriver::Move sixth = driver->TapColumn(1);
+  EXPECT_EQ(sixth.col, 1);
+  EXPECT_TRUE(screen.m_pannel_props->IsActiveSelf()) << "the panel stays from then on";
+}
+
+TEST_F(Guide, NoGhostDuringTheGuide) {
+  engine::Input& input = driver->World().GetInput();
+  input.PointerDown(driver->CellPoint(4, 0));
+  input.PointerMove(driver->CellPoint(3, 2));
+  Frame();
+  EXPECT_FALSE(Screen().previewBlock);
+  input.PointerUp(driver->CellPoint(3, 2));
+}
+
+TEST_F(Guide, FingerBouncesAndStopsAtALaunch) {
+  engine::Node* finger = Screen().m_img_finger->GetNode();
+  const engine::Vec3 rest = Screen().m_saveFingerPos;
+  EXPECT_EQ(finger->GetLocalPosition(), rest);
+  driver->Run(0.5);
+  EXPECT_NEAR(finger->GetLocalPosition().y, rest.y - 10, 1.0f);
+  Screen().OnClickBox(0);
+  EXPECT_FALSE(finger->IsActiveSelf());
+  ASSERT_TRUE(driver->Settle());
+  EXPECT_TRUE(finger->IsActiveSelf()) << "the guide shows the finger again once the move is over";
+}
+
+}  // namespace
