@@ -1,0 +1,184 @@
+#include <string>
+
+#include "PopupWorld.h"
+#include "engine/Text.h"
+#include "screen/Finish.h"
+#include "screen/G00203.h"
+#include "shell/DialogManager.h"
+
+namespace {
+
+// Rows 2..7 full; row 1 full but for column 2, where a dropped 2 lands without a match.
+std::vector<double> RowOneGap() {
+  std::vector<double> cells = Checkered(1);
+  cells[static_cast<size_t>(M002::GetIndex(1, 2))] = 0;
+  return cells;
+}
+
+G00203* GameOverDialog() {
+  DialogManager* dialogs = DialogManager::GetInstance();
+  engine::Node* top = dialogs->IsShow() ? dialogs->Top() : nullptr;
+  return top ? top->GetComponent<G00203>() : nullptr;
+}
+
+}  // namespace
+
+using GameOverTest = PopupWorld;
+
+// Row 1: 4, 16, _, 256, 1024. The next number decides whether a column can still take it.
+struct RowOneCase {
+  const char* name;
+  double next;
+  bool over;
+};
+
+class RowOneFull : public PopupWorld, public ::testing::WithParamInterface<RowOneCase> {};
+
+TEST_P(RowOneFull, OpensTheContinueDialogOnlyWithoutAMatch) {
+  G002& game = OpenGame(RowOneGap(), 2, GetParam().next);
+  ASSERT_EQ(Finish::instance(), nullptr);
+  game.OnClickBox(2);
+  Run(1.5);
+  EXPECT_EQ(board->GetNumber(1, 2).ToDouble(), 2);
+  EXPECT_EQ(Finish::instance() != nullptr, GetParam().over);
+  EXPECT_EQ(board->m_isGameOver, GetParam().over);
+  EXPECT_EQ(board->m_finishCount, GetParam().over ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Next, RowOneFull,
+                         ::testing::Values(RowOneCase{"NoMatch", 8, true},
+                                           RowOneCase{"MatchesColumnZero", 4, false},
+                                           RowOneCase{"MatchesColumnFour", 1024, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(GameOverTest, SavedFullBoardOpensTheDialogAtOnceAndOnlyOnce) {
+  OpenGame(Checkered(1), 8, 8);
+  Run(0.5);
+  Finish* dialog = Finish::instance();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->m_gameID, M002::kGameId);
+  EXPECT_EQ(dialog->m_number.ToDouble(), 1024);
+  screen->checkGameover();  // a second test while the dialog is open does nothing
+  Run(0.5);
+  EXPECT_EQ(DialogManager::GetInstance()->Count(), 1);
+  EXPECT_EQ(board->m_finishCount, 1);
+  // No ad is ready: the gem continue is offered, with the Delete price.
+  EXPECT_TRUE(dialog->m_btn_coins->GetNode()->IsActiveSelf());
+  EXPECT_FALSE(dialog->m_btn_continue->GetNode()->IsActiveSelf());
+  EXPECT_EQ(dialog->priceText->GetText(), "x200");
+}
+
+TEST_F(GameOverTest, DecliningShowsScoreAndRecordAndEndsTheSavedGame) {
+  OpenGame(Checkered(1), 8, 8);
+  board->m_score = BigNum(1500);
+  board->m_maxScore = BigNum(2048);
+  Run(0.5);
+  ASSERT_NE(Finish::instance(), nullptr);
+  Finish::instance()->OnClickAgain();
+  Run(1.0);
+  EXPECT_EQ(Finish::instance(), nullptr);
+  G00203* over = GameOverDialog();
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(over->m_txt_score_value->GetText(), "1,500K");
+  EXPECT_EQ(over->m_txt_record_value->GetText(), "Highest Score: 2,048K");
+  EXPECT_FALSE(GM::GetInstance().isSavedGame());
+  EXPECT_EQ(board->m_finishCount, 0);
+
+  over->OnClickAgain();
+  Run(1.0);
+  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+  EXPECT_TRUE(GM::GetInstance().isSavedGame());
+  for (double value : Values())
+    EXPECT_EQ(value, 0);
+  EXPECT_FALSE(board->m_isGameOver);
+}
+
+TEST_F(GameOverTest, GemContinueClearsRowsFromTheDangerLineAndCharges) {
+  OpenGame(Checkered(1), 8, 8);
+  SetGems(250);
+  Run(0.5);
+  ASSERT_NE(Finish::instance(), nullptr);
+  Finish::instance()->OnClickCoin();
+  Run(1.0);
+  EXPECT_EQ(Finish::instance(), nullptr);
+  EXPECT_EQ(GM::GetInstance().diamond, 50);
+  const std::vector<double> values = Values();
+  for (int row = 1; row <= 3; ++row) {
+    for (int col = 0; col < 5; ++col)
+      EXPECT_EQ(values[static_cast<size_t>(Cell(row, col))], 0) << row << "," << col;
+  }
+  EXPECT_EQ(board->GetNumber(4, 0).ToDouble(), 32);
+  for (int cell = Cell(1, 0); cell < Cell(4, 0); ++cell)
+    EXPECT_EQ(screen->blocks[static_cast<size_t>(cell)], nullptr);
+  EXPECT_TRUE(board->m_isStart);
+  EXPECT_FALSE(board->m_isGameOver);
+  // The cleared board takes drops again.
+  screen->OnClickBox(0);
+  Run(2.0);
+  EXPECT_EQ(board->GetNumber(3, 0).ToDouble(), 8);
+}
+
+TEST_F(GameOverTest, GemContinueWithoutTheGemsOnlyToasts) {
+  OpenGame(Checkered(1), 8, 8);
+  SetGems(199);
+  Run(0.5);
+  ASSERT_NE(Finish::instance(), nullptr);
+  Finish::instance()->OnClickCoin();
+  Run(0.5);
+  ASSERT_NE(Finish::instance(), nullptr);
+  EXPECT_EQ(GM::GetInstance().diamond, 199);
+  ASSERT_FALSE(ToastTexts().empty());
+  EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
+}
+
+TEST_F(GameOverTest, HammerContinueSelectsTheHammerOnTheFullBoard) {
+  OpenGame(Checkered(1), 8, 8);
+  SetGems(200);
+  Run(0.5);
+  ASSERT_NE(Finish::instance(), nullptr);
+  Finish::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  Run(1.0);
+  EXPECT_EQ(Finish::instance(), nullptr);
+  EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
+  EXPECT_TRUE(board->m_isPuase);
+  EXPECT_FALSE(board->m_isGameOver);
+  EXPECT_TRUE(home->panel_handle->IsActiveSelf());
+  EXPECT_FALSE(home->blackFade->IsActiveSelf());
+  EXPECT_EQ(GM::GetInstance().diamond, 200);  // paid when the hammer falls
+}
+
+TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDeclined) {
+  OpenGame(Checkered(1), 8, 8);
+  SetGems(10);
+  Run(0.5);
+  Finish* dialog = Finish::instance();
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  Frame();
+  EXPECT_FALSE(dialog->GetNode()->GetParent()->IsActiveSelf());
+  EXPECT_EQ(board->m_curPropId, 0);
+  board->DelayNoThanks();
+  Run(0.6);
+  EXPECT_TRUE(dialog->GetNode()->GetParent()->IsActiveSelf());
+  EXPECT_FALSE(home->blackFade->IsActiveSelf());
+}
+
+TEST_F(GameOverTest, PauseRestartStartsAFreshGame) {
+  G002& game = OpenGame(RowOneGap(), 2, 4);
+  board->m_score = BigNum(300);
+  game.OnClickReturn(host);
+  EXPECT_TRUE(board->m_isPuase);
+  Run(0.6);
+  engine::Node* pause = DialogManager::GetInstance()->Top();
+  ASSERT_NE(pause, nullptr);
+  pause->FindDeep("btn_refresh")->GetComponent<engine::Button>()->Click();
+  Run(0.6);
+  engine::Node* restart = DialogManager::GetInstance()->Top();
+  ASSERT_NE(restart, nullptr);
+  restart->FindDeep("btn_yes")->GetComponent<engine::Button>()->Click();
+  Run(0.6);
+  for (double value : Values())
+    EXPECT_EQ(value, 0);
+  EXPECT_EQ(board->m_score.ToDouble(), 0);
+  EXPECT_FALSE(board->m_isPuase);
+}

@@ -1,0 +1,242 @@
+#include <string>
+
+#include "PopupWorld.h"
+#include "engine/Text.h"
+#include "progress/StaticsAndConstants.h"
+#include "screen/G00204.h"
+#include "screen/G00205.h"
+#include "screen/G00206.h"
+#include "screen/LevelUp.h"
+#include "screen/NewBlockCreated.h"
+#include "shell/DialogManager.h"
+
+namespace {
+
+struct Band {
+  float x;
+  int32_t multiplier;
+};
+
+}  // namespace
+
+class ArrowBands : public ::testing::TestWithParam<Band> {};
+
+TEST_P(ArrowBands, EachBoundBelongsToTheOuterBand) {
+  EXPECT_EQ(NewBlockCreated::MultiplierAt(GetParam().x), GetParam().multiplier);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, ArrowBands,
+                         ::testing::Values(Band{0, 5}, Band{24.2f, 5}, Band{24.3f, 4},
+                                           Band{-24.3f, 4}, Band{72.4f, 4}, Band{72.5f, 3},
+                                           Band{-72.5f, 3}, Band{120.9f, 3}, Band{121, 2},
+                                           Band{-121, 2}, Band{130, 2}, Band{145, 2}));
+
+class MilestoneTest : public PopupWorld {
+ protected:
+  NewBlockCreated* OpenNewBlock(double number) {
+    // As the screen opens it after a chain that made a new highest number.
+    engine::Node* node = world->Prefabs().Instantiate(NewBlockCreated::kPrefab, screen->GetNode());
+    auto* popup = node->GetComponent<NewBlockCreated>();
+    popup->SetNumber(BigNum(number));
+    DialogManager::GetInstance()->show(node, false, "sound_eff_newNum");
+    Frame();
+    return popup;
+  }
+  template <class T>
+  T* Top() {
+    DialogManager* dialogs = DialogManager::GetInstance();
+    engine::Node* top = dialogs->IsShow() ? dialogs->Top() : nullptr;
+    return top ? top->GetComponent<T>() : nullptr;
+  }
+};
+
+TEST_F(MilestoneTest, ButtonShowsTheBaseTimesTheArrowsBand) {
+  OpenGame({}, 2, 4);
+  NewBlockCreated* popup = OpenNewBlock(1024);
+  EXPECT_EQ(popup->rewardText->GetText(), "+30");
+  EXPECT_EQ(popup->block->number.ToDouble(), 1024);
+  Run(0.3);
+  EXPECT_TRUE(engine::IsTweening(popup->arrow)) << "the arrow swings by itself";
+  engine::KillTweens(popup->arrow);
+  for (const auto& [x, text] : std::vector<std::pair<float, std::string>>{
+           {0, "+ 150"}, {130, "+ 60"}, {-72.5f, "+ 90"}, {24.3f, "+ 120"}}) {
+    popup->arrow->SetLocalPosition({x, popup->arrow->GetLocalPosition().y, 0});
+    Run(0.05);
+    EXPECT_EQ(popup->buttonText->GetText(), text) << x;
+  }
+}
+
+TEST_F(MilestoneTest, FirstPlainClaimPaysTheBaseAndStoresThirtyFive) {
+  OpenGame({}, 2, 4);
+  board->isOnlyCreated = true;
+  SetGems(0);
+  NewBlockCreated* popup = OpenNewBlock(1024);
+  popup->OnNoClicked();
+  popup->OnNoClicked();  // a second press pays nothing more
+  EXPECT_EQ(StaticsAndConstants::NewBlockCreatedReward(), 35);
+  Run(1.2);
+  EXPECT_EQ(GM::GetInstance().diamond, 30);
+  Run(1.0);
+  EXPECT_EQ(NewBlockCreated::instance(), nullptr);
+  EXPECT_FALSE(DialogManager::GetInstance()->IsShow()) << "no range change: nothing follows";
+  EXPECT_FALSE(board->isOnlyCreated);
+  EXPECT_EQ(GM::GetInstance().diamond, 30);
+  EXPECT_EQ(StaticsAndConstants::NewBlockCreatedReward(), 35);
+}
+
+TEST_F(MilestoneTest, FailedAdLeavesThePopupOpenAndTheArrowSwinging) {
+  OpenGame({}, 2, 4);
+  NewBlockCreated* popup = OpenNewBlock(2048);
+  popup->OnAdClicked();
+  Run(2.0);
+  EXPECT_EQ(NewBlockCreated::instance(), popup);
+  EXPECT_FALSE(popup->clicked);
+  EXPECT_TRUE(engine::IsTweening(popup->arrow));
+  EXPECT_EQ(StaticsAndConstants::NewBlockCreatedReward(), 30);
+  EXPECT_EQ(ToastTexts().back(), "No video available. Please try again later.");
+}
+
+TEST_F(MilestoneTest, ClaimAfterARangeChangeLeadsToBothNumberNotices) {
+  OpenGame({}, 2, 4);
+  board->isOnlyCreated = false;
+  NewBlockCreated* popup = OpenNewBlock(1024);
+  popup->OnNoClicked();
+  Run(2.0);
+  G00204* added = Top<G00204>();
+  ASSERT_NE(added, nullptr);
+  added->Continue();
+  Run(1.0);
+  G00205* removed = nullptr;
+  for (auto* notice : world->FindComponents<G00205>())
+    removed = notice;
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(removed->testNumber.ToDouble(), G00204::LowestNumber().ToDouble());
+  engine::Ref<engine::Node> mask = removed->GetNode()->GetParent();
+  removed->Continue();
+  Run(0.5);
+  EXPECT_TRUE(!mask || mask->IsDestroyed());
+}
+
+struct AddedCase {
+  double number;
+  bool halfShown;
+  double half;
+};
+
+class NumberAdded : public MilestoneTest, public ::testing::WithParamInterface<AddedCase> {};
+
+TEST_P(NumberAdded, HidesTheHalfBelow128) {
+  OpenGame({}, 2, 4);
+  TLife* last = nullptr;
+  for (auto& [key, entry] : Configs::TLifes2())
+    if (!last || entry.ID > last->ID) last = &entry;
+  ASSERT_NE(last, nullptr);
+  last->Number = BigNum(GetParam().number);
+  G00204* popup = G00204::Open(board->GetNode());
+  ASSERT_NE(popup, nullptr);
+  Frame();
+  EXPECT_EQ(popup->currentAdded->number.ToDouble(), GetParam().number);
+  EXPECT_EQ(popup->nextAdded->number.ToDouble(), GetParam().number * 2);
+  EXPECT_EQ(popup->prevAdded->GetNode()->IsActiveSelf(), GetParam().halfShown);
+  if (GetParam().halfShown) {
+    EXPECT_EQ(popup->prevAdded->number.ToDouble(), GetParam().half);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, NumberAdded,
+                         ::testing::Values(AddedCase{64, false, 32}, AddedCase{128, true, 64},
+                                           AddedCase{2048, true, 1024},
+                                           AddedCase{1048576, true, 524288}));
+
+TEST(Halving, KeepsTheValueAcrossAMagnitude) {
+  for (double n : {2.0, 1024.0, 2048.0, 1048576.0, 4294967296.0}) {
+    const BigNum half = G00204::Half(BigNum(n));
+    EXPECT_DOUBLE_EQ(half.ToDouble(), n / 2) << n;
+  }
+}
+
+struct RemovedCase {
+  double lowest;   // the new lowest number dealt
+  double removed;  // the number that left play
+  bool halfShown;
+};
+
+class NumberRemoved : public MilestoneTest, public ::testing::WithParamInterface<RemovedCase> {};
+
+TEST_P(NumberRemoved, HidesTheHalfOfTwo) {
+  OpenGame({}, 2, 4);
+  G00205* notice = G00205::RemoveOldNumber(BigNum(GetParam().lowest));
+  ASSERT_NE(notice, nullptr);
+  Frame();
+  EXPECT_EQ(notice->currentRemoved->number.ToDouble(), GetParam().removed);
+  EXPECT_EQ(notice->nextRemoved->number.ToDouble(), GetParam().removed * 2);
+  EXPECT_EQ(notice->prevRemoved->GetNode()->IsActiveSelf(), GetParam().halfShown);
+  EXPECT_EQ(notice->GetNode()->GetParent()->GetName(), "mask");
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, NumberRemoved,
+                         ::testing::Values(RemovedCase{4, 2, false}, RemovedCase{8, 4, true},
+                                           RemovedCase{2048, 1024, true}));
+
+TEST_F(MilestoneTest, DoublingPaysRaisesThePriceAndDoublesTheCell) {
+  std::vector<double> cells(M002::kCellCount, 0);
+  cells[static_cast<size_t>(Cell(7, 0))] = 2048;
+  cells[static_cast<size_t>(Cell(7, 1))] = 16;
+  OpenGame(cells, 2, 4);
+  SetGems(150);
+  G00206* offer = G00206::Open(BigNum(2048), Cell(7, 0));
+  ASSERT_NE(offer, nullptr);
+  Frame();
+  EXPECT_EQ(offer->price->GetText(), "x150");
+  engine::Ref<engine::Node> node = offer->GetNode();
+  offer->DoubleIt();
+  Run(0.5);
+  EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 4096);
+  EXPECT_EQ(GM::GetInstance().diamond, 0);
+  EXPECT_EQ(StaticsAndConstants::DoubleHighestBlockPrice(), 155);
+  EXPECT_TRUE(!node || node->IsDestroyed());
+  ASSERT_NE(screen->blocks[static_cast<size_t>(Cell(7, 0))], nullptr);
+  EXPECT_EQ(screen->blocks[static_cast<size_t>(Cell(7, 0))]->number.ToDouble(), 4096);
+}
+
+TEST_F(MilestoneTest, DoublingWithoutTheGemsKeepsTheOfferOpen) {
+  std::vector<double> cells(M002::kCellCount, 0);
+  cells[static_cast<size_t>(Cell(7, 0))] = 2048;
+  OpenGame(cells, 2, 4);
+  SetGems(149);
+  G00206* offer = G00206::Open(BigNum(2048), Cell(7, 0));
+  Frame();
+  offer->DoubleIt();
+  Run(0.5);
+  EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
+  EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 2048);
+  EXPECT_EQ(GM::GetInstance().diamond, 149);
+  EXPECT_EQ(StaticsAndConstants::DoubleHighestBlockPrice(), 150);
+  EXPECT_FALSE(offer->GetNode()->IsDestroyed());
+  offer->NoThanks();
+  Run(0.5);
+  EXPECT_EQ(world->FindComponents<G00206>().size(), 0u);
+}
+
+TEST_F(MilestoneTest, LevelUpShowsTheLevelAndPaysItsRow) {
+  OpenGame({}, 2, 4);
+  GM& gm = GM::GetInstance();
+  const TPlayer* row = nullptr;
+  for (const auto& [key, entry] : Configs::TPlayers())
+    if (entry.Lv == gm.lv) row = &entry;
+  SetGems(0);
+  board->m_isPuase = true;
+  gm.m_gameId = M002::kGameId;
+  engine::Node* node = world->Prefabs().Instantiate(LevelUp::kPrefab);
+  DialogManager::GetInstance()->show(node, false, "sound_eff_popup");
+  Frame();
+  auto* popup = node->GetComponent<LevelUp>();
+  EXPECT_EQ(popup->m_txt_lv_value->GetText(), "Level " + std::to_string(gm.lv));
+  if (row) {
+    EXPECT_EQ(popup->m_txt_awards->GetText(), "+" + std::to_string(row->Item));
+  }
+  popup->OnClickOK();
+  Run(2.0);
+  EXPECT_EQ(gm.diamond, row ? row->Item : 0);
+  EXPECT_FALSE(board->m_isPuase);
+}

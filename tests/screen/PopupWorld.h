@@ -1,0 +1,111 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/M002.h"
+#include "core/BigNum.h"
+#include "engine/Button.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/PrefStore.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "progress/Configs.h"
+#include "progress/GM.h"
+#include "progress/StoredKeys.h"
+#include "screen/G002.h"
+#include "screen/G00201.h"
+#include "screen/GameList.h"
+#include "screen/ScreenDriver.h"
+#include "shell/MainScene.h"
+#include "shell/Toast.h"
+#include "shell/ToastManager.h"
+
+// A fresh world started as the program starts it; a game is then opened from a saved board (row 0
+// first) into the home screen's content, as the game list does.
+class PopupWorld : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60;
+
+  PopupWorld() {
+    engine::Log::SetPrintLevel(engine::Log::Level::Error);
+    engine::WorldOptions options;
+    options.seed = 11;
+    world = std::make_unique<engine::World>(std::move(options));
+    ScreenDriver::StartUp(*world);
+    world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
+  }
+  ~PopupWorld() override {
+    world.reset();
+    engine::Log::SetPrintLevel(engine::Log::Level::Info);
+  }
+
+  void Frame() { world->Frame(kFrame); }
+  void Run(double seconds) { world->RunFor(seconds, kFrame); }
+
+  // A saved game of 40 cells (index order: row 0 first) and queue slots 2 and 3, then the game
+  // screen opened from the home screen as a player would.
+  G002& OpenGame(const std::vector<double>& cells, double current, double next) {
+    std::string map;
+    for (size_t i = 0; i < M002::kCellCount; ++i) {
+      if (i > 0) map += ',';
+      map += BigNum(i < cells.size() ? cells[i] : 0).ToStorageString();
+    }
+    GM& gm = GM::GetInstance();
+    gm.SetSavedGameID(M002::kGameId);
+    gm.SaveGame(map, "0,0," + BigNum(current).ToStorageString() + "," +
+                         BigNum(next).ToStorageString() + ",0");
+    screen = ScreenDriver::BuildGameScene(*world);
+    home = MainScene::instance();
+    host = GameList::instance();
+    board = M002::GetInstance();
+    EXPECT_NE(screen, nullptr);
+    return *screen;
+  }
+
+  static int Cell(int row, int col) { return M002::GetIndex(row, col); }
+
+  // Every board value as a list, row 0 first.
+  std::vector<double> Values() const {
+    std::vector<double> out;
+    for (int i = 0; i < M002::kCellCount; ++i)
+      out.push_back(board->GetNumber(i).ToDouble());
+    return out;
+  }
+
+  std::vector<std::string> ToastTexts() const {
+    std::vector<std::string> out;
+    for (const auto& toast : ToastManager::GetInstance()->Toasts()) {
+      if (Toast* t = toast.Get(); t && t->text) out.push_back(t->text->GetText());
+    }
+    return out;
+  }
+
+  void SetGems(int32_t gems) {
+    GM& gm = GM::GetInstance();
+    gm.ConsumeGEM(gm.diamond);
+    gm.AddDiamond(gems);
+  }
+
+  std::unique_ptr<engine::World> world;
+  MainScene* home = nullptr;
+  GameList* host = nullptr;
+  G002* screen = nullptr;
+  M002* board = nullptr;
+};
+
+// A full board without equal neighbours: v(r, c) = 2^(1 + (r + 2c) mod 10), rows fromRow..7.
+inline std::vector<double> Checkered(int fromRow) {
+  std::vector<double> cells(M002::kCellCount, 0);
+  for (int r = fromRow; r < M002::CONSTANT_MAP_ROW; ++r) {
+    for (int c = 0; c < M002::CONSTANT_MAP_COL; ++c)
+      cells[static_cast<size_t>(M002::GetIndex(r, c))] = std::pow(2.0, 1 + (r + 2 * c) % 10);
+  }
+  return cells;
+}

@@ -1,0 +1,242 @@
+#include <string>
+
+#include "PopupWorld.h"
+#include "engine/Button.h"
+#include "engine/Math.h"
+#include "progress/Configs.h"
+#include "progress/LanguageManager.h"
+
+namespace {
+
+// Column 0 holds 2, 4, 8 from the top; column 1 holds 16 and 16 apart from each other; column 4
+// holds 32 on 64.
+std::vector<double> Columns() {
+  std::vector<double> cells(M002::kCellCount, 0);
+  auto at = [&](int row, int col) -> double& {
+    return cells[static_cast<size_t>(M002::GetIndex(row, col))];
+  };
+  at(7, 0) = 2;
+  at(6, 0) = 4;
+  at(5, 0) = 8;
+  at(7, 2) = 16;
+  at(6, 2) = 128;
+  at(5, 2) = 16;
+  at(7, 4) = 64;
+  at(6, 4) = 32;
+  return cells;
+}
+
+void Tap(G00201* view) {
+  ASSERT_NE(view, nullptr);
+  auto* button = view->GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr) << "the block was not made tappable";
+  button->Click();
+}
+
+}  // namespace
+
+class PowerUpTest : public PopupWorld {
+ protected:
+  G002& Open() {
+    G002& game = OpenGame(Columns(), 2, 4);
+    board->m_isStart = true;  // as after the first drop
+    return game;
+  }
+  G00201* View(int row, int col) { return screen->blocks[static_cast<size_t>(Cell(row, col))]; }
+};
+
+TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePrice) {
+  G002& game = Open();
+  SetGems(200);
+  game.OnClickProp(static_cast<int>(PowerUps::Delete));
+  ASSERT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
+  G00201* eight = View(5, 0);
+  Tap(View(6, 0));
+  EXPECT_TRUE(board->isPlaying);
+  EXPECT_TRUE(screen->hammerImage->IsActiveSelf());
+  Run(1.0);
+  EXPECT_EQ(board->GetNumber(6, 0).ToDouble(), 4) << "the hammer is still on its way";
+  Run(0.1);
+  // Smashed and settling: the 8 moves up into the emptied cell.
+  EXPECT_EQ(board->GetNumber(6, 0).ToDouble(), 8);
+  EXPECT_EQ(board->GetNumber(5, 0).ToDouble(), 0);
+  Run(2.0);
+  EXPECT_EQ(View(6, 0), eight);
+  EXPECT_EQ(View(5, 0), nullptr);
+  const engine::Vec3 at = eight->GetNode()->GetLocalPosition();
+  const engine::Vec3 cell = G00201::GetToPosition(6, 0);
+  EXPECT_NEAR(at.x, cell.x, 0.01);
+  EXPECT_NEAR(at.y, cell.y, 0.01);
+  EXPECT_EQ(eight->GetNode()->GetParent(), screen->m_map);
+  EXPECT_EQ(GM::GetInstance().diamond, 0);
+  EXPECT_EQ(board->m_curPropId, 0);
+  EXPECT_FALSE(board->m_isPuase);
+  EXPECT_FALSE(board->isPlaying);
+  EXPECT_FALSE(home->panel_handle->IsActiveSelf());
+  EXPECT_FALSE(screen->explodeParticle->IsActiveSelf());
+}
+
+struct ShortCase {
+  const char* name;
+  int type;
+  int32_t gems;  // one short of the price
+};
+
+class PowerUpShortage : public PowerUpTest, public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
+  G002& game = Open();
+  SetGems(GetParam().gems);
+  if (GetParam().type == static_cast<int>(PowerUps::Undo)) {
+    game.UndoPowerUp(GetParam().type);
+  } else {
+    game.OnClickProp(GetParam().type);
+  }
+  Frame();
+  ASSERT_FALSE(ToastTexts().empty());
+  EXPECT_EQ(ToastTexts().back(), Language::GetText("TXT_NO_50001"));
+  EXPECT_EQ(board->m_curPropId, 0);
+  EXPECT_FALSE(board->m_isPuase);
+  EXPECT_FALSE(home->panel_handle->IsActiveSelf());
+  EXPECT_EQ(GM::GetInstance().diamond, GetParam().gems);
+  EXPECT_EQ(home->curBtnType, "shop");
+  // Nothing stays half-selected: the next affordable press selects.
+  SetGems(1000);
+  game.OnClickProp(static_cast<int>(PowerUps::Swap));
+  EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Swap));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, PowerUpShortage,
+                         ::testing::Values(ShortCase{"Swap", 1, 299}, ShortCase{"Delete", 2, 199},
+                                           ShortCase{"Undo", 3, 99}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PowerUpTest, PressingTheSelectedPowerUpAgainCancelsWithoutPaying) {
+  for (int type : {1, 2}) {
+    G002& game = Open();
+    SetGems(type == 1 ? 300 : 5000);
+    const int32_t before = GM::GetInstance().diamond;
+    game.OnClickProp(type);
+    ASSERT_EQ(board->m_curPropId, type);
+    EXPECT_TRUE(board->m_isPuase);
+    SetGems(0);  // whatever the balance, a cancel is free
+    game.OnClickProp(type);
+    EXPECT_EQ(board->m_curPropId, 0);
+    EXPECT_FALSE(board->m_isPuase);
+    EXPECT_EQ(GM::GetInstance().diamond, 0);
+    SetGems(before);
+    EXPECT_FALSE(home->panel_handle->IsActiveSelf());
+    EXPECT_EQ(View(6, 0)->GetComponent<engine::Button>(), nullptr);
+  }
+}
+
+TEST_F(PowerUpTest, CancelReturnsEveryLentBlockAtTheSameScreenPosition) {
+  G002& game = Open();
+  SetGems(300);
+  std::vector<std::pair<G00201*, engine::Vec3>> before;
+  for (G00201* view : screen->blocks) {
+    if (view) before.emplace_back(view, view->GetNode()->GetPosition());
+  }
+  ASSERT_EQ(before.size(), 8u);
+  engine::Node* item = screen->GetNode()->Find("img_pros/item1");
+  ASSERT_NE(item, nullptr);
+  const engine::Vec3 itemAt = item->GetPosition();
+
+  game.OnClickProp(static_cast<int>(PowerUps::Swap));
+  for (auto& [view, at] : before)
+    EXPECT_EQ(view->GetNode()->GetParent(), home->panel_handle);
+  EXPECT_EQ(item->GetParent(), home->panel_handle);
+  Run(0.5);
+  // The overlay's own button cancels.
+  home->propObj[0]->Click();
+  for (auto& [view, at] : before) {
+    EXPECT_EQ(view->GetNode()->GetParent(), screen->m_map);
+    const engine::Vec3 now = view->GetNode()->GetPosition();
+    EXPECT_NEAR(now.x, at.x, 0.01);
+    EXPECT_NEAR(now.y, at.y, 0.01);
+  }
+  EXPECT_EQ(item->GetParent(), screen->m_pannel_props);
+  EXPECT_NEAR(item->GetPosition().x, itemAt.x, 0.01);
+  EXPECT_NEAR(item->GetPosition().y, itemAt.y, 0.01);
+  EXPECT_TRUE(screen->m_tranformObjs.empty());
+  EXPECT_EQ(board->m_curPropId, 0);
+}
+
+TEST_F(PowerUpTest, SwapOfEqualNumbersShowsTheToastAndSelectsNothing) {
+  G002& game = Open();
+  SetGems(300);
+  const std::vector<double> start = Values();
+  game.OnClickProp(static_cast<int>(PowerUps::Swap));
+  Tap(View(7, 2));
+  EXPECT_TRUE(View(7, 2)->SelectMark()->IsActiveSelf());
+  Tap(View(5, 2));
+  Run(0.5);
+  ASSERT_FALSE(ToastTexts().empty());
+  EXPECT_EQ(ToastTexts().back(), "No need to swap same numbers");
+  EXPECT_TRUE(board->blocksToSwap.empty());
+  EXPECT_FALSE(View(7, 2)->SelectMark()->IsActiveSelf());
+  EXPECT_FALSE(View(5, 2)->SelectMark()->IsActiveSelf());
+  EXPECT_EQ(Values(), start);
+  EXPECT_EQ(GM::GetInstance().diamond, 300);
+  EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Swap));  // still choosing
+}
+
+TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) {
+  // Column 0: 2, 4, 8 from the top; column 1: 16, 8. The 8s only touch at a corner.
+  std::vector<double> cells(M002::kCellCount, 0);
+  cells[static_cast<size_t>(Cell(7, 0))] = 2;
+  cells[static_cast<size_t>(Cell(6, 0))] = 4;
+  cells[static_cast<size_t>(Cell(5, 0))] = 8;
+  cells[static_cast<size_t>(Cell(7, 1))] = 16;
+  cells[static_cast<size_t>(Cell(6, 1))] = 8;
+  G002& game = OpenGame(cells, 2, 4);
+  board->m_isStart = true;
+  SetGems(300);
+  game.OnClickProp(static_cast<int>(PowerUps::Swap));
+  Tap(View(6, 0));
+  Tap(View(6, 1));
+  EXPECT_TRUE(board->isPlaying);
+  Run(3.0);
+  EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 2);
+  EXPECT_EQ(board->GetNumber(6, 0).ToDouble(), 16);
+  EXPECT_EQ(board->GetNumber(5, 0).ToDouble(), 0);
+  EXPECT_EQ(board->GetNumber(6, 1).ToDouble(), 4);
+  EXPECT_EQ(GM::GetInstance().diamond, 0);
+  EXPECT_EQ(board->m_curPropId, 0);
+  EXPECT_FALSE(board->m_isPuase);
+  EXPECT_FALSE(home->panel_handle->IsActiveSelf());
+  EXPECT_FALSE(board->isPlaying);
+  for (int i = 0; i < M002::kCellCount; ++i) {
+    G00201* view = screen->blocks[static_cast<size_t>(i)];
+    EXPECT_EQ(view != nullptr, !board->GetNumber(i).IsZero()) << i;
+    if (view) {
+      EXPECT_EQ(view->GetNode()->GetParent(), screen->m_map) << i;
+    }
+  }
+}
+
+TEST_F(PowerUpTest, UndoAfterAnEliminationRestoresTheSmallNumbersButNotTheTable) {
+  std::vector<double> cells(M002::kCellCount, 0);
+  cells[static_cast<size_t>(Cell(7, 0))] = 512;
+  cells[static_cast<size_t>(Cell(7, 4))] = 2;
+  cells[static_cast<size_t>(Cell(7, 3))] = 8;
+  G002& game = OpenGame(cells, 512, 8);
+  SetGems(100);
+  const BigNum firstBefore = Configs::TLifes2().Find(1)->Number;
+  game.OnClickBox(0);
+  Run(3.0);
+  ASSERT_EQ(board->GetNumber(7, 0).ToDouble(), 1024);
+  ASSERT_EQ(board->GetNumber(7, 4).ToDouble(), 0) << "the 2 is eliminated";
+  EXPECT_EQ(Configs::TLifes2().Find(1)->Number.ToDouble(), firstBefore.ToDouble() * 2);
+
+  game.UndoPowerUp(static_cast<int>(PowerUps::Undo));
+  Run(0.5);
+  EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 512);
+  EXPECT_EQ(board->GetNumber(7, 4).ToDouble(), 2);
+  EXPECT_EQ(board->GetBlood().ToDouble(), 512);
+  ASSERT_NE(View(7, 4), nullptr);
+  EXPECT_EQ(View(7, 4)->number.ToDouble(), 2);
+  EXPECT_EQ(Configs::TLifes2().Find(1)->Number.ToDouble(), firstBefore.ToDouble() * 2);
+  EXPECT_EQ(GM::GetInstance().diamond, 0);
+  EXPECT_EQ(board->m_curPropId, 0);
+}
