@@ -7,7 +7,9 @@
 #include "board/BoardHooks.h"
 #include "board/M002.h"
 #include "board/MoveRunner.h"
+#include "engine/Node.h"
 #include "engine/PrefStore.h"
+#include "engine/PrefabRegistry.h"
 #include "progress/AchiveData.h"
 #include "progress/Configs.h"
 #include "progress/GM.h"
@@ -404,6 +406,56 @@ TEST_F(Milestones, RepeatWithAnEqualNeighbourOffersNothing) {
   board->AddBock(0);
   board->Delete(30);
   EXPECT_FALSE(board->showCreatedAgain);
+}
+
+}  // namespace
+
+namespace {
+
+class BlockPool : public BoardWorld {};
+
+TEST_F(BlockPool, ReusesFreedViewsFirstInFirstOut) {
+  int built = 0;
+  world->Prefabs().Register("Prefabs/G00201", [&](engine::Node* parent) {
+    ++built;
+    return world->CreateNode("block", parent);
+  });
+  std::vector<std::pair<std::string, int>> inits;
+  BoardHooks::Get().initBlockView = [&](engine::Node*, const BigNum& n, int idx) {
+    inits.emplace_back(n.ToString(), idx);
+  };
+  OpenBoard();
+  engine::Node* parent = world->CreateNode("map");
+  engine::Node* a = board->CreateBlock(BigNum(2), 7, parent);
+  engine::Node* b = board->CreateBlock(BigNum(4), 8, parent);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(built, 2) << "an empty pool makes new views";
+  board->FreeBlock(a);
+  board->FreeBlock(a);
+  board->FreeBlock(b);
+  EXPECT_FALSE(a->IsActiveSelf());
+  EXPECT_EQ(board->m_blockPool.size(), 2u) << "a view already in the pool is not added twice";
+
+  engine::Node* other = world->CreateNode("other");
+  EXPECT_EQ(board->CreateBlock(BigNum(1024), 3, other), a);
+  EXPECT_EQ(board->CreateBlock(BigNum(8), 4, other), b);
+  EXPECT_EQ(built, 2);
+  EXPECT_TRUE(a->IsActiveSelf());
+  EXPECT_EQ(a->GetParent(), other);
+  const std::vector<std::pair<std::string, int>> want = {
+      {"2", 7}, {"4", 8}, {"1.024K", 3}, {"8", 4}};
+  EXPECT_EQ(inits, want);
+}
+
+TEST_F(BlockPool, FirstActiveChild) {
+  OpenBoard();
+  engine::Node* parent = world->CreateNode("slot");
+  EXPECT_EQ(M002::FindEnabledChildObject(parent), nullptr);
+  engine::Node* hidden = world->CreateNode("hidden", parent);
+  engine::Node* shown = world->CreateNode("shown", parent);
+  hidden->SetActive(false);
+  EXPECT_EQ(M002::FindEnabledChildObject(parent), shown);
 }
 
 }  // namespace
