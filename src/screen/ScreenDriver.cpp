@@ -63,6 +63,7 @@ G002* ScreenDriver::BuildGameScene(engine::World& world) {
   GameList* list = GameList::Attach(*home);
   if (home->gamelist) home->gamelist->SetActive(false);
   if (home->content) home->content->SetActive(true);
+  home->MenuOut();
   GM::GetInstance().m_gameId = M002::kGameId;
   list->LoadGame(M002::kGameId, 0, false);
   world.Frame(kFrame);

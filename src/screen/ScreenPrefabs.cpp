@@ -148,11 +148,13 @@ Node* BuildBoard(Node* root, G002* screen) {
     if (G002* self = ref.Get()) self->OnMapUp(e);
   });
 
-  Node* board = MakeNode(touch, "board", {590, 920}, {0, 115});
-  AddImage(board, "panel", kTray);
-  Node* rim = MakeNode(board, "rim", {600, 930});
-  AddImage(rim, "panel", Color{kRim.r, kRim.g, kRim.b, 0.35f});
-  rim->SetAsFirstSibling();
+  // The board container's origin is the board's centre line; the cells (rows -440..330) sit
+  // 55 below it, so the tray is centred there.
+  Node* board = MakeNode(touch, "board", {550, 880}, {0, 115});
+  Node* rim = MakeNode(board, "rim", {604, 934}, {0, -55});
+  AddImage(rim, "panel", Color{kRim.r, kRim.g, kRim.b, 0.45f});
+  Node* tray = MakeNode(board, "tray", {584, 914}, {0, -55});
+  AddImage(tray, "panel", kTray);
 
   Node* wells = MakeNode(board, "cells", {550, 880});
   for (int index = 0; index < M002::kCellCount; ++index) {
@@ -179,14 +181,8 @@ Node* BuildBoard(Node* root, G002* screen) {
 }
 
 void BuildLauncher(Node* root, G002* screen) {
-  Node* pad = MakeNode(root, "launcher", {600, 130}, {0, kLauncherY});
+  Node* pad = MakeNode(root, "launcher", {600, 112}, {0, kLauncherY - 6});
   AddImage(pad, "pill", kPanel);
-  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
-    if (col == G002::kCurrentSlot) continue;
-    Node* mark = MakeNode(pad, "mark" + std::to_string(col), {18, 18},
-                          {110.0f * static_cast<float>(col) - 220, 0});
-    AddImage(mark, "dot", Color{kInkSoft.r, kInkSoft.g, kInkSoft.b, 0.35f});
-  }
   Node* ring = MakeNode(root, "slot_ring", {104, 104}, {0, kLauncherY});
   AddImage(ring, "ring", Color{1, 1, 1, 0.25f});
 
@@ -222,7 +218,7 @@ void BuildLauncher(Node* root, G002* screen) {
   Node* nextView = engine::World::Current().Prefabs().Instantiate(G00201::kPrefab, next);
   if (nextView) {
     nextView->SetLocalPosition({0, 0, 0});
-    nextView->SetLocalScale(0.55f);
+    nextView->SetLocalScale(0.6f);
     if (auto* image = nextView->GetComponent<engine::Image>()) image->SetRaycastTarget(false);
     screen->nextNumber = nextView;
   }
@@ -361,7 +357,7 @@ Node* BuildGameScreen(Node* parent) {
 
   // The mask moves with the board; its rim marks the ceiling the blocks rest against.
   Node* mask = MakeNode(root, "mask", {590, 20}, {0, kBoardY});
-  Node* ceiling = MakeNode(mask, "ceiling", {570, 10}, {0, 455});
+  Node* ceiling = MakeNode(mask, "ceiling", {540, 8}, {0, 392});
   AddImage(ceiling, "bar", Color{kRim.r, kRim.g, kRim.b, 0.9f});
   screen->m_mask = mask;
 
