@@ -297,16 +297,21 @@ Node* BuildNewBlock(Node* parent) {
                         {-72.5f, -24.3f, 4, kOrange}, {-24.3f, 24.3f, 5, kPink},
                         {24.3f, 72.5f, 4, kOrange},   {72.5f, 121, 3, kBlue},
                         {121, 145, 2, kGrey}};
+  AddImage(MakeNode(bar, "frame", {298, 50}), "pill", kInk);
   for (const Band& band : bands) {
     const float width = band.to - band.from;
-    Node* cell = MakeNode(bar, "x" + std::to_string(band.multiplier), {width - 1.5f, 40},
-                          {(band.from + band.to) * 0.5f, 0});
-    AddImage(cell, "bar", band.color);
+    const bool end = band.multiplier == 2;
+    Node* cell = MakeNode(bar, "x" + std::to_string(band.multiplier), {width + (end ? 8 : 0), 42},
+                          {(band.from + band.to) * 0.5f + (band.from < 0 ? -4.0f : 4.0f) * end, 0});
+    AddImage(cell, end ? "pill" : "rect", band.color);
     MakePlainText(cell, "txt", "x" + std::to_string(band.multiplier), {width - 4, 28}, {0, 1}, 14,
                   Color::White());
   }
-  Node* arrow = MakeNode(bar, "arrow", {26, 26}, {-NewBlockCreated::kArrowSwing, 30});
-  AddIcon(arrow, "arrow", kInk)->GetNode()->SetLocalRotation(-90);
+  // The needle: a slim post with a knob, reaching over the bar.
+  Node* arrow = MakeNode(bar, "arrow", {10, 66}, {-NewBlockCreated::kArrowSwing, 0});
+  AddImage(arrow, "bar", Color::White());
+  AddImage(MakeNode(arrow, "edge", {4, 58}), "bar", kInk);
+  AddImage(MakeNode(arrow, "knob", {22, 22}, {0, 38}), "circle", kInk);
   popup->arrow = arrow;
 
   engine::Text* adLabel = nullptr;
@@ -323,11 +328,17 @@ Node* BuildNewBlock(Node* parent) {
 void MakeNumberRow(Node* card, float y, G00201** prev, G00201** current, G00201** next) {
   Node* row = MakeNode(card, "numbers", {760, 260}, {0, y});
   AddImage(row, "card", kWell);
-  *prev = MakeBlock(row, "prev", {-250, 0}, 1.25f);
+  constexpr float kSide = 1.25f;
+  *prev = MakeBlock(row, "prev", {-250, 0}, kSide);
   *current = MakeBlock(row, "current", {0, 0}, 1.9f);
-  *next = MakeBlock(row, "next", {250, 0}, 1.25f);
-  for (float x : {-135.0f, 135.0f})
-    MakePlainText(row, "chevron", ">", {40, 60}, {x, 0}, 48, kInkSoft);
+  *next = MakeBlock(row, "next", {250, 0}, kSide);
+  // Each chevron belongs to its side block, so a hidden half takes its chevron along.
+  if (*prev) {
+    MakePlainText((*prev)->GetNode(), "chevron", ">", {32, 48}, {115 / kSide, 0}, 38, kInkSoft);
+  }
+  if (*next) {
+    MakePlainText((*next)->GetNode(), "chevron", ">", {32, 48}, {-115 / kSide, 0}, 38, kInkSoft);
+  }
 }
 
 // --- number-added popup
@@ -354,11 +365,15 @@ Node* BuildNumberRemoved(Node* parent) {
   Node* root = MakeCard(parent, "G00205", {860, 820}, &card);
   auto* notice = root->AddComponent<G00205>();
   MakeRibbon(card, 410, kBlue, "TXT_NO_10034");
-  MakeLabel(card, "txt_content", "TXT_NO_10037", {740, 70}, {0, 250}, 44, kInkSoft);
+  Node* broom = MakeNode(card, "badge", {110, 110}, {0, 260});
+  AddImage(broom, "circle", kGold);
+  AddIcon(MakeNode(broom, "icon", {64, 64}), "sparkle");
   MakeNumberRow(card, 40, &notice->prevRemoved, &notice->currentRemoved, &notice->nextRemoved);
   if (notice->currentRemoved) {
-    Node* cross = MakeNode(notice->currentRemoved->GetNode(), "cross", {70, 70}, {0, 0});
-    AddIcon(cross, "close", Color{1, 1, 1, 0.85f});
+    // The removed number wears a red cross in its corner.
+    Node* cross = MakeNode(notice->currentRemoved->GetNode(), "cross", {40, 40}, {44, 44});
+    AddImage(cross, "circle", kPink);
+    AddIcon(MakeNode(cross, "icon", {24, 24}), "close");
   }
   auto* ok = MakeButton(card, "btn_ok", {460, 140}, {0, -250}, kGreen, "TXT_NO_20005", "check");
   OnClick<G00205>(ok, notice, [](G00205& self) { self.Continue(); });
