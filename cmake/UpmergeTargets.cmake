@@ -1,6 +1,7 @@
 # Per-target warning and sanitizer flags, so nothing leaks into third-party code.
 function(upmerge_target_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(UPMERGE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -51,8 +51,9 @@ void AchiveData::Read() {
   // The first step of each chain, in table order, then ordered by chain type.
   std::vector<const TAchive*> firstSteps;
   for (const auto& [key, row] : Configs::TAchives()) {
+    const auto type = row.Type;
     const bool seen = std::any_of(firstSteps.begin(), firstSteps.end(),
-                                  [&](const TAchive* s) { return s->Type == row.Type; });
+                                  [type](const TAchive* s) { return s->Type == type; });
     if (!seen) firstSteps.push_back(&row);
   }
   std::stable_sort(firstSteps.begin(), firstSteps.end(),
