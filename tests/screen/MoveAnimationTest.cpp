@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Chains, ComboBadge,
                          ::testing::Values(ChainCase{"two", 2, "2"}, ChainCase{"three", 3, "3"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(MoveAnimation, SettleWithNothingMovingGoesStraightOn) {
+TEST_F(MoveAnimation, TargetUnderItsPartnerRisesIntoPlace) {
   // The landed 2 joins a 2 in the row above: the target is the landing cell, which then rises.
   SetBoard({{{7, 0}, 2}});
   driver->TapColumn(0);
@@ -133,6 +133,22 @@ TEST_F(MoveAnimation, SettleWithNothingMovingGoesStraightOn) {
   ASSERT_NE(View(7, 0), nullptr);
   EXPECT_EQ(View(7, 0)->GetNode()->GetLocalPosition(), G002::CellPosition(7, 0));
   EXPECT_FALSE(Board().isPlaying);
+}
+
+// A 2 landing at the top beside a 2 merges into itself (the higher index); nothing falls, so the
+// settle ends in the same step and the 4 then meets the 4 below its old partner at once.
+TEST_F(MoveAnimation, SettleWithNothingMovingGoesStraightOn) {
+  SetBoard({{{7, 0}, 2}, {{7, 2}, 4}});
+  Screen().OnClickBox(1);
+  while (!(Board().isPlaying && Board().GetNumber(7, 1) == BigNum(4)))
+    Frame();
+  const double firstMerge = driver->World().GetClock().Time();
+  while (!(Board().GetNumber(7, 2) == BigNum(8)))
+    Frame();
+  // The second merge starts as the first ends: 0.2 s, with no settle animation between them.
+  EXPECT_NEAR(driver->World().GetClock().Time() - firstMerge, 0.2, 1.5 * ScreenDriver::kFrame);
+  ASSERT_TRUE(driver->Settle());
+  EXPECT_EQ(Screen().m_dobleTotal, 2);
 }
 
 struct ScoreCase {

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ScreenFixture.h"
+#include "board/M002.h"
+#include "board/MoveRunner.h"
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
+#include "engine/World.h"
+#include "screen/Finish.h"
+#include "screen/G002.h"
+#include "screen/G00201.h"
+#include "shell/DialogManager.h"
+
+namespace {
+
+using LongGame = ScreenTest;
+
+int GreedyColumn(const M002& board) {
+  int best = -1, bestMerged = -1, bestRow = 0;
+  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+    int row = -1;
+    const int merged = MoveRunner::PreviewMergedCells(board.map, board.GetBlood(), col, row);
+    if (row < 0) continue;
+    if (merged > bestMerged || (merged == bestMerged && row < bestRow)) {
+      best = col;
+      bestMerged = merged;
+      bestRow = row;
+    }
+  }
+  return best;
+}
+
+// Every occupied cell has exactly one shown view with its number at its cell, and nothing else
+// of the pool is left visible on the board.
+void ExpectViewsMatchBoard(G002& screen, const M002& board, const std::string& when) {
+  int occupied = 0;
+  for (int index = 0; index < M002::kCellCount; ++index) {
+    const BigNum number = board.GetNumber(index);
+    G00201* view = screen.blocks[static_cast<std::size_t>(index)];
+    if (number.IsZero()) {
+      EXPECT_EQ(view, nullptr) << when << ": cell " << index << " is empty";
+      continue;
+    }
+    ++occupied;
+    ASSERT_NE(view, nullptr) << when << ": cell " << index << " has no view";
+    EXPECT_EQ(view->number, number) << when << ": cell " << index;
+    EXPECT_EQ(view->index, index) << when;
+    EXPECT_TRUE(view->GetNode()->IsActiveSelf()) << when << ": cell " << index;
+    EXPECT_EQ(view->GetNode()->GetParent(), screen.m_map) << when;
+    EXPECT_EQ(view->GetNode()->GetLocalPosition(), G002::CellPosition(index)) << when;
+  }
+  int shown = 0;
+  for (engine::Node* child : screen.m_map->GetChildren())
+    if (child->IsActiveSelf() && child->GetComponent<G00201>()) ++shown;
+  EXPECT_EQ(shown, occupied) << when << ": stray views on the board";
+}
+
+// A greedy game through eliminations and milestone popups (closed as they come) until the board
+// is full: after every settled move the views agree with the model.
+TEST_F(LongGame, ViewsFollowTheBoardThroughAWholeGame) {
+  M002& board = Board();
+  int moves = 0;
+  bool eliminated = false;
+  for (; moves < 400; ++moves) {
+    const int col = GreedyColumn(board);
+    if (col < 0) break;
+    const ScreenDriver::Move move = driver->TapColumn(col);
+    ASSERT_TRUE(move.settled) << "move " << moves << " never settled";
+    if (Finish::instance()) break;
+    while (driver->DialogOpen()) {
+      DialogManager::GetInstance()->Close();
+      driver->Run(0.6);
+    }
+    ASSERT_TRUE(driver->Settle());
+    driver->Run(0.25);  // the last pop of the target ends
+    eliminated = eliminated || board.highestNumberNew >= BigNum(1024);
+    ExpectViewsMatchBoard(Screen(), board, "after move " + std::to_string(moves));
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(moves, 30);
+  EXPECT_TRUE(eliminated) << "the game reached the elimination threshold";
+}
+
+TEST_F(LongGame, NewHighestNumberOpensThePopupWithConfetti) {
+  // 512 + 512 makes the first 1024: a new highest number at the threshold.
+  SetBoard({{{7, 0}, 512}}, 512);
+  Screen().OnClickBox(0);
+  for (int i = 0; i < 600 && !driver->DialogOpen(); ++i)
+    Frame();
+  ASSERT_TRUE(driver->DialogOpen());
+  engine::Node* top = DialogManager::GetInstance()->Top();
+  ASSERT_NE(top, nullptr);
+  auto* view = top->GetComponentInChildren<G00201>(true);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->number, BigNum(1024));
+  ASSERT_EQ(Screen().confettis.size(), 2u);
+  for (engine::Node* confetti : Screen().confettis)
+    EXPECT_TRUE(confetti->IsActiveSelf());
+  const float lasts = Screen().confettis[1]->GetComponent<engine::ParticleBurst>()->Duration();
+  driver->Run(lasts + 0.1);
+  for (engine::Node* confetti : Screen().confettis)
+    EXPECT_FALSE(confetti->IsActiveSelf());
+}
+
+TEST_F(LongGame, PushRisesTowardTheRestingHeightAndNoFurther) {
+  SetBoard({});
+  engine::Node* map = Screen().m_map;
+  map->SetLocalPosition({0, -300, 0});
+  Screen().BackMap(1);
+  driver->Run(0.2);
+  EXPECT_FLOAT_EQ(map->GetLocalPosition().y, -250);
+  Screen().BackMap(2);
+  driver->Run(0.2);
+  EXPECT_FLOAT_EQ(map->GetLocalPosition().y, -150);
+  Screen().BackMap(3);
+  driver->Run(0.2);
+  EXPECT_FLOAT_EQ(map->GetLocalPosition().y, 0) << "a continue's push stops at the resting height";
+  EXPECT_FALSE(Screen().m_isBack);
+  Screen().BackMap(1);
+  driver->Run(0.2);
+  EXPECT_FLOAT_EQ(map->GetLocalPosition().y, 0);
+}
+
+}  // namespace
