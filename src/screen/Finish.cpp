@@ -15,6 +15,7 @@
 #include "screen/G002.h"
 #include "screen/G00201.h"
 #include "screen/G00203.h"
+#include "screen/GetGems.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogManager.h"
 #include "shell/MainScene.h"
@@ -34,6 +35,13 @@ constexpr int kContinueAward = 5;
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
   if (MainScene* home = MainScene::instance()) home->onClickBottom("shop02");
+}
+
+bool ShopShown() {
+  MainScene* home = MainScene::instance();
+  if (home == nullptr) return false;
+  auto page = home->nodes.find("shop");
+  return page != home->nodes.end() && page->second.Get() && page->second->IsActiveInHierarchy();
 }
 
 }  // namespace
@@ -99,6 +107,8 @@ void Finish::OnClickPowerUp(int32_t id) {
     Shortage();
     // Hidden until the free-gems offer that follows the shop is taken or declined.
     if (engine::Node* parent = GetNode()->GetParent()) parent->SetActive(false);
+    // Without a shop page to close, the offer comes at once: the dialog must come back.
+    if (!ShopShown()) GetGems::Open(nullptr);
     return;
   }
   m_closing = true;

@@ -1,9 +1,13 @@
 #include <string>
 
 #include "PopupWorld.h"
+#include "ads/AdAndAnalyticsManager.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
 #include "engine/Text.h"
 #include "screen/Finish.h"
 #include "screen/G00203.h"
+#include "screen/GetGems.h"
 #include "shell/DialogManager.h"
 
 namespace {
@@ -157,10 +161,82 @@ TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDe
   Frame();
   EXPECT_FALSE(dialog->GetNode()->GetParent()->IsActiveSelf());
   EXPECT_EQ(board->m_curPropId, 0);
-  board->DelayNoThanks();
+  EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
+  // No shop page exists to close, so the free-gems offer follows at once.
+  Run(0.5);
+  GetGems* offer = GetGems::instance();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->gemsText->GetText(), "+100");
+  offer->NoThanks();
+  Run(0.2);
+  EXPECT_TRUE(home->blackFade->IsActiveSelf());
   Run(0.6);
   EXPECT_TRUE(dialog->GetNode()->GetParent()->IsActiveSelf());
   EXPECT_FALSE(home->blackFade->IsActiveSelf());
+  EXPECT_EQ(GetGems::instance(), nullptr);
+  EXPECT_EQ(Finish::instance(), dialog);
+}
+
+TEST_F(GameOverTest, FreeGemsOfferPaysWhenItsAdRewards) {
+  OpenGame(Checkered(1), 8, 8);
+  SetGems(150);
+  Run(0.5);
+  Finish::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  Run(0.5);
+  ASSERT_NE(GetGems::instance(), nullptr);
+  AdAndAnalyticsManager& ads = AdAndAnalyticsManager::GetInstance();
+  ads.showRewarded = [&ads] {
+    ads.RewardAmount();
+    return true;
+  };
+  GetGems::instance()->Get();
+  EXPECT_TRUE(Finish::instance()->GetNode()->GetParent()->IsActiveSelf());
+  EXPECT_EQ(GM::GetInstance().diamond, 250);
+  Run(1.6);
+  EXPECT_EQ(GetGems::instance(), nullptr);
+  // Now the hammer continue can be paid.
+  Finish::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  Run(1.0);
+  EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
+}
+
+TEST_F(GameOverTest, FirstShareOfTheDayPaysFiveGemsOnce) {
+  OpenGame(Checkered(1), 8, 8);
+  SetGems(0);
+  Run(0.5);
+  Finish::instance()->OnClickAgain();
+  Run(1.0);
+  G00203* over = GameOverDialog();
+  ASSERT_NE(over, nullptr);
+  over->OnClickShare();
+  over->OnClickShare();
+  Run(2.0);
+  EXPECT_EQ(GM::GetInstance().diamond, G00203::kShareGems);
+  EXPECT_EQ(world->GetPlatform().HeadlessSystemOrNull()->SharedTexts().size(), 2u);
+}
+
+TEST_F(GameOverTest, BackKeyPausesTheGameAndTheHomeWayLeavesIt) {
+  OpenGame(RowOneGap(), 2, 4);
+  board->m_score = BigNum(640);
+  world->GetInput().Back();
+  Frame();
+  EXPECT_TRUE(board->m_isPuase);
+  Run(0.6);
+  engine::Node* pause = DialogManager::GetInstance()->Top();
+  ASSERT_NE(pause, nullptr);
+  pause->FindDeep("btn_home")->GetComponent<engine::Button>()->Click();
+  Run(0.6);
+  EXPECT_EQ(GM::GetInstance().GetScore(M002::kGameId).ToDouble(), 640);
+  EXPECT_FALSE(home->content->IsActiveSelf());
+  EXPECT_TRUE(home->gamelist->IsActiveSelf());
+  EXPECT_EQ(GM::GetInstance().m_gameId, 0);
+  // Back into the game: the same screen shows the saved game again.
+  host->OnClickStartGame(M002::kGameId);
+  Run(0.5);
+  EXPECT_EQ(G002::GetInstance(), screen);
+  EXPECT_TRUE(screen->GetNode()->IsActiveInHierarchy());
+  EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), Checkered(1)[static_cast<size_t>(Cell(7, 0))]);
+  EXPECT_FALSE(board->m_isPuase);
 }
 
 TEST_F(GameOverTest, PauseRestartStartsAFreshGame) {
