@@ -4,10 +4,12 @@
 
 #include "board/M002.h"
 #include "engine/Clock.h"
+#include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
 #include "engine/PrefabRegistry.h"
+#include "engine/Routine.h"
 #include "engine/World.h"
 #include "progress/AchiveData.h"
 #include "progress/AudioManager.h"
@@ -24,6 +26,32 @@
 #include "shell/DialogManager.h"
 #include "shell/MainScene.h"
 #include "shell/ShellPrefabs.h"
+
+namespace {
+
+// Opens the game screen on the home screen as the game list does, without the page animation.
+void OpenGame(MainScene& home) {
+  GameList* list = GameList::Attach(home);
+  if (home.gamelist) home.gamelist->SetActive(false);
+  if (home.content) home.content->SetActive(true);
+  home.MenuOut();
+  GM::GetInstance().m_gameId = M002::kGameId;
+  list->LoadGame(M002::kGameId, 0, false);
+}
+
+// Waits until the home screen beside it has started, then opens the game and leaves.
+class GameOpener : public engine::Component {
+ public:
+  void Start() override {
+    StartRoutine([this]() -> engine::Routine {
+      co_await engine::NextFrame();
+      if (MainScene* home = MainScene::instance()) OpenGame(*home);
+      Destroy();
+    });
+  }
+};
+
+}  // namespace
 
 ScreenDriver::ScreenDriver() : ScreenDriver(Options{}) {}
 
@@ -60,14 +88,16 @@ G002* ScreenDriver::BuildGameScene(engine::World& world) {
   if (!home) return nullptr;
   // The home screen starts first, as when the player opens a game from it.
   world.Frame(kFrame);
-  GameList* list = GameList::Attach(*home);
-  if (home->gamelist) home->gamelist->SetActive(false);
-  if (home->content) home->content->SetActive(true);
-  home->MenuOut();
-  GM::GetInstance().m_gameId = M002::kGameId;
-  list->LoadGame(M002::kGameId, 0, false);
+  OpenGame(*home);
   world.Frame(kFrame);
   return G002::GetInstance();
+}
+
+void ScreenDriver::BuildGameSceneIn(engine::Node* sceneRoot) {
+  engine::World& world = engine::World::Current();
+  engine::Node* homeNode = world.Prefabs().Instantiate(shell::kHomeScreenPrefab, sceneRoot);
+  if (!homeNode) return;
+  homeNode->AddComponent<GameOpener>();
 }
 
 G002& ScreenDriver::Screen() {

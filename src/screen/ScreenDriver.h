@@ -54,6 +54,9 @@ class ScreenDriver {
   // without the page animation); runs the frames in which each starts. Returns the game screen's
   // controller.
   static G002* BuildGameScene(engine::World& world);
+  // The same for a scene builder, which may not step the clock: the home screen now under
+  // sceneRoot, the game screen two frames later (once the home screen has started).
+  static void BuildGameSceneIn(engine::Node* sceneRoot);
 
   engine::World& World() { return *m_world; }
   G002& Screen();

@@ -8,8 +8,10 @@
 #include "engine/Clock.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/Scene.h"
 #include "engine/World.h"
 #include "screen/G002.h"
 #include "screen/G00201.h"
@@ -172,6 +174,28 @@ TEST_F(Guide, FingerBouncesAndStopsAtALaunch) {
   EXPECT_FALSE(finger->IsActiveSelf());
   ASSERT_TRUE(driver->Settle());
   EXPECT_TRUE(finger->IsActiveSelf()) << "the guide shows the finger again once the move is over";
+}
+
+}  // namespace
+
+namespace {
+
+// What the window and the screenshot do: a scene builder that must not step the clock.
+TEST(GameScene, SceneBuilderOpensTheGameOnceTheHomeScreenRuns) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  engine::World world;
+  ScreenDriver::StartUp(world);
+  world.Scenes().Register("game", [](engine::Node* root) { ScreenDriver::BuildGameSceneIn(root); });
+  ASSERT_TRUE(world.Scenes().LoadScene("game"));
+  world.Run(4);
+  G002* screen = G002::GetInstance();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->GetNode()->IsActiveInHierarchy());
+  EXPECT_NE(screen->bloodList[G002::kCurrentSlot], nullptr) << "the current number is shown";
+  screen->OnClickBox(0);
+  world.RunFor(1.5);
+  EXPECT_FALSE(M002::GetInstance()->GetNumber(7, 2).IsZero()) << "the guide's first drop";
+  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 }  // namespace
