@@ -49,6 +49,24 @@ void G00206::Start() {
   if (price) price->SetText("x" + std::to_string(StaticsAndConstants::DoubleHighestBlockPrice()));
 }
 
+int G00206::CellOfValue(const M002& board) const {
+  // The offer names the cell where the number was made; the settle step after that merge may
+  // have carried it up its column, so the block is looked for there, then anywhere.
+  if (indexInMap >= 0 && indexInMap < M002::kCellCount &&
+      board.GetNumber(indexInMap) == valueToDouble)
+    return indexInMap;
+  if (indexInMap >= 0 && indexInMap < M002::kCellCount) {
+    const int col = M002::GetCol(indexInMap);
+    for (int row = M002::CONSTANT_MAP_ROW - 1; row >= 0; --row) {
+      if (board.GetNumber(row, col) == valueToDouble) return M002::GetIndex(row, col);
+    }
+  }
+  for (int index = M002::kCellCount - 1; index >= 0; --index) {
+    if (board.GetNumber(index) == valueToDouble) return index;
+  }
+  return -1;
+}
+
 void G00206::DoubleIt() {
   if (m_closing) return;
   GM& gm = GM::GetInstance();
@@ -60,9 +78,10 @@ void G00206::DoubleIt() {
   }
   m_closing = true;
   M002* board = M002::GetInstance();
-  if (board && indexInMap >= 0 && indexInMap < M002::kCellCount) {
+  const int cell = board ? CellOfValue(*board) : -1;
+  if (cell >= 0) {
     const BigNum doubled = valueToDouble * 2;
-    board->setNumber(indexInMap, doubled);
+    board->setNumber(cell, doubled);
     board->EliminationAndIncrement(doubled);
     if (G002* screen = G002::GetInstance()) screen->RefreshMap(false, true);
     board->Down();

@@ -9,6 +9,7 @@ namespace engine {
 class Text;
 }
 class G00201;
+class M002;
 
 // The double-it offer ("Prefabs/G00206"): pay gems to double the highest block at once. Opened by
 // the board after a move that matched the highest number (Open); it manages its own mask.
@@ -30,5 +31,7 @@ class G00206 : public engine::Component {
   BigNum valueToDouble;
 
  private:
+  // The cell that holds the number to double now, -1 when it is gone.
+  int CellOfValue(const M002& board) const;
   bool m_closing = false;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "board/BoardHooks.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -464,6 +465,10 @@ Node* BuildClearBurst(Node* parent) {
 }  // namespace
 
 void RegisterPopupPrefabs(engine::PrefabRegistry& registry) {
+  // The board asks for the double-it offer through its slot; the popup set of this world answers.
+  BoardHooks::Get().showCreatedAgain = [](const BigNum& number, int current) {
+    G00206::Open(number, current);
+  };
   registry.Register(Finish::kPrefab, BuildFinish);
   registry.Register(G00203::kPrefab, BuildGameOver);
   registry.Register(NewBlockCreated::kPrefab, BuildNewBlock);

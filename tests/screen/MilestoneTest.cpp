@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "PopupWorld.h"
@@ -197,6 +198,37 @@ TEST_F(MilestoneTest, DoublingPaysRaisesThePriceAndDoublesTheCell) {
   EXPECT_TRUE(!node || node->IsDestroyed());
   ASSERT_NE(screen->blocks[static_cast<size_t>(Cell(7, 0))], nullptr);
   EXPECT_EQ(screen->blocks[static_cast<size_t>(Cell(7, 0))]->number.ToDouble(), 4096);
+}
+
+TEST_F(MilestoneTest, AMoveMatchingTheHighestNumberOffersToDoubleIt) {
+  world->Prefs().SetString(StoredKeys::HighestNumber, "2.048K");
+  std::vector<double> cells(M002::kCellCount, 0);
+  cells[static_cast<size_t>(Cell(7, 0))] = 1024;
+  cells[static_cast<size_t>(Cell(7, 1))] = 8;
+  G002& game = OpenGame(cells, 1024, 4);
+  game.OnClickBox(0);
+  Run(3.0);
+  ASSERT_EQ(board->GetNumber(7, 0).ToDouble(), 2048);
+  std::vector<G00206*> offers = world->FindComponents<G00206>();
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_EQ(offers[0]->indexInMap, Cell(6, 0)) << "the cell where the 2048 was made";
+  EXPECT_EQ(offers[0]->valueToDouble.ToDouble(), 2048);
+  EXPECT_EQ(offers[0]->block->number.ToDouble(), 2048);
+  // Only one offer per highest number.
+  game.OnClickBox(3);
+  Run(2.0);
+  EXPECT_EQ(world->FindComponents<G00206>().size(), 1u);
+  // The 2048 rose to the top after its merge: that is the block that doubles.
+  SetGems(150);
+  offers[0]->DoubleIt();
+  Run(1.0);
+  EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 4096);
+  const std::vector<double> values = Values();
+  for (double value : values) {
+    EXPECT_NE(value, 2048);
+    EXPECT_LE(value, 4096);
+  }
+  EXPECT_EQ(std::count(values.begin(), values.end(), 4096.0), 1);
 }
 
 TEST_F(MilestoneTest, DoublingWithoutTheGemsKeepsTheOfferOpen) {
