@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "ScreenFixture.h"
+#include "board/M002.h"
+#include "engine/Node.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "screen/G002.h"
+#include "screen/G00201.h"
+
+namespace {
+
+using Queue = ScreenTest;
+
+G00201* CurrentView(G002& screen) {
+  engine::Node* node = screen.bloodList[G002::kCurrentSlot];
+  return node ? node->GetComponent<G00201>() : nullptr;
+}
+
+TEST_F(Queue, LaunchAdvancesTheQueueWithItsGrowAndSlide) {
+  SetBoard({}, 8);
+  Board().bloodList[3] = BigNum(16);
+  Screen().ShowNextNumber(BigNum(16));
+  G00201* current = CurrentView(Screen());
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->number, BigNum(8));
+  EXPECT_FLOAT_EQ(current->GetNode()->GetLocalScale().x, G002::kCurrentScale);
+  EXPECT_FALSE(current->crown->IsActiveSelf());
+
+  Screen().OnClickBox(0);
+  Frame();  // the launch starts: the next number moves up
+  engine::Node* node = current->GetNode();
+  EXPECT_EQ(current->number, BigNum(16));
+  EXPECT_LT(node->GetLocalScale().x, 0.3f);
+  EXPECT_GT(node->GetLocalPosition().x, 60);
+  driver->Run(0.35);
+  EXPECT_FLOAT_EQ(node->GetLocalScale().x, G002::kCurrentScale);
+  EXPECT_FLOAT_EQ(node->GetLocalPosition().x, 0);
+  EXPECT_FLOAT_EQ(Screen().item3->GetLocalScale().x, 1);
+  auto* next = Screen().nextNumber->GetComponent<G00201>();
+  EXPECT_EQ(next->number, Board().bloodList[3]);
+  EXPECT_EQ(next->txt_number->GetText(), G00201::NumberText(Board().bloodList[3]));
+}
+
+TEST_F(Queue, UndoGrowsTheCurrentNumberBackToItsRestingSize) {
+  SetBoard({}, 8);
+  Screen().PlayUndoQueue();
+  driver->Run(0.4);
+  EXPECT_FLOAT_EQ(CurrentView(Screen())->GetNode()->GetLocalScale().x, G002::kCurrentScale);
+  EXPECT_FLOAT_EQ(Screen().item3->GetAnchoredPosition().x, 622.5f);
+  EXPECT_FLOAT_EQ(Screen().item3->GetAnchoredPosition().y, 478.5f);
+}
+
+using FirstQueue = FirstGameTest;
+
+TEST_F(FirstQueue, GuideDealsTwosAndTheNextNumberIsUnknown) {
+  auto* next = Screen().nextNumber->GetComponent<G00201>();
+  EXPECT_EQ(next->txt_number->GetText(), "?");
+  for (int drop = 0; drop < 3; ++drop) {
+    driver->TapColumn(0);
+    EXPECT_EQ(CurrentView(Screen())->number, BigNum(2));
+    EXPECT_EQ(next->txt_number->GetText(), "?");
+  }
+}
+
+using Tips = ScreenTest;
+
+TEST_F(Tips, TipLinePulsesUntilClosedAndClosingStartsPlay) {
+  engine::Node* box = Screen().TipBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->IsActiveSelf());
+  driver->Run(0.5);
+  EXPECT_LT(box->GetLocalScale().x, 1);
+  EXPECT_GT(box->GetLocalScale().x, 0.95f);
+  Board().m_isStart = false;
+  Screen().HideTxtTips();
+  EXPECT_FALSE(box->IsActiveSelf());
+  EXPECT_TRUE(Board().m_isStart);
+  Screen().ShowTxtTips();
+  Screen().ShowTxtTips();  // a second call adds no second pulse
+  driver->Run(1.0);
+  EXPECT_NEAR(box->GetLocalScale().x, 0.95f, 0.005f);
+}
+
+}  // namespace
