@@ -115,6 +115,8 @@ void G002::UseVedioRefresh() {
   BackMap(3);
   model.m_isStart = true;
   model.m_isGameOver = false;
+  // Game over stopped the music; play goes on, so does the music.
+  AudioManager::GetInstance()->PlayBgMusic();
 }
 
 void G002::OnClickReturn(GameList* obj) {

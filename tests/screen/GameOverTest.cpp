@@ -102,9 +102,11 @@ TEST_F(GameOverTest, GemContinueClearsRowsFromTheDangerLineAndCharges) {
   SetGems(250);
   Run(0.5);
   ASSERT_NE(Finish::instance(), nullptr);
+  EXPECT_FALSE(world->GetPlatform().Audio().IsMusicPlaying()) << "game over stops the music";
   Finish::instance()->OnClickCoin();
   Run(1.0);
   EXPECT_EQ(Finish::instance(), nullptr);
+  EXPECT_TRUE(world->GetPlatform().Audio().IsMusicPlaying());
   EXPECT_EQ(GM::GetInstance().diamond, 50);
   const std::vector<double> values = Values();
   for (int row = 1; row <= 3; ++row) {
