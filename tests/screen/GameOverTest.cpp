@@ -2,12 +2,17 @@
 
 #include "PopupWorld.h"
 #include "ads/AdAndAnalyticsManager.h"
+#include "board/MoveRunner.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Text.h"
 #include "screen/Finish.h"
 #include "screen/G00203.h"
+#include "screen/G00204.h"
+#include "screen/G00205.h"
+#include "screen/G00206.h"
 #include "screen/GetGems.h"
+#include "screen/NewBlockCreated.h"
 #include "shell/DialogManager.h"
 
 namespace {
@@ -259,4 +264,74 @@ TEST_F(GameOverTest, PauseRestartStartsAFreshGame) {
     EXPECT_EQ(value, 0);
   EXPECT_EQ(board->m_score.ToDouble(), 0);
   EXPECT_FALSE(board->m_isPuase);
+}
+
+// A whole game through the real screen, answering every popup as a player would: the queue's
+// milestones, one gem continue, then the decline and a new game.
+TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  ScreenDriver::Options options;
+  options.seed = 21;
+  options.finishGuide = true;
+  ScreenDriver driver(options);
+  GM::GetInstance().AddDiamond(100000);
+  int continues = 0, newBlocks = 0, added = 0, removed = 0, doubled = 0;
+  bool restarted = false;
+  auto top = [] {
+    DialogManager* dialogs = DialogManager::GetInstance();
+    return dialogs->IsShow() ? dialogs->Top() : nullptr;
+  };
+  for (int move = 0; move < 2000 && !restarted; ++move) {
+    for (int answer = 0; answer < 20; ++answer) {
+      engine::World& world = driver.World();
+      if (Finish* dialog = Finish::instance()) {
+        if (continues++ == 0) {
+          dialog->OnClickCoin();
+        } else {
+          dialog->OnClickAgain();
+        }
+      } else if (engine::Node* node = top(); node && node->GetComponent<G00203>()) {
+        node->GetComponent<G00203>()->OnClickAgain();
+        restarted = true;
+      } else if (NewBlockCreated* popup = NewBlockCreated::instance()) {
+        ++newBlocks;
+        popup->OnNoClicked();
+      } else if (node && node->GetComponent<G00204>()) {
+        ++added;
+        node->GetComponent<G00204>()->Continue();
+      } else if (auto notices = world.FindComponents<G00205>(); !notices.empty()) {
+        ++removed;
+        notices[0]->Continue();
+      } else if (auto offers = world.FindComponents<G00206>(); !offers.empty()) {
+        ++doubled;
+        offers[0]->DoubleIt();
+      } else {
+        break;
+      }
+      driver.Run(2.5);
+    }
+    if (restarted) break;
+    int best = 0, bestCol = move % 5;
+    for (int col = 0; col < 5; ++col) {
+      int row = -1;
+      const int merged =
+          MoveRunner::PreviewMergedCells(driver.Board().map, driver.Board().GetBlood(), col, row);
+      if (row >= 0 && merged > best) best = merged, bestCol = col;
+    }
+    driver.TapColumn(bestCol);
+  }
+  RecordProperty("popups", std::to_string(newBlocks) + " new, " + std::to_string(added) +
+                               " added, " + std::to_string(removed) + " removed, " +
+                               std::to_string(doubled) + " doubled");
+  EXPECT_TRUE(restarted);
+  EXPECT_EQ(continues, 2);
+  EXPECT_GT(newBlocks, 0);
+  EXPECT_GT(added + removed + doubled, 0);
+  EXPECT_EQ(added, removed);
+  // The new game starts clean and playable.
+  EXPECT_FALSE(driver.Board().m_isGameOver);
+  EXPECT_FALSE(driver.Board().m_isPuase);
+  EXPECT_EQ(driver.Board().GetMapMaxNumber().ToDouble(), 1);
+  EXPECT_GE(driver.TapColumn(2).row, 1);
+  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
