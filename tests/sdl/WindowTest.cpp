@@ -19,6 +19,10 @@
 #include "engine/World.h"
 #include "sdl/GameWindow.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using engine::Vec2;
@@ -234,6 +238,14 @@ TEST(WindowUnderX, OpensRendersAndClosesCleanly) {
   ASSERT_TRUE(std::filesystem::exists(socket)) << "Xvfb did not start";
 
   setenv("DISPLAY", name.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+  // The X and GL driver libraries keep allocations for the life of the process (some in JIT
+  // memory no suppression can name); our own code is leak-checked by the off-screen tests.
+  struct LeakCheckPause {
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+  } leakCheckPause;
+#endif
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   {
