@@ -26,6 +26,7 @@ G00205* G00205::RemoveOldNumber(const BigNum& number) {
   if (engine::Node* mask = DialogManager::GetInstance()->CreateMask()) {
     mask->SetLocalPosition({0, 0, 0});
     node->SetParent(mask, false);
+    if (notice) notice->m_mask = mask;
     node->SetLocalPosition({0, 0, 0});
   }
   engine::Log::Info("Analytics: block removed " + number.ToString());
@@ -49,9 +50,16 @@ void G00205::Continue() {
   engine::Node* node = GetNode();
   engine::DoScale(node, 0.0f, 0.2f).SetEase(engine::Ease::InBack).OnComplete([node] {
     engine::KillTweens(node);
-    engine::Node* mask = node->GetParent();
-    (mask && mask->GetName() == "mask" ? mask : node)->Destroy();
+    if (auto* self = node->GetComponent<G00205>()) self->DestroyWithMask();
   });
   AudioManager::GetInstance()->PlayEffect("sound_eff_popup");
   AdCalls::Get().StartAdBreak();
+}
+
+void G00205::DestroyWithMask() {
+  if (engine::Node* mask = m_mask.Get()) {
+    mask->Destroy();
+  } else {
+    GetNode()->Destroy();
+  }
 }

@@ -2,6 +2,7 @@
 
 #include "core/BigNum.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 class G00201;
 
@@ -26,5 +27,8 @@ class G00205 : public engine::Component {
   BigNum removingNumber;  // the number that left play
 
  private:
+  // Closes with its own mask (null when it was not opened in one).
+  void DestroyWithMask();
+  engine::Ref<engine::Node> m_mask;
   bool m_closing = false;
 };

@@ -29,6 +29,7 @@ G00206* G00206::Open(const BigNum& number, int indexInMap) {
   }
   auto* offer = node->GetComponent<G00206>();
   if (offer) {
+    offer->m_mask = mask;
     offer->indexInMap = indexInMap;
     offer->valueToDouble = number;
     if (offer->block) offer->block->setNum(number);
@@ -90,9 +91,7 @@ void G00206::DoubleIt() {
   gm.ConsumeGEM(cost);
   StaticsAndConstants::DoubleHighestBlockPrice(cost + kPriceStep);
   if (MainScene* home = MainScene::instance()) home->RemoveHightlight();
-  engine::Node* node = GetNode();
-  engine::Node* mask = node->GetParent();
-  (mask && mask->GetName() == "mask" ? mask : node)->Destroy();
+  DestroyWithMask();
 }
 
 void G00206::NoThanks() {
@@ -102,9 +101,16 @@ void G00206::NoThanks() {
   engine::DoScale(node, 0.0f, 0.2f).SetEase(engine::Ease::InBack).OnComplete([node] {
     engine::KillTweens(node);
     if (MainScene* home = MainScene::instance()) home->RemoveHightlight();
-    engine::Node* mask = node->GetParent();
-    (mask && mask->GetName() == "mask" ? mask : node)->Destroy();
+    if (auto* self = node->GetComponent<G00206>()) self->DestroyWithMask();
   });
   AudioManager::GetInstance()->PlayEffect("sound_eff_popup");
   AdCalls::Get().StartAdFromPause();
+}
+
+void G00206::DestroyWithMask() {
+  if (engine::Node* mask = m_mask.Get()) {
+    mask->Destroy();
+  } else {
+    GetNode()->Destroy();
+  }
 }

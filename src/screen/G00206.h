@@ -4,6 +4,7 @@
 
 #include "core/BigNum.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace engine {
 class Text;
@@ -33,5 +34,8 @@ class G00206 : public engine::Component {
  private:
   // The cell that holds the number to double now, -1 when it is gone.
   int CellOfValue(const M002& board) const;
+  // Closes with its own mask (null when it was not opened in one).
+  void DestroyWithMask();
+  engine::Ref<engine::Node> m_mask;
   bool m_closing = false;
 };
