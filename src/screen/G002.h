@@ -23,6 +23,7 @@ class Text;
 struct PointerEvent;
 }  // namespace engine
 class G00201;
+class G00205;
 class GameList;
 class LanguageComponent;
 struct sDropData;
@@ -131,6 +132,8 @@ class G002 : public engine::Component {
   void OnClickBlock(G00201* block);
   void hammerBreakAnim(G00201* block);
   void DeletePowerUp(G00201* block);
+  // Opens the removed-number notice for the new lowest number dealt; returns it.
+  G00205* RemoveOldNumber(const BigNum& number);
   // --- end of game over and power-ups ---
 
   // --- fields (scene objects are made by the layout builder)

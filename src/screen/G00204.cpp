@@ -72,7 +72,8 @@ void G00204::Continue() {
   engine::DelayedCall(
       static_cast<float>(kNoticeDelay),
       [] {
-        G00205* notice = G00205::RemoveOldNumber(LowestNumber());
+        G002* game = G002::GetInstance();
+        G00205* notice = game ? game->RemoveOldNumber(LowestNumber()) : nullptr;
         if (notice == nullptr) return;
         engine::Node* node = notice->GetNode();
         node->SetActive(false);

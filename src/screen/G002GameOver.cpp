@@ -18,6 +18,7 @@
 #include "screen/G002.h"
 #include "screen/G00201.h"
 #include "screen/G00203.h"
+#include "screen/G00205.h"
 #include "screen/GameList.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogManager.h"
@@ -146,4 +147,8 @@ void G002::OnClickReturn(GameList* obj) {
       [] {
         if (M002* board = M002::GetInstance()) board->m_isPuase = false;
       });
+}
+
+G00205* G002::RemoveOldNumber(const BigNum& number) {
+  return G00205::RemoveOldNumber(number);
 }
