@@ -231,6 +231,7 @@ void G002::RefreshMap(bool showTxtTips, bool fullRefresh) {
     }
   }
   LoadBlock();
+  SetCrowns();
   LoadUI(showTxtTips, fullRefresh);
   OnRandomCoin();
 }

@@ -105,6 +105,10 @@ int G00201::ColorIndex(const BigNum& num) {
 }
 
 void G00201::Init(const BigNum& num, int idx) {
+  // A pooled view may come back wearing what its last use gave it.
+  if (crown) crown->SetActive(false);
+  if (engine::Node* mark = SelectMark()) mark->SetActive(false);
+  RemoveClick();
   index = idx;
   setNum(num);
   GetNode()->SetLocalPosition(GetToPosition(idx));

@@ -126,3 +126,27 @@ TEST_F(BlockView, ClickListenerComesAndGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crowned, selected, tappable view that goes back to the pool comes out plain.
+TEST_F(BlockView, PooledViewComesBackPlain) {
+  SetBoard({{{7, 0}, 2048}});
+  G00201* view = View(7, 0);
+  view->crown->SetActive(true);
+  view->SelectMark()->SetActive(true);
+  view->AddClickListener();
+  engine::Node* node = view->GetNode();
+  Board().FreeBlock(node);
+  Frame();
+  engine::Node* again = Board().CreateBlock(BigNum(2), M002::GetIndex(6, 3), Screen().m_map);
+  ASSERT_EQ(again, node);
+  Frame();
+  EXPECT_FALSE(view->crown->IsActiveSelf());
+  EXPECT_FALSE(view->SelectMark()->IsActiveSelf());
+  EXPECT_EQ(node->GetComponent<engine::Button>(), nullptr);
+  EXPECT_EQ(view->number, BigNum(2));
+  EXPECT_EQ(node->GetLocalPosition(), G00201::GetToPosition(6, 3));
+}
+
+}  // namespace
