@@ -116,6 +116,8 @@ void G002::UseVedioRefresh() {
   BackMap(3);
   model.m_isStart = true;
   model.m_isGameOver = false;
+  // The full board is gone: the overlay's buttons may cancel a power-up again.
+  model.tempGameover = false;
   // Game over stopped the music; play goes on, so does the music.
   AudioManager::GetInstance()->PlayBgMusic();
 }

@@ -123,6 +123,7 @@ TEST_F(GameOverTest, GemContinueClearsRowsFromTheDangerLineAndCharges) {
     EXPECT_EQ(screen->blocks[static_cast<size_t>(cell)], nullptr);
   EXPECT_TRUE(board->m_isStart);
   EXPECT_FALSE(board->m_isGameOver);
+  EXPECT_FALSE(board->tempGameover);
   // The cleared board takes drops again.
   screen->OnClickBox(0);
   Run(2.0);
