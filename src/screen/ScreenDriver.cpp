@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "board/M002.h"
+#include "board/MoveRunner.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
@@ -179,6 +180,36 @@ ScreenDriver::Move ScreenDriver::TapCurrent() {
     m_world->GetInput().PointerDown(at);
     m_world->GetInput().PointerUp(at);
   });
+}
+
+int ScreenDriver::GreedyColumn() {
+  const M002& board = Board();
+  int best = -1;
+  int bestMerged = -1;
+  int bestRow = 0;
+  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+    int row = -1;
+    const int merged = MoveRunner::PreviewMergedCells(board.map, board.GetBlood(), col, row);
+    if (row < 0) continue;
+    if (merged > bestMerged || (merged == bestMerged && row < bestRow)) {
+      best = col;
+      bestMerged = merged;
+      bestRow = row;
+    }
+  }
+  return best;
+}
+
+int ScreenDriver::Autoplay(int moves) {
+  int played = 0;
+  while (played < moves && !DialogOpen()) {
+    const int col = GreedyColumn();
+    if (col < 0) break;
+    const Move move = TapColumn(col);
+    ++played;
+    if (!move.settled) break;
+  }
+  return played;
 }
 
 engine::Vec2 ScreenDriver::CellPoint(int row, int col) {

@@ -77,6 +77,12 @@ class ScreenDriver {
   Move PressColumn(int col, int row = 4);
   // A tap on the current number in the launcher.
   Move TapCurrent();
+  // The column a greedy player picks: most cells merged over the whole chain, then the lowest
+  // landing row, then the leftmost; -1 when no column takes the current number.
+  int GreedyColumn();
+  // Plays up to `moves` greedy moves, stopping when a dialog opens or nothing can be dropped;
+  // returns the moves played.
+  int Autoplay(int moves);
   // The world point of a board cell, and of the launcher's current number.
   engine::Vec2 CellPoint(int row, int col);
   engine::Vec2 CurrentPoint();

@@ -4,7 +4,6 @@
 
 #include "ScreenFixture.h"
 #include "board/M002.h"
-#include "board/MoveRunner.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
 #include "engine/World.h"
@@ -16,21 +15,6 @@
 namespace {
 
 using LongGame = ScreenTest;
-
-int GreedyColumn(const M002& board) {
-  int best = -1, bestMerged = -1, bestRow = 0;
-  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
-    int row = -1;
-    const int merged = MoveRunner::PreviewMergedCells(board.map, board.GetBlood(), col, row);
-    if (row < 0) continue;
-    if (merged > bestMerged || (merged == bestMerged && row < bestRow)) {
-      best = col;
-      bestMerged = merged;
-      bestRow = row;
-    }
-  }
-  return best;
-}
 
 // Every occupied cell has exactly one shown view with its number at its cell, and nothing else
 // of the pool is left visible on the board.
@@ -64,7 +48,7 @@ TEST_F(LongGame, ViewsFollowTheBoardThroughAWholeGame) {
   int moves = 0;
   bool eliminated = false;
   for (; moves < 400; ++moves) {
-    const int col = GreedyColumn(board);
+    const int col = driver->GreedyColumn();
     if (col < 0) break;
     const ScreenDriver::Move move = driver->TapColumn(col);
     ASSERT_TRUE(move.settled) << "move " << moves << " never settled";
@@ -81,6 +65,15 @@ TEST_F(LongGame, ViewsFollowTheBoardThroughAWholeGame) {
   }
   EXPECT_GT(moves, 30);
   EXPECT_TRUE(eliminated) << "the game reached the elimination threshold";
+}
+
+TEST_F(LongGame, AutoplayStopsAtTheFirstDialog) {
+  // A greedy game reaches its first 1024 well within 400 moves; its popup ends the autoplay.
+  const int played = driver->Autoplay(400);
+  EXPECT_GT(played, 30);
+  EXPECT_LT(played, 400);
+  EXPECT_TRUE(driver->DialogOpen());
+  EXPECT_GE(Board().highestNumberNew, BigNum(1024));
 }
 
 TEST_F(LongGame, NewHighestNumberOpensThePopupWithConfetti) {
