@@ -60,10 +60,16 @@ ScreenDriver::ScreenDriver(Options options) {
   engine::WorldOptions worldOptions;
   worldOptions.prefsPath = options.prefsPath;
   m_world = std::make_unique<engine::World>(std::move(worldOptions));
+  m_live = m_world.get();
   if (options.seed) m_world->GetRandom().Seed(*options.seed);
   StartUp(*m_world);
   if (options.finishGuide) m_world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
   m_screen = BuildGameScene(*m_world);
+}
+
+ScreenDriver::ScreenDriver(engine::World& world) : m_live(&world) {
+  StartUp(world);
+  m_screen = BuildGameScene(world);
 }
 
 ScreenDriver::~ScreenDriver() {
@@ -114,11 +120,11 @@ MainScene* ScreenDriver::Home() {
 }
 
 void ScreenDriver::Frame() {
-  m_world->Frame(kFrame);
+  m_live->Frame(kFrame);
 }
 
 void ScreenDriver::Run(double seconds) {
-  m_world->RunFor(seconds, kFrame);
+  m_live->RunFor(seconds, kFrame);
 }
 
 bool ScreenDriver::DialogOpen() {
@@ -154,11 +160,11 @@ ScreenDriver::Move ScreenDriver::Play(Fn&& drop) {
       }
     }
   }
-  const double start = m_world->GetClock().Time();
+  const double start = m_live->GetClock().Time();
   // The launch starts on the next frame; a drop that was taken is busy from here on.
   move.settled = Settle();
   move.dialog = DialogOpen();
-  move.frames = static_cast<int>((m_world->GetClock().Time() - start) / kFrame + 0.5);
+  move.frames = static_cast<int>((m_live->GetClock().Time() - start) / kFrame + 0.5);
   return move;
 }
 
@@ -169,16 +175,16 @@ ScreenDriver::Move ScreenDriver::TapColumn(int col) {
 ScreenDriver::Move ScreenDriver::PressColumn(int col, int row) {
   const engine::Vec2 at = CellPoint(row, col);
   return Play([this, at] {
-    m_world->GetInput().PointerDown(at);
-    m_world->GetInput().PointerUp(at);
+    m_live->GetInput().PointerDown(at);
+    m_live->GetInput().PointerUp(at);
   });
 }
 
 ScreenDriver::Move ScreenDriver::TapCurrent() {
   const engine::Vec2 at = CurrentPoint();
   return Play([this, at] {
-    m_world->GetInput().PointerDown(at);
-    m_world->GetInput().PointerUp(at);
+    m_live->GetInput().PointerDown(at);
+    m_live->GetInput().PointerUp(at);
   });
 }
 

@@ -19,7 +19,7 @@ class MainScene;
 // stores, every template), the home screen with the game screen loaded into its content area,
 // drops through the controller or through injected pointer presses, and the engine clock
 // fast-forwarded 1/60 s at a time until the move has settled or a dialog opened. Used by the
-// tests, the sim command and the screenshot command; it owns the world it made.
+// tests, the sim command and the screenshot command; it owns the world when it made it.
 class ScreenDriver {
  public:
   static constexpr double kFrame = 1.0 / 60;
@@ -43,6 +43,8 @@ class ScreenDriver {
 
   explicit ScreenDriver(Options options);
   ScreenDriver();
+  // Starts the game on a world the caller owns (the screenshot command, the window).
+  explicit ScreenDriver(engine::World& world);
   ~ScreenDriver();
   ScreenDriver(const ScreenDriver&) = delete;
   ScreenDriver& operator=(const ScreenDriver&) = delete;
@@ -58,7 +60,7 @@ class ScreenDriver {
   // sceneRoot, the game screen two frames later (once the home screen has started).
   static void BuildGameSceneIn(engine::Node* sceneRoot);
 
-  engine::World& World() { return *m_world; }
+  engine::World& World() { return *m_live; }
   G002& Screen();
   M002& Board();
   MainScene* Home();
@@ -91,6 +93,7 @@ class ScreenDriver {
   template <class Fn>
   Move Play(Fn&& drop);
 
-  std::unique_ptr<engine::World> m_world;
+  std::unique_ptr<engine::World> m_world;  // when the driver made it
+  engine::World* m_live = nullptr;
   G002* m_screen = nullptr;
 };

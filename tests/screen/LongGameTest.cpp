@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ScreenFixture.h"
 #include "board/M002.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
 #include "engine/World.h"
@@ -114,6 +119,50 @@ TEST_F(LongGame, PushRisesTowardTheRestingHeightAndNoFurther) {
   Screen().BackMap(1);
   driver->Run(0.2);
   EXPECT_FLOAT_EQ(map->GetLocalPosition().y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Closing and reopening the program finds the game as it was: board, queue and score, shown.
+TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("upmerge-screen-resume-" + std::to_string(::getpid()) + ".db"))
+                               .string();
+  std::filesystem::remove(path);
+  M002::MapData board{};
+  BigNum score;
+  std::vector<BigNum> queue;
+  {
+    ScreenDriver::Options options;
+    options.prefsPath = path;
+    options.seed = 11;
+    options.finishGuide = true;
+    ScreenDriver driver(options);
+    driver.Autoplay(12);
+    ASSERT_TRUE(driver.IsSettled());
+    board = driver.Board().map;
+    score = driver.Board().Score();
+    queue = driver.Board().bloodList;
+  }
+  {
+    engine::WorldOptions options;
+    options.prefsPath = path;
+    engine::World world(std::move(options));
+    ScreenDriver driver(world);
+    M002& model = driver.Board();
+    EXPECT_TRUE(model.map == board);
+    EXPECT_EQ(model.Score(), score);
+    EXPECT_EQ(model.bloodList[2], queue[2]);
+    EXPECT_EQ(model.bloodList[3], queue[3]);
+    ExpectViewsMatchBoard(driver.Screen(), model, "after reopening");
+    auto* current = driver.Screen().bloodList[G002::kCurrentSlot]->GetComponent<G00201>();
+    EXPECT_EQ(current->number, queue[2]);
+  }
+  std::filesystem::remove(path);
+  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 }  // namespace
