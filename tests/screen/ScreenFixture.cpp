@@ -2,6 +2,9 @@
 
 #include "board/M002.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/World.h"
+#include "progress/Configs.h"
 #include "screen/G002.h"
 #include "screen/G00201.h"
 
@@ -32,4 +35,14 @@ void ScreenTest::SetBoard(std::initializer_list<std::pair<std::pair<int, int>, d
 
 G00201* ScreenTest::View(int row, int col) {
   return Screen().blocks[static_cast<std::size_t>(M002::GetIndex(row, col))];
+}
+
+int ScreenTest::ShotsOf(const std::string& soundId) {
+  const TSound* row = Configs::TSounds().Find(soundId);
+  engine::HeadlessAudio* audio = driver->World().GetPlatform().HeadlessAudioOrNull();
+  if (!row || !audio) return 0;
+  int count = 0;
+  for (const auto& shot : audio->Shots())
+    if (shot.clip == row->Path) ++count;
+  return count;
 }

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/BigNum.h"
@@ -30,6 +31,8 @@ class ScreenTest : public ::testing::Test {
   void SetBoard(std::initializer_list<std::pair<std::pair<int, int>, double>> cells,
                 double current = 2);
   G00201* View(int row, int col);
+  // How often the effect of a sound id has played so far.
+  int ShotsOf(const std::string& soundId);
 
   std::unique_ptr<ScreenDriver> driver;
 };

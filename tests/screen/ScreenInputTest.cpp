@@ -29,9 +29,11 @@ int LightPulses(engine::World& world) {
 TEST_F(ScreenInput, TapOnTheCurrentNumberDropsIntoColumnTwoWithOneLightPulse) {
   SetBoard({});
   const int before = LightPulses(driver->World());
+  const int clicks = ShotsOf("sound_eff_click_1");
   const ScreenDriver::Move move = driver->TapCurrent();
   EXPECT_EQ(move.col, 2);
   EXPECT_EQ(move.row, 7);
+  EXPECT_EQ(ShotsOf("sound_eff_click_1"), clicks + 1);
   EXPECT_TRUE(move.settled);
   EXPECT_EQ(LightPulses(driver->World()), before + 1);
 }
@@ -41,9 +43,11 @@ TEST_F(ScreenInput, RefusedTapOnTheCurrentNumberStillPulsesOnce) {
   SetBoard(
       {{{7, 2}, 4}, {{6, 2}, 8}, {{5, 2}, 4}, {{4, 2}, 8}, {{3, 2}, 4}, {{2, 2}, 8}, {{1, 2}, 4}});
   const int before = LightPulses(driver->World());
+  const int clicks = ShotsOf("sound_eff_click_1");
   const M002::MapData board = Board().map;
   const ScreenDriver::Move move = driver->TapCurrent();
   EXPECT_EQ(move.row, -1);
+  EXPECT_EQ(ShotsOf("sound_eff_click_1"), clicks) << "a refused drop makes no sound";
   EXPECT_EQ(LightPulses(driver->World()), before + 1);
   EXPECT_FALSE(Board().isPlaying);
   EXPECT_TRUE(Board().map == board);
