@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ShellFixture.h"
 #include "board/BoardHooks.h"
 #include "board/M002.h"
@@ -61,14 +63,22 @@ TEST_F(HomeTest, StartShowsTheProfileAndHidesTheGameParts) {
 TEST_F(HomeTest, FlyingGemsArriveThenTheCounterRolls) {
   GM::GetInstance().AddDiamond(5, true, AnimGemPosition::Center);
   EXPECT_EQ(ShotsOf("Collect_Point"), 1);
-  Run(0.1);
-  EXPECT_EQ(FlyingGems(), 5);
-  for (Node* gem : scene->panel_maxTop->GetChildren()) {
-    EXPECT_FLOAT_EQ(gem->GetLocalScale().x, 0.8f);
-    const auto p = gem->GetLocalPosition();
-    EXPECT_GE(p.x, -80.0f);
-    EXPECT_LT(p.x, 80.0f);
+  // Each gem is checked on the frame it appears: its in-back flight first swings outward.
+  std::set<Node*> seen;
+  for (int frame = 0; frame < 6; ++frame) {
+    Run(kFrame);
+    for (Node* gem : scene->panel_maxTop->GetChildren()) {
+      if (!seen.insert(gem).second) continue;
+      EXPECT_FLOAT_EQ(gem->GetLocalScale().x, 0.8f);
+      const auto p = gem->GetLocalPosition();
+      EXPECT_GE(p.x, -80.0f);
+      EXPECT_LT(p.x, 80.0f);
+      EXPECT_GE(p.y, 0.0f);
+      EXPECT_LT(p.y, 80.0f);
+    }
   }
+  EXPECT_EQ(FlyingGems(), 5);
+  EXPECT_EQ(seen.size(), 5u);
   EXPECT_EQ(Balance(), "500");
   Run(0.8);
   EXPECT_EQ(FlyingGems(), 0);
