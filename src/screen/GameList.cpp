@@ -103,6 +103,8 @@ void GameList::LoadGame(int32_t id, int32_t value, bool isPageIn) {
     if (screen == nullptr) return;
     m_gameDict[id] = screen;
   }
+  // Whichever start led here, the home menu's buttons must not sit over a game.
+  if (MainScene* home = MainScene::instance()) home->MenuOut();
   if (isPageIn && content) {
     content->SetLocalScale(0.3f);
     engine::Sequence pageIn = engine::Sequence::Create();

@@ -39,6 +39,11 @@ constexpr Color kNight = Color::FromRgb(0x1F2340);
 constexpr Color kNightBar = Color::FromRgb(0x2C315A);
 constexpr Color kGem = Color::FromRgb(0x47D7F5);
 
+// The power-up overlay's rows: the tip strip over the game screen's tip box, the explanation
+// panel in the band under the game screen's power-up panel.
+constexpr float kOverlayTipsY = 640;
+constexpr float kOverlayPanelY = -848;
+
 Node* MakeNode(Node* parent, const std::string& name, Vec2 size, Vec2 position = {}) {
   Node* node = engine::World::Current().CreateNode(name, parent);
   node->SetSizeDelta(size);
@@ -134,7 +139,8 @@ Node* BuildMask(Node* parent) {
 Node* BuildToast(Node* parent) {
   Node* node = MakeNode(parent, "toast", {760, 110});
   auto* toast = node->AddComponent<Toast>();
-  toast->image = AddImage(node, "pill", Color::FromRgb(0x565C8F, 0.96f));
+  // Darker than any board or card colour, so a toast stands out wherever it appears.
+  toast->image = AddImage(node, "pill", Color::FromRgb(0x0E1024, 0.92f));
   toast->image->SetRaycastTarget(false);
   toast->text = MakePlainText(node, "text", "", {700, 80}, {0, 2}, 42, Color::White());
   return node;
@@ -239,14 +245,21 @@ Node* BuildGem(Node* parent) {
   return gem;
 }
 
-// The power-up choice overlay: dimming, the tip line, and one cancel button per power-up.
+// The power-up choice overlay: dimming, the tip line, and one cancel button per power-up. The
+// game screen's tip box and its power-up panel stay where they are under the dimming, and the
+// lent panel button keeps its place above it; so the tip line sits on its own strip over the
+// dimmed tip box, and the explanation panel takes the free band under the power-up panel, clear
+// of every button that can be lent.
 void BuildOverlay(Node* root, MainScene* scene) {
   Node* handle = MakeStretch(root, "panel_handle");
   AddImage(handle, "mask", Color{0, 0, 0, 0.7f});
   scene->panel_handle = handle;
-  MakeLabel(handle, "txt_tips", "TXT_NO_50009", {960, 110}, {0, 640}, 56, Color::White());
+  Node* strip = MakeNode(handle, "tips_back", {1040, 132}, {0, kOverlayTipsY});
+  AddImage(strip, "pill", kNightBar)->SetRaycastTarget(false);
+  MakeLabel(handle, "txt_tips", "TXT_NO_50009", {960, 100}, {0, kOverlayTipsY + 2}, 52,
+            Color::White());
 
-  Node* prop = MakeNode(handle, "propPanel", {980, 300}, {0, -700});
+  Node* prop = MakeNode(handle, "propPanel", {960, 168}, {0, kOverlayPanelY});
   AddImage(prop, "panel", Color::FromRgb(0x2C315A, 0.95f));
   scene->propPanel = prop;
   const char* icons[] = {"swap", "hammer", "undo"};
@@ -254,9 +267,9 @@ void BuildOverlay(Node* root, MainScene* scene) {
   const Color colors[] = {kBlue, kPink, kOrange};
   for (int i = 0; i < 3; ++i) {
     scene->propObj[static_cast<std::size_t>(i)] = MakeButton(
-        prop, "item" + std::to_string(i + 1), {560, 170}, {0, 0}, colors[i], labels[i], icons[i]);
+        prop, "item" + std::to_string(i + 1), {460, 104}, {0, 16}, colors[i], labels[i], icons[i]);
   }
-  MakeLabel(prop, "txt_cancel", "TXT_NO_20006", {400, 60}, {0, -108}, 36, Color::FromRgb(0xC9CBE0));
+  MakeLabel(prop, "txt_cancel", "TXT_NO_20006", {400, 38}, {0, -58}, 30, Color::FromRgb(0xC9CBE0));
   prop->SetActive(false);
   handle->SetActive(false);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ScreenFixture.h"
@@ -10,10 +11,30 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "progress/GM.h"
 #include "screen/G002.h"
 #include "screen/G00201.h"
+#include "screen/GameList.h"
+#include "shell/DialogManager.h"
+#include "shell/MainScene.h"
+#include "shell/Pause.h"
 
 namespace {
+
+// The world-space bounds of a node's rectangle (nothing here is rotated).
+struct Box {
+  float left, bottom, right, top;
+  bool Overlaps(const Box& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
+
+Box WorldBox(const engine::Node* node) {
+  const engine::Rect r = node->GetRect();
+  const engine::Vec2 a = node->TransformPoint({r.x, r.y});
+  const engine::Vec2 b = node->TransformPoint({r.x + r.width, r.y + r.height});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
 
 class Layout : public ScreenTest {
  protected:
@@ -113,6 +134,75 @@ TEST_F(Layout, TappingTheTipLineClosesIt) {
   Tap(Screen().TipBox());
   EXPECT_FALSE(Screen().TipBox()->IsActiveSelf());
   EXPECT_TRUE(Board().m_isStart);
+}
+
+// While a power-up is chosen, the panel button lent to the overlay stays visible and pressable:
+// the overlay's explanation panel and tip strip keep clear of it, and all of it is on the canvas.
+class OverlayLayout : public Layout, public ::testing::WithParamInterface<PowerUps> {};
+
+TEST_P(OverlayLayout, ExplanationPanelLeavesTheLentButtonFree) {
+  SetBoard({{{7, 0}, 8}, {{7, 1}, 16}});
+  Board().m_isStart = true;
+  GM::GetInstance().AddDiamond(1000);
+  const int type = static_cast<int>(GetParam());
+  engine::Node* lent = Screen().GetNode()->Find("img_pros/item" + std::to_string(type));
+  ASSERT_NE(lent, nullptr);
+  const Box before = WorldBox(lent);
+  Screen().OnClickProp(type);
+  Run(0.1);
+  MainScene* home = driver->Home();
+  ASSERT_TRUE(home->panel_handle->IsActiveInHierarchy());
+  ASSERT_EQ(lent->GetParent(), home->panel_handle) << "the button is lent to the overlay";
+  const Box button = WorldBox(lent);
+  EXPECT_FLOAT_EQ(button.left, before.left) << "it keeps its place";
+  EXPECT_FLOAT_EQ(button.bottom, before.bottom);
+
+  ASSERT_TRUE(home->propPanel->IsActiveInHierarchy());
+  const Box panel = WorldBox(home->propPanel);
+  EXPECT_FALSE(panel.Overlaps(button)) << "the explanation panel covers the lent button";
+  EXPECT_GE(panel.bottom, -960);
+  EXPECT_LE(panel.top, 960);
+  const engine::Node* cancel = home->propObj[static_cast<std::size_t>(type - 1)]->GetNode();
+  EXPECT_TRUE(cancel->IsActiveInHierarchy());
+  EXPECT_FALSE(WorldBox(cancel).Overlaps(button));
+  for (const char* name : {"txt_tips", "tips_back"}) {
+    const engine::Node* tips = home->panel_handle->Find(name);
+    ASSERT_NE(tips, nullptr) << name;
+    EXPECT_FALSE(WorldBox(tips).Overlaps(button)) << name;
+    EXPECT_FALSE(WorldBox(tips).Overlaps(panel)) << name;
+  }
+  // No lent block hides under the explanation panel.
+  for (const G00201* view : Screen().blocks) {
+    if (view) {
+      EXPECT_FALSE(WorldBox(view->GetNode()).Overlaps(panel));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chosen, OverlayLayout, ::testing::Values(PowerUps::Swap, PowerUps::Delete),
+                         [](const auto& p) {
+                           return p.param == PowerUps::Swap ? std::string("Swap")
+                                                            : std::string("Hammer");
+                         });
+
+// The home menu (rate and settings buttons) draws over the pages; it must be gone whenever a game
+// is shown, also when the game list's own start brings the game back after a trip home.
+TEST_F(Layout, HomeMenuIsHiddenWhileAGameIsShown) {
+  MainScene* home = driver->Home();
+  ASSERT_NE(home->MenuStuff, nullptr);
+  EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());
+  Screen().Pause();
+  Run(0.5);
+  Pause* pause = DialogManager::GetInstance()->Top()->GetComponent<Pause>();
+  ASSERT_NE(pause, nullptr);
+  pause->OnClickHome();
+  Run(0.5);
+  ASSERT_TRUE(home->MenuStuff->IsActiveInHierarchy()) << "home shows its menu";
+  ASSERT_FALSE(Screen().GetNode()->IsActiveInHierarchy());
+  GameList::instance()->OnClickStartGame(M002::kGameId);
+  Run(0.5);
+  EXPECT_TRUE(Screen().GetNode()->IsActiveInHierarchy());
+  EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());
 }
 
 }  // namespace
