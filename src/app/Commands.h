@@ -13,7 +13,13 @@ namespace app {
 struct ProgramOptions {
   std::string
       dataDir;  // resolved: --data-dir, else $XDG_DATA_HOME/upmerge, else ~/.local/share/upmerge
+  bool dataDirGiven = false;  // --data-dir was on the command line
+  std::string scene;          // --scene: "game" (default), "demo" or "demo-board"
 };
+
+inline constexpr const char* kGameSceneName = "game";
+inline constexpr const char* kDemoSceneName = "demo";
+inline constexpr const char* kDemoBoardSceneName = "demo-board";
 
 // A command or top-level mode registers its options on the parser and runs when it was chosen.
 class Command {

@@ -234,9 +234,4 @@ SceneSetup DemoSetup() {
   return setup;
 }
 
-SceneSetup& ProgramSceneSetup() {
-  static SceneSetup setup = DemoSetup();
-  return setup;
-}
-
 }  // namespace app

@@ -12,9 +12,8 @@ class GameWindow;
 
 namespace app {
 
-// What the window and the screenshot show: the scenes a fresh world gets, the one to open first,
-// and the hook-up of a window's keys (columns, confirm) to the screen that is showing. The game
-// replaces the demo set-up through ProgramSceneSetup() once its scenes exist.
+// A demo shown by the window and the screenshot with --scene demo: the scenes a fresh world
+// gets, the one to open first, and the hook-up of a window's keys (columns, confirm) to it.
 struct SceneSetup {
   std::function<void(engine::World&)> registerScenes;
   std::string firstScene;
@@ -27,9 +26,6 @@ inline constexpr const char* kDemoBoardScene = "DemoBoard";  // the board alone
 // The demo: tiles of the twenty block colours with their numbers, a popup over a dim mask and a
 // text in each of the seven languages. Keys 1-5 drop a tile into a column, Enter closes the popup.
 SceneSetup DemoSetup();
-
-// The set-up the program runs; the demo until the game's scenes take over.
-SceneSetup& ProgramSceneSetup();
 
 // The twenty tile colours of the demo (index = colour index of the block value).
 unsigned DemoTileColour(int index);

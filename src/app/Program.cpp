@@ -28,6 +28,10 @@ int RunProgram(int argc, char** argv) {
 
   ProgramOptions options;
   cli.add_option("--data-dir", options.dataDir, "Directory of the save store")->type_name("DIR");
+  cli.add_option("--scene", options.scene,
+                 "What the window or the screenshot shows: game (default), demo, demo-board")
+      ->type_name("NAME")
+      ->check(CLI::IsMember({kGameSceneName, kDemoSceneName, kDemoBoardSceneName}));
 
   auto prefs = MakePrefsCommand(cli);
   auto sim = MakeSimCommand(cli);
@@ -38,7 +42,9 @@ int RunProgram(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  options.dataDirGiven = !options.dataDir.empty();
   if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+  if (options.scene.empty()) options.scene = kGameSceneName;
 
   for (Command* command : {prefs.get(), sim.get(), screenshot.get()}) {
     if (command != nullptr && command->Chosen()) return command->Run(options);

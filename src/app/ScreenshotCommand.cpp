@@ -1,76 +1,262 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/DemoScene.h"
+#include "app/GameSetup.h"
+#include "app/Popups.h"
+#include "board/M002.h"
+#include "core/BigNum.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "progress/GameTypes.h"
+#include "progress/StoredKeys.h"
+#include "screen/G002.h"
+#include "screen/ScreenDriver.h"
 #include "sdl/Offscreen.h"
 
 namespace app {
 namespace {
 
-// upmerge --screenshot FILE [--frames N] [--scene NAME]: runs a fresh world with an in-memory
-// save store for N frames of 1/60 s on the fake clock, then renders the reference canvas with
-// the software renderer (no display needed) and writes it as a PNG.
+const char* kHelp =
+    "Screenshots: --scene game (the default) starts the game exactly as the window does and\n"
+    "shows the playing screen; --seed seeds its random source, --moves plays that many greedy\n"
+    "moves first (a popup that opens ends them, so the picture shows it), --state prepares a\n"
+    "named situation on a fresh board, and --frames then runs that many frames of 1/60 s\n"
+    "(default 60 for the game, 12 for the merge state, 1 for the demos).\n"
+    "Without --data-dir the game runs on an empty in-memory store; with it, on a copy of that\n"
+    "store in memory, so a screenshot never changes the saved game.\n"
+    "States: midgame (a busy board), merge (a long chain, pictured in motion), continue (the\n"
+    "continue dialog), gameover (the game-over dialog), newhighest (the new-highest popup),\n"
+    "swap (the power-up overlay with Swap selected).";
+
+const std::vector<std::string> kStates = {"midgame",  "merge",      "continue",
+                                          "gameover", "newhighest", "swap"};
+
+constexpr int kRows = M002::CONSTANT_MAP_ROW;
+constexpr int kCols = M002::CONSTANT_MAP_COL;
+
+using Cells = std::vector<double>;  // 40 values, row 0 (by the launcher) first
+
+int Cell(int row, int col) {
+  return M002::GetIndex(row, col);
+}
+
+// A full board from fromRow up without two equal neighbours.
+Cells Checkered(int fromRow) {
+  Cells cells(M002::kCellCount, 0);
+  for (int r = fromRow; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c)
+      cells[static_cast<size_t>(Cell(r, c))] = std::pow(2.0, 1 + (r + 2 * c) % 10);
+  }
+  return cells;
+}
+
+// Writes a saved game that the screen resumes when it starts.
+void SaveGame(engine::PrefStore& prefs, const Cells& cells, double current, double next) {
+  std::string map;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) map += ',';
+    map += BigNum(cells[i]).ToStorageString();
+  }
+  prefs.SetInt(StoredKeys::GameId, M002::kGameId);
+  prefs.SetString(StoredKeys::OldGame, map);
+  prefs.SetString(StoredKeys::OldLife, "0,0," + BigNum(current).ToStorageString() + "," +
+                                           BigNum(next).ToStorageString() + ",0");
+}
+
+// A chain of six merges: the 2 meets the 2, then the 4, 8, 16, 32 and 64 beside it in turn.
+Cells ChainBoard() {
+  Cells cells(M002::kCellCount, 0);
+  const double top[kCols] = {4, 2, 8, 16, 32};
+  for (int c = 0; c < kCols; ++c)
+    cells[static_cast<size_t>(Cell(7, c))] = top[c];
+  cells[static_cast<size_t>(Cell(6, 4))] = 64;
+  cells[static_cast<size_t>(Cell(6, 0))] = 256;
+  cells[static_cast<size_t>(Cell(5, 0))] = 128;
+  cells[static_cast<size_t>(Cell(6, 3))] = 2048;
+  return cells;
+}
+
+// The store before the screen starts: the guide done, gems to spend, and the state's game.
+void PrepareState(engine::PrefStore& prefs, const std::string& state) {
+  prefs.SetInt(StoredKeys::GuideGame02, 1);
+  prefs.SetInt(StoredKeys::Diamond, 1000);
+  if (state == "merge") {
+    SaveGame(prefs, ChainBoard(), 2, 4);
+  } else if (state == "continue" || state == "gameover") {
+    // Rows 1-7 full, row 1 but for column 2, where the 2 lands and nothing can follow the 8.
+    Cells cells = Checkered(1);
+    cells[static_cast<size_t>(Cell(1, 2))] = 0;
+    SaveGame(prefs, cells, 2, 8);
+  } else if (state == "newhighest") {
+    // 512 meets 512: a new highest past the elimination threshold.
+    Cells cells(M002::kCellCount, 0);
+    cells[static_cast<size_t>(Cell(7, 0))] = 512;
+    cells[static_cast<size_t>(Cell(7, 1))] = 64;
+    cells[static_cast<size_t>(Cell(6, 1))] = 8;
+    cells[static_cast<size_t>(Cell(7, 2))] = 128;
+    prefs.SetString(StoredKeys::HighestNumber, BigNum(512).ToStorageString());
+    prefs.SetInt(StoredKeys::EliminateCount, 2);
+    SaveGame(prefs, cells, 512, 4);
+  } else if (state == "swap" || state == "midgame") {
+    Cells cells(M002::kCellCount, 0);
+    const double rows[4][kCols] = {
+        {64, 8, 256, 32, 4}, {16, 128, 4, 8, 2}, {2, 32, 16, 0, 8}, {0, 4, 2, 0, 0}};
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < kCols; ++c)
+        cells[static_cast<size_t>(Cell(7 - r, c))] = rows[r][c];
+    }
+    SaveGame(prefs, cells, 8, 2);
+  }
+}
+
+// What the state does once the screen shows.
+void PlayState(ScreenDriver& game, const std::string& state) {
+  if (state == "merge") {
+    game.Screen().OnClickBox(1);
+  } else if (state == "continue" || state == "newhighest" || state == "gameover") {
+    game.TapColumn(state == "newhighest" ? 0 : 2);
+    if (state == "gameover") {
+      game.Run(1.0);
+      if (TopPopup() == PopupKind::Continue) DeclinePopup();
+      game.Run(1.0);
+    }
+  } else if (state == "swap") {
+    game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
+  }
+}
+
+// upmerge --screenshot FILE: renders one picture off-screen with the software renderer at the
+// reference resolution (no display needed) after running the chosen scene on the fake clock.
 class ScreenshotCommand : public Command {
  public:
   explicit ScreenshotCommand(CLI::App& cli) {
     opt_ = cli.add_option("--screenshot", file_, "Render off-screen and write a PNG")
                ->type_name("FILE");
-    cli.add_option("--frames", frames_, "Frames of 1/60 s to run before the shot (default 1)")
+    frames_ = cli.add_option("--frames", frameCount_,
+                             "Frames of 1/60 s to run before the shot (default: see below)")
+                  ->type_name("N")
+                  ->check(CLI::NonNegativeNumber)
+                  ->needs(opt_);
+    seed_ = cli.add_option("--seed", seedValue_, "Seed of the game's random source")
+                ->type_name("N")
+                ->needs(opt_);
+    cli.add_option("--moves", moves_, "Greedy moves to play before the shot")
         ->type_name("N")
         ->check(CLI::NonNegativeNumber)
         ->needs(opt_);
-    cli.add_option("--scene", scene_, "Scene to show (default: the first scene)")
+    cli.add_option("--state", state_, "Situation to show: " + Join(kStates))
         ->type_name("NAME")
+        ->check(CLI::IsMember(kStates))
         ->needs(opt_);
+    cli.footer(kHelp);
   }
   bool Chosen() const override { return opt_->count() > 0; }
-  int Run(const ProgramOptions&) override {
+  int Run(const ProgramOptions& options) override {
     if (file_.empty()) {
       std::cerr << "upmerge: --screenshot needs a file name\n";
       return 2;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(0);
-    int status = Shoot();
+    int status = Shoot(options);
     SDL_Quit();
     return status;
   }
 
  private:
-  int Shoot() {
+  static std::string Join(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& name : names)
+      out += (out.empty() ? "" : ", ") + name;
+    return out;
+  }
+
+  // The game on an in-memory store: empty, or a copy of the data directory's store.
+  std::unique_ptr<engine::World> GameWorld(const ProgramOptions& options) {
+    std::optional<std::uint64_t> seed;
+    if (seed_->count() > 0) seed = seedValue_;
+    auto world = MakeGameWorld(":memory:", seed);
+    const std::string file = engine::PrefStore::PathIn(options.dataDir);
+    std::error_code ec;
+    if (options.dataDirGiven && std::filesystem::exists(file, ec)) {
+      if (auto saved = engine::PrefStore::Open(file)) {
+        for (const auto& entry : saved->List()) {
+          if (entry.kind == engine::PrefStore::Kind::Int) {
+            world->Prefs().SetInt(entry.key, entry.intValue);
+          } else {
+            world->Prefs().SetString(entry.key, entry.textValue);
+          }
+        }
+      }
+    }
+    return world;
+  }
+
+  int Shoot(const ProgramOptions& options) {
     sdl::Offscreen::StartHeadlessVideo();
-    engine::World world;
-    SceneSetup& setup = ProgramSceneSetup();
-    if (setup.registerScenes) setup.registerScenes(world);
-    std::string scene = scene_.empty() ? setup.firstScene : scene_;
-    if (!world.Scenes().LoadScene(scene)) {
-      std::cerr << "upmerge: no scene named \"" << scene << "\"\n";
+    const bool isGame = options.scene == kGameSceneName;
+    if (!isGame && (!state_.empty() || moves_ > 0)) {
+      std::cerr << "upmerge: --state and --moves need --scene game\n";
       return 2;
     }
-    world.Run(frames_, 1.0 / 60);
-    sdl::Offscreen target(1080, 1920, world.GetResources().AssetsDir());
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<ScreenDriver> game;
+    int frames = frameCount_;
+    if (isGame) {
+      engine::Log::SetPrintLevel(engine::Log::Level::Warning);
+      world = GameWorld(options);
+      if (!state_.empty()) PrepareState(world->Prefs(), state_);
+      game = StartGame(*world);
+      if (!state_.empty()) PlayState(*game, state_);
+      if (moves_ > 0) game->Autoplay(moves_);
+      if (frames_->count() == 0) frames = state_ == "merge" ? 12 : 60;
+    } else {
+      world = std::make_unique<engine::World>();
+      SceneSetup setup = DemoSetup();
+      setup.registerScenes(*world);
+      if (!world->Scenes().LoadScene(options.scene == kDemoSceneName ? kDemoScene
+                                                                     : kDemoBoardScene)) {
+        std::cerr << "upmerge: no scene named \"" << options.scene << "\"\n";
+        return 2;
+      }
+      if (frames_->count() == 0) frames = 1;
+    }
+    world->Run(frames, ScreenDriver::kFrame);
+    sdl::Offscreen target(1080, 1920, world->GetResources().AssetsDir());
     if (!target.IsOk()) {
       std::cerr << "upmerge: cannot render off-screen: " << SDL_GetError() << "\n";
       return 1;
     }
-    target.Render(world);
+    target.Render(*world);
     if (!target.SavePng(file_)) {
       std::cerr << "upmerge: cannot write " << file_ << "\n";
       return 1;
     }
+    game.reset();
     return 0;
   }
 
   CLI::Option* opt_ = nullptr;
+  CLI::Option* frames_ = nullptr;
+  CLI::Option* seed_ = nullptr;
   std::string file_;
-  int frames_ = 1;
-  std::string scene_;
+  int frameCount_ = 1;
+  std::uint64_t seedValue_ = 0;
+  int moves_ = 0;
+  std::string state_;
 };
 
 }  // namespace

@@ -1,84 +1,113 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/GameSetup.h"
+#include "app/Popups.h"
 #include "board/M002.h"
-#include "board/MoveRunner.h"
 #include "engine/Log.h"
-#include "engine/PrefStore.h"
 #include "engine/World.h"
-#include "progress/AchiveData.h"
-#include "progress/Configs.h"
 #include "progress/GM.h"
-#include "progress/GlobalTimer.h"
-#include "progress/TaskData.h"
+#include "screen/G002.h"
+#include "screen/ScreenDriver.h"
 
 namespace app {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 // A greedy game that never fills the board would run for ever; it counts as ended here.
 constexpr int64_t kMaxMovesPerGame = 1000000;
+// Popups answered in a row before the sim gives up on a screen that keeps opening them.
+constexpr int kMaxAnswers = 50;
+// Game time given to a popup's answer to close it and to what follows it.
+constexpr double kAnswerSeconds = 0.5;
 
 const char* kHelp =
-    "Play headless through the real game flow on the save store of the data directory, printing\n"
-    "one JSON line per settled move: move, col, row, merges, board, queue, score, best, gems, lv,\n"
-    "exp, gameOver. Columns are counted 1..5 from the left as the player sees them; rows 0..7\n"
-    "from the launcher up to the top, -1 when the column refused the number. During a first\n"
-    "game the guide picks the columns of the first three drops, as in the game.\n"
+    "Play headless through the real game screen on the save store of the data directory: each\n"
+    "drop taps a column of the screen and the engine clock is fast-forwarded until the move has\n"
+    "settled or a popup opened. One JSON line per settled move: move, col, row, merges, board,\n"
+    "queue, score, best, gems, lv, exp, gameOver. Columns are counted 1..5 from the left as the\n"
+    "player sees them; rows 0..7 from the launcher up to the top, -1 when the drop was refused.\n"
+    "During a first game the guide picks the columns of the first three drops, as in the game.\n"
+    "Before each --drop, popups other than the continue and game-over dialogs are answered the\n"
+    "way a player who just wants to go on does (no thanks, continue, OK).\n"
     "--autoplay plays whole games with a greedy player (most merged cells, then the lowest\n"
-    "landing row, then the leftmost column), starting a new game whenever the board is full, and\n"
-    "ends with one summary line.";
+    "landing row, then the leftmost column), declining the continue and starting a new game at\n"
+    "game over, and ends with one summary line.";
 
-// The process of one sim run: the world on the data directory's store, started as the game
-// starts, with the board on a game-screen node.
+// One sim run: the world on the data directory's store, started exactly as the window starts
+// the game, with the counters of the move in progress.
 class SimGame {
  public:
-  SimGame(const std::string& dataDir, std::optional<uint64_t> seed) {
-    engine::WorldOptions options;
-    options.prefsPath = engine::PrefStore::PathIn(dataDir);
-    m_world = std::make_unique<engine::World>(std::move(options));
-    if (seed) m_world->GetRandom().Seed(*seed);
-    Configs::LoadConfig();
-    GM::GetInstance().Init();
-    AchiveData::Initialize();
-    TaskData::Initialize();
-    GlobalTimer::Initialize();
-    engine::Node* screen = m_world->CreateNode("G002");
-    m_board = screen->AddComponent<M002>();
-    m_world->Frame(kFrame);
-    m_runner = std::make_unique<MoveRunner>(*m_board);
+  SimGame(const std::string& prefsPath, std::optional<uint64_t> seed)
+      : m_world(MakeGameWorld(prefsPath, seed)), m_driver(StartGame(*m_world)) {
+    m_deleteHandle =
+        Board().DoDeleteHandle.Add([this](const std::vector<int>&, int) { ++m_merges; });
   }
   ~SimGame() {
-    m_runner.reset();
+    if (M002* board = M002::GetInstance()) board->DoDeleteHandle.Remove(m_deleteHandle);
+    m_driver.reset();
     m_world.reset();
   }
 
-  M002& Board() { return *m_board; }
-  MoveRunner& Runner() { return *m_runner; }
-  void Frame() { m_world->Frame(kFrame); }
+  M002& Board() { return m_driver->Board(); }
+  ScreenDriver& Driver() { return *m_driver; }
+
+  struct Move {
+    ScreenDriver::Move screen;
+    int merges = 0;
+  };
+  Move Drop(int col) {
+    m_merges = 0;
+    Move move;
+    move.screen = m_driver->TapColumn(col);
+    // A refused drop still names the column that was tapped.
+    if (move.screen.col < 0) move.screen.col = col;
+    move.merges = m_merges;
+    return move;
+  }
+
+  // Answers popups until none is open or one of stop's kinds is on top; returns the top kind.
+  PopupKind AnswerPopups(std::initializer_list<PopupKind> stop) {
+    for (int i = 0; i < kMaxAnswers; ++i) {
+      const PopupKind kind = TopPopup();
+      if (kind == PopupKind::None) break;
+      for (PopupKind s : stop)
+        if (kind == s) return kind;
+      if (!DeclinePopup()) return kind;
+      m_driver->Run(kAnswerSeconds);
+      m_driver->Settle();
+    }
+    return TopPopup();
+  }
+
+  bool GameOver() {
+    const PopupKind kind = TopPopup();
+    return kind == PopupKind::Continue || kind == PopupKind::GameOver || Board().IsGameOver() ||
+           Board().IsBoardFull();
+  }
 
  private:
   std::unique_ptr<engine::World> m_world;
-  M002* m_board = nullptr;
-  std::unique_ptr<MoveRunner> m_runner;
+  std::unique_ptr<ScreenDriver> m_driver;
+  std::uint64_t m_deleteHandle = 0;
+  int m_merges = 0;
 };
 
-void PrintMove(M002& board, int64_t move, const MoveRunner::Result& result) {
+void PrintMove(SimGame& game, int64_t move, int col, int row, int merges) {
+  M002& board = game.Board();
   const GM& gm = GM::GetInstance();
   nlohmann::ordered_json line;
   line["move"] = move;
-  line["col"] = result.col >= 0 ? result.col + 1 : -1;
-  line["row"] = result.row;
-  line["merges"] = result.merges;
+  line["col"] = col >= 0 ? col + 1 : -1;
+  line["row"] = row;
+  line["merges"] = merges;
   line["board"] = M002::MapToText(board.map);
   line["queue"] = M002::BloodToText(board.bloodList);
   line["score"] = board.Score().ToString();
@@ -86,25 +115,8 @@ void PrintMove(M002& board, int64_t move, const MoveRunner::Result& result) {
   line["gems"] = gm.diamond;
   line["lv"] = gm.lv;
   line["exp"] = gm.exp;
-  line["gameOver"] = result.gameOver;
+  line["gameOver"] = game.GameOver();
   std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-}
-
-int GreedyColumn(const M002& board) {
-  int best = -1;
-  int bestMerged = -1;
-  int bestRow = 0;
-  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
-    int row = -1;
-    const int merged = MoveRunner::PreviewMergedCells(board.map, board.GetBlood(), col, row);
-    if (row < 0) continue;
-    if (merged > bestMerged || (merged == bestMerged && row < bestRow)) {
-      best = col;
-      bestMerged = merged;
-      bestRow = row;
-    }
-  }
-  return best;
 }
 
 class SimCommand : public Command {
@@ -125,61 +137,68 @@ class SimCommand : public Command {
   bool Chosen() const override { return sub_->parsed(); }
 
   int Run(const ProgramOptions& options) override {
-    std::error_code error;
-    std::filesystem::create_directories(options.dataDir, error);
-    if (error) {
-      std::cerr << "upmerge: cannot create the data directory " << options.dataDir << ": "
-                << error.message() << '\n';
+    std::string error;
+    const std::string prefsPath = PrefsPathIn(options.dataDir, error);
+    if (prefsPath.empty()) {
+      std::cerr << "upmerge: cannot create the data directory " << options.dataDir << ": " << error
+                << '\n';
       return 1;
     }
     if (!verbose_) engine::Log::SetPrintLevel(engine::Log::Level::Warning);
     std::optional<uint64_t> seed;
     if (sub_->count("--seed") > 0) seed = seed_;
-    SimGame game(options.dataDir, seed);
-    M002& board = game.Board();
+    SimGame game(prefsPath, seed);
 
     int64_t move = 0;
     for (int col : drops_) {
-      const MoveRunner::Result result = game.Runner().Drop(col - 1);
-      game.Frame();
-      PrintMove(board, ++move, result);
+      game.AnswerPopups({PopupKind::Continue, PopupKind::GameOver});
+      const SimGame::Move played = game.Drop(col - 1);
+      PrintMove(game, ++move, played.screen.col, played.screen.row, played.merges);
     }
-    if (drops_.empty() && games_ == 0) {
-      MoveRunner::Result state;
-      state.gameOver = board.IsBoardFull();
-      PrintMove(board, 0, state);
-    }
-    if (games_ > 0) Autoplay(game, move);
+    if (drops_.empty() && games_ == 0) PrintMove(game, 0, -1, -1, 0);
+    if (games_ > 0) return Autoplay(game, move);
     return 0;
   }
 
  private:
-  void Autoplay(SimGame& game, int64_t move) {
+  int Autoplay(SimGame& game, int64_t move) {
     M002& board = game.Board();
+    ScreenDriver& driver = game.Driver();
     int64_t moves = 0;
     double totalScore = 0;
     BigNum bestScore;
     BigNum highest = board.GetMapMaxNumber();
+    bool stuck = false;
     const auto started = std::chrono::steady_clock::now();
-    for (int played = 0; played < games_; ++played) {
+    for (int played = 0; played < games_ && !stuck; ++played) {
       for (int64_t inGame = 0; inGame < kMaxMovesPerGame; ++inGame) {
-        const int col = GreedyColumn(board);
-        if (col < 0) break;
-        const MoveRunner::Result result = game.Runner().Drop(col);
-        ++moves;
-        if (result.row >= 0) {
-          const BigNum top = board.GetMapMaxNumber();
-          if (top > highest) highest = top;
+        // A dialog still open from the last game (or the saved one) is answered first.
+        const PopupKind top = game.AnswerPopups({PopupKind::Continue, PopupKind::GameOver});
+        if (top == PopupKind::Continue || top == PopupKind::GameOver) break;
+        if (top != PopupKind::None) {
+          stuck = true;
+          break;
         }
-        if (verbose_) PrintMove(board, ++move, result);
-        if (result.gameOver || result.row < 0) break;
+        const int col = driver.GreedyColumn();
+        if (col < 0) break;
+        const SimGame::Move result = game.Drop(col);
+        ++moves;
+        if (result.screen.row >= 0) {
+          const BigNum made = board.GetMapMaxNumber();
+          if (made > highest) highest = made;
+        }
+        if (verbose_) {
+          PrintMove(game, ++move, result.screen.col, result.screen.row, result.merges);
+        }
+        if (!result.screen.settled) {
+          stuck = true;
+          break;
+        }
       }
       totalScore += board.Score().ToDouble();
       if (board.Score() > bestScore) bestScore = board.Score();
-      if (played + 1 < games_) {
-        board.StartNewGame();
-        game.Frame();
-      }
+      // The last game stays over in the store, as a player who stops would leave it.
+      if (played + 1 < games_ && !stuck) StartAgain(game);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -191,6 +210,29 @@ class SimCommand : public Command {
     summary["highestBlock"] = highest.ToString();
     summary["movesPerSecond"] = seconds > 0 ? static_cast<int64_t>(moves / seconds) : moves;
     std::cout << summary.dump() << '\n';
+    if (stuck) {
+      std::cerr << "upmerge: the screen stopped settling (popup: " << PopupName(TopPopup())
+                << ")\n";
+      return 1;
+    }
+    return 0;
+  }
+
+  // Declines the continue and takes the game-over dialog's new game; a board that is full
+  // without either dialog starts again directly.
+  static void StartAgain(SimGame& game) {
+    ScreenDriver& driver = game.Driver();
+    for (int i = 0; i < kMaxAnswers; ++i) {
+      const PopupKind kind = TopPopup();
+      if (kind == PopupKind::None) break;
+      DeclinePopup();
+      driver.Run(kAnswerSeconds);
+      driver.Settle();
+    }
+    if (game.Board().IsGameOver() || driver.GreedyColumn() < 0) {
+      game.Board().StartNewGame();
+      driver.Settle();
+    }
   }
 
   CLI::App* sub_ = nullptr;

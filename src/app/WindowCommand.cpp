@@ -1,16 +1,16 @@
 #include <SDL.h>
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/Commands.h"
 #include "app/DemoScene.h"
+#include "app/GameSetup.h"
 #include "engine/Platform.h"
-#include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlHaptics.h"
@@ -19,44 +19,50 @@
 namespace app {
 
 // The default mode: a world on the save store in the data directory, SDL audio, rumble and
-// system services, the program's scenes, and the window loop until the player closes it.
+// system services, the game started straight into its playing screen on the saved game (or a
+// demo scene), and the window loop until the player closes it. The store writes through, so
+// closing the window at any moment keeps the game as it was.
 int RunWindow(const ProgramOptions& options) {
+  std::string error;
+  const std::string prefsPath = PrefsPathIn(options.dataDir, error);
+  if (prefsPath.empty()) {
+    std::cerr << "upmerge: cannot create the data directory " << options.dataDir << ": " << error
+              << "\n";
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "upmerge: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
   int status = 0;
   {
-    engine::WorldOptions worldOptions;
-    if (!options.dataDir.empty()) {
-      std::error_code ec;
-      std::filesystem::create_directories(options.dataDir, ec);
-      worldOptions.prefsPath = engine::PrefStore::PathIn(options.dataDir);
-    }
-    engine::World world(std::move(worldOptions));
-    const std::string assets = world.GetResources().AssetsDir();
-    world.GetPlatform().SetAudio(std::make_unique<sdl::SdlAudio>(assets));
+    std::unique_ptr<engine::World> world = MakeGameWorld(prefsPath);
+    const std::string assets = world->GetResources().AssetsDir();
+    world->GetPlatform().SetAudio(std::make_unique<sdl::SdlAudio>(assets));
     auto haptics = std::make_unique<sdl::SdlHaptics>();
     sdl::SdlHaptics* rumble = haptics.get();
-    world.GetPlatform().SetHaptics(std::move(haptics));
-    world.GetPlatform().SetSystem(std::make_unique<sdl::SdlSystem>());
+    world->GetPlatform().SetHaptics(std::move(haptics));
+    world->GetPlatform().SetSystem(std::make_unique<sdl::SdlSystem>());
 
-    sdl::GameWindow window(world, assets, {});
+    sdl::GameWindow window(*world, assets, {});
     window.SetHaptics(rumble);
+    std::unique_ptr<ScreenDriver> game;
     if (!window.Open()) {
       std::cerr << "upmerge: cannot open the window: " << SDL_GetError() << "\n";
       status = 1;
+    } else if (options.scene == kGameSceneName) {
+      game = StartGame(*world);
+      AttachGameKeys(window);
+      status = window.Run();
     } else {
-      SceneSetup& setup = ProgramSceneSetup();
-      if (setup.registerScenes) setup.registerScenes(world);
-      if (setup.attachWindow) setup.attachWindow(world, window);
-      if (!world.Scenes().LoadScene(setup.firstScene)) {
-        std::cerr << "upmerge: no scene named \"" << setup.firstScene << "\"\n";
-        status = 2;
-      } else {
-        status = window.Run();
-      }
+      SceneSetup setup = DemoSetup();
+      setup.registerScenes(*world);
+      setup.attachWindow(*world, window);
+      world->Scenes().LoadScene(options.scene == kDemoSceneName ? kDemoScene : kDemoBoardScene);
+      status = window.Run();
     }
+    // The screen goes with the world; the driver only steps it.
+    game.reset();
   }
   SDL_Quit();
   return status;

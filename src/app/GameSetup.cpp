@@ -1,0 +1,56 @@
+#include "app/GameSetup.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "ads/AdAndAnalyticsManager.h"
+#include "ads/AdBreakController.h"
+#include "app/Popups.h"
+#include "engine/PrefStore.h"
+#include "engine/World.h"
+#include "screen/G002.h"
+#include "screen/ScreenDriver.h"
+#include "sdl/GameWindow.h"
+
+namespace app {
+
+std::unique_ptr<ScreenDriver> StartGame(engine::World& world) {
+  // The ad layer first: it fills the board's price slots and the shell's ad-break calls that the
+  // game screen uses from its first frame.
+  AdAndAnalyticsManager::GetInstance();
+  AdBreakController::GetInstance();
+  return std::make_unique<ScreenDriver>(world);
+}
+
+std::unique_ptr<engine::World> MakeGameWorld(const std::string& prefsPath,
+                                             std::optional<std::uint64_t> seed) {
+  engine::WorldOptions options;
+  options.prefsPath = prefsPath;
+  auto world = std::make_unique<engine::World>(std::move(options));
+  if (seed) world->GetRandom().Seed(*seed);
+  return world;
+}
+
+std::string PrefsPathIn(const std::string& dataDir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  return engine::PrefStore::PathIn(dataDir);
+}
+
+void AttachGameKeys(sdl::GameWindow& window) {
+  window.onColumnKey = [](int column) {
+    if (TopPopup() != PopupKind::None) return false;
+    G002* screen = G002::GetInstance();
+    if (!screen) return false;
+    screen->OnClickBox(column);
+    return true;
+  };
+  window.onConfirm = [] { return PressMainButton(); };
+}
+
+}  // namespace app
