@@ -34,7 +34,8 @@ const char* kHelp =
     "shows the playing screen; --seed seeds its random source, --moves plays that many greedy\n"
     "moves first (a popup that opens ends them, so the picture shows it), --state prepares a\n"
     "named situation on a fresh board, and --frames then runs that many frames of 1/60 s\n"
-    "(default 60 for the game, 12 for the merge state, 1 for the demos).\n"
+    "(default 60 for the game, 100 for the merge state, 1 for the demos); a state\n"
+    "without --seed uses seed 1.\n"
     "Without --data-dir the game runs on an empty in-memory store; with it, on a copy of that\n"
     "store in memory, so a screenshot never changes the saved game.\n"
     "States: midgame (a busy board), merge (a long chain, pictured in motion), continue (the\n"
@@ -134,6 +135,8 @@ void PlayState(ScreenDriver& game, const std::string& state) {
       game.Run(1.0);
     }
   } else if (state == "swap") {
+    // Power-ups wait for the game's first move.
+    game.TapColumn(0);
     game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
   }
 }
@@ -187,7 +190,12 @@ class ScreenshotCommand : public Command {
   // The game on an in-memory store: empty, or a copy of the data directory's store.
   std::unique_ptr<engine::World> GameWorld(const ProgramOptions& options) {
     std::optional<std::uint64_t> seed;
-    if (seed_->count() > 0) seed = seedValue_;
+    if (seed_->count() > 0) {
+      seed = seedValue_;
+    } else if (!state_.empty()) {
+      // The same picture every time for a named state.
+      seed = 1;
+    }
     auto world = MakeGameWorld(":memory:", seed);
     const std::string file = engine::PrefStore::PathIn(options.dataDir);
     std::error_code ec;
@@ -222,7 +230,7 @@ class ScreenshotCommand : public Command {
       game = StartGame(*world);
       if (!state_.empty()) PlayState(*game, state_);
       if (moves_ > 0) game->Autoplay(moves_);
-      if (frames_->count() == 0) frames = state_ == "merge" ? 12 : 60;
+      if (frames_->count() == 0) frames = state_ == "merge" ? 100 : 60;
     } else {
       world = std::make_unique<engine::World>();
       SceneSetup setup = DemoSetup();
