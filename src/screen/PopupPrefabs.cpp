@@ -42,6 +42,13 @@ constexpr Color kPink = Color::FromRgb(0xF0607A);
 constexpr Color kPurple = Color::FromRgb(0x9B5DE5);
 constexpr Color kGold = Color::FromRgb(0xFFD166);
 
+// Button insides: the padding at either end, the gap between the icon and the label.
+constexpr float kButtonPad = 24;
+constexpr float kIconGap = 8;
+// The right part of a wide button kept for its gem price (the price row starts 90 right of the
+// centre of a 640 button).
+constexpr float kPriceRoom = 214;
+
 Node* MakeNode(Node* parent, const std::string& name, Vec2 size, Vec2 position = {}) {
   Node* node = engine::World::Current().CreateNode(name, parent);
   node->SetSizeDelta(size);
@@ -88,28 +95,31 @@ engine::Text* MakePlainText(Node* parent, const std::string& name, const std::st
   return text;
 }
 
-// A rounded button; its label is a text id, or plain text when labelId starts with '#'.
+// A rounded button; its label is a text id, or plain text when labelId starts with '#'. The label
+// takes the room between the icon and the right edge less `reserveRight` (kept for a price), on
+// one line: a long word shrinks instead of breaking.
 engine::Button* MakeButton(Node* parent, const std::string& name, Vec2 size, Vec2 position,
                            Color color, const std::string& labelId, const std::string& icon = "",
-                           engine::Text** labelOut = nullptr) {
+                           engine::Text** labelOut = nullptr, float reserveRight = 0) {
   Node* node = MakeNode(parent, name, size, position);
   AddImage(node, "button", color, true);
   auto* button = node->AddComponent<engine::Button>();
   const float iconSize = size.y * 0.55f;
-  float shift = 0;
+  float left = -size.x * 0.5f + kButtonPad;
   if (!icon.empty()) {
-    shift = iconSize * 0.5f;
-    AddIcon(
-        MakeNode(node, "icon", {iconSize, iconSize}, {-size.x * 0.5f + iconSize * 0.5f + 34, 4}),
-        icon);
+    AddIcon(MakeNode(node, "icon", {iconSize, iconSize}, {left + iconSize * 0.5f, 4}), icon);
+    left += iconSize + kIconGap;
   }
-  const Vec2 labelSize{size.x - 40 - shift * 2, size.y * 0.7f};
+  const float right = size.x * 0.5f - kButtonPad - reserveRight;
+  const Vec2 labelSize{right - left, size.y * 0.7f};
+  const Vec2 labelAt{(left + right) * 0.5f, 4};
   const int fontSize = static_cast<int>(size.y * 0.42f);
   engine::Text* label =
       labelId.rfind('#', 0) == 0
-          ? MakePlainText(node, "label", labelId.substr(1), labelSize, {shift, 4}, fontSize,
+          ? MakePlainText(node, "label", labelId.substr(1), labelSize, labelAt, fontSize,
                           Color::White())
-          : MakeLabel(node, "label", labelId, labelSize, {shift, 4}, fontSize, Color::White());
+          : MakeLabel(node, "label", labelId, labelSize, labelAt, fontSize, Color::White());
+  label->SetWrap(false);
   if (labelOut) *labelOut = label;
   return button;
 }
@@ -135,7 +145,7 @@ Node* MakeCard(Node* parent, const std::string& name, Vec2 size, Node** cardOut)
 void MakeRibbon(Node* card, float top, Color color, const std::string& textId) {
   Node* ribbon = MakeNode(card, "ribbon", {600, 130}, {0, top});
   AddImage(ribbon, "button", color);
-  MakeLabel(ribbon, "lb_title", textId, {540, 100}, {0, 6}, 62, Color::White());
+  MakeLabel(ribbon, "lb_title", textId, {540, 100}, {0, 6}, 62, Color::White())->SetWrap(false);
 }
 
 // A gem with an amount beside it ("x200", "+30").
@@ -181,38 +191,36 @@ Node* MakeGemBurst(Node* parent, Vec2 position) {
 // --- continue dialog
 Node* BuildFinish(Node* parent) {
   Node* card = nullptr;
-  Node* root = MakeCard(parent, "finish", {860, 1180}, &card);
+  Node* root = MakeCard(parent, "finish", {860, 1100}, &card);
   auto* dialog = root->AddComponent<Finish>();
-  MakeRibbon(card, 590, kPink, "TXT_NO_10018");
-  MakeLabel(card, "txt_content", "TXT_NO_50002", {740, 90}, {0, 440}, 52, kInk);
+  MakeRibbon(card, 550, kPink, "TXT_NO_10018");
+  MakeLabel(card, "txt_content", "TXT_NO_50002", {740, 90}, {0, 400}, 52, kInk);
 
-  Node* well = MakeNode(card, "well", {300, 300}, {0, 230});
+  Node* well = MakeNode(card, "well", {300, 300}, {0, 190});
   AddImage(well, "card", kWell);
   MakeLabel(well, "lb_highest", "TXT_NO_10036", {280, 50}, {0, 112}, 34, kInkSoft);
   dialog->m_block = MakeBlock(well, "block", {0, -18}, 1.7f);
 
   // The hammer continue: the player smashes a block of the full board.
-  dialog->m_btn_power =
-      MakeButton(card, "btn_power", {640, 150}, {0, -10}, kBlue, "TXT_NO_10027", "hammer");
+  dialog->m_btn_power = MakeButton(card, "btn_power", {640, 150}, {0, -50}, kBlue, "TXT_NO_10027",
+                                   "hammer", nullptr, kPriceRoom);
   dialog->priceText =
       MakeGemAmount(dialog->m_btn_power->GetNode(), "price", {190, 4}, 56, Color::White(), 200);
-  dialog->m_btn_power->GetNode()->Find("label")->SetAnchoredPosition({-50, 4});
   OnClick<Finish>(dialog->m_btn_power, dialog, [](Finish& self) {
     self.OnClickPowerUp(static_cast<int32_t>(PowerUps::Delete));
   });
 
-  dialog->m_btn_coins =
-      MakeButton(card, "btn_coins", {640, 150}, {0, -190}, kGreen, "TXT_NO_10018", "play");
+  dialog->m_btn_coins = MakeButton(card, "btn_coins", {640, 150}, {0, -230}, kGreen, "TXT_NO_10018",
+                                   "play", nullptr, kPriceRoom);
   dialog->coinPriceText =
       MakeGemAmount(dialog->m_btn_coins->GetNode(), "price", {190, 4}, 56, Color::White(), 200);
-  dialog->m_btn_coins->GetNode()->Find("label")->SetAnchoredPosition({-50, 4});
   OnClick<Finish>(dialog->m_btn_coins, dialog, [](Finish& self) { self.OnClickCoin(); });
 
   dialog->m_btn_continue =
-      MakeButton(card, "btn_continue", {640, 150}, {0, -190}, kOrange, "TXT_NO_20007", "video");
+      MakeButton(card, "btn_continue", {640, 150}, {0, -230}, kOrange, "TXT_NO_20007", "video");
   OnClick<Finish>(dialog->m_btn_continue, dialog, [](Finish& self) { self.OnClickAds(); });
 
-  dialog->m_btn_no = MakeButton(card, "btn_no", {420, 120}, {0, -400}, kGrey, "TXT_NO_10033");
+  dialog->m_btn_no = MakeButton(card, "btn_no", {420, 120}, {0, -430}, kGrey, "TXT_NO_10033");
   OnClick<Finish>(dialog->m_btn_no, dialog, [](Finish& self) { self.OnClickAgain(); });
   return root;
 }
@@ -256,16 +264,16 @@ Node* BuildGameOver(Node* parent) {
   dialog->m_txt_tips = language;
 
   auto* ads =
-      MakeButton(card, "btn_ads", {360, 140}, {-195, -300}, kOrange, "TXT_NO_10018", "video");
+      MakeButton(card, "btn_ads", {380, 140}, {-200, -300}, kOrange, "TXT_NO_10018", "video");
   OnClick<G00203>(ads, dialog, [](G00203& self) { self.OnClickAds(); });
   dialog->m_btn_again =
-      MakeButton(card, "btn_again", {360, 140}, {195, -300}, kGreen, "TXT_NO_10020", "play");
+      MakeButton(card, "btn_again", {380, 140}, {200, -300}, kGreen, "TXT_NO_10020", "play");
   OnClick<G00203>(dialog->m_btn_again, dialog, [](G00203& self) { self.OnClickAgain(); });
   dialog->m_btn_main =
-      MakeButton(card, "btn_main", {360, 140}, {-195, -470}, kBlue, "TXT_NO_10016", "home");
+      MakeButton(card, "btn_main", {380, 140}, {-200, -470}, kBlue, "TXT_NO_10016", "home");
   OnClick<G00203>(dialog->m_btn_main, dialog, [](G00203& self) { self.OnClickHome(); });
   auto* share =
-      MakeButton(card, "btn_share", {360, 140}, {195, -470}, kPink, "TXT_NO_10021", "star");
+      MakeButton(card, "btn_share", {380, 140}, {200, -470}, kPink, "TXT_NO_10021", "star");
   OnClick<G00203>(share, dialog, [](G00203& self) { self.OnClickShare(); });
   return root;
 }
@@ -395,9 +403,9 @@ Node* BuildDoubleIt(Node* parent) {
   AddImage(times, "circle", kPink);
   MakePlainText(times, "txt", "x2", {90, 70}, {0, 2}, 50, Color::White());
 
-  auto* buy = MakeButton(card, "btn_double", {640, 150}, {0, -150}, kGreen, "TXT_NO_10030", "");
+  auto* buy = MakeButton(card, "btn_double", {640, 150}, {0, -150}, kGreen, "TXT_NO_10030", "",
+                         nullptr, kPriceRoom - 10);
   offer->price = MakeGemAmount(buy->GetNode(), "price", {200, 4}, 56, Color::White(), 200);
-  buy->GetNode()->Find("label")->SetAnchoredPosition({-70, 4});
   OnClick<G00206>(buy, offer, [](G00206& self) { self.DoubleIt(); });
   auto* no = MakeButton(card, "btn_no", {420, 120}, {0, -330}, kGrey, "TXT_NO_10033");
   OnClick<G00206>(no, offer, [](G00206& self) { self.NoThanks(); });

@@ -39,6 +39,10 @@ constexpr Color kNight = Color::FromRgb(0x1F2340);
 constexpr Color kNightBar = Color::FromRgb(0x2C315A);
 constexpr Color kGem = Color::FromRgb(0x47D7F5);
 
+// Button insides: the padding at either end, the gap between the icon and the label.
+constexpr float kButtonPad = 24;
+constexpr float kIconGap = 8;
+
 // The power-up overlay's rows: the tip strip over the game screen's tip box, the explanation
 // panel in the band under the game screen's power-up panel.
 constexpr float kOverlayTipsY = 640;
@@ -91,24 +95,27 @@ engine::Text* MakePlainText(Node* parent, const std::string& name, const std::st
   return text;
 }
 
-// A big rounded button with a language label and an optional icon on its left.
+// A big rounded button with a language label and an optional icon on its left; the label takes
+// the room beside the icon on one line (a long word shrinks instead of breaking).
 engine::Button* MakeButton(Node* parent, const std::string& name, Vec2 size, Vec2 position,
                            Color color, const std::string& labelId, const std::string& icon = "") {
   Node* node = MakeNode(parent, name, size, position);
   AddImage(node, "button", color);
   auto* button = node->AddComponent<engine::Button>();
   const float iconSize = size.y * 0.55f;
-  float labelShift = 0;
+  float left = -size.x * 0.5f + kButtonPad;
   if (!icon.empty()) {
-    labelShift = iconSize * 0.5f;
-    Node* iconNode =
-        MakeNode(node, "icon", {iconSize, iconSize}, {-size.x * 0.5f + iconSize * 0.5f + 34, 4});
+    Node* iconNode = MakeNode(node, "icon", {iconSize, iconSize}, {left + iconSize * 0.5f, 4});
     auto* image = AddImage(iconNode, icon, Color::White());
     image->SetRaycastTarget(false);
     image->SetPreserveAspect(true);
+    left += iconSize + kIconGap;
   }
-  MakeLabel(node, "label", labelId, {size.x - 40 - labelShift * 2, size.y * 0.7f}, {labelShift, 4},
-            static_cast<int>(size.y * 0.42f), Color::White());
+  const float right = size.x * 0.5f - kButtonPad;
+  engine::Text* label =
+      MakeLabel(node, "label", labelId, {right - left, size.y * 0.7f}, {(left + right) * 0.5f, 4},
+                static_cast<int>(size.y * 0.42f), Color::White());
+  label->SetWrap(false);
   return button;
 }
 
@@ -201,6 +208,7 @@ Node* BuildPause(Node* parent) {
   AddImage(ribbon, "button", kPink)->SetRaycastTarget(false);
   pause->m_lb_title =
       MakeLabel(ribbon, "lb_title", "TXT_NO_10008", {500, 100}, {0, 6}, 64, Color::White());
+  pause->m_lb_title->SetWrap(false);
 
   pause->m_lb_score =
       MakeLabel(card, "lb_score", "TXT_NO_10009", {600, 70}, {0, 340}, 46, kInkSoft);
@@ -228,7 +236,7 @@ Node* BuildRestart(Node* parent) {
   auto* icon = AddImage(MakeNode(badge, "icon", {84, 84}), "undo", Color::White());
   icon->SetRaycastTarget(false);
   icon->SetPreserveAspect(true);
-  MakeLabel(card, "lb_title", "TXT_NO_10019", {700, 90}, {0, 180}, 64, kInk);
+  MakeLabel(card, "lb_title", "TXT_NO_10019", {700, 90}, {0, 180}, 64, kInk)->SetWrap(false);
   MakeLabel(card, "txt_content", "TXT_NO_50003", {740, 180}, {0, 40}, 46, kInkSoft);
   auto* no = MakeButton(card, "btn_no", {340, 140}, {-190, -200}, kGrey, "TXT_NO_20006", "close");
   auto* yes = MakeButton(card, "btn_yes", {340, 140}, {190, -200}, kGreen, "TXT_NO_20005", "check");
