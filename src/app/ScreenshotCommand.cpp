@@ -1,7 +1,6 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -12,17 +11,12 @@
 #include "app/Commands.h"
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
-#include "app/Popups.h"
-#include "board/M002.h"
-#include "core/BigNum.h"
+#include "app/GameStates.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "progress/GameTypes.h"
-#include "progress/StoredKeys.h"
-#include "screen/G002.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/Offscreen.h"
 
@@ -41,105 +35,6 @@ const char* kHelp =
     "States: midgame (a busy board), merge (a long chain, pictured in motion), continue (the\n"
     "continue dialog), gameover (the game-over dialog), newhighest (the new-highest popup),\n"
     "swap (the power-up overlay with Swap selected).";
-
-const std::vector<std::string> kStates = {"midgame",  "merge",      "continue",
-                                          "gameover", "newhighest", "swap"};
-
-constexpr int kRows = M002::CONSTANT_MAP_ROW;
-constexpr int kCols = M002::CONSTANT_MAP_COL;
-
-using Cells = std::vector<double>;  // 40 values, row 0 (by the launcher) first
-
-int Cell(int row, int col) {
-  return M002::GetIndex(row, col);
-}
-
-// A full board from fromRow up without two equal neighbours.
-Cells Checkered(int fromRow) {
-  Cells cells(M002::kCellCount, 0);
-  for (int r = fromRow; r < kRows; ++r) {
-    for (int c = 0; c < kCols; ++c)
-      cells[static_cast<size_t>(Cell(r, c))] = std::pow(2.0, 1 + (r + 2 * c) % 10);
-  }
-  return cells;
-}
-
-// Writes a saved game that the screen resumes when it starts.
-void SaveGame(engine::PrefStore& prefs, const Cells& cells, double current, double next) {
-  std::string map;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i > 0) map += ',';
-    map += BigNum(cells[i]).ToStorageString();
-  }
-  prefs.SetInt(StoredKeys::GameId, M002::kGameId);
-  prefs.SetString(StoredKeys::OldGame, map);
-  prefs.SetString(StoredKeys::OldLife, "0,0," + BigNum(current).ToStorageString() + "," +
-                                           BigNum(next).ToStorageString() + ",0");
-}
-
-// A chain of six merges: the 2 meets the 2, then the 4, 8, 16, 32 and 64 beside it in turn.
-Cells ChainBoard() {
-  Cells cells(M002::kCellCount, 0);
-  const double top[kCols] = {4, 2, 8, 16, 32};
-  for (int c = 0; c < kCols; ++c)
-    cells[static_cast<size_t>(Cell(7, c))] = top[c];
-  cells[static_cast<size_t>(Cell(6, 4))] = 64;
-  cells[static_cast<size_t>(Cell(6, 0))] = 256;
-  cells[static_cast<size_t>(Cell(5, 0))] = 128;
-  cells[static_cast<size_t>(Cell(6, 3))] = 2048;
-  return cells;
-}
-
-// The store before the screen starts: the guide done, gems to spend, and the state's game.
-void PrepareState(engine::PrefStore& prefs, const std::string& state) {
-  prefs.SetInt(StoredKeys::GuideGame02, 1);
-  prefs.SetInt(StoredKeys::Diamond, 1000);
-  if (state == "merge") {
-    SaveGame(prefs, ChainBoard(), 2, 4);
-  } else if (state == "continue" || state == "gameover") {
-    // Rows 1-7 full, row 1 but for column 2, where the 2 lands and nothing can follow the 8.
-    Cells cells = Checkered(1);
-    cells[static_cast<size_t>(Cell(1, 2))] = 0;
-    SaveGame(prefs, cells, 2, 8);
-  } else if (state == "newhighest") {
-    // 512 meets 512: a new highest past the elimination threshold.
-    Cells cells(M002::kCellCount, 0);
-    cells[static_cast<size_t>(Cell(7, 0))] = 512;
-    cells[static_cast<size_t>(Cell(7, 1))] = 64;
-    cells[static_cast<size_t>(Cell(6, 1))] = 8;
-    cells[static_cast<size_t>(Cell(7, 2))] = 128;
-    prefs.SetString(StoredKeys::HighestNumber, BigNum(512).ToStorageString());
-    prefs.SetInt(StoredKeys::EliminateCount, 2);
-    SaveGame(prefs, cells, 512, 4);
-  } else if (state == "swap" || state == "midgame") {
-    Cells cells(M002::kCellCount, 0);
-    const double rows[4][kCols] = {
-        {64, 8, 256, 32, 4}, {16, 128, 4, 8, 2}, {2, 32, 16, 0, 8}, {0, 4, 2, 0, 0}};
-    for (int r = 0; r < 4; ++r) {
-      for (int c = 0; c < kCols; ++c)
-        cells[static_cast<size_t>(Cell(7 - r, c))] = rows[r][c];
-    }
-    SaveGame(prefs, cells, 8, 2);
-  }
-}
-
-// What the state does once the screen shows.
-void PlayState(ScreenDriver& game, const std::string& state) {
-  if (state == "merge") {
-    game.Screen().OnClickBox(1);
-  } else if (state == "continue" || state == "newhighest" || state == "gameover") {
-    game.TapColumn(state == "newhighest" ? 0 : 2);
-    if (state == "gameover") {
-      game.Run(1.0);
-      if (TopPopup() == PopupKind::Continue) DeclinePopup();
-      game.Run(1.0);
-    }
-  } else if (state == "swap") {
-    // Power-ups wait for the game's first move.
-    game.TapColumn(0);
-    game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
-  }
-}
 
 // upmerge --screenshot FILE: renders one picture off-screen with the software renderer at the
 // reference resolution (no display needed) after running the chosen scene on the fake clock.
@@ -160,9 +55,9 @@ class ScreenshotCommand : public Command {
         ->type_name("N")
         ->check(CLI::NonNegativeNumber)
         ->needs(opt_);
-    cli.add_option("--state", state_, "Situation to show: " + Join(kStates))
+    cli.add_option("--state", state_, "Situation to show: " + Join(GameStateNames()))
         ->type_name("NAME")
-        ->check(CLI::IsMember(kStates))
+        ->check(CLI::IsMember(GameStateNames()))
         ->needs(opt_);
     cli.footer(kHelp);
   }
