@@ -143,9 +143,9 @@ Node* MakeCard(Node* parent, const std::string& name, Vec2 size, Node** cardOut)
 
 // The title ribbon across the top edge of a card.
 void MakeRibbon(Node* card, float top, Color color, const std::string& textId) {
-  Node* ribbon = MakeNode(card, "ribbon", {600, 130}, {0, top});
+  Node* ribbon = MakeNode(card, "ribbon", {640, 130}, {0, top});
   AddImage(ribbon, "button", color);
-  MakeLabel(ribbon, "lb_title", textId, {540, 100}, {0, 6}, 62, Color::White())->SetWrap(false);
+  MakeLabel(ribbon, "lb_title", textId, {590, 100}, {0, 6}, 62, Color::White())->SetWrap(false);
 }
 
 // A gem with an amount beside it ("x200", "+30").
@@ -220,7 +220,7 @@ Node* BuildFinish(Node* parent) {
       MakeButton(card, "btn_continue", {640, 150}, {0, -230}, kOrange, "TXT_NO_20007", "video");
   OnClick<Finish>(dialog->m_btn_continue, dialog, [](Finish& self) { self.OnClickAds(); });
 
-  dialog->m_btn_no = MakeButton(card, "btn_no", {420, 120}, {0, -430}, kGrey, "TXT_NO_10033");
+  dialog->m_btn_no = MakeButton(card, "btn_no", {460, 120}, {0, -430}, kGrey, "TXT_NO_10033");
   OnClick<Finish>(dialog->m_btn_no, dialog, [](Finish& self) { self.OnClickAgain(); });
   return root;
 }
@@ -306,7 +306,7 @@ Node* BuildNewBlock(Node* parent) {
                         {-72.5f, -24.3f, 4, kOrange}, {-24.3f, 24.3f, 5, kPink},
                         {24.3f, 72.5f, 4, kOrange},   {72.5f, 121, 3, kBlue},
                         {121, 145, 2, kGrey}};
-  AddImage(MakeNode(bar, "frame", {298, 50}), "pill", kInk);
+  AddImage(MakeNode(bar, "frame", {310, 54}), "pill", kInk);  // a rim round the end caps too
   for (const Band& band : bands) {
     const float width = band.to - band.from;
     const bool end = band.multiplier == 2;
@@ -327,7 +327,7 @@ Node* BuildNewBlock(Node* parent) {
   auto* ad = MakeButton(card, "btn_ads", {640, 150}, {0, -250}, kGreen, "#+ 0", "video", &adLabel);
   popup->buttonText = adLabel;
   OnClick<NewBlockCreated>(ad, popup, [](NewBlockCreated& self) { self.OnAdClicked(); });
-  auto* plain = MakeButton(card, "btn_no", {420, 120}, {0, -430}, kGrey, "TXT_NO_20001");
+  auto* plain = MakeButton(card, "btn_no", {460, 120}, {0, -430}, kGrey, "TXT_NO_20001");
   OnClick<NewBlockCreated>(plain, popup, [](NewBlockCreated& self) { self.OnNoClicked(); });
   popup->gemParticle = MakeGemBurst(card, {0, 100});
   return root;
@@ -407,7 +407,7 @@ Node* BuildDoubleIt(Node* parent) {
                          nullptr, kPriceRoom - 10);
   offer->price = MakeGemAmount(buy->GetNode(), "price", {200, 4}, 56, Color::White(), 200);
   OnClick<G00206>(buy, offer, [](G00206& self) { self.DoubleIt(); });
-  auto* no = MakeButton(card, "btn_no", {420, 120}, {0, -330}, kGrey, "TXT_NO_10033");
+  auto* no = MakeButton(card, "btn_no", {460, 120}, {0, -330}, kGrey, "TXT_NO_10033");
   OnClick<G00206>(no, offer, [](G00206& self) { self.NoThanks(); });
   return root;
 }
@@ -444,7 +444,7 @@ Node* BuildGetGems(Node* parent) {
   popup->gemsText = MakePlainText(card, "txt_gems", "+100", {400, 110}, {0, 20}, 96, kInk);
   auto* get = MakeButton(card, "btn_get", {640, 150}, {0, -160}, kOrange, "TXT_NO_20007", "video");
   OnClick<GetGems>(get, popup, [](GetGems& self) { self.Get(); });
-  auto* no = MakeButton(card, "btn_no", {420, 120}, {0, -340}, kGrey, "TXT_NO_10033");
+  auto* no = MakeButton(card, "btn_no", {460, 120}, {0, -340}, kGrey, "TXT_NO_10033");
   OnClick<GetGems>(no, popup, [](GetGems& self) { self.NoThanks(); });
   popup->gemParticle = MakeGemBurst(card, {0, 210});
   Node* fade = MakeNode(root, "fade", {860, 900});

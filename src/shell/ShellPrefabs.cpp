@@ -185,11 +185,11 @@ Node* BuildConfirm(Node* parent, bool video) {
   confirm->m_btn_confirm =
       MakeButton(card, "btn_confirm", {420, 140}, {0, buttonY}, kGreen, "TXT_NO_20005", "check");
   confirm->m_btn_ok =
-      MakeButton(card, "btn_ok", {340, 140}, {190, buttonY}, kGreen, "TXT_NO_20005", "check");
+      MakeButton(card, "btn_ok", {360, 140}, {195, buttonY}, kGreen, "TXT_NO_20005", "check");
   confirm->m_btn_cancel =
-      MakeButton(card, "btn_cancel", {340, 140}, {-190, buttonY}, kGrey, "TXT_NO_20006", "close");
+      MakeButton(card, "btn_cancel", {360, 140}, {-195, buttonY}, kGrey, "TXT_NO_20006", "close");
   confirm->m_btn_vedio =
-      MakeButton(card, "btn_vedio", {340, 140}, {190, buttonY}, kOrange, "TXT_NO_20007", "video");
+      MakeButton(card, "btn_vedio", {360, 140}, {195, buttonY}, kOrange, "TXT_NO_20007", "video");
   OnClick(confirm->m_btn_confirm, confirm, &Confirm::OnClickOk);
   OnClick(confirm->m_btn_ok, confirm, &Confirm::OnClickOk);
   OnClick(confirm->m_btn_vedio, confirm, &Confirm::OnClickOk);
@@ -238,8 +238,8 @@ Node* BuildRestart(Node* parent) {
   icon->SetPreserveAspect(true);
   MakeLabel(card, "lb_title", "TXT_NO_10019", {700, 90}, {0, 180}, 64, kInk)->SetWrap(false);
   MakeLabel(card, "txt_content", "TXT_NO_50003", {740, 180}, {0, 40}, 46, kInkSoft);
-  auto* no = MakeButton(card, "btn_no", {340, 140}, {-190, -200}, kGrey, "TXT_NO_20006", "close");
-  auto* yes = MakeButton(card, "btn_yes", {340, 140}, {190, -200}, kGreen, "TXT_NO_20005", "check");
+  auto* no = MakeButton(card, "btn_no", {360, 140}, {-195, -200}, kGrey, "TXT_NO_20006", "close");
+  auto* yes = MakeButton(card, "btn_yes", {360, 140}, {195, -200}, kGreen, "TXT_NO_20005", "check");
   OnClick(yes, restart, &Restart::OnClickYes);
   OnClick(no, restart, &Restart::OnClickNo);
   return root;
