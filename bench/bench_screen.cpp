@@ -1,0 +1,162 @@
+// The game screen under the software renderer at 540 x 960: frames per second while a long
+// chain of merges plays out, against a still screen's frame in the same run, and the CPU a
+// real window costs while nothing moves on it.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/GameStates.h"
+#include "board/M002.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "screen/G002.h"
+#include "screen/ScreenDriver.h"
+#include "sdl/GameWindow.h"
+#include "sdl/Offscreen.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+// The game started on an in-memory store with the chain board saved, as the screenshot's
+// "merge" state has it.
+struct ChainGame {
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<ScreenDriver> game;
+
+  ChainGame() {
+    world = app::MakeGameWorld(":memory:", 1);
+    app::PrepareState(world->Prefs(), "merge");
+    game = app::StartGame(*world);
+  }
+  ~ChainGame() {
+    game.reset();
+    world.reset();
+  }
+};
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// One iteration is the whole chain: the drop, the launch, six merges and the settle, every
+// frame drawn. The fps counter is frames over the time they took.
+void BM_ChainFrames(benchmark::State& state) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  SDL_Init(0);
+  std::int64_t frames = 0;
+  int merges = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto chain = std::make_unique<ChainGame>();
+    sdl::Offscreen target(kWidth, kHeight, chain->world->GetResources().AssetsDir());
+    target.Render(*chain->world);  // the caches of the still board
+    int chainMerges = 0;
+    const auto handle = chain->game->Board().DoDeleteHandle.Add(
+        [&chainMerges](const std::vector<int>&, int) { ++chainMerges; });
+    state.ResumeTiming();
+    chain->game->Screen().OnClickBox(app::kChainColumn);
+    for (int i = 0; i < 60 * 30; ++i) {
+      chain->game->Frame();
+      target.Render(*chain->world);
+      ++frames;
+      if (i > 0 && (chain->game->IsSettled() || chain->game->DialogOpen())) break;
+    }
+    state.PauseTiming();
+    chain->game->Board().DoDeleteHandle.Remove(handle);
+    merges = chainMerges;
+    chain.reset();
+    state.ResumeTiming();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["framesPerChain"] = static_cast<double>(frames) / state.iterations();
+  state.counters["chainMerged"] = merges;
+  SDL_Quit();
+}
+BENCHMARK(BM_ChainFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The baseline: the same screen settled, one frame drawn per iteration.
+void BM_StillScreenFrame(benchmark::State& state) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  SDL_Init(0);
+  {
+    ChainGame chain;
+    sdl::Offscreen target(kWidth, kHeight, chain.world->GetResources().AssetsDir());
+    target.Render(*chain.world);
+    for (auto _ : state) {
+      chain.game->Frame();
+      target.Render(*chain.world);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  }
+  SDL_Quit();
+}
+BENCHMARK(BM_StillScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The real window on the display (Xvfb in CI) showing the settled game screen for 10 s: the
+// process CPU time over that wall time. Skipped without a display.
+void BM_StillWindowCpu(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    state.SkipWithError("no DISPLAY (run under xvfb-run)");
+    return;
+  }
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    state.SkipWithError("SDL video does not start");
+    return;
+  }
+  double share = 0;
+  {
+    ChainGame chain;
+    sdl::GameWindow::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.software = state.range(0) != 0;
+    sdl::GameWindow window(*chain.world, chain.world->GetResources().AssetsDir(), options);
+    if (!window.Open()) {
+      state.SkipWithError("the window does not open");
+    } else {
+      // Let the first frames and the start-up animations pass.
+      const auto warm = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      while (std::chrono::steady_clock::now() < warm && window.Step()) {
+      }
+      for (auto _ : state) {
+        const double cpu = CpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end && window.Step()) {
+        }
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        share = (CpuSeconds() - cpu) / wall;
+      }
+      state.counters["cpuPercent"] = share * 100;
+      state.counters["framesDrawn"] = static_cast<double>(window.FramesDrawn());
+      state.counters["framesRun"] = static_cast<double>(window.FramesRun());
+    }
+  }
+  SDL_Quit();
+}
+// 0: the default (accelerated) renderer, 1: SDL's software renderer.
+BENCHMARK(BM_StillWindowCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
