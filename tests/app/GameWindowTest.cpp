@@ -1,0 +1,128 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/Popups.h"
+#include "board/M002.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "progress/StoredKeys.h"
+#include "screen/ScreenDriver.h"
+#include "sdl/GameWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+SDL_Event Key(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.repeat = 0;
+  return e;
+}
+
+// One run of the program's window on the save store of a data directory: the game started as
+// the program starts it, the keys hooked up, the clock stepped by the test.
+struct Session {
+  Session(const std::string& dataDir, bool firstRun) {
+    std::string error;
+    world = app::MakeGameWorld(app::PrefsPathIn(dataDir, error), 5);
+    if (firstRun) world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
+    game = app::StartGame(*world);
+    sdl::GameWindow::Options options;
+    options.width = 540;
+    options.height = 960;
+    options.software = true;
+    options.vsync = false;
+    window = std::make_unique<sdl::GameWindow>(*world, world->GetResources().AssetsDir(), options);
+    opened = window->Open();
+    app::AttachGameKeys(*window);
+  }
+  ~Session() {
+    window.reset();
+    game.reset();
+    world.reset();
+  }
+  void Press(SDL_Keycode key) {
+    window->HandleEvent(Key(key));
+    game->Settle();
+    game->Run(1.0);
+  }
+  M002& Board() { return game->Board(); }
+  bool ColumnHasBlock(int col) { return !Board().map[M002::CONSTANT_MAP_ROW - 1][col].IsZero(); }
+
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<ScreenDriver> game;
+  std::unique_ptr<sdl::GameWindow> window;
+  bool opened = false;
+};
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetPrintLevel(engine::Log::Level::Error);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    std::string pattern = (fs::path(testing::TempDir()) / "upmerge-window-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    SDL_Quit();
+    std::error_code ignored;
+    if (!dir.empty()) fs::remove_all(dir, ignored);
+    engine::Log::SetPrintLevel(engine::Log::Level::Info);
+  }
+  std::string dir;
+};
+
+TEST_F(GameWindowTest, NumberKeysPlayColumnsAndAReopenFindsTheGameAsItWas) {
+  std::string board, queue, score;
+  {
+    Session first(dir, true);
+    ASSERT_TRUE(first.opened);
+    ASSERT_EQ(app::TopPopup(), app::PopupKind::None);
+    first.Press(SDLK_1);
+    EXPECT_TRUE(first.ColumnHasBlock(0));
+    first.Press(SDLK_5);
+    EXPECT_TRUE(first.ColumnHasBlock(4));
+    first.Press(SDLK_3);
+    EXPECT_TRUE(first.ColumnHasBlock(2));
+    EXPECT_FALSE(first.ColumnHasBlock(1)) << "only the pressed columns were played";
+    board = M002::MapToText(first.Board().map);
+    queue = M002::BloodToText(first.Board().bloodList);
+    score = first.Board().Score().ToString();
+  }
+  Session second(dir, false);
+  ASSERT_TRUE(second.opened);
+  EXPECT_EQ(M002::MapToText(second.Board().map), board);
+  EXPECT_EQ(M002::BloodToText(second.Board().bloodList), queue);
+  EXPECT_EQ(second.Board().Score().ToString(), score);
+}
+
+TEST_F(GameWindowTest, BackOpensThePauseWhichTakesTheKeysUntilEnterContinues) {
+  Session session(dir, true);
+  ASSERT_TRUE(session.opened);
+  session.Press(SDLK_ESCAPE);
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::Pause);
+  const std::string before = M002::MapToText(session.Board().map);
+  session.Press(SDLK_2);
+  EXPECT_EQ(M002::MapToText(session.Board().map), before) << "a column key under a popup";
+  session.Press(SDLK_RETURN);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_FALSE(session.Board().IsPuase());
+  session.Press(SDLK_2);
+  EXPECT_TRUE(session.ColumnHasBlock(1));
+}
+
+}  // namespace
