@@ -170,6 +170,12 @@ Node* BuildBoard(Node* root, G002* screen) {
     screen->mapColumns.push_back(column);
   }
 
+  // The danger line between rows 1 and 2: a block at or under it is cleared by a continue. It
+  // stays put while the board is pushed, and a block flying past passes over it.
+  Node* endPos = MakeNode(board, "endPos", {560, 6}, {0, -440 + 165});
+  AddImage(endPos, "bar", kDanger);
+  screen->m_objEndPos = endPos;
+
   Node* map = MakeNode(board, "map", {550, 880});
   screen->m_map = map;
 
@@ -360,11 +366,6 @@ Node* BuildGameScreen(Node* parent) {
   Node* ceiling = MakeNode(mask, "ceiling", {540, 8}, {0, 392});
   AddImage(ceiling, "bar", Color{kRim.r, kRim.g, kRim.b, 0.9f});
   screen->m_mask = mask;
-
-  // The danger line between rows 1 and 2: a block at or under it is cleared by a continue.
-  Node* endPos = MakeNode(root, "endPos", {560, 6}, {0, kBoardY - 440 + 165});
-  AddImage(endPos, "bar", kDanger);
-  screen->m_objEndPos = endPos;
 
   BuildLauncher(root, screen);
   BuildTips(root, screen);

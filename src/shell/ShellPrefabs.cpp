@@ -319,19 +319,21 @@ Node* BuildHomeScreen(Node* parent) {
   scene->img_exp->SetFillAmount(0);
   MakeLabel(level, "lb_lv", "TXT_NO_10011", {200, 44}, {60, 28}, 32, Color::FromRgb(0xC9CBE0));
 
-  Node* gems = MakeNode(top, "diamondButton", {330, 100}, {330, 0});
+  Node* gems = MakeNode(top, "diamondButton", {300, 100}, {350, 0});
   AddImage(gems, "pill", Color::FromRgb(0x151833));
   scene->diamondButton = gems;
-  Node* gemIcon = MakeNode(gems, "icon_gem", {96, 96}, {-130, 4});
+  Node* gemIcon = MakeNode(gems, "icon_gem", {96, 96}, {-118, 4});
   auto* gemImage = AddImage(gemIcon, "gem", Color::White());
   gemImage->SetRaycastTarget(false);
   gemImage->SetPreserveAspect(true);
   scene->icon_gem = gemIcon;
-  Node* balance = MakeNode(gems, "txt_diamond", {220, 80}, {30, 2});
+  Node* balance = MakeNode(gems, "txt_diamond", {190, 80}, {40, 2});
   AddText(balance, 52, Color::White())->SetAlignment(engine::Text::Alignment::MiddleRight);
   scene->txt_diamond = balance->AddComponent<OverlayNumber>();
 
-  scene->txt_score = MakePlainText(top, "txt_score", "0", {420, 130}, {0, -2}, 96, Color::White());
+  // The score keeps clear of the level on its left and the gem balance on its right; a long
+  // score shrinks.
+  scene->txt_score = MakePlainText(top, "txt_score", "0", {310, 130}, {0, -2}, 96, Color::White());
   scene->txt_score->GetNode()->AddComponent<OverlayNumber>();  // reset by the score display
   scene->txt_score->GetNode()->SetActive(false);
 
