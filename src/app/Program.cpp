@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/Commands.h"
 
@@ -31,7 +32,12 @@ int RunProgram(int argc, char** argv) {
   cli.add_option("--scene", options.scene,
                  "What the window or the screenshot shows: game (default), demo, demo-board")
       ->type_name("NAME")
-      ->check(CLI::IsMember({kGameSceneName, kDemoSceneName, kDemoBoardSceneName}));
+      ->transform(CLI::IsMember({kGameSceneName, kDemoSceneName, kDemoBoardSceneName},
+                                CLI::ignore_case, CLI::ignore_underscore, [](std::string name) {
+                                  // "DemoBoard" and "demo-board" name the same scene.
+                                  std::erase(name, '-');
+                                  return name;
+                                }));
 
   auto prefs = MakePrefsCommand(cli);
   auto sim = MakeSimCommand(cli);
