@@ -182,14 +182,19 @@ Node* BuildConfirm(Node* parent, bool video) {
   valueRow->SetActive(video);
 
   const float buttonY = video ? -230.0f : -190.0f;
+  // The video offer gives its longer "watch" label the wider half of the row.
+  const Vec2 yesSize = video ? Vec2{420, 140} : Vec2{360, 140};
+  const Vec2 noSize = video ? Vec2{320, 140} : Vec2{360, 140};
+  const float yesX = video ? 170.0f : 195.0f;
+  const float noX = video ? -220.0f : -195.0f;
   confirm->m_btn_confirm =
       MakeButton(card, "btn_confirm", {420, 140}, {0, buttonY}, kGreen, "TXT_NO_20005", "check");
   confirm->m_btn_ok =
-      MakeButton(card, "btn_ok", {360, 140}, {195, buttonY}, kGreen, "TXT_NO_20005", "check");
+      MakeButton(card, "btn_ok", yesSize, {yesX, buttonY}, kGreen, "TXT_NO_20005", "check");
   confirm->m_btn_cancel =
-      MakeButton(card, "btn_cancel", {360, 140}, {-195, buttonY}, kGrey, "TXT_NO_20006", "close");
+      MakeButton(card, "btn_cancel", noSize, {noX, buttonY}, kGrey, "TXT_NO_20006", "close");
   confirm->m_btn_vedio =
-      MakeButton(card, "btn_vedio", {360, 140}, {195, buttonY}, kOrange, "TXT_NO_20007", "video");
+      MakeButton(card, "btn_vedio", yesSize, {yesX, buttonY}, kOrange, "TXT_NO_20007", "video");
   OnClick(confirm->m_btn_confirm, confirm, &Confirm::OnClickOk);
   OnClick(confirm->m_btn_ok, confirm, &Confirm::OnClickOk);
   OnClick(confirm->m_btn_vedio, confirm, &Confirm::OnClickOk);
