@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameSetup.h"
+#include "app/GameStates.h"
+#include "app/Popups.h"
+#include "board/M002.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "progress/GameTypes.h"
+#include "screen/ScreenDriver.h"
+
+namespace {
+
+// The game started as the program starts it on a fresh in-memory store, with a named state
+// prepared and played.
+class GameStateTest : public ::testing::Test {
+ protected:
+  GameStateTest() { engine::Log::SetPrintLevel(engine::Log::Level::Error); }
+  ~GameStateTest() override {
+    game.reset();
+    world.reset();
+    engine::Log::SetPrintLevel(engine::Log::Level::Info);
+  }
+  void Start(const std::string& state) {
+    world = app::MakeGameWorld(":memory:", 1);
+    app::PrepareState(world->Prefs(), state);
+    game = app::StartGame(*world);
+    app::PlayState(*game, state);
+    game->Run(1.0);
+  }
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<ScreenDriver> game;
+};
+
+struct StateCase {
+  const char* state;
+  app::PopupKind shown;
+};
+
+class StatesShowTheirPopup : public GameStateTest,
+                             public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(StatesShowTheirPopup, AsNamed) {
+  Start(GetParam().state);
+  EXPECT_EQ(app::TopPopup(), GetParam().shown) << app::PopupName(app::TopPopup());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StatesShowTheirPopup,
+                         ::testing::Values(StateCase{"midgame", app::PopupKind::None},
+                                           StateCase{"merge", app::PopupKind::None},
+                                           StateCase{"continue", app::PopupKind::Continue},
+                                           StateCase{"gameover", app::PopupKind::GameOver},
+                                           StateCase{"newhighest", app::PopupKind::NewHighest},
+                                           StateCase{"swap", app::PopupKind::None}),
+                         [](const auto& p) { return std::string(p.param.state); });
+
+TEST_F(GameStateTest, SwapStateHasSwapSelected) {
+  Start("swap");
+  EXPECT_EQ(game->Board().CurPropId(), static_cast<int>(PowerUps::Swap));
+  EXPECT_TRUE(game->Board().IsPuase());
+}
+
+TEST_F(GameStateTest, DecliningTheContinueLeadsToGameOverWhosePlayAgainStartsFresh) {
+  Start("continue");
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::Continue);
+  ASSERT_TRUE(app::DeclinePopup());
+  game->Run(1.5);
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::GameOver);
+  // The game-over dialog's main button is play again.
+  ASSERT_TRUE(app::PressMainButton());
+  game->Run(1.5);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_FALSE(game->Board().IsGameOver());
+  EXPECT_EQ(game->Board().GetMapMaxNumber().ToDouble(), 1) << "an empty board";
+  EXPECT_GE(game->TapColumn(2).row, 0);
+  EXPECT_FALSE(app::PressMainButton()) << "nothing open to press";
+}
+
+TEST_F(GameStateTest, TheNewHighestClaimClosesThePopupAndPlayGoesOn) {
+  Start("newhighest");
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::NewHighest);
+  ASSERT_TRUE(app::PressMainButton());
+  for (int i = 0; i < 10 && app::TopPopup() != app::PopupKind::None; ++i) {
+    game->Run(2.0);
+    if (app::TopPopup() != app::PopupKind::None) app::DeclinePopup();
+  }
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_GE(game->TapColumn(4).row, 0);
+}
+
+}  // namespace
