@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ScreenFixture.h"
 #include "board/M002.h"
@@ -9,12 +10,21 @@
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/GM.h"
+#include "screen/Finish.h"
 #include "screen/G002.h"
 #include "screen/G00201.h"
+#include "screen/G00203.h"
+#include "screen/G00204.h"
+#include "screen/G00205.h"
+#include "screen/G00206.h"
 #include "screen/GameList.h"
+#include "screen/GetGems.h"
+#include "screen/LevelUp.h"
+#include "screen/NewBlockCreated.h"
 #include "shell/DialogManager.h"
 #include "shell/MainScene.h"
 #include "shell/Pause.h"
@@ -26,6 +36,11 @@ struct Box {
   float left, bottom, right, top;
   bool Overlaps(const Box& o) const {
     return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+  bool Inside(const Box& o) const {
+    constexpr float kSlack = 0.5f;
+    return left >= o.left - kSlack && right <= o.right + kSlack && bottom >= o.bottom - kSlack &&
+           top <= o.top + kSlack;
   }
 };
 
@@ -203,6 +218,43 @@ TEST_F(Layout, HomeMenuIsHiddenWhileAGameIsShown) {
   Run(0.5);
   EXPECT_TRUE(Screen().GetNode()->IsActiveInHierarchy());
   EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());
+}
+
+// Every popup of the game screen: a button's label sits between its icon and its price, all of
+// it inside the button; the buttons shown together stay apart and on the card.
+TEST_F(Layout, PopupButtonsKeepLabelIconAndPriceApart) {
+  for (const char* prefab :
+       {Finish::kPrefab, G00203::kPrefab, NewBlockCreated::kPrefab, G00204::kPrefab,
+        G00205::kPrefab, G00206::kPrefab, LevelUp::kPrefab, GetGems::kPrefab}) {
+    engine::Node* root = driver->World().Prefabs().Instantiate(prefab, Screen().GetNode());
+    ASSERT_NE(root, nullptr) << prefab;
+    Frame();
+    const Box card = WorldBox(root->Find("panel"));
+    std::vector<engine::Node*> buttons;
+    for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(false))
+      buttons.push_back(button->GetNode());
+    ASSERT_FALSE(buttons.empty()) << prefab;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const std::string name = std::string(prefab) + "/" + buttons[i]->GetName();
+      const Box box = WorldBox(buttons[i]);
+      EXPECT_TRUE(box.Inside(card)) << name << " leaves its card";
+      engine::Node* label = buttons[i]->Find("label");
+      ASSERT_NE(label, nullptr) << name;
+      EXPECT_TRUE(WorldBox(label).Inside(box)) << name;
+      for (const char* part : {"icon", "price"}) {
+        if (engine::Node* other = buttons[i]->Find(part)) {
+          EXPECT_FALSE(WorldBox(label).Overlaps(WorldBox(other)))
+              << name << ": label over " << part;
+        }
+      }
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        EXPECT_FALSE(box.Overlaps(WorldBox(buttons[j])))
+            << name << " overlaps " << buttons[j]->GetName();
+      }
+    }
+    root->Destroy();
+    Frame();
+  }
 }
 
 }  // namespace

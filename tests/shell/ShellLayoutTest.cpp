@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "core/BigNum.h"
+#include "engine/Button.h"
+#include "engine/Node.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Text.h"
+#include "shell/Confirm.h"
+#include "shell/MainScene.h"
+#include "shell/Pause.h"
+#include "shell/ShellPrefabs.h"
+#include "shell/Utils.h"
+
+namespace {
+
+// The world-space bounds of a node's rectangle (nothing here is rotated).
+struct Box {
+  float left, bottom, right, top;
+  bool Overlaps(const Box& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+  bool Inside(const Box& o) const {
+    constexpr float kSlack = 0.5f;
+    return left >= o.left - kSlack && right <= o.right + kSlack && bottom >= o.bottom - kSlack &&
+           top <= o.top + kSlack;
+  }
+};
+
+Box WorldBox(const engine::Node* node) {
+  const engine::Rect r = node->GetRect();
+  const engine::Vec2 a = node->TransformPoint({r.x, r.y});
+  const engine::Vec2 b = node->TransformPoint({r.x + r.width, r.y + r.height});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+std::vector<engine::Node*> ShownButtons(engine::Node* root) {
+  std::vector<engine::Node*> out;
+  for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(false))
+    out.push_back(button->GetNode());
+  return out;
+}
+
+// A button's label sits beside its icon, both inside the button; the buttons shown at the same
+// time stay apart and on their card.
+void ExpectTidyButtons(engine::Node* root, const std::string& what) {
+  engine::Node* card = root->Find("panel");
+  const std::vector<engine::Node*> buttons = ShownButtons(root);
+  ASSERT_FALSE(buttons.empty()) << what;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    engine::Node* button = buttons[i];
+    const std::string name = what + "/" + button->GetName();
+    const Box box = WorldBox(button);
+    if (card) {
+      EXPECT_TRUE(box.Inside(WorldBox(card))) << name << " leaves its card";
+    }
+    engine::Node* label = button->Find("label");
+    engine::Node* icon = button->Find("icon");
+    if (label) {
+      EXPECT_TRUE(WorldBox(label).Inside(box)) << name;
+    }
+    if (label && icon) {
+      EXPECT_FALSE(WorldBox(label).Overlaps(WorldBox(icon))) << name << ": label over the icon";
+    }
+    for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+      EXPECT_FALSE(box.Overlaps(WorldBox(buttons[j])))
+          << name << " overlaps " << buttons[j]->GetName();
+    }
+  }
+}
+
+using ShellLayout = ShellWorld;
+
+TEST_F(ShellLayout, PopupButtonsAreTidy) {
+  Utils::ShowConfirmOrCancel([] {}, {}, "TXT_NO_50052", true);
+  Utils::ShowVideoConfirm(50, "TXT_NO_50037", Confirm::ConfirmType::VEDIO);
+  Utils::ShowConfirm([] {}, "TXT_NO_50001", true);
+  Pause* pause = Utils::ShowPause(BigNum(10), {}, {}, {});
+  ASSERT_NE(pause, nullptr);
+  Run(0.6);
+  for (Confirm* confirm : world->FindComponents<Confirm>())
+    ExpectTidyButtons(confirm->GetNode(), confirm->GetNode()->GetName());
+  ExpectTidyButtons(pause->GetNode(), "pause");
+  engine::Node* restart = world->Prefabs().Instantiate(Pause::kRestartPrefab);
+  ASSERT_NE(restart, nullptr);
+  Run(0.6);
+  ExpectTidyButtons(restart, "Restart");
+}
+
+// The top bar holds the level, the score and the gem balance side by side on the canvas, however
+// wide the score's box is filled.
+TEST_F(ShellLayout, TopBarKeepsLevelScoreAndGemsApart) {
+  world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
+  Frame();
+  MainScene* home = MainScene::instance();
+  ASSERT_NE(home, nullptr);
+  engine::Node* level = home->panel_top->Find("level");
+  ASSERT_NE(level, nullptr);
+  const std::vector<std::pair<std::string, Box>> parts{
+      {"level", WorldBox(level)},
+      {"score", WorldBox(home->txt_score->GetNode())},
+      {"gems", WorldBox(home->diamondButton)},
+      {"gem icon", WorldBox(home->icon_gem)}};
+  const Box bar = WorldBox(home->panel_top);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_TRUE(parts[i].second.Inside(bar)) << parts[i].first;
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      if (parts[i].first.rfind("gem", 0) == 0 && parts[j].first.rfind("gem", 0) == 0) continue;
+      EXPECT_FALSE(parts[i].second.Overlaps(parts[j].second))
+          << parts[i].first << " and " << parts[j].first;
+    }
+  }
+}
+
+}  // namespace
