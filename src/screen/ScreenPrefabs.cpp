@@ -10,12 +10,14 @@
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
 #include "engine/PrefabRegistry.h"
+#include "engine/SortingOverride.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
 #include "screen/G002.h"
 #include "screen/G00201.h"
 #include "screen/PreviewBlock.h"
+#include "shell/DialogManager.h"
 
 namespace {
 
@@ -342,6 +344,8 @@ void BuildEffects(Node* root, G002* screen) {
     paper.colorVariant = side == 0 ? Color::FromRgb(0xF0607A) : Color::FromRgb(0x43C46B);
     paper.sprite = "confetti";
     confetti->AddComponent<engine::ParticleBurst>(paper);
+    // The new-highest popup opens with the confetti: the paper falls over its dimming and card.
+    confetti->AddComponent<engine::SortingOverride>(DialogManager::kLayerOrder + 10);
     confetti->SetActive(false);
     screen->confettis.push_back(confetti);
   }
