@@ -143,6 +143,12 @@ int TweenManager::Count() const {
   }));
 }
 
+int TweenManager::CountPlaying(bool endless) const {
+  return static_cast<int>(std::count_if(m_tweens.begin(), m_tweens.end(), [endless](const auto& t) {
+    return !t->killed && !t->inSequence && t->playing && !t->complete && t->Endless() == endless;
+  }));
+}
+
 void TweenManager::NodeDestroyed(const Node* node) {
   ObjectDestroyed(node);
 }

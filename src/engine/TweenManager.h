@@ -32,6 +32,9 @@ class TweenManager {
   bool IsTweening(const Object* target, bool onlyPlaying = false) const;
   std::vector<Tween> TweensOf(const Object* target) const;
   int Count() const;
+  // Tweens playing now, split into those that end by themselves and endless loops (ambient
+  // pulses): a window can idle at a low rate when only the latter run.
+  int CountPlaying(bool endless) const;
 
   // The node is going away: its tweens die at once and never call back.
   void NodeDestroyed(const Node* node);

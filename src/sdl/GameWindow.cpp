@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::uint64_t kAnimatedFrameMs = 16;  // when no vsync paces the loop
 constexpr std::uint64_t kRoutineFrameMs = 33;   // only timed routines waiting
+constexpr std::uint64_t kAmbientFrameMs = 66;   // only endless pulses: smooth enough, cheap
 constexpr std::uint64_t kIdleFrameMs = 100;     // nothing moves: timers still tick
 constexpr std::uint64_t kInputGraceMs = 600;    // clicks often start scene loads and popups
 constexpr double kMaxFrameDelta = 0.25;
@@ -116,7 +117,7 @@ void GameWindow::ToggleFullscreen() {
 bool GameWindow::IsAnimating() const {
   if (m_mouseDown || m_world.GetInput().IsPointerDown()) return true;
   if (SDL_GetTicks64() < m_busyUntil) return true;
-  if (m_world.Tweens().Count() > 0) return true;
+  if (m_world.Tweens().CountPlaying(false) > 0) return true;
   for (const engine::ParticleBurst* burst : m_world.FindComponents<engine::ParticleBurst>()) {
     if (burst->IsPlaying()) return true;
   }
@@ -211,9 +212,10 @@ bool GameWindow::Step() {
   if (m_renderer == nullptr) return false;
   std::uint64_t now = SDL_GetTicks64();
   bool animating = IsAnimating();
-  std::uint64_t period = animating                        ? kAnimatedFrameMs
-                         : m_world.Routines().Count() > 0 ? kRoutineFrameMs
-                                                          : kIdleFrameMs;
+  std::uint64_t period = animating                                 ? kAnimatedFrameMs
+                         : m_world.Tweens().CountPlaying(true) > 0 ? kAmbientFrameMs
+                         : m_world.Routines().Count() > 0          ? kRoutineFrameMs
+                                                                   : kIdleFrameMs;
   std::uint64_t due = std::max(m_nextFrameDue, m_lastTicks + (animating ? 0 : period));
   SDL_Event event;
   int timeout = due > now ? static_cast<int>(due - now) : 0;

@@ -498,3 +498,23 @@ TEST_F(TweenTest, WorldMoveUnderAScaledParent) {
 }
 
 }  // namespace
+
+// --- what a window asks to decide how often to draw
+
+TEST_F(TweenTest, PlayingTweensAreSplitIntoFiniteAndEndless) {
+  Node* pulse = world.CreateNode("pulse");
+  DoScale(pulse, 1.1f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+  Tween move = DoLocalMove(node, {100, 0, 0}, 0.2f);
+  Tween paused = DoLocalMove(world.CreateNode("paused"), {5, 0, 0}, 1.0f);
+  paused.Pause();
+  EXPECT_EQ(world.Tweens().CountPlaying(false), 1);
+  EXPECT_EQ(world.Tweens().CountPlaying(true), 1);
+
+  world.RunFor(0.3, 1.0 / 60);  // the move ends; the pulse goes on
+  EXPECT_EQ(world.Tweens().CountPlaying(false), 0);
+  EXPECT_EQ(world.Tweens().CountPlaying(true), 1);
+
+  KillTweens(pulse);
+  Step();
+  EXPECT_EQ(world.Tweens().CountPlaying(true), 0);
+}
