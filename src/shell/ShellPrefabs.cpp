@@ -298,6 +298,12 @@ Node* BuildHomeScreen(Node* parent) {
   Node* pages = MakeStretch(root, "panel_content");
   scene->panel_cotent = pages;
   scene->gamelist = MakeStretch(pages, "gamelist");
+  // Until the game pages exist, the list offers this game's start, so a trip home leads back.
+  engine::Button* start = MakeButton(scene->gamelist, "btn_start", {560, 170}, {0, -120}, kGreen,
+                                     "TXT_NO_10001", "play");
+  start->onClick.Add([ref = engine::Ref<MainScene>(scene)] {
+    if (MainScene* home = ref.Get()) home->OnClickStartGame(0);
+  });
   scene->content = MakeStretch(pages, "content");
   scene->content->SetActive(false);
 
@@ -342,14 +348,14 @@ Node* BuildHomeScreen(Node* parent) {
   scene->txt_score->GetNode()->AddComponent<OverlayNumber>();  // reset by the score display
   scene->txt_score->GetNode()->SetActive(false);
 
-  Node* rate = MakeNode(scene->MenuStuff, "rateUsButton", {140, 140}, {-440, 700});
+  Node* rate = MakeNode(scene->MenuStuff, "rateUsButton", {140, 140}, {-440, 670});
   AddImage(rate, "circle", kPink);
   auto* rateIcon = AddImage(MakeNode(rate, "icon", {80, 80}), "star", Color::White());
   rateIcon->SetRaycastTarget(false);
   rate->AddComponent<engine::Button>();
   scene->rateUsButton = rate;
 
-  Node* settings = MakeNode(scene->MenuStuff, "settingButton", {140, 140}, {440, 700});
+  Node* settings = MakeNode(scene->MenuStuff, "settingButton", {140, 140}, {440, 670});
   AddImage(settings, "circle", kBlue);
   auto* settingsIcon = AddImage(MakeNode(settings, "icon", {80, 80}), "settings", Color::White());
   settingsIcon->SetRaycastTarget(false);

@@ -220,6 +220,26 @@ TEST_F(Layout, HomeMenuIsHiddenWhileAGameIsShown) {
   EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());
 }
 
+// After a trip home the game list's start button leads back into the game it left.
+TEST_F(Layout, HomeStartButtonReturnsToTheGame) {
+  SetBoard({{{7, 2}, 64}});
+  MainScene* home = driver->Home();
+  Screen().Pause();
+  Run(0.5);
+  DialogManager::GetInstance()->Top()->GetComponent<Pause>()->OnClickHome();
+  Run(0.5);
+  ASSERT_FALSE(Screen().GetNode()->IsActiveInHierarchy());
+  engine::Node* start = home->gamelist->Find("btn_start");
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(start->IsActiveInHierarchy());
+  Tap(start);
+  Run(0.5);
+  EXPECT_TRUE(Screen().GetNode()->IsActiveInHierarchy());
+  EXPECT_FALSE(home->gamelist->IsActiveInHierarchy());
+  EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());
+  EXPECT_EQ(Board().GetNumber(7, 2).ToDouble(), 64) << "the same game goes on";
+}
+
 // Every popup of the game screen: a button's label sits between its icon and its price, all of
 // it inside the button; the buttons shown together stay apart and on the card.
 TEST_F(Layout, PopupButtonsKeepLabelIconAndPriceApart) {
