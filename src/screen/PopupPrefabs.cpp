@@ -310,11 +310,11 @@ Node* BuildNewBlock(Node* parent) {
   for (const Band& band : bands) {
     const float width = band.to - band.from;
     const bool end = band.multiplier == 2;
-    Node* cell = MakeNode(bar, "x" + std::to_string(band.multiplier), {width + (end ? 8 : 0), 42},
+    const std::string label = std::string("x").append(std::to_string(band.multiplier));
+    Node* cell = MakeNode(bar, label, {width + (end ? 8 : 0), 42},
                           {(band.from + band.to) * 0.5f + (band.from < 0 ? -4.0f : 4.0f) * end, 0});
     AddImage(cell, end ? "pill" : "rect", band.color);
-    MakePlainText(cell, "txt", "x" + std::to_string(band.multiplier), {width - 4, 28}, {0, 1}, 14,
-                  Color::White());
+    MakePlainText(cell, "txt", label, {width - 4, 28}, {0, 1}, 14, Color::White());
   }
   // The needle: a slim post with a knob, reaching over the bar.
   Node* arrow = MakeNode(bar, "arrow", {10, 66}, {-NewBlockCreated::kArrowSwing, 0});
