@@ -419,7 +419,7 @@ Node* BuildLevelUp(Node* parent) {
   auto* popup = root->AddComponent<LevelUp>();
   MakeRibbon(card, 450, kPurple, "TXT_NO_10031");
   Node* glow = MakeNode(card, "img_circle", {380, 380}, {0, 200});
-  popup->m_img_cirlce = AddImage(glow, "circle", kGold);
+  popup->m_img_cirlce = AddImage(glow, "ring", kGold);  // a ripple round the badge
   Node* badge = MakeNode(card, "badge", {220, 220}, {0, 200});
   AddImage(badge, "circle", kOrange);
   AddIcon(MakeNode(badge, "icon", {130, 130}), "star");
