@@ -1,7 +1,9 @@
 # Per-target warning and sanitizer flags, so nothing leaks into third-party code.
 function(upmerge_target_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
-                                           $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+                                           # GCC 12 misreports std::string concatenation at -O2+.
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   if(UPMERGE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
