@@ -1,6 +1,5 @@
 #include "screen/PopupPrefabs.h"
 
-#include <functional>
 #include <string>
 
 #include "board/BoardHooks.h"
@@ -22,124 +21,18 @@
 #include "screen/GetGems.h"
 #include "screen/LevelUp.h"
 #include "screen/NewBlockCreated.h"
+#include "shell/LayoutKit.h"
 
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
+using namespace layout;
 
-// The shell's popup palette: a cream card, deep ink, candy-coloured buttons.
-constexpr Color kPanel = Color::FromRgb(0xFFF7EC);
-constexpr Color kInk = Color::FromRgb(0x3B3660);
-constexpr Color kInkSoft = Color::FromRgb(0x8A84B0);
+// The popups' own colour: the sunken well on a card.
 constexpr Color kWell = Color::FromRgb(0xEFE6D8);
-constexpr Color kGreen = Color::FromRgb(0x43C46B);
-constexpr Color kBlue = Color::FromRgb(0x4C8DF0);
-constexpr Color kOrange = Color::FromRgb(0xF6A623);
-constexpr Color kGrey = Color::FromRgb(0xA7AABD);
-constexpr Color kPink = Color::FromRgb(0xF0607A);
-constexpr Color kPurple = Color::FromRgb(0x9B5DE5);
-constexpr Color kGold = Color::FromRgb(0xFFD166);
 
-// Button insides: the padding at either end, the gap between the icon and the label.
-constexpr float kButtonPad = 24;
-constexpr float kIconGap = 8;
 // The right part of a wide button kept for its gem price (the price row starts 90 right of the
 // centre of a 640 button).
 constexpr float kPriceRoom = 214;
-
-Node* MakeNode(Node* parent, const std::string& name, Vec2 size, Vec2 position = {}) {
-  Node* node = engine::World::Current().CreateNode(name, parent);
-  node->SetSizeDelta(size);
-  node->SetAnchoredPosition(position);
-  return node;
-}
-
-engine::Image* AddImage(Node* node, const std::string& sprite, Color color, bool hit = false) {
-  auto* image = node->AddComponent<engine::Image>(sprite);
-  image->SetColor(color);
-  image->SetRaycastTarget(hit);
-  return image;
-}
-
-engine::Image* AddIcon(Node* node, const std::string& sprite, Color color = Color::White()) {
-  engine::Image* image = AddImage(node, sprite, color);
-  image->SetPreserveAspect(true);
-  return image;
-}
-
-engine::Text* AddText(Node* node, int size, Color color) {
-  auto* text = node->AddComponent<engine::Text>();
-  text->SetFont(Language::kFont);
-  text->SetFontSize(size);
-  text->SetColor(color);
-  text->SetBestFit(true);
-  return text;
-}
-
-engine::Text* MakeLabel(Node* parent, const std::string& name, const std::string& textId, Vec2 size,
-                        Vec2 position, int fontSize, Color color) {
-  Node* node = MakeNode(parent, name, size, position);
-  engine::Text* text = AddText(node, fontSize, color);
-  auto* language = node->AddComponent<LanguageComponent>(textId);
-  language->m_linespace_default = 0;
-  return text;
-}
-
-engine::Text* MakePlainText(Node* parent, const std::string& name, const std::string& value,
-                            Vec2 size, Vec2 position, int fontSize, Color color) {
-  Node* node = MakeNode(parent, name, size, position);
-  engine::Text* text = AddText(node, fontSize, color);
-  text->SetText(value);
-  return text;
-}
-
-// A rounded button; its label is a text id, or plain text when labelId starts with '#'. The label
-// takes the room between the icon and the right edge less `reserveRight` (kept for a price), on
-// one line: a long word shrinks instead of breaking.
-engine::Button* MakeButton(Node* parent, const std::string& name, Vec2 size, Vec2 position,
-                           Color color, const std::string& labelId, const std::string& icon = "",
-                           engine::Text** labelOut = nullptr, float reserveRight = 0) {
-  Node* node = MakeNode(parent, name, size, position);
-  AddImage(node, "button", color, true);
-  auto* button = node->AddComponent<engine::Button>();
-  const float iconSize = size.y * 0.55f;
-  float left = -size.x * 0.5f + kButtonPad;
-  if (!icon.empty()) {
-    AddIcon(MakeNode(node, "icon", {iconSize, iconSize}, {left + iconSize * 0.5f, 4}), icon);
-    left += iconSize + kIconGap;
-  }
-  const float right = size.x * 0.5f - kButtonPad - reserveRight;
-  const Vec2 labelSize{right - left, size.y * 0.7f};
-  const Vec2 labelAt{(left + right) * 0.5f, 4};
-  const int fontSize = static_cast<int>(size.y * 0.42f);
-  engine::Text* label =
-      labelId.rfind('#', 0) == 0
-          ? MakePlainText(node, "label", labelId.substr(1), labelSize, labelAt, fontSize,
-                          Color::White())
-          : MakeLabel(node, "label", labelId, labelSize, labelAt, fontSize, Color::White());
-  label->SetWrap(false);
-  if (labelOut) *labelOut = label;
-  return button;
-}
-
-template <class T>
-void OnClick(engine::Button* button, T* owner, std::function<void(T&)> fn) {
-  button->onClick.Add([ref = engine::Ref<T>(owner), fn] {
-    if (T* self = ref.Get()) fn(*self);
-  });
-}
-
-// A popup root holding a shadowed card; the nearest image above the root is the mask.
-Node* MakeCard(Node* parent, const std::string& name, Vec2 size, Node** cardOut) {
-  Node* root = MakeNode(parent, name, size);
-  AddImage(MakeNode(root, "shadow", size + Vec2{12, 12}, {0, -10}), "panel", Color{0, 0, 0, 0.25f});
-  Node* card = MakeNode(root, "panel", size);
-  AddImage(card, "panel", kPanel, true);  // presses on the card stay on the card
-  *cardOut = card;
-  return root;
-}
 
 // The title ribbon across the top edge of a card.
 void MakeRibbon(Node* card, float top, Color color, const std::string& textId) {

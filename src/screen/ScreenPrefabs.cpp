@@ -18,24 +18,16 @@
 #include "screen/G00201.h"
 #include "screen/PreviewBlock.h"
 #include "shell/DialogManager.h"
+#include "shell/LayoutKit.h"
 
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
+using namespace layout;
 
-// The game screen's palette, in the shell's family: a night-blue screen, a deeper board tray with
-// slightly lighter cell wells, cream and candy accents.
-constexpr Color kScreen = Color::FromRgb(0x1F2340);
+// The game screen's own colours: a deeper board tray with slightly lighter cell wells.
 constexpr Color kTray = Color::FromRgb(0x2A2F57);
 constexpr Color kWell = Color::FromRgb(0x343A69);
 constexpr Color kRim = Color::FromRgb(0x4A5290);
-constexpr Color kPanel = Color::FromRgb(0x2C315A);
-constexpr Color kInkSoft = Color::FromRgb(0xC9CBE0);
-constexpr Color kBlue = Color::FromRgb(0x4C8DF0);
-constexpr Color kPink = Color::FromRgb(0xF0607A);
-constexpr Color kOrange = Color::FromRgb(0xF6A623);
 constexpr Color kDanger = Color::FromRgb(0xF0607A, 0.45f);
 
 // Board placement on the canvas: the board container's origin, the launcher row.
@@ -44,48 +36,11 @@ constexpr float kLauncherY = -460;
 constexpr float kPanelY = -650;
 constexpr float kTipsY = 640;
 
-Node* MakeNode(Node* parent, const std::string& name, Vec2 size, Vec2 position = {}) {
-  Node* node = engine::World::Current().CreateNode(name, parent);
-  node->SetSizeDelta(size);
-  node->SetAnchoredPosition(position);
-  return node;
-}
-
-Node* MakeStretch(Node* parent, const std::string& name) {
-  Node* node = engine::World::Current().CreateNode(name, parent);
-  node->SetAnchors({0, 0}, {1, 1});
-  node->SetSizeDelta({0, 0});
-  return node;
-}
-
-engine::Image* AddImage(Node* node, const std::string& sprite, Color color, bool hit = false) {
-  auto* image = node->AddComponent<engine::Image>(sprite);
-  image->SetColor(color);
-  image->SetRaycastTarget(hit);
-  return image;
-}
-
-engine::Image* AddIcon(Node* node, const std::string& sprite, Color color = Color::White()) {
-  engine::Image* image = AddImage(node, sprite, color);
-  image->SetPreserveAspect(true);
-  return image;
-}
-
-engine::Text* AddText(Node* node, int size, Color color, const std::string& value = "") {
-  auto* text = node->AddComponent<engine::Text>(value);
-  text->SetFont(Language::kFont);
-  text->SetFontSize(size);
-  text->SetColor(color);
-  text->SetBestFit(true);
+// The game screen's texts stay on one line unless told otherwise.
+engine::Text* AddLine(Node* node, int size, Color color, const std::string& value = "") {
+  engine::Text* text = AddText(node, size, color, value);
   text->SetWrap(false);
   return text;
-}
-
-template <class Fn>
-void OnClick(engine::Button* button, G002* screen, Fn fn) {
-  button->onClick.Add([ref = engine::Ref<G002>(screen), fn] {
-    if (G002* self = ref.Get()) fn(*self);
-  });
 }
 
 // --- block view
@@ -97,7 +52,7 @@ Node* BuildBlock(Node* parent) {
   view->img_block = AddImage(root, "tile", view->colors[1], true);
 
   Node* label = MakeNode(root, "txt", {90, 72}, {0, 3});
-  view->txt_number = AddText(label, 50, Color::White(), "2");
+  view->txt_number = AddLine(label, 50, Color::White(), "2");
 
   Node* crown = MakeNode(root, "crown", {54, 42}, {0, 58});
   AddIcon(crown, "crown");
@@ -122,14 +77,14 @@ Node* BuildPreview(Node* parent) {
   Node* block = MakeNode(root, "block", {100, 100});
   preview->block = AddImage(block, "tile", Color{1, 1, 1, PreviewBlock::kTileAlpha});
   Node* number = MakeNode(root, "number", {90, 72}, {0, 3});
-  preview->number = AddText(number, 50, Color{1, 1, 1, PreviewBlock::kTextAlpha});
+  preview->number = AddLine(number, 50, Color{1, 1, 1, PreviewBlock::kTextAlpha});
   return root;
 }
 
 Node* BuildScore(Node* parent) {
   Node* root = MakeNode(parent, "score", {180, 64});
   Node* label = MakeNode(root, "txt", {180, 64});
-  AddText(label, 44, Color::FromRgb(0xFFE27A), "+0");
+  AddLine(label, 44, Color::FromRgb(0xFFE27A), "+0");
   return root;
 }
 
@@ -190,7 +145,7 @@ Node* BuildBoard(Node* root, G002* screen) {
 
 void BuildLauncher(Node* root, G002* screen) {
   Node* pad = MakeNode(root, "launcher", {600, 112}, {0, kLauncherY - 6});
-  AddImage(pad, "pill", kPanel);
+  AddImage(pad, "pill", kNightBar);
   Node* ring = MakeNode(root, "slot_ring", {104, 104}, {0, kLauncherY});
   AddImage(ring, "ring", Color{1, 1, 1, 0.25f});
 
@@ -234,13 +189,13 @@ void BuildLauncher(Node* root, G002* screen) {
 
 void BuildTips(Node* root, G002* screen) {
   Node* box = MakeNode(root, "tips", {780, 110}, {60, kTipsY});
-  AddImage(box, "pill", kPanel, true);
+  AddImage(box, "pill", kNightBar, true);
   auto* close = box->AddComponent<engine::Button>();
   OnClick(close, screen, [](G002& self) { self.HideTxtTips(); });
   Node* bulb = MakeNode(box, "icon", {64, 64}, {-340, 0});
   AddIcon(bulb, "star", kOrange);
   Node* label = MakeNode(box, "txt_tips", {640, 84}, {20, 2});
-  engine::Text* text = AddText(label, 40, Color::White());
+  engine::Text* text = AddLine(label, 40, Color::White());
   text->SetWrap(true);
   auto* language = label->AddComponent<LanguageComponent>(screen->m_data_tiptxts[0]);
   language->m_linespace_default = 0;
@@ -260,7 +215,7 @@ void BuildTips(Node* root, G002* screen) {
 // The power-up panel "img_pros": Swap, Hammer and Undo with their gem prices.
 void BuildProps(Node* root, G002* screen) {
   Node* panel = MakeNode(root, "img_pros", {900, 170}, {0, kPanelY});
-  AddImage(panel, "panel", kPanel);
+  AddImage(panel, "panel", kNightBar);
   screen->m_pannel_props = panel;
   const char* icons[] = {"swap", "hammer", "undo"};
   const Color colors[] = {kBlue, kPink, kOrange};
@@ -274,7 +229,7 @@ void BuildProps(Node* root, G002* screen) {
     Node* gem = MakeNode(item, "icon_gem", {40, 40}, {14, 6});
     AddIcon(gem, "gem");
     Node* price = MakeNode(item, "txt_price", {100, 60}, {74, 6});
-    screen->powerUpPrices[static_cast<std::size_t>(i)] = AddText(price, 40, Color::White(), "0");
+    screen->powerUpPrices[static_cast<std::size_t>(i)] = AddLine(price, 40, Color::White(), "0");
     const int type = i + 1;
     if (type == static_cast<int>(PowerUps::Undo)) {
       screen->undoButton = button;
@@ -318,13 +273,13 @@ void BuildEffects(Node* root, G002* screen) {
                         Color::FromRgb(0x9B5DE5), Color::FromRgb(0xE8505B)};
   for (int i = 0; i < 6; ++i) {
     Node* word = MakeNode(badge, words[i], {230, 90}, {-60, 2});
-    AddText(word, 54, inks[i], std::string(words[i]) + "!");
+    AddLine(word, 54, inks[i], std::string(words[i]) + "!");
     word->SetActive(false);
   }
   Node* count = MakeNode(badge, "txt", {90, 100}, {130, 2});
-  AddText(count, 72, Color::FromRgb(0x3B3660), "2");
+  AddLine(count, 72, Color::FromRgb(0x3B3660), "2");
   Node* times = MakeNode(badge, "x", {36, 50}, {82, -4});
-  AddText(times, 36, Color::FromRgb(0x8A84B0), "x");
+  AddLine(times, 36, Color::FromRgb(0x8A84B0), "x");
   badge->SetActive(false);
 
   // Confetti from both upper corners for a new highest number.
@@ -361,7 +316,7 @@ Node* BuildGameScreen(Node* parent) {
   auto* screen = root->AddComponent<G002>();
 
   Node* bg = MakeStretch(root, "bg");
-  AddImage(bg, "", kScreen);
+  AddImage(bg, "", kNight);
 
   BuildBoard(root, screen);
 

@@ -13,6 +13,7 @@
 #include "progress/LanguageManager.h"
 #include "shell/Confirm.h"
 #include "shell/DialogManager.h"
+#include "shell/LayoutKit.h"
 #include "shell/MainScene.h"
 #include "shell/OverlayNumber.h"
 #include "shell/Pause.h"
@@ -22,124 +23,16 @@
 
 namespace {
 
-using engine::Color;
-using engine::Node;
-using engine::Vec2;
-
-// The shell's palette: a cream card on a deep night-blue screen, candy-coloured buttons.
-constexpr Color kPanel = Color::FromRgb(0xFFF7EC);
-constexpr Color kInk = Color::FromRgb(0x3B3660);
-constexpr Color kInkSoft = Color::FromRgb(0x8A84B0);
-constexpr Color kGreen = Color::FromRgb(0x43C46B);
-constexpr Color kBlue = Color::FromRgb(0x4C8DF0);
-constexpr Color kOrange = Color::FromRgb(0xF6A623);
-constexpr Color kGrey = Color::FromRgb(0xA7AABD);
-constexpr Color kPink = Color::FromRgb(0xF0607A);
-constexpr Color kNight = Color::FromRgb(0x1F2340);
-constexpr Color kNightBar = Color::FromRgb(0x2C315A);
-constexpr Color kGem = Color::FromRgb(0x47D7F5);
-
-// Button insides: the padding at either end, the gap between the icon and the label.
-constexpr float kButtonPad = 24;
-constexpr float kIconGap = 8;
+using namespace layout;
 
 // The power-up overlay's rows: the tip strip over the game screen's tip box, the explanation
 // panel in the band under the game screen's power-up panel.
 constexpr float kOverlayTipsY = 640;
 constexpr float kOverlayPanelY = -848;
 
-Node* MakeNode(Node* parent, const std::string& name, Vec2 size, Vec2 position = {}) {
-  Node* node = engine::World::Current().CreateNode(name, parent);
-  node->SetSizeDelta(size);
-  node->SetAnchoredPosition(position);
-  return node;
-}
-
-Node* MakeStretch(Node* parent, const std::string& name) {
-  Node* node = engine::World::Current().CreateNode(name, parent);
-  node->SetAnchors({0, 0}, {1, 1});
-  node->SetSizeDelta({0, 0});
-  return node;
-}
-
-engine::Image* AddImage(Node* node, const std::string& sprite, Color color) {
-  auto* image = node->AddComponent<engine::Image>(sprite);
-  image->SetColor(color);
-  return image;
-}
-
-engine::Text* AddText(Node* node, int size, Color color) {
-  auto* text = node->AddComponent<engine::Text>();
-  text->SetFont(Language::kFont);
-  text->SetFontSize(size);
-  text->SetColor(color);
-  text->SetBestFit(true);
-  return text;
-}
-
-// A label kept in the current language.
-engine::Text* MakeLabel(Node* parent, const std::string& name, const std::string& textId, Vec2 size,
-                        Vec2 position, int fontSize, Color color) {
-  Node* node = MakeNode(parent, name, size, position);
-  engine::Text* text = AddText(node, fontSize, color);
-  auto* language = node->AddComponent<LanguageComponent>(textId);
-  language->m_linespace_default = 0;  // keep the label's own spacing
-  return text;
-}
-
-engine::Text* MakePlainText(Node* parent, const std::string& name, const std::string& value,
-                            Vec2 size, Vec2 position, int fontSize, Color color) {
-  Node* node = MakeNode(parent, name, size, position);
-  engine::Text* text = AddText(node, fontSize, color);
-  text->SetText(value);
-  return text;
-}
-
-// A big rounded button with a language label and an optional icon on its left; the label takes
-// the room beside the icon on one line (a long word shrinks instead of breaking).
-engine::Button* MakeButton(Node* parent, const std::string& name, Vec2 size, Vec2 position,
-                           Color color, const std::string& labelId, const std::string& icon = "") {
-  Node* node = MakeNode(parent, name, size, position);
-  AddImage(node, "button", color);
-  auto* button = node->AddComponent<engine::Button>();
-  const float iconSize = size.y * 0.55f;
-  float left = -size.x * 0.5f + kButtonPad;
-  if (!icon.empty()) {
-    Node* iconNode = MakeNode(node, "icon", {iconSize, iconSize}, {left + iconSize * 0.5f, 4});
-    auto* image = AddImage(iconNode, icon, Color::White());
-    image->SetRaycastTarget(false);
-    image->SetPreserveAspect(true);
-    left += iconSize + kIconGap;
-  }
-  const float right = size.x * 0.5f - kButtonPad;
-  engine::Text* label =
-      MakeLabel(node, "label", labelId, {right - left, size.y * 0.7f}, {(left + right) * 0.5f, 4},
-                static_cast<int>(size.y * 0.42f), Color::White());
-  label->SetWrap(false);
-  return button;
-}
-
-template <class T, class Fn>
-void OnClick(engine::Button* button, T* owner, Fn fn) {
-  button->onClick.Add([ref = engine::Ref<T>(owner), fn] {
-    if (T* self = ref.Get()) (self->*fn)();
-  });
-}
-
-// A popup root: an empty holder (so the nearest image above it is the mask) with a card.
-Node* MakeCard(Node* parent, const std::string& name, Vec2 size, Node** cardOut) {
-  Node* root = MakeNode(parent, name, size);
-  Node* shadow = MakeNode(root, "shadow", size + Vec2{12, 12}, {0, -10});
-  AddImage(shadow, "panel", Color{0, 0, 0, 0.25f})->SetRaycastTarget(false);
-  Node* card = MakeNode(root, "panel", size);
-  AddImage(card, "panel", kPanel);
-  *cardOut = card;
-  return root;
-}
-
 Node* BuildMask(Node* parent) {
   Node* mask = MakeStretch(parent, "mask");
-  AddImage(mask, "mask", Color{0, 0, 0, 0.6f});
+  AddImage(mask, "mask", Color{0, 0, 0, 0.6f}, true);
   return mask;
 }
 
@@ -148,7 +41,6 @@ Node* BuildToast(Node* parent) {
   auto* toast = node->AddComponent<Toast>();
   // Darker than any board or card colour, so a toast stands out wherever it appears.
   toast->image = AddImage(node, "pill", Color::FromRgb(0x0E1024, 0.92f));
-  toast->image->SetRaycastTarget(false);
   toast->text = MakePlainText(node, "text", "", {700, 80}, {0, 2}, 42, Color::White());
   return node;
 }
@@ -161,11 +53,9 @@ Node* BuildConfirm(Node* parent, bool video) {
   const float top = video ? 350.0f : 310.0f;
 
   Node* badge = MakeNode(card, "badge", {150, 150}, {0, top});
-  AddImage(badge, "circle", video ? kOrange : kBlue)->SetRaycastTarget(false);
+  AddImage(badge, "circle", video ? kOrange : kBlue);
   Node* badgeIcon = MakeNode(badge, "icon", {84, 84});
-  auto* icon = AddImage(badgeIcon, video ? "video" : "star", Color::White());
-  icon->SetRaycastTarget(false);
-  icon->SetPreserveAspect(true);
+  AddIcon(badgeIcon, video ? "video" : "star");
 
   Node* contentNode = MakeNode(card, "txt_content", {740, 230}, {0, video ? 120.0f : 90.0f});
   confirm->m_txt_content = AddText(contentNode, 50, kInk);
@@ -174,9 +64,7 @@ Node* BuildConfirm(Node* parent, bool video) {
 
   Node* valueRow = MakeNode(card, "value", {400, 100}, {0, -60});
   Node* gem = MakeNode(valueRow, "icon_gem", {84, 84}, {-70, 0});
-  auto* gemImage = AddImage(gem, "gem", Color::White());
-  gemImage->SetRaycastTarget(false);
-  gemImage->SetPreserveAspect(true);
+  AddIcon(gem, "gem");
   confirm->m_txt_value = MakePlainText(valueRow, "txt_value", "0", {220, 90}, {90, 0}, 64, kInk);
   confirm->m_txt_value->SetAlignment(engine::Text::Alignment::MiddleLeft);
   valueRow->SetActive(video);
@@ -210,7 +98,7 @@ Node* BuildPause(Node* parent) {
   auto* pause = root->AddComponent<Pause>();
 
   Node* ribbon = MakeNode(card, "ribbon", {560, 130}, {0, 520});
-  AddImage(ribbon, "button", kPink)->SetRaycastTarget(false);
+  AddImage(ribbon, "button", kPink);
   pause->m_lb_title =
       MakeLabel(ribbon, "lb_title", "TXT_NO_10008", {500, 100}, {0, 6}, 64, Color::White());
   pause->m_lb_title->SetWrap(false);
@@ -237,10 +125,8 @@ Node* BuildRestart(Node* parent) {
   Node* root = MakeCard(parent, "Restart", {860, 640}, &card);
   auto* restart = root->AddComponent<Restart>();
   Node* badge = MakeNode(card, "badge", {150, 150}, {0, 320});
-  AddImage(badge, "circle", kBlue)->SetRaycastTarget(false);
-  auto* icon = AddImage(MakeNode(badge, "icon", {84, 84}), "undo", Color::White());
-  icon->SetRaycastTarget(false);
-  icon->SetPreserveAspect(true);
+  AddImage(badge, "circle", kBlue);
+  AddIcon(MakeNode(badge, "icon", {84, 84}), "undo");
   MakeLabel(card, "lb_title", "TXT_NO_10019", {700, 90}, {0, 180}, 64, kInk)->SetWrap(false);
   MakeLabel(card, "txt_content", "TXT_NO_50003", {740, 180}, {0, 40}, 46, kInkSoft);
   auto* no = MakeButton(card, "btn_no", {360, 140}, {-195, -200}, kGrey, "TXT_NO_20006", "close");
@@ -252,9 +138,7 @@ Node* BuildRestart(Node* parent) {
 
 Node* BuildGem(Node* parent) {
   Node* gem = MakeNode(parent, "eff_gem", {72, 72});
-  auto* image = AddImage(gem, "gem", Color::White());
-  image->SetRaycastTarget(false);
-  image->SetPreserveAspect(true);
+  AddIcon(gem, "gem");
   return gem;
 }
 
@@ -265,15 +149,15 @@ Node* BuildGem(Node* parent) {
 // of every button that can be lent.
 void BuildOverlay(Node* root, MainScene* scene) {
   Node* handle = MakeStretch(root, "panel_handle");
-  AddImage(handle, "mask", Color{0, 0, 0, 0.7f});
+  AddImage(handle, "mask", Color{0, 0, 0, 0.7f}, true);
   scene->panel_handle = handle;
   Node* strip = MakeNode(handle, "tips_back", {1040, 132}, {0, kOverlayTipsY});
-  AddImage(strip, "pill", kNightBar)->SetRaycastTarget(false);
+  AddImage(strip, "pill", kNightBar);
   MakeLabel(handle, "txt_tips", "TXT_NO_50009", {960, 100}, {0, kOverlayTipsY + 2}, 52,
             Color::White());
 
   Node* prop = MakeNode(handle, "propPanel", {960, 168}, {0, kOverlayPanelY});
-  AddImage(prop, "panel", Color::FromRgb(0x2C315A, 0.95f));
+  AddImage(prop, "panel", Color::FromRgb(0x2C315A, 0.95f), true);
   scene->propPanel = prop;
   const char* icons[] = {"swap", "hammer", "undo"};
   const char* labels[] = {"TXT_NO_10026", "TXT_NO_10027", "TXT_NO_10028"};
@@ -282,7 +166,7 @@ void BuildOverlay(Node* root, MainScene* scene) {
     scene->propObj[static_cast<std::size_t>(i)] = MakeButton(
         prop, "item" + std::to_string(i + 1), {460, 104}, {0, 16}, colors[i], labels[i], icons[i]);
   }
-  MakeLabel(prop, "txt_cancel", "TXT_NO_20006", {400, 38}, {0, -58}, 30, Color::FromRgb(0xC9CBE0));
+  MakeLabel(prop, "txt_cancel", "TXT_NO_20006", {400, 38}, {0, -58}, 30, kNightInk);
   prop->SetActive(false);
   handle->SetActive(false);
 }
@@ -292,7 +176,7 @@ Node* BuildHomeScreen(Node* parent) {
   auto* scene = root->AddComponent<MainScene>();
 
   Node* bg = MakeStretch(root, "bgImage");
-  AddImage(bg, "", kNight)->SetRaycastTarget(false);
+  AddImage(bg, "", kNight);
   scene->bgImage = bg;
 
   Node* pages = MakeStretch(root, "panel_content");
@@ -314,29 +198,26 @@ Node* BuildHomeScreen(Node* parent) {
   top->SetAnchors({0, 1}, {1, 1});
   top->SetSizeDelta({0, 190});
   top->SetAnchoredPosition({0, -95});
-  AddImage(top, "", kNightBar)->SetRaycastTarget(false);
+  AddImage(top, "", kNightBar);
   scene->panel_top = top;
 
   Node* level = MakeNode(top, "level", {330, 110}, {-340, 0});
   Node* star = MakeNode(level, "icon_lv", {110, 110}, {-110, 0});
-  AddImage(star, "circle", kOrange)->SetRaycastTarget(false);
+  AddImage(star, "circle", kOrange);
   scene->txt_lv = MakePlainText(star, "txt_lv", "1", {90, 70}, {0, 0}, 46, Color::White());
   Node* barBack = MakeNode(level, "exp_back", {200, 30}, {60, -10});
-  AddImage(barBack, "bar", Color::FromRgb(0x151833))->SetRaycastTarget(false);
+  AddImage(barBack, "bar", Color::FromRgb(0x151833));
   Node* bar = MakeNode(barBack, "img_exp", {200, 30});
   scene->img_exp = AddImage(bar, "bar", kGreen);
-  scene->img_exp->SetRaycastTarget(false);
   scene->img_exp->SetFillMethod(engine::Image::FillMethod::Horizontal);
   scene->img_exp->SetFillAmount(0);
-  MakeLabel(level, "lb_lv", "TXT_NO_10011", {200, 44}, {60, 28}, 32, Color::FromRgb(0xC9CBE0));
+  MakeLabel(level, "lb_lv", "TXT_NO_10011", {200, 44}, {60, 28}, 32, kNightInk);
 
   Node* gems = MakeNode(top, "diamondButton", {300, 100}, {350, 0});
-  AddImage(gems, "pill", Color::FromRgb(0x151833));
+  AddImage(gems, "pill", Color::FromRgb(0x151833), true);
   scene->diamondButton = gems;
   Node* gemIcon = MakeNode(gems, "icon_gem", {96, 96}, {-118, 4});
-  auto* gemImage = AddImage(gemIcon, "gem", Color::White());
-  gemImage->SetRaycastTarget(false);
-  gemImage->SetPreserveAspect(true);
+  AddIcon(gemIcon, "gem");
   scene->icon_gem = gemIcon;
   Node* balance = MakeNode(gems, "txt_diamond", {190, 80}, {40, 2});
   AddText(balance, 52, Color::White())->SetAlignment(engine::Text::Alignment::MiddleRight);
@@ -349,16 +230,14 @@ Node* BuildHomeScreen(Node* parent) {
   scene->txt_score->GetNode()->SetActive(false);
 
   Node* rate = MakeNode(scene->MenuStuff, "rateUsButton", {140, 140}, {-440, 670});
-  AddImage(rate, "circle", kPink);
-  auto* rateIcon = AddImage(MakeNode(rate, "icon", {80, 80}), "star", Color::White());
-  rateIcon->SetRaycastTarget(false);
+  AddImage(rate, "circle", kPink, true);
+  AddImage(MakeNode(rate, "icon", {80, 80}), "star", Color::White());
   rate->AddComponent<engine::Button>();
   scene->rateUsButton = rate;
 
   Node* settings = MakeNode(scene->MenuStuff, "settingButton", {140, 140}, {440, 670});
-  AddImage(settings, "circle", kBlue);
-  auto* settingsIcon = AddImage(MakeNode(settings, "icon", {80, 80}), "settings", Color::White());
-  settingsIcon->SetRaycastTarget(false);
+  AddImage(settings, "circle", kBlue, true);
+  AddImage(MakeNode(settings, "icon", {80, 80}), "settings", Color::White());
   settings->AddComponent<engine::Button>();
   scene->settingButton = settings;
 
@@ -366,7 +245,7 @@ Node* BuildHomeScreen(Node* parent) {
   banner->SetAnchors({0, 0}, {1, 0});
   banner->SetSizeDelta({0, 170});
   banner->SetAnchoredPosition({0, 85});
-  AddImage(banner, "", Color::FromRgb(0x111325))->SetRaycastTarget(false);
+  AddImage(banner, "", Color::FromRgb(0x111325));
   banner->SetActive(false);
   scene->bannerHolder = banner;
 
@@ -383,7 +262,7 @@ Node* BuildHomeScreen(Node* parent) {
   dialogManager->m_parent = dialogs;
 
   Node* fade = MakeStretch(root, "blackFade");
-  AddImage(fade, "", Color::Black());
+  AddImage(fade, "", Color::Black(), true);
   fade->AddComponent<engine::SortingOverride>(DialogManager::kLayerOrder + 50);
   fade->SetActive(false);
   scene->blackFade = fade;
