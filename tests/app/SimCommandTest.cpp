@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +7,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "app/RunProgram.h"
 
 namespace {
 
@@ -21,50 +18,11 @@ struct SimRun {
   std::vector<std::string> lines;  // stdout, one entry per line
 };
 
-// Runs the built program (no shell) and collects its standard output.
 SimRun RunUpmerge(const std::vector<std::string>& args) {
+  const RunResult result = RunProgram(args);
   SimRun run;
-  const char* bin = std::getenv("UPMERGE_BIN");
-  if (bin == nullptr) {
-    ADD_FAILURE() << "UPMERGE_BIN is not set";
-    return run;
-  }
-  std::vector<std::string> argStrings = {bin};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argStrings)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int out[2];
-  if (pipe(out) != 0) {
-    ADD_FAILURE() << "pipe failed";
-    return run;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 1 /* O_WRONLY */, 0);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, out[1]);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, bin, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << bin;
-    close(out[0]);
-    return run;
-  }
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-    text.append(buf, static_cast<size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(text);
+  run.exitCode = result.exitCode;
+  std::istringstream lines(result.out);
   for (std::string line; std::getline(lines, line);)
     run.lines.push_back(line);
   return run;
