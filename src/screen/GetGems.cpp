@@ -5,7 +5,6 @@
 #include "ads/AdAndAnalyticsManager.h"
 #include "board/M002.h"
 #include "engine/Node.h"
-#include "engine/ParticleBurst.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
@@ -14,9 +13,9 @@
 #include "progress/StaticsAndConstants.h"
 #include "screen/Finish.h"
 #include "screen/G002.h"
+#include "screen/GemBurst.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogManager.h"
-#include "shell/MainScene.h"
 
 namespace {
 
@@ -79,13 +78,7 @@ void GetGems::OnRewarded() {
 engine::Routine GetGems::Reward() {
   GM::GetInstance().AddDiamond(AdAndAnalyticsManager::GetInstance().rewardAmount, false,
                                AnimGemPosition::Center);
-  if (gemParticle) {
-    gemParticle->SetActive(true);
-    if (auto* burst = gemParticle->GetComponent<engine::ParticleBurst>()) {
-      if (MainScene* home = MainScene::instance()) burst->SetAttractor(home->icon_gem);
-      burst->Play();
-    }
-  }
+  screen::PlayGemBurst(gemParticle);
   co_await engine::Wait(1.0);
   DialogManager::GetInstance()->Close();
 }

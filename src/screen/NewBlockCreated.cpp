@@ -7,7 +7,6 @@
 #include "board/M002.h"
 #include "engine/Ease.h"
 #include "engine/Node.h"
-#include "engine/ParticleBurst.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "engine/World.h"
@@ -15,9 +14,9 @@
 #include "progress/StaticsAndConstants.h"
 #include "screen/G00201.h"
 #include "screen/G00204.h"
+#include "screen/GemBurst.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogManager.h"
-#include "shell/MainScene.h"
 
 namespace {
 
@@ -111,13 +110,7 @@ engine::Routine NewBlockCreated::OnRewarded() {
   // The player gets what the popup promised; the next popup starts from the raised base.
   const int32_t amount = m_base * rewardMultiplier;
   StaticsAndConstants::NewBlockCreatedReward(m_base + kBaseStep);
-  if (gemParticle) {
-    gemParticle->SetActive(true);
-    if (auto* burst = gemParticle->GetComponent<engine::ParticleBurst>()) {
-      if (MainScene* home = MainScene::instance()) burst->SetAttractor(home->icon_gem);
-      burst->Play();
-    }
-  }
+  screen::PlayGemBurst(gemParticle);
   co_await engine::Wait(1.0);
   GM::GetInstance().AddDiamond(amount, false, AnimGemPosition::Center);
   co_await engine::Wait(0.5);

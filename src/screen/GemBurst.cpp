@@ -1,0 +1,18 @@
+#include "screen/GemBurst.h"
+
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
+#include "shell/MainScene.h"
+
+namespace screen {
+
+void PlayGemBurst(engine::Node* burst) {
+  if (burst == nullptr) return;
+  burst->SetActive(true);
+  if (auto* particles = burst->GetComponent<engine::ParticleBurst>()) {
+    if (MainScene* home = MainScene::instance()) particles->SetAttractor(home->icon_gem);
+    particles->Play();
+  }
+}
+
+}  // namespace screen
