@@ -62,7 +62,7 @@ Node* BuildBlock(Node* parent) {
   view->crown = crown;
 
   Node* select = MakeNode(root, "select", {122, 122});
-  AddImage(select, "ring", Color::FromRgb(0xFFF7EC));
+  AddImage(select, "ring", kPanel);
   select->SetActive(false);
 
   view->setNum(BigNum(2));
@@ -256,8 +256,8 @@ void BuildEffects(Node* root, G002* screen) {
   burst.speedMin = 250;
   burst.speedMax = 650;
   burst.gravity = -600;
-  burst.color = Color::FromRgb(0xFFD166);
-  burst.colorVariant = Color::FromRgb(0xF0607A);
+  burst.color = kGold;
+  burst.colorVariant = kPink;
   burst.playOnEnable = true;
   burst.sprite = "sparkle";
   explode->AddComponent<engine::ParticleBurst>(burst);
@@ -266,20 +266,18 @@ void BuildEffects(Node* root, G002* screen) {
 
   // The combo badge: six word variants, the count and its "x".
   Node* badge = MakeNode(root, "img_double", {380, 130}, {0, 330});
-  screen->m_img_double = AddImage(badge, "pill", Color::FromRgb(0xFFF7EC));
+  screen->m_img_double = AddImage(badge, "pill", kPanel);
   const char* words[] = {"Nice", "Great", "Super", "Awesome", "Amazing", "Incredible"};
-  const Color inks[] = {Color::FromRgb(0x4C8DF0), Color::FromRgb(0x43C46B),
-                        Color::FromRgb(0xF6A623), Color::FromRgb(0xF0607A),
-                        Color::FromRgb(0x9B5DE5), Color::FromRgb(0xE8505B)};
+  const Color inks[] = {kBlue, kGreen, kOrange, kPink, kPurple, Color::FromRgb(0xE8505B)};
   for (int i = 0; i < 6; ++i) {
     Node* word = MakeNode(badge, words[i], {230, 90}, {-60, 2});
     AddLine(word, 54, inks[i], std::string(words[i]) + "!");
     word->SetActive(false);
   }
   Node* count = MakeNode(badge, "txt", {90, 100}, {130, 2});
-  AddLine(count, 72, Color::FromRgb(0x3B3660), "2");
+  AddLine(count, 72, kInk, "2");
   Node* times = MakeNode(badge, "x", {36, 50}, {82, -4});
-  AddLine(times, 36, Color::FromRgb(0x8A84B0), "x");
+  AddLine(times, 36, kInkSoft, "x");
   badge->SetActive(false);
 
   // Confetti from both upper corners for a new highest number.
@@ -295,8 +293,8 @@ void BuildEffects(Node* root, G002* screen) {
     paper.sizeMin = 14;
     paper.sizeMax = 26;
     paper.gravity = -800;
-    paper.color = side == 0 ? Color::FromRgb(0xFFD166) : Color::FromRgb(0x4C8DF0);
-    paper.colorVariant = side == 0 ? Color::FromRgb(0xF0607A) : Color::FromRgb(0x43C46B);
+    paper.color = side == 0 ? kGold : kBlue;
+    paper.colorVariant = side == 0 ? kPink : kGreen;
     paper.sprite = "confetti";
     confetti->AddComponent<engine::ParticleBurst>(paper);
     // The new-highest popup opens with the confetti: the paper falls over its dimming and card.
