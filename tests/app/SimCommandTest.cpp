@@ -122,7 +122,8 @@ TEST_F(SimCommand, RefusedDropPrintsRowMinusOne) {
 
 TEST_F(SimCommand, SameSeedSameSummary) {
   auto summary = [this](const std::string& seed) {
-    SimRun run = Run({"sim", "--seed", seed, "--autoplay", "5"});
+    // Two games: enough to cross a new game, short enough for the sanitizer build.
+    SimRun run = Run({"sim", "--seed", seed, "--autoplay", "2"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines.size(), 1u) << "only the summary without --verbose";
     if (run.lines.empty()) return nlohmann::json();
@@ -138,7 +139,7 @@ TEST_F(SimCommand, SameSeedSameSummary) {
   const auto first = summary("11");
   const auto second = summary("11");
   EXPECT_EQ(first, second);
-  EXPECT_EQ(first["games"], 5);
+  EXPECT_EQ(first["games"], 2);
   for (const char* key : {"meanScore", "bestScore", "highestBlock"}) {
     EXPECT_TRUE(first.contains(key)) << key;
   }
