@@ -48,7 +48,8 @@ class G00203 : public engine::Component {
   engine::Image* m_img_circle = nullptr;
   LanguageComponent* m_txt_tips = nullptr;
   std::array<engine::Vec2, 3> m_tips_component{};
-  std::array<std::string, 3> m_tips_content{"TXT_NO_50008", "TXT_NO_50009", "TXT_NO_50011"};
+  // One line per tip anchor, in the anchors' order: swap, hammer, undo.
+  std::array<std::string, 3> m_tips_content{"TXT_NO_50009", "TXT_NO_50008", "TXT_NO_50022"};
   std::string temp;
   std::string temp1;
 
