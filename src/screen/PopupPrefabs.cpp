@@ -125,9 +125,7 @@ Node* BuildGameOver(Node* parent) {
   auto* dialog = root->AddComponent<G00203>();
   MakeRibbon(card, 620, kPurple, "TXT_NO_10017");
 
-  Node* badge = MakeNode(card, "badge", {170, 170}, {0, 440});
-  AddImage(badge, "circle", kGold);
-  AddIcon(MakeNode(badge, "icon", {100, 100}), "trophy");
+  MakeBadge(card, "badge", 170, {0, 440}, kGold, "trophy", 100);
 
   MakeLabel(card, "lb_score", "TXT_NO_10009", {500, 60}, {0, 310}, 42, kInkSoft);
   dialog->m_txt_score_value =
@@ -142,9 +140,7 @@ Node* BuildGameOver(Node* parent) {
   const Color colors[] = {kBlue, kPink, kOrange};
   for (int i = 0; i < 3; ++i) {
     const Vec2 at{-200.0f + 200.0f * static_cast<float>(i), 40};
-    Node* holder = MakeNode(tips, std::string("tip") + std::to_string(i), {110, 110}, at);
-    AddImage(holder, "circle", colors[i]);
-    AddIcon(MakeNode(holder, "icon", {66, 66}), icons[i]);
+    MakeBadge(tips, std::string("tip") + std::to_string(i), 110, at, colors[i], icons[i], 66);
     dialog->m_tips_component[static_cast<size_t>(i)] = at;
   }
   Node* circle = MakeNode(tips, "img_circle", {150, 150}, dialog->m_tips_component[0]);
@@ -267,15 +263,11 @@ Node* BuildNumberRemoved(Node* parent) {
   Node* root = MakeCard(parent, "G00205", {860, 820}, &card);
   auto* notice = root->AddComponent<G00205>();
   MakeRibbon(card, 410, kBlue, "TXT_NO_10034");
-  Node* broom = MakeNode(card, "badge", {110, 110}, {0, 260});
-  AddImage(broom, "circle", kGold);
-  AddIcon(MakeNode(broom, "icon", {64, 64}), "sparkle");
+  MakeBadge(card, "badge", 110, {0, 260}, kGold, "sparkle", 64);
   MakeNumberRow(card, 40, &notice->prevRemoved, &notice->currentRemoved, &notice->nextRemoved);
   if (notice->currentRemoved) {
     // The removed number wears a red cross in its corner.
-    Node* cross = MakeNode(notice->currentRemoved->GetNode(), "cross", {40, 40}, {44, 44});
-    AddImage(cross, "circle", kPink);
-    AddIcon(MakeNode(cross, "icon", {24, 24}), "close");
+    MakeBadge(notice->currentRemoved->GetNode(), "cross", 40, {44, 44}, kPink, "close", 24);
   }
   auto* ok = MakeButton(card, "btn_ok", {460, 140}, {0, -250}, kGreen, "TXT_NO_20005", "check");
   OnClick<G00205>(ok, notice, [](G00205& self) { self.Continue(); });
@@ -313,9 +305,7 @@ Node* BuildLevelUp(Node* parent) {
   MakeRibbon(card, 450, kPurple, "TXT_NO_10031");
   Node* glow = MakeNode(card, "img_circle", {380, 380}, {0, 200});
   popup->m_img_cirlce = AddImage(glow, "ring", kGold);  // a ripple round the badge
-  Node* badge = MakeNode(card, "badge", {220, 220}, {0, 200});
-  AddImage(badge, "circle", kOrange);
-  AddIcon(MakeNode(badge, "icon", {130, 130}), "star");
+  MakeBadge(card, "badge", 220, {0, 200}, kOrange, "star", 130);
   popup->m_txt_lv_value =
       MakePlainText(card, "txt_lv_value", "Level 1", {700, 110}, {0, -40}, 90, kInk);
   Node* award = MakeNode(card, "awards", {300, 80}, {0, -150});

@@ -90,6 +90,14 @@ engine::Button* MakeButton(Node* parent, const std::string& name, Vec2 size, Vec
   return button;
 }
 
+Node* MakeBadge(Node* parent, const std::string& name, float size, Vec2 position, Color color,
+                const std::string& icon, float iconSize) {
+  Node* badge = MakeNode(parent, name, {size, size}, position);
+  AddImage(badge, "circle", color);
+  AddIcon(MakeNode(badge, "icon", {iconSize, iconSize}), icon);
+  return badge;
+}
+
 Node* MakeCard(Node* parent, const std::string& name, Vec2 size, Node** cardOut) {
   Node* root = MakeNode(parent, name, size);
   AddImage(MakeNode(root, "shadow", size + Vec2{12, 12}, {0, -10}), "panel", Color{0, 0, 0, 0.25f});

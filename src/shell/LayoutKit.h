@@ -61,6 +61,10 @@ engine::Button* MakeButton(Node* parent, const std::string& name, Vec2 size, Vec
                            Color color, const std::string& labelId, const std::string& icon = "",
                            engine::Text** labelOut = nullptr, float reserveRight = 0);
 
+// A round badge of the given colour with an icon in its middle.
+Node* MakeBadge(Node* parent, const std::string& name, float size, Vec2 position, Color color,
+                const std::string& icon, float iconSize);
+
 // A popup root holding a shadowed card; the nearest image above the root is the mask. Presses on
 // the card stay on the card.
 Node* MakeCard(Node* parent, const std::string& name, Vec2 size, Node** cardOut);

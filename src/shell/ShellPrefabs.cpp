@@ -52,10 +52,7 @@ Node* BuildConfirm(Node* parent, bool video) {
   auto* confirm = root->AddComponent<Confirm>();
   const float top = video ? 350.0f : 310.0f;
 
-  Node* badge = MakeNode(card, "badge", {150, 150}, {0, top});
-  AddImage(badge, "circle", video ? kOrange : kBlue);
-  Node* badgeIcon = MakeNode(badge, "icon", {84, 84});
-  AddIcon(badgeIcon, video ? "video" : "star");
+  MakeBadge(card, "badge", 150, {0, top}, video ? kOrange : kBlue, video ? "video" : "star", 84);
 
   Node* contentNode = MakeNode(card, "txt_content", {740, 230}, {0, video ? 120.0f : 90.0f});
   confirm->m_txt_content = AddText(contentNode, 50, kInk);
@@ -124,9 +121,7 @@ Node* BuildRestart(Node* parent) {
   Node* card = nullptr;
   Node* root = MakeCard(parent, "Restart", {860, 640}, &card);
   auto* restart = root->AddComponent<Restart>();
-  Node* badge = MakeNode(card, "badge", {150, 150}, {0, 320});
-  AddImage(badge, "circle", kBlue);
-  AddIcon(MakeNode(badge, "icon", {84, 84}), "undo");
+  MakeBadge(card, "badge", 150, {0, 320}, kBlue, "undo", 84);
   MakeLabel(card, "lb_title", "TXT_NO_10019", {700, 90}, {0, 180}, 64, kInk)->SetWrap(false);
   MakeLabel(card, "txt_content", "TXT_NO_50003", {740, 180}, {0, 40}, 46, kInkSoft);
   auto* no = MakeButton(card, "btn_no", {360, 140}, {-195, -200}, kGrey, "TXT_NO_20006", "close");
