@@ -7,7 +7,6 @@
 #include "board/M002.h"
 #include "engine/Ease.h"
 #include "engine/Node.h"
-#include "engine/ParticleBurst.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "progress/AudioManager.h"
@@ -15,6 +14,7 @@
 #include "progress/StaticsAndConstants.h"
 #include "screen/Finish.h"
 #include "screen/G00201.h"
+#include "screen/GemBurst.h"
 #include "shell/MainScene.h"
 #include "shell/ToastManager.h"
 
@@ -100,13 +100,7 @@ void M002::WatchRewardedAd() {
 void M002::OnRewarded() {
   GM::GetInstance().AddDiamond(AdAndAnalyticsManager::GetInstance().rewardAmount, false,
                                AnimGemPosition::Center);
-  engine::Node* particle = gemParticle.Get();
-  if (particle == nullptr) return;
-  particle->SetActive(true);
-  if (auto* burst = particle->GetComponent<engine::ParticleBurst>()) {
-    if (MainScene* home = MainScene::instance()) burst->SetAttractor(home->icon_gem);
-    burst->Play();
-  }
+  screen::PlayGemBurst(gemParticle.Get());
 }
 
 void M002::DelayNoThanks() {
