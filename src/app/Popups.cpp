@@ -33,69 +33,86 @@ engine::Node* DialogTop() {
   return dialogs && dialogs->IsShow() ? dialogs->Top() : nullptr;
 }
 
+// Finds the popup of type T: on the top of the dialog stack first, else anywhere alive.
+template <class T>
+T* Find(engine::Node* top) {
+  if (top)
+    if (T* on = top->GetComponentInChildren<T>()) return on;
+  return Live<T>();
+}
+
+// Closes the top of the dialog stack: the answer to a popup with no decline of its own.
+bool CloseTopDialog(engine::Node*) {
+  DialogManager* dialogs = DialogManager::GetInstance();
+  if (!dialogs || !dialogs->IsShow()) return false;
+  dialogs->Close();
+  return true;
+}
+
+// One row per popup the program can answer: its name, how to spot it on a node, its main
+// button and the answer of a player who only wants to keep playing.
+struct PopupEntry {
+  PopupKind kind;
+  const char* name;
+  bool (*isOn)(engine::Node* node);
+  bool (*pressMain)(engine::Node* top);
+  bool (*decline)(engine::Node* top);
+};
+
+template <class T>
+bool IsOn(engine::Node* node) {
+  return node->GetComponentInChildren<T>() != nullptr;
+}
+
+template <class T, void (T::*Answer)()>
+bool Press(engine::Node* top) {
+  T* popup = Find<T>(top);
+  if (popup) (popup->*Answer)();
+  return popup != nullptr;
+}
+
+template <class T, void (T::*Main)(), void (T::*Decline)()>
+constexpr PopupEntry Entry(PopupKind kind, const char* name) {
+  return {kind, name, &IsOn<T>, &Press<T, Main>, &Press<T, Decline>};
+}
+
+// In the order a node is tested for its kind.
+constexpr PopupEntry kPopups[] = {
+    Entry<Finish, &Finish::OnClickCoin, &Finish::OnClickAgain>(PopupKind::Continue, "continue"),
+    Entry<G00203, &G00203::OnClickAgain, &G00203::OnClickAgain>(PopupKind::GameOver, "game over"),
+    // The plain claim: the doubled one needs a video, which a desktop rarely has.
+    Entry<NewBlockCreated, &NewBlockCreated::OnNoClicked, &NewBlockCreated::OnNoClicked>(
+        PopupKind::NewHighest, "new highest"),
+    Entry<G00204, &G00204::Continue, &G00204::Continue>(PopupKind::NumberAdded, "number added"),
+    Entry<G00205, &G00205::Continue, &G00205::Continue>(PopupKind::NumberRemoved, "number removed"),
+    Entry<G00206, &G00206::DoubleIt, &G00206::NoThanks>(PopupKind::DoubleIt, "double it"),
+    Entry<LevelUp, &LevelUp::OnClickOK, &LevelUp::OnClickOK>(PopupKind::LevelUp, "level up"),
+    Entry<GetGems, &GetGems::Get, &GetGems::NoThanks>(PopupKind::GetGems, "free gems"),
+    Entry<Pause, &Pause::OnClickContinue, &Pause::OnClickContinue>(PopupKind::Pause, "pause"),
+    Entry<Restart, &Restart::OnClickYes, &Restart::OnClickNo>(PopupKind::Restart, "restart"),
+    {PopupKind::Confirm, "confirm", &IsOn<Confirm>, &Press<Confirm, &Confirm::OnClickOk>,
+     &CloseTopDialog},
+};
+
+const PopupEntry* EntryOf(PopupKind kind) {
+  for (const PopupEntry& entry : kPopups)
+    if (entry.kind == kind) return &entry;
+  return nullptr;
+}
+
 // The kind of popup on node, None when it is none of the game's.
 PopupKind KindOf(engine::Node* node) {
   if (!node) return PopupKind::None;
-  if (node->GetComponentInChildren<Finish>()) return PopupKind::Continue;
-  if (node->GetComponentInChildren<G00203>()) return PopupKind::GameOver;
-  if (node->GetComponentInChildren<NewBlockCreated>()) return PopupKind::NewHighest;
-  if (node->GetComponentInChildren<G00204>()) return PopupKind::NumberAdded;
-  if (node->GetComponentInChildren<G00205>()) return PopupKind::NumberRemoved;
-  if (node->GetComponentInChildren<G00206>()) return PopupKind::DoubleIt;
-  if (node->GetComponentInChildren<LevelUp>()) return PopupKind::LevelUp;
-  if (node->GetComponentInChildren<GetGems>()) return PopupKind::GetGems;
-  if (node->GetComponentInChildren<Pause>()) return PopupKind::Pause;
-  if (node->GetComponentInChildren<Restart>()) return PopupKind::Restart;
-  if (node->GetComponentInChildren<Confirm>()) return PopupKind::Confirm;
+  for (const PopupEntry& entry : kPopups)
+    if (entry.isOn(node)) return entry.kind;
   return PopupKind::None;
-}
-
-// Runs the answer of the top popup's kind; false when nothing is open to answer.
-template <class Answer>
-bool AnswerTop(Answer&& answer) {
-  const PopupKind kind = TopPopup();
-  if (kind == PopupKind::None) return false;
-  engine::Node* top = DialogTop();
-  auto find = [top]<class T>(T*) -> T* {
-    if (top)
-      if (T* on = top->GetComponentInChildren<T>()) return on;
-    return Live<T>();
-  };
-  return answer(kind, find);
 }
 
 }  // namespace
 
 const char* PopupName(PopupKind kind) {
-  switch (kind) {
-    case PopupKind::None:
-      return "none";
-    case PopupKind::Continue:
-      return "continue";
-    case PopupKind::GameOver:
-      return "game over";
-    case PopupKind::NewHighest:
-      return "new highest";
-    case PopupKind::NumberAdded:
-      return "number added";
-    case PopupKind::NumberRemoved:
-      return "number removed";
-    case PopupKind::DoubleIt:
-      return "double it";
-    case PopupKind::LevelUp:
-      return "level up";
-    case PopupKind::GetGems:
-      return "free gems";
-    case PopupKind::Pause:
-      return "pause";
-    case PopupKind::Restart:
-      return "restart";
-    case PopupKind::Confirm:
-      return "confirm";
-    case PopupKind::Other:
-      return "other";
-  }
-  return "other";
+  if (const PopupEntry* entry = EntryOf(kind)) return entry->name;
+  return kind == PopupKind::None ? "none" : "other";
 }
 
 PopupKind TopPopup() {
@@ -116,97 +133,15 @@ PopupKind TopPopup() {
 }
 
 bool PressMainButton() {
-  return AnswerTop([](PopupKind kind, auto find) {
-    switch (kind) {
-      case PopupKind::Continue:
-        if (Finish* p = find(static_cast<Finish*>(nullptr))) return p->OnClickCoin(), true;
-        break;
-      case PopupKind::GameOver:
-        if (G00203* p = find(static_cast<G00203*>(nullptr))) return p->OnClickAgain(), true;
-        break;
-      case PopupKind::NewHighest:
-        // The plain claim: the doubled one needs a video, which a desktop rarely has.
-        if (NewBlockCreated* p = find(static_cast<NewBlockCreated*>(nullptr)))
-          return p->OnNoClicked(), true;
-        break;
-      case PopupKind::NumberAdded:
-        if (G00204* p = find(static_cast<G00204*>(nullptr))) return p->Continue(), true;
-        break;
-      case PopupKind::NumberRemoved:
-        if (G00205* p = find(static_cast<G00205*>(nullptr))) return p->Continue(), true;
-        break;
-      case PopupKind::DoubleIt:
-        if (G00206* p = find(static_cast<G00206*>(nullptr))) return p->DoubleIt(), true;
-        break;
-      case PopupKind::LevelUp:
-        if (LevelUp* p = find(static_cast<LevelUp*>(nullptr))) return p->OnClickOK(), true;
-        break;
-      case PopupKind::GetGems:
-        if (GetGems* p = find(static_cast<GetGems*>(nullptr))) return p->Get(), true;
-        break;
-      case PopupKind::Pause:
-        if (Pause* p = find(static_cast<Pause*>(nullptr))) return p->OnClickContinue(), true;
-        break;
-      case PopupKind::Restart:
-        if (Restart* p = find(static_cast<Restart*>(nullptr))) return p->OnClickYes(), true;
-        break;
-      case PopupKind::Confirm:
-        if (Confirm* p = find(static_cast<Confirm*>(nullptr))) return p->OnClickOk(), true;
-        break;
-      case PopupKind::None:
-      case PopupKind::Other:
-        break;
-    }
-    return false;
-  });
+  const PopupEntry* entry = EntryOf(TopPopup());
+  return entry && entry->pressMain(DialogTop());
 }
 
 bool DeclinePopup() {
-  return AnswerTop([](PopupKind kind, auto find) {
-    switch (kind) {
-      case PopupKind::Continue:
-        if (Finish* p = find(static_cast<Finish*>(nullptr))) return p->OnClickAgain(), true;
-        break;
-      case PopupKind::GameOver:
-        if (G00203* p = find(static_cast<G00203*>(nullptr))) return p->OnClickAgain(), true;
-        break;
-      case PopupKind::NewHighest:
-        if (NewBlockCreated* p = find(static_cast<NewBlockCreated*>(nullptr)))
-          return p->OnNoClicked(), true;
-        break;
-      case PopupKind::NumberAdded:
-        if (G00204* p = find(static_cast<G00204*>(nullptr))) return p->Continue(), true;
-        break;
-      case PopupKind::NumberRemoved:
-        if (G00205* p = find(static_cast<G00205*>(nullptr))) return p->Continue(), true;
-        break;
-      case PopupKind::DoubleIt:
-        if (G00206* p = find(static_cast<G00206*>(nullptr))) return p->NoThanks(), true;
-        break;
-      case PopupKind::LevelUp:
-        if (LevelUp* p = find(static_cast<LevelUp*>(nullptr))) return p->OnClickOK(), true;
-        break;
-      case PopupKind::GetGems:
-        if (GetGems* p = find(static_cast<GetGems*>(nullptr))) return p->NoThanks(), true;
-        break;
-      case PopupKind::Pause:
-        if (Pause* p = find(static_cast<Pause*>(nullptr))) return p->OnClickContinue(), true;
-        break;
-      case PopupKind::Restart:
-        if (Restart* p = find(static_cast<Restart*>(nullptr))) return p->OnClickNo(), true;
-        break;
-      case PopupKind::Confirm:
-      case PopupKind::Other:
-        if (DialogManager* dialogs = DialogManager::GetInstance(); dialogs && dialogs->IsShow()) {
-          dialogs->Close();
-          return true;
-        }
-        break;
-      case PopupKind::None:
-        break;
-    }
-    return false;
-  });
+  const PopupKind kind = TopPopup();
+  if (kind == PopupKind::None) return false;
+  const PopupEntry* entry = EntryOf(kind);
+  return entry ? entry->decline(DialogTop()) : CloseTopDialog(nullptr);
 }
 
 }  // namespace app
