@@ -610,11 +610,26 @@ TweenManager* ManagerOf(const Node* node) {
   return nullptr;
 }
 
-Tween NodeVec3(Node* node, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
-               float duration) {
+// A Vec3 property of a node, read and written whole.
+struct Vec3Property {
+  std::function<Vec3()> get;
+  std::function<void(Vec3)> set;
+};
+Vec3Property WorldPosition(Node* n) {
+  return {[n] { return n->GetPosition(); }, [n](Vec3 v) { n->SetPosition(v); }};
+}
+Vec3Property LocalPosition(Node* n) {
+  return {[n] { return n->GetLocalPosition(); }, [n](Vec3 v) { n->SetLocalPosition(v); }};
+}
+Vec3Property LocalScale(Node* n) {
+  return {[n] { return n->GetLocalScale(); }, [n](Vec3 v) { n->SetLocalScale(v); }};
+}
+
+Tween NodeVec3(Node* node, Vec3Property property, Vec3 end, float duration) {
   TweenManager* m = ManagerOf(node);
   if (!m) return {};
-  return Make<Vec3>(*m, node, node, std::move(get), std::move(set), end, duration);
+  return Make<Vec3>(*m, node, node, std::move(property.get), std::move(property.set), end,
+                    duration);
 }
 Tween NodeFloat(Node* node, std::function<float()> get, std::function<void(float)> set, float end,
                 float duration) {
@@ -623,116 +638,75 @@ Tween NodeFloat(Node* node, std::function<float()> get, std::function<void(float
   return Make<float>(*m, node, node, std::move(get), std::move(set), end, duration);
 }
 
-Tween Punch(Node* node, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 punch,
-            float duration, int vibrato, float elasticity) {
+Tween Punch(Node* node, Vec3Property property, Vec3 punch, float duration, int vibrato,
+            float elasticity) {
   TweenManager* m = ManagerOf(node);
   if (!m) return {};
-  auto core = std::make_shared<detail::PunchTweener>(std::move(get), std::move(set), punch,
-                                                     std::max(0.0f, duration), vibrato, elasticity);
+  auto core =
+      std::make_shared<detail::PunchTweener>(std::move(property.get), std::move(property.set),
+                                             punch, std::max(0.0f, duration), vibrato, elasticity);
   core->target = node;
   core->Bind(node);
   m->Add(core);
   return Tween(core);
 }
 
+// One axis of the property; the other axes keep whatever they hold at each step.
+Tween NodeAxis(Node* n, Vec3Property property, float Vec3::*axis, float end, float duration) {
+  return NodeFloat(
+      n, [get = property.get, axis] { return get().*axis; },
+      [property, axis](float v) {
+        Vec3 value = property.get();
+        value.*axis = v;
+        property.set(value);
+      },
+      end, duration);
+}
+
 }  // namespace
 
 Tween DoMove(Node* n, Vec3 target, float duration) {
-  return NodeVec3(
-      n, [n] { return n->GetPosition(); }, [n](Vec3 v) { n->SetPosition(v); }, target, duration);
+  return NodeVec3(n, WorldPosition(n), target, duration);
 }
 Tween DoMoveX(Node* n, float x, float duration) {
-  return NodeFloat(
-      n, [n] { return n->GetPosition().x; },
-      [n](float v) {
-        Vec3 p = n->GetPosition();
-        p.x = v;
-        n->SetPosition(p);
-      },
-      x, duration);
+  return NodeAxis(n, WorldPosition(n), &Vec3::x, x, duration);
 }
 Tween DoMoveY(Node* n, float y, float duration) {
-  return NodeFloat(
-      n, [n] { return n->GetPosition().y; },
-      [n](float v) {
-        Vec3 p = n->GetPosition();
-        p.y = v;
-        n->SetPosition(p);
-      },
-      y, duration);
+  return NodeAxis(n, WorldPosition(n), &Vec3::y, y, duration);
 }
 Tween DoLocalMove(Node* n, Vec3 target, float duration) {
-  return NodeVec3(
-      n, [n] { return n->GetLocalPosition(); }, [n](Vec3 v) { n->SetLocalPosition(v); }, target,
-      duration);
+  return NodeVec3(n, LocalPosition(n), target, duration);
 }
 Tween DoLocalMoveX(Node* n, float x, float duration) {
-  return NodeFloat(
-      n, [n] { return n->GetLocalPosition().x; },
-      [n](float v) {
-        Vec3 p = n->GetLocalPosition();
-        p.x = v;
-        n->SetLocalPosition(p);
-      },
-      x, duration);
+  return NodeAxis(n, LocalPosition(n), &Vec3::x, x, duration);
 }
 Tween DoLocalMoveY(Node* n, float y, float duration) {
-  return NodeFloat(
-      n, [n] { return n->GetLocalPosition().y; },
-      [n](float v) {
-        Vec3 p = n->GetLocalPosition();
-        p.y = v;
-        n->SetLocalPosition(p);
-      },
-      y, duration);
+  return NodeAxis(n, LocalPosition(n), &Vec3::y, y, duration);
 }
 Tween DoLocalMoveZ(Node* n, float z, float duration) {
-  return NodeFloat(
-      n, [n] { return n->GetLocalPosition().z; },
-      [n](float v) {
-        Vec3 p = n->GetLocalPosition();
-        p.z = v;
-        n->SetLocalPosition(p);
-      },
-      z, duration);
+  return NodeAxis(n, LocalPosition(n), &Vec3::z, z, duration);
 }
 Tween DoAnchorPos(Node* n, Vec2 target, float duration) {
-  return NodeVec3(
-      n, [n] { return Vec3(n->GetAnchoredPosition()); },
-      [n](Vec3 v) { n->SetAnchoredPosition(v.XY()); }, Vec3(target), duration);
+  return NodeVec3(n,
+                  {[n] { return Vec3(n->GetAnchoredPosition()); },
+                   [n](Vec3 v) { n->SetAnchoredPosition(v.XY()); }},
+                  Vec3(target), duration);
 }
 Tween DoScale(Node* n, Vec3 target, float duration) {
-  return NodeVec3(
-      n, [n] { return n->GetLocalScale(); }, [n](Vec3 v) { n->SetLocalScale(v); }, target,
-      duration);
+  return NodeVec3(n, LocalScale(n), target, duration);
 }
 Tween DoScale(Node* n, float uniform, float duration) {
   return DoScale(n, Vec3{uniform, uniform, uniform}, duration);
 }
 Tween DoScaleX(Node* n, float x, float duration) {
-  return NodeFloat(
-      n, [n] { return n->GetLocalScale().x; },
-      [n](float v) {
-        Vec3 s = n->GetLocalScale();
-        s.x = v;
-        n->SetLocalScale(s);
-      },
-      x, duration);
+  return NodeAxis(n, LocalScale(n), &Vec3::x, x, duration);
 }
 Tween DoScaleY(Node* n, float y, float duration) {
-  return NodeFloat(
-      n, [n] { return n->GetLocalScale().y; },
-      [n](float v) {
-        Vec3 s = n->GetLocalScale();
-        s.y = v;
-        n->SetLocalScale(s);
-      },
-      y, duration);
+  return NodeAxis(n, LocalScale(n), &Vec3::y, y, duration);
 }
 Tween DoSize(Node* n, Vec2 target, float duration) {
-  return NodeVec3(
-      n, [n] { return Vec3(n->GetSize()); }, [n](Vec3 v) { n->SetSize(v.XY()); }, Vec3(target),
-      duration);
+  return NodeVec3(n, {[n] { return Vec3(n->GetSize()); }, [n](Vec3 v) { n->SetSize(v.XY()); }},
+                  Vec3(target), duration);
 }
 Tween DoRotate(Node* n, float degrees, float duration) {
   return NodeFloat(
@@ -744,22 +718,18 @@ Tween DoLocalRotate(Node* n, float degrees, float duration) {
       duration);
 }
 Tween DoPunchRotation(Node* n, Vec3 punch, float duration, int vibrato, float elasticity) {
-  return Punch(
-      n,
-      [n] {
-        return Vec3{0, 0, n->GetLocalRotation()};
-      },
-      [n](Vec3 v) { n->SetLocalRotation(v.z); }, punch, duration, vibrato, elasticity);
+  return Punch(n,
+               {[n] {
+                  return Vec3{0, 0, n->GetLocalRotation()};
+                },
+                [n](Vec3 v) { n->SetLocalRotation(v.z); }},
+               punch, duration, vibrato, elasticity);
 }
 Tween DoPunchScale(Node* n, Vec3 punch, float duration, int vibrato, float elasticity) {
-  return Punch(
-      n, [n] { return n->GetLocalScale(); }, [n](Vec3 v) { n->SetLocalScale(v); }, punch, duration,
-      vibrato, elasticity);
+  return Punch(n, LocalScale(n), punch, duration, vibrato, elasticity);
 }
 Tween DoPunchPosition(Node* n, Vec3 punch, float duration, int vibrato, float elasticity) {
-  return Punch(
-      n, [n] { return n->GetLocalPosition(); }, [n](Vec3 v) { n->SetLocalPosition(v); }, punch,
-      duration, vibrato, elasticity);
+  return Punch(n, LocalPosition(n), punch, duration, vibrato, elasticity);
 }
 
 namespace {
