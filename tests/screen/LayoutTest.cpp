@@ -28,28 +28,12 @@
 #include "shell/DialogManager.h"
 #include "shell/MainScene.h"
 #include "shell/Pause.h"
+#include "support/LayoutChecks.h"
 
 namespace {
 
-// The world-space bounds of a node's rectangle (nothing here is rotated).
-struct Box {
-  float left, bottom, right, top;
-  bool Overlaps(const Box& o) const {
-    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-  }
-  bool Inside(const Box& o) const {
-    constexpr float kSlack = 0.5f;
-    return left >= o.left - kSlack && right <= o.right + kSlack && bottom >= o.bottom - kSlack &&
-           top <= o.top + kSlack;
-  }
-};
-
-Box WorldBox(const engine::Node* node) {
-  const engine::Rect r = node->GetRect();
-  const engine::Vec2 a = node->TransformPoint({r.x, r.y});
-  const engine::Vec2 b = node->TransformPoint({r.x + r.width, r.y + r.height});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
+using layout_checks::Box;
+using layout_checks::WorldBox;
 
 class Layout : public ScreenTest {
  protected:
@@ -249,29 +233,8 @@ TEST_F(Layout, PopupButtonsKeepLabelIconAndPriceApart) {
     engine::Node* root = driver->World().Prefabs().Instantiate(prefab, Screen().GetNode());
     ASSERT_NE(root, nullptr) << prefab;
     Frame();
-    const Box card = WorldBox(root->Find("panel"));
-    std::vector<engine::Node*> buttons;
-    for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(false))
-      buttons.push_back(button->GetNode());
-    ASSERT_FALSE(buttons.empty()) << prefab;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-      const std::string name = std::string(prefab) + "/" + buttons[i]->GetName();
-      const Box box = WorldBox(buttons[i]);
-      EXPECT_TRUE(box.Inside(card)) << name << " leaves its card";
-      engine::Node* label = buttons[i]->Find("label");
-      ASSERT_NE(label, nullptr) << name;
-      EXPECT_TRUE(WorldBox(label).Inside(box)) << name;
-      for (const char* part : {"icon", "price"}) {
-        if (engine::Node* other = buttons[i]->Find(part)) {
-          EXPECT_FALSE(WorldBox(label).Overlaps(WorldBox(other)))
-              << name << ": label over " << part;
-        }
-      }
-      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
-        EXPECT_FALSE(box.Overlaps(WorldBox(buttons[j])))
-            << name << " overlaps " << buttons[j]->GetName();
-      }
-    }
+    ASSERT_NE(root->Find("panel"), nullptr) << prefab;
+    layout_checks::ExpectTidyButtons(root, prefab, {"icon", "price"}, /*labelRequired=*/true);
     root->Destroy();
     Frame();
   }

@@ -15,62 +15,17 @@
 #include "shell/Pause.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/Utils.h"
+#include "support/LayoutChecks.h"
 
 namespace {
 
-// The world-space bounds of a node's rectangle (nothing here is rotated).
-struct Box {
-  float left, bottom, right, top;
-  bool Overlaps(const Box& o) const {
-    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-  }
-  bool Inside(const Box& o) const {
-    constexpr float kSlack = 0.5f;
-    return left >= o.left - kSlack && right <= o.right + kSlack && bottom >= o.bottom - kSlack &&
-           top <= o.top + kSlack;
-  }
-};
-
-Box WorldBox(const engine::Node* node) {
-  const engine::Rect r = node->GetRect();
-  const engine::Vec2 a = node->TransformPoint({r.x, r.y});
-  const engine::Vec2 b = node->TransformPoint({r.x + r.width, r.y + r.height});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
-std::vector<engine::Node*> ShownButtons(engine::Node* root) {
-  std::vector<engine::Node*> out;
-  for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(false))
-    out.push_back(button->GetNode());
-  return out;
-}
+using layout_checks::Box;
+using layout_checks::WorldBox;
 
 // A button's label sits beside its icon, both inside the button; the buttons shown at the same
 // time stay apart and on their card.
 void ExpectTidyButtons(engine::Node* root, const std::string& what) {
-  engine::Node* card = root->Find("panel");
-  const std::vector<engine::Node*> buttons = ShownButtons(root);
-  ASSERT_FALSE(buttons.empty()) << what;
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    engine::Node* button = buttons[i];
-    const std::string name = what + "/" + button->GetName();
-    const Box box = WorldBox(button);
-    if (card) {
-      EXPECT_TRUE(box.Inside(WorldBox(card))) << name << " leaves its card";
-    }
-    engine::Node* label = button->Find("label");
-    engine::Node* icon = button->Find("icon");
-    if (label) {
-      EXPECT_TRUE(WorldBox(label).Inside(box)) << name;
-    }
-    if (label && icon) {
-      EXPECT_FALSE(WorldBox(label).Overlaps(WorldBox(icon))) << name << ": label over the icon";
-    }
-    for (std::size_t j = i + 1; j < buttons.size(); ++j) {
-      EXPECT_FALSE(box.Overlaps(WorldBox(buttons[j])))
-          << name << " overlaps " << buttons[j]->GetName();
-    }
-  }
+  layout_checks::ExpectTidyButtons(root, what, {"icon"}, /*labelRequired=*/false);
 }
 
 using ShellLayout = ShellWorld;
