@@ -1,9 +1,10 @@
 #include "app/DemoScene.h"
 
-#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "core/BigNum.h"
 #include "engine/Button.h"
 #include "engine/FadingGroup.h"
 #include "engine/Image.h"
@@ -13,6 +14,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "screen/G00201.h"
 #include "sdl/GameWindow.h"
 
 namespace app {
@@ -22,40 +24,6 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 using engine::Vec3;
-
-// Light colours (black text) sit at 8, 13, 15, 16, 17 and 19.
-constexpr std::array<unsigned, 20> kTileColours = {
-    0x546e7a, 0x3d8fe0, 0xef5350, 0x43a047, 0xfb8c00, 0xab47bc, 0x00897b,
-    0xec407a, 0xffe066, 0x5c6bc0, 0xf4511e, 0x8d6e63, 0x039be5, 0xd4e157,
-    0xc62828, 0xa5e8f0, 0xffcc80, 0xc5e1a5, 0x7e57c2, 0xf8bbd0,
-};
-
-bool DarkText(int index) {
-  switch (index % 20) {
-    case 8:
-    case 13:
-    case 15:
-    case 16:
-    case 17:
-    case 19:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The block text of 2^exponent: full digits up to 8192, then the integer part and its letter.
-std::string NumberText(int exponent) {
-  double v = std::pow(2.0, exponent);
-  if (v <= 8192) return std::to_string(static_cast<long long>(v));
-  const char* names[] = {"", "K", "M", "B", "T"};
-  int magnitude = 0;
-  while (v >= 1000 && magnitude < 4) {
-    v /= 1000;
-    ++magnitude;
-  }
-  return std::to_string(static_cast<long long>(v)) + names[magnitude];
-}
 
 Node* AddNode(Node* parent, const char* name, Vec2 position, Vec2 size) {
   Node* node = parent->CreateChild(name);
@@ -86,13 +54,17 @@ Vec2 CellPosition(int row, int column) {
   return {110.0f * static_cast<float>(column) - 220.0f, 110.0f * static_cast<float>(row) - 440.0f};
 }
 
+// A tile of 2^exponent in the block view's colour and number rules (its colour index is the
+// exponent).
 Node* AddTile(Node* parent, int exponent, Vec2 position, float size) {
-  int index = exponent % 20;
-  engine::Image* tile =
-      AddImage(parent, "tile", "tile", position, {size, size}, Color::FromRgb(kTileColours[index]));
-  Color textColour = DarkText(index) ? Color{0.1f, 0.1f, 0.14f, 1} : Color::White();
-  AddText(tile->GetNode(), "txt_number", NumberText(exponent), {0, size * 0.03f},
-          {size * 0.86f, size * 0.6f}, static_cast<int>(size * 0.42f), textColour);
+  const std::vector<Color>& colours = G00201::DefaultColors();
+  const int index = exponent % static_cast<int>(colours.size());
+  engine::Image* tile = AddImage(parent, "tile", "tile", position, {size, size},
+                                 colours[static_cast<std::size_t>(index)]);
+  Color textColour = G00201::IsLightIndex(index) ? Color::Black() : Color::White();
+  AddText(tile->GetNode(), "txt_number", G00201::NumberText(BigNum(std::pow(2.0, exponent))),
+          {0, size * 0.03f}, {size * 0.86f, size * 0.6f}, static_cast<int>(size * 0.42f),
+          textColour);
   return tile->GetNode();
 }
 
@@ -215,10 +187,6 @@ bool ClosePopup(engine::World& world) {
 }
 
 }  // namespace
-
-unsigned DemoTileColour(int index) {
-  return kTileColours[static_cast<size_t>(((index % 20) + 20) % 20)];
-}
 
 SceneSetup DemoSetup() {
   SceneSetup setup;

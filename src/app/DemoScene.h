@@ -27,7 +27,4 @@ inline constexpr const char* kDemoBoardScene = "DemoBoard";  // the board alone
 // text in each of the seven languages. Keys 1-5 drop a tile into a column, Enter closes the popup.
 SceneSetup DemoSetup();
 
-// The twenty tile colours of the demo (index = colour index of the block value).
-unsigned DemoTileColour(int index);
-
 }  // namespace app
