@@ -10,18 +10,18 @@
 #include <sstream>
 #include <string>
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "board/MoveRunner.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
-#include "progress/AchiveData.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
-#include "progress/GlobalTimer.h"
+#include "progress/AchievementProgress.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
+#include "progress/DayChangeTimer.h"
 #include "progress/StoredKeys.h"
-#include "progress/TaskData.h"
+#include "progress/DailyTasks.h"
 
 namespace {
 
@@ -29,13 +29,13 @@ namespace {
 // 128-128 as the board settles.
 const char* const kMidGame[] = {"64 32 128 16 8", "16 8 32 4 2", "4 2 8 . .", "2 . . . ."};
 
-M002::MapData MidGameBoard() {
-  M002::MapData map{};
-  int row = M002::CONSTANT_MAP_ROW - 1;
+BoardModel::MapData MidGameBoard() {
+  BoardModel::MapData map{};
+  int row = BoardModel::CONSTANT_MAP_ROW - 1;
   for (const char* line : kMidGame) {
     std::istringstream in(line);
     std::string piece;
-    for (int col = 0; col < M002::CONSTANT_MAP_COL && in >> piece; ++col) {
+    for (int col = 0; col < BoardModel::CONSTANT_MAP_COL && in >> piece; ++col) {
       if (piece != ".") map[row][col] = *BigNum::Parse(piece);
     }
     --row;
@@ -54,16 +54,16 @@ void MoveWithChain(benchmark::State& state, bool onDisk) {
     options.prefsPath = onDisk ? path : ":memory:";
     options.seed = 1;
     engine::World world(std::move(options));
-    Configs::LoadConfig();
+    DesignData::LoadConfig();
     world.Prefs().SetInt(StoredKeys::GuideGame02, 1);
-    GM::GetInstance().Init();
-    AchiveData::Initialize();
-    TaskData::Initialize();
-    GlobalTimer::Initialize();
-    M002* board = world.CreateNode("G002")->AddComponent<M002>();
+    PlayerProfile::GetInstance().Init();
+    AchievementProgress::Initialize();
+    DailyTasks::Initialize();
+    DayChangeTimer::Initialize();
+    BoardModel* board = world.CreateNode("G002")->AddComponent<BoardModel>();
     world.Frame(0.02);
     MoveRunner runner(*board);
-    const M002::MapData start = MidGameBoard();
+    const BoardModel::MapData start = MidGameBoard();
 
     int merges = 0;
     const auto began = std::chrono::steady_clock::now();

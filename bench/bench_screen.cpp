@@ -12,11 +12,11 @@
 
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "screen/G002.h"
+#include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
 #include "sdl/Offscreen.h"

@@ -10,17 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "board/MoveRunner.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
-#include "progress/AchiveData.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
+#include "progress/AchievementProgress.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
-#include "progress/TaskData.h"
+#include "progress/DailyTasks.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ engine::World& FuzzWorld() {
     engine::WorldOptions options;
     options.seed = 1;
     auto made = std::make_unique<engine::World>(std::move(options));
-    Configs::LoadConfig();
+    DesignData::LoadConfig();
     return made;
   }();
   return *world;
@@ -72,31 +72,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prefs.SetString(StoredKeys::LowestNumber, f[4]);
   prefs.SetInt(StoredKeys::GameId, (flags & 1) != 0 ? 2 : 0);
   prefs.SetInt(StoredKeys::GuideGame02, (flags & 2) != 0 ? 1 : 0);
-  Configs::LoadLifes2();
-  GM::GetInstance().Init();
-  AchiveData::Initialize();
-  TaskData::Initialize();
+  DesignData::LoadLiveQueueOdds();
+  PlayerProfile::GetInstance().Init();
+  AchievementProgress::Initialize();
+  DailyTasks::Initialize();
 
   engine::Node* screen = world.CreateNode("G002");
-  M002* board = screen->AddComponent<M002>();
+  BoardModel* board = screen->AddComponent<BoardModel>();
   world.Frame(0.02);
 
-  Check(M002::MapFromText(prefs.GetString(StoredKeys::OldGame)).has_value());
-  auto queue = M002::BloodFromText(prefs.GetString(StoredKeys::OldLife));
+  Check(BoardModel::MapFromText(prefs.GetString(StoredKeys::OldGame)).has_value());
+  auto queue = BoardModel::QueueFromText(prefs.GetString(StoredKeys::OldLife));
   Check(queue.has_value() && (*queue)[2] > BigNum());
   {
     MoveRunner runner(*board);
     for (int move = 0; move < 4; ++move) {
       const MoveRunner::Result result =
-          runner.Drop((move * 3 + static_cast<int>(size)) % M002::CONSTANT_MAP_COL);
+          runner.Drop((move * 3 + static_cast<int>(size)) % BoardModel::CONSTANT_MAP_COL);
       Check(!board->isPlaying);
-      for (int i = 0; i < M002::kCellCount; ++i)
+      for (int i = 0; i < BoardModel::kCellCount; ++i)
         Check(!(board->GetNumber(i) < BigNum()));
       // A chain ends with gravity: every column is packed against the top. (A stored board may
       // hold holes, saved between a merge and its gravity, until a merge settles it.)
       if (result.merges == 0) continue;
-      for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
-        for (int row = 1; row < M002::CONSTANT_MAP_ROW; ++row) {
+      for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
+        for (int row = 1; row < BoardModel::CONSTANT_MAP_ROW; ++row) {
           if (board->GetNumber(row, col).IsZero()) Check(board->GetNumber(row - 1, col).IsZero());
         }
       }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "ads/AdAndAnalyticsManager.h"
+#include "ads/AdManager.h"
 #include "board/BoardHooks.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/GM.h"
+#include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 
 namespace {
@@ -59,7 +59,7 @@ void AdBreakController::Start() {
 
 void AdBreakController::ReadInterval() {
   // An interval of zero would start a break from inside the break, for ever.
-  rewardTime = std::max<int32_t>(1, AdAndAnalyticsManager::GetInstance().adBreakTimer);
+  rewardTime = std::max<int32_t>(1, AdManager::GetInstance().adBreakTimer);
   lastRewardTime = rewardTime;
 }
 
@@ -77,7 +77,7 @@ void AdBreakController::OnDestroy() {
 }
 
 bool AdBreakController::Allowed() const {
-  return Online() && AdAndAnalyticsManager::GetInstance().state_IAd_AdBreak;
+  return Online() && AdManager::GetInstance().state_IAd_AdBreak;
 }
 
 void AdBreakController::StartAdBreak() {
@@ -147,13 +147,13 @@ engine::Routine AdBreakController::Countdown() {
 }
 
 engine::Routine AdBreakController::BreakSequence() {
-  AdAndAnalyticsManager& ads = AdAndAnalyticsManager::GetInstance();
+  AdManager& ads = AdManager::GetInstance();
   if (ads.isInterstitialAvailable()) {
     if (engine::Node* panel = adBreakPanel.Get()) panel->SetActive(true);
     co_await engine::Wait(2.0);
     ads.ShowAdBreak();
     co_await engine::Wait(0.3);
-    GM::GetInstance().AddDiamond(kBreakGems, true, AnimGemPosition::Center);
+    PlayerProfile::GetInstance().AddGems(kBreakGems, true, AnimGemPosition::Center);
   } else if (engine::Node* panel = adBreakPanel.Get()) {
     panel->SetActive(false);
   }

@@ -4,12 +4,12 @@
 #include <system_error>
 #include <utility>
 
-#include "ads/AdAndAnalyticsManager.h"
+#include "ads/AdManager.h"
 #include "ads/AdBreakController.h"
-#include "app/Popups.h"
+#include "app/PopupAnswers.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
-#include "screen/G002.h"
+#include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
 
@@ -18,7 +18,7 @@ namespace app {
 std::unique_ptr<ScreenDriver> StartGame(engine::World& world) {
   // The ad layer first: it fills the board's price slots and the shell's ad-break calls that the
   // game screen uses from its first frame.
-  AdAndAnalyticsManager::GetInstance();
+  AdManager::GetInstance();
   AdBreakController::GetInstance();
   return std::make_unique<ScreenDriver>(world);
 }
@@ -45,7 +45,7 @@ std::string PrefsPathIn(const std::string& dataDir, std::string& error) {
 void AttachGameKeys(sdl::GameWindow& window) {
   window.onColumnKey = [](int column) {
     if (TopPopup() != PopupKind::None) return false;
-    G002* screen = G002::GetInstance();
+    GameScreen* screen = GameScreen::GetInstance();
     if (!screen) return false;
     screen->OnClickBox(column);
     return true;

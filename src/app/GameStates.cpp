@@ -4,30 +4,30 @@
 #include <string>
 #include <vector>
 
-#include "app/Popups.h"
-#include "board/M002.h"
+#include "app/PopupAnswers.h"
+#include "board/BoardModel.h"
 #include "core/BigNum.h"
 #include "engine/PrefStore.h"
 #include "progress/GameTypes.h"
 #include "progress/StoredKeys.h"
-#include "screen/G002.h"
+#include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 
 namespace app {
 namespace {
 
-constexpr int kRows = M002::CONSTANT_MAP_ROW;
-constexpr int kCols = M002::CONSTANT_MAP_COL;
+constexpr int kRows = BoardModel::CONSTANT_MAP_ROW;
+constexpr int kCols = BoardModel::CONSTANT_MAP_COL;
 
 using Cells = std::vector<double>;  // 40 values, row 0 (by the launcher) first
 
 int Cell(int row, int col) {
-  return M002::GetIndex(row, col);
+  return BoardModel::GetIndex(row, col);
 }
 
 // A full board from fromRow up without two equal neighbours.
 Cells Checkered(int fromRow) {
-  Cells cells(M002::kCellCount, 0);
+  Cells cells(BoardModel::kCellCount, 0);
   for (int r = fromRow; r < kRows; ++r) {
     for (int c = 0; c < kCols; ++c)
       cells[static_cast<size_t>(Cell(r, c))] = std::pow(2.0, 1 + (r + 2 * c) % 10);
@@ -42,7 +42,7 @@ void SaveGame(engine::PrefStore& prefs, const Cells& cells, double current, doub
     if (i > 0) map += ',';
     map += BigNum(cells[i]).ToStorageString();
   }
-  prefs.SetInt(StoredKeys::GameId, M002::kGameId);
+  prefs.SetInt(StoredKeys::GameId, BoardModel::kGameId);
   prefs.SetString(StoredKeys::OldGame, map);
   prefs.SetString(StoredKeys::OldLife, "0,0," + BigNum(current).ToStorageString() + "," +
                                            BigNum(next).ToStorageString() + ",0");
@@ -50,7 +50,7 @@ void SaveGame(engine::PrefStore& prefs, const Cells& cells, double current, doub
 
 // A chain of six merges: the 2 meets the 2, then the 4, 8, 16, 32 and 64 beside it in turn.
 Cells ChainBoard() {
-  Cells cells(M002::kCellCount, 0);
+  Cells cells(BoardModel::kCellCount, 0);
   const double top[kCols] = {4, 2, 8, 16, 32};
   for (int c = 0; c < kCols; ++c)
     cells[static_cast<size_t>(Cell(7, c))] = top[c];
@@ -66,7 +66,7 @@ Cells ChainBoard() {
 // The store before the screen starts: the guide done, gems to spend, and the state's game.
 void PrepareState(engine::PrefStore& prefs, const std::string& state) {
   prefs.SetInt(StoredKeys::GuideGame02, 1);
-  prefs.SetInt(StoredKeys::Diamond, 1000);
+  prefs.SetInt(StoredKeys::Gems, 1000);
   if (state == "merge") {
     SaveGame(prefs, ChainBoard(), 2, 4);
   } else if (state == "continue" || state == "gameover") {
@@ -76,7 +76,7 @@ void PrepareState(engine::PrefStore& prefs, const std::string& state) {
     SaveGame(prefs, cells, 2, 8);
   } else if (state == "newhighest") {
     // 512 meets 512: a new highest past the elimination threshold.
-    Cells cells(M002::kCellCount, 0);
+    Cells cells(BoardModel::kCellCount, 0);
     cells[static_cast<size_t>(Cell(7, 0))] = 512;
     cells[static_cast<size_t>(Cell(7, 1))] = 64;
     cells[static_cast<size_t>(Cell(6, 1))] = 8;
@@ -85,7 +85,7 @@ void PrepareState(engine::PrefStore& prefs, const std::string& state) {
     prefs.SetInt(StoredKeys::EliminateCount, 2);
     SaveGame(prefs, cells, 512, 4);
   } else if (state == "swap" || state == "midgame") {
-    Cells cells(M002::kCellCount, 0);
+    Cells cells(BoardModel::kCellCount, 0);
     const double rows[4][kCols] = {
         {64, 8, 256, 32, 4}, {16, 128, 4, 8, 2}, {2, 32, 16, 0, 8}, {0, 4, 2, 0, 0}};
     for (int r = 0; r < 4; ++r) {

@@ -10,12 +10,12 @@
 
 #include "app/Commands.h"
 #include "app/GameSetup.h"
-#include "app/Popups.h"
-#include "board/M002.h"
+#include "app/PopupAnswers.h"
+#include "board/BoardModel.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "progress/GM.h"
-#include "screen/G002.h"
+#include "progress/PlayerProfile.h"
+#include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 
 namespace app {
@@ -51,12 +51,12 @@ class SimGame {
         Board().DoDeleteHandle.Add([this](const std::vector<int>&, int) { ++m_merges; });
   }
   ~SimGame() {
-    if (M002* board = M002::GetInstance()) board->DoDeleteHandle.Remove(m_deleteHandle);
+    if (BoardModel* board = BoardModel::GetInstance()) board->DoDeleteHandle.Remove(m_deleteHandle);
     m_driver.reset();
     m_world.reset();
   }
 
-  M002& Board() { return m_driver->Board(); }
+  BoardModel& Board() { return m_driver->Board(); }
   ScreenDriver& Driver() { return *m_driver; }
 
   struct Move {
@@ -101,15 +101,15 @@ class SimGame {
 };
 
 void PrintMove(SimGame& game, int64_t move, int col, int row, int merges) {
-  M002& board = game.Board();
-  const GM& gm = GM::GetInstance();
+  BoardModel& board = game.Board();
+  const PlayerProfile& gm = PlayerProfile::GetInstance();
   nlohmann::ordered_json line;
   line["move"] = move;
   line["col"] = col >= 0 ? col + 1 : -1;
   line["row"] = row;
   line["merges"] = merges;
-  line["board"] = M002::MapToText(board.map);
-  line["queue"] = M002::BloodToText(board.bloodList);
+  line["board"] = BoardModel::MapToText(board.map);
+  line["queue"] = BoardModel::QueueToText(board.bloodList);
   line["score"] = board.Score().ToString();
   line["best"] = board.MaxScore().ToString();
   line["gems"] = gm.diamond;
@@ -127,7 +127,7 @@ class SimCommand : public Command {
     sub_->add_option("--seed", seed_, "Seed of the random source (default: the clock)");
     sub_->add_option("--drop", drops_, "Drop the current number into column COL (1..5); repeatable")
         ->type_name("COL")
-        ->check(CLI::Range(1, M002::CONSTANT_MAP_COL));
+        ->check(CLI::Range(1, BoardModel::CONSTANT_MAP_COL));
     sub_->add_option("--autoplay", games_, "Play GAMES whole games with the greedy player")
         ->type_name("GAMES")
         ->check(CLI::NonNegativeNumber);
@@ -162,7 +162,7 @@ class SimCommand : public Command {
 
  private:
   int Autoplay(SimGame& game, int64_t move) {
-    M002& board = game.Board();
+    BoardModel& board = game.Board();
     ScreenDriver& driver = game.Driver();
     int64_t moves = 0;
     double totalScore = 0;

@@ -32,16 +32,16 @@ float AStar::doCost(float dx, float dy) const {
   return 0;
 }
 
-std::vector<Node*> AStar::Find(AVec2 startPos, AVec2 endPos) {
-  std::vector<Node*> result;
+std::vector<Cell*> AStar::Find(GridPoint startPos, GridPoint endPos) {
+  std::vector<Cell*> result;
   openList.clear();
   closeList.clear();
   grid->Clear();
   if (!grid->isInside(startPos.x, startPos.y) || !grid->isInside(endPos.x, endPos.y)) {
     return result;
   }
-  Node* start = &grid->getNode(startPos.x, startPos.y);
-  Node* end = &grid->getNode(endPos.x, endPos.y);
+  Cell* start = &grid->getNode(startPos.x, startPos.y);
+  Cell* end = &grid->getNode(endPos.x, endPos.y);
   // A start cell that cannot be walked still keeps the last search's state; reset it here.
   start->parent = nullptr;
   start->g = start->h = start->f = 0;
@@ -52,13 +52,13 @@ std::vector<Node*> AStar::Find(AVec2 startPos, AVec2 endPos) {
   closeList.emplace_back(start->x, start->y, true, start->isClosed);
 
   while (!openList.empty()) {
-    Node* node = openList.back();
+    Cell* node = openList.back();
     openList.pop_back();
     node->isClosed = true;
     closeList.emplace_back(node->x, node->y, node->isOpened, true);
     if (node->x == end->x && node->y == end->y) return BackTrace(node, start);
 
-    for (Node* neighbour : grid->find(*node, diagonalMovement)) {
+    for (Cell* neighbour : grid->find(*node, diagonalMovement)) {
       if (neighbour->isClosed) continue;
       const bool straight = neighbour->x == node->x || neighbour->y == node->y;
       const float ng = node->g + (straight ? 1.0f : 1.4f);
@@ -76,14 +76,14 @@ std::vector<Node*> AStar::Find(AVec2 startPos, AVec2 endPos) {
     }
     // Largest f first, so the node taken next (the last) has the smallest f.
     std::stable_sort(openList.begin(), openList.end(),
-                     [](const Node* a, const Node* b) { return a->f > b->f; });
+                     [](const Cell* a, const Cell* b) { return a->f > b->f; });
   }
   return result;
 }
 
-std::vector<Node*> AStar::BackTrace(Node* node, Node* /*startNode*/) {
-  std::vector<Node*> path;
-  for (Node* n = node; n != nullptr; n = n->parent)
+std::vector<Cell*> AStar::BackTrace(Cell* node, Cell* /*startNode*/) {
+  std::vector<Cell*> path;
+  for (Cell* n = node; n != nullptr; n = n->parent)
     path.push_back(n);
   std::reverse(path.begin(), path.end());
   return path;

@@ -9,32 +9,32 @@ namespace astar {
 enum class HeuristicType { MANHATTAN = 0, EUCLIDEAN = 1, OCTILE = 2, CHEBYSHEV = 3 };
 
 // A grid position handed to the finder.
-struct AVec2 {
+struct GridPoint {
   int x = 0;
   int y = 0;
-  AVec2() = default;
-  AVec2(int px, int py) : x(px), y(py) {}
+  GridPoint() = default;
+  GridPoint(int px, int py) : x(px), y(py) {}
 };
 
 // One entry of the finder's log of open and close operations.
-struct Opera {
+struct FinderStep {
   int x = 0;
   int y = 0;
   bool isOpen = false;
   bool isClose = false;
-  Opera() = default;
-  Opera(int px, int py, bool pIsOpen, bool pIsClose)
+  FinderStep() = default;
+  FinderStep(int px, int py, bool pIsOpen, bool pIsClose)
       : x(px), y(py), isOpen(pIsOpen), isClose(pIsClose) {}
 };
 
 // A board cell and its place in the finder's grid, recorded by the game screen per merging block.
-struct sGridRMD {
+struct RouteRequest {
   int gameRow = 0;
   int gameCol = 0;
   int gridRow = 0;
   int gridCol = 0;
-  sGridRMD() = default;
-  sGridRMD(int pGameRow, int pGameCol, int pGridRow, int pGridCol)
+  RouteRequest() = default;
+  RouteRequest(int pGameRow, int pGameCol, int pGridRow, int pGridCol)
       : gameRow(pGameRow), gameCol(pGameCol), gridRow(pGridRow), gridCol(pGridCol) {}
 };
 
@@ -47,8 +47,8 @@ class AStar {
 
   // The route from start to end, both included; empty when end cannot be reached or either
   // position lies outside the grid.
-  std::vector<Node*> Find(AVec2 startPos, AVec2 endPos);
-  static std::vector<Node*> BackTrace(Node* node, Node* startNode);
+  std::vector<Cell*> Find(GridPoint startPos, GridPoint endPos);
+  static std::vector<Cell*> BackTrace(Cell* node, Cell* startNode);
 
   float doCost(float dx, float dy) const;
   static float manhattan(float dx, float dy) { return dx + dy; }
@@ -56,8 +56,8 @@ class AStar {
   static float chebyshev(float dx, float dy) { return dx > dy ? dx : dy; }
   static float octile(float dx, float dy);
 
-  std::vector<Node*> openList;
-  std::vector<Opera> closeList;
+  std::vector<Cell*> openList;
+  std::vector<FinderStep> closeList;
   Grid* grid;
   DiagonalMovement diagonalMovement;
   HeuristicType heuristicType;

@@ -32,8 +32,8 @@ struct BoardHooks {
   std::function<void()> setCrowns;
   std::function<void(bool interactable)> setUndoInteractable;
   std::function<void()> showTipLine;
-  // Shows or hides the power-up panel (ControlPropsPannel).
-  std::function<void(bool show)> controlPropsPannel;
+  // Shows or hides the power-up panel (ShowPowerUpPanel).
+  std::function<void(bool show)> showPowerUpPanel;
   // The screen's power-up button (OnClickProp): selects a power-up, or closes the selection when
   // one is selected (as after an undo or a swap).
   std::function<void(PowerUps powerUp)> closePowerUp;

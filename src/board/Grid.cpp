@@ -21,7 +21,7 @@ void Grid::setWalk(int x, int y, bool value) {
 
 void Grid::Clear() {
   for (auto& column : nodes) {
-    for (Node& node : column) {
+    for (Cell& node : column) {
       if (!node.isWalk) continue;
       node.g = node.h = node.f = 0;
       node.isOpened = node.isClosed = false;
@@ -30,10 +30,10 @@ void Grid::Clear() {
   }
 }
 
-std::vector<Node*> Grid::find(const Node& node, DiagonalMovement diagonalMovement) {
+std::vector<Cell*> Grid::find(const Cell& node, DiagonalMovement diagonalMovement) {
   const int x = node.x;
   const int y = node.y;
-  std::vector<Node*> neighbours;
+  std::vector<Cell*> neighbours;
   // Sides in the order above, right, below, left; corners between consecutive sides.
   const int sides[4][2] = {{x, y + 1}, {x + 1, y}, {x, y - 1}, {x - 1, y}};
   bool open[4] = {};

@@ -13,9 +13,9 @@ enum class DiagonalMovement {
 };
 
 // One cell of the path finder's grid with the search state of the last search. Owned by its Grid.
-class Node {
+class Cell {
  public:
-  Node(int px, int py, bool walk) : x(px), y(py), isWalk(walk) {}
+  Cell(int px, int py, bool walk) : x(px), y(py), isWalk(walk) {}
 
   int x = 0;
   int y = 0;
@@ -25,7 +25,7 @@ class Node {
   bool isWalk = false;
   bool isOpened = false;
   bool isClosed = false;
-  Node* parent = nullptr;
+  Cell* parent = nullptr;
 };
 
 // The rectangle of cells a merge route may use: nodes[x][y] is column x, row y. Built by the
@@ -34,7 +34,7 @@ class Grid {
  public:
   Grid(int pCol, int pRow);
 
-  Node& getNode(int x, int y) {
+  Cell& getNode(int x, int y) {
     return nodes[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
   }
   bool isInside(int x, int y) const { return x >= 0 && x < col && y >= 0 && y < row; }
@@ -43,11 +43,11 @@ class Grid {
   // Resets the search state of every walkable node.
   void Clear();
   // The walkable neighbours of node under the movement rule.
-  std::vector<Node*> find(const Node& node, DiagonalMovement diagonalMovement);
+  std::vector<Cell*> find(const Cell& node, DiagonalMovement diagonalMovement);
 
   int row = 0;
   int col = 0;
-  std::vector<std::vector<Node>> nodes;
+  std::vector<std::vector<Cell>> nodes;
 };
 
 }  // namespace astar

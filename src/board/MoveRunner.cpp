@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <vector>
 
-#include "progress/GM.h"
-#include "progress/StaticsAndConstants.h"
-#include "progress/TaskData.h"
+#include "progress/PlayerProfile.h"
+#include "progress/StoredFlags.h"
+#include "progress/DailyTasks.h"
 
 namespace {
 
-constexpr int kRows = M002::CONSTANT_MAP_ROW;
-constexpr int kCols = M002::CONSTANT_MAP_COL;
+constexpr int kRows = BoardModel::CONSTANT_MAP_ROW;
+constexpr int kCols = BoardModel::CONSTANT_MAP_COL;
 constexpr int kGuideColumns[] = {2, 2, 3};
 
-BigNum& Cell(M002::MapData& map, int index) {
+BigNum& Cell(BoardModel::MapData& map, int index) {
   return map[index / kCols][index % kCols];
 }
 
-void Group(const M002::MapData& map, int idx, std::vector<int>& list) {
+void Group(const BoardModel::MapData& map, int idx, std::vector<int>& list) {
   const BigNum& value = map[idx / kCols][idx % kCols];
   if (value.IsZero() || std::find(list.begin(), list.end(), idx) != list.end()) return;
   list.push_back(idx);
@@ -30,7 +30,7 @@ void Group(const M002::MapData& map, int idx, std::vector<int>& list) {
   }
 }
 
-int Merge(M002::MapData& map, const std::vector<int>& group, int target) {
+int Merge(BoardModel::MapData& map, const std::vector<int>& group, int target) {
   const int n = static_cast<int>(group.size());
   BigNum value = Cell(map, target);
   for (int i = 0; i < n - n / 2; ++i)
@@ -41,7 +41,7 @@ int Merge(M002::MapData& map, const std::vector<int>& group, int target) {
   return n - 1;
 }
 
-void Pack(M002::MapData& map) {
+void Pack(BoardModel::MapData& map) {
   for (int col = 0; col < kCols; ++col) {
     int k = 0;
     for (int row = kRows - 1; row >= 0; --row) {
@@ -57,20 +57,20 @@ void Pack(M002::MapData& map) {
 
 }  // namespace
 
-MoveRunner::MoveRunner(M002& board) : m_board(board) {
+MoveRunner::MoveRunner(BoardModel& board) : m_board(board) {
   m_deleteHandle = board.DoDeleteHandle.Add([this](const std::vector<int>& list, int) {
     ++m_merges;
     m_mergedCells += static_cast<int>(list.size()) - 1;
     m_next = Next::Down;
   });
-  m_dropHandle = board.DoDropHandle.Add([this](const std::vector<sDropData>&) {
+  m_dropHandle = board.DoDropHandle.Add([this](const std::vector<CellDrop>&) {
     // The coin marker rises with the blocks into the first empty cell above it.
     const int coin = m_board.m_coinIndex;
-    if (coin >= 1 && M002::GetRow(coin) <= kRows - 2) {
-      const int col = M002::GetCol(coin);
-      for (int row = kRows - 1; row > M002::GetRow(coin); --row) {
+    if (coin >= 1 && BoardModel::GetRow(coin) <= kRows - 2) {
+      const int col = BoardModel::GetCol(coin);
+      for (int row = kRows - 1; row > BoardModel::GetRow(coin); --row) {
         if (m_board.GetNumber(row, col).IsZero()) {
-          m_board.m_coinIndex = M002::GetIndex(row, col);
+          m_board.m_coinIndex = BoardModel::GetIndex(row, col);
           break;
         }
       }
@@ -87,14 +87,14 @@ MoveRunner::~MoveRunner() {
 
 MoveRunner::Result MoveRunner::Drop(int col) {
   Result result;
-  M002& board = m_board;
+  BoardModel& board = m_board;
   board.m_isStart = true;
-  if (board.m_isPuase || board.isPlaying) {
+  if (board.m_isPaused || board.isPlaying) {
     result.gameOver = board.IsBoardFull();
     return result;
   }
-  const M002::MapData snapshotMap = board.map;
-  const BigNum snapshotBlood = board.bloodList[2];
+  const BoardModel::MapData snapshotMap = board.map;
+  const BigNum snapshotCurrent = board.bloodList[2];
   const BigNum snapshotNext = board.bloodList[3];
   const BigNum snapshotScore = board.m_score;
 
@@ -106,14 +106,14 @@ MoveRunner::Result MoveRunner::Drop(int col) {
     }
   }
   result.col = col;
-  result.row = board.AddBock(col);
+  result.row = board.AddBlock(col);
   if (result.row < 0) {
     result.gameOver = board.IsBoardFull();
     return result;
   }
-  const int index = M002::GetIndex(result.row, col);
+  const int index = BoardModel::GetIndex(result.row, col);
   board.isPlaying = true;
-  board.AddLife();
+  board.AdvanceQueue();
 
   // The block has landed.
   m_merges = 0;
@@ -122,15 +122,15 @@ MoveRunner::Result MoveRunner::Drop(int col) {
   board.isPlaying = false;
   board.Delete(index);
   board.previousMap = snapshotMap;
-  board.previousBlood = snapshotBlood;
-  board.oldNextBlood = snapshotNext;
+  board.previousCurrent = snapshotCurrent;
+  board.previousNext = snapshotNext;
   board.previousScore = snapshotScore;
   if (index == board.m_coinIndex) {
-    GM::GetInstance().AddDiamond(1, true, AnimGemPosition::Custom);
+    PlayerProfile::GetInstance().AddGems(1, true, AnimGemPosition::Custom);
     board.m_coinIndex = -1;
   }
-  StaticsAndConstants::HighestNumberInMap(board.GetMapMaxNumber().ToString());
-  TaskData::GetInstance().Add(TaskData::kDropNumbers, BigNum(1), true);
+  StoredFlags::HighestNumberInMap(board.GetMapMaxNumber().ToString());
+  DailyTasks::GetInstance().Add(DailyTasks::kDropNumbers, BigNum(1), true);
   Settle();
 
   result.merges = m_merges;
@@ -167,9 +167,9 @@ void MoveRunner::Settle() {
   }
 }
 
-int MoveRunner::PreviewMergedCells(const M002::MapData& start, const BigNum& current, int col,
+int MoveRunner::PreviewMergedCells(const BoardModel::MapData& start, const BigNum& current, int col,
                                    int& landingRow) {
-  M002::MapData map = start;
+  BoardModel::MapData map = start;
   landingRow = -1;
   for (int r = kRows - 1; r >= 0; --r) {
     if (r >= 1 && map[r][col].IsZero()) {
@@ -186,14 +186,14 @@ int MoveRunner::PreviewMergedCells(const M002::MapData& start, const BigNum& cur
 
   int merged = 0;
   std::vector<int> group;
-  const int landed = M002::GetIndex(landingRow, col);
+  const int landed = BoardModel::GetIndex(landingRow, col);
   Group(map, landed, group);
   if (group.size() <= 1) return 0;
   merged += Merge(map, group, landed);
   while (true) {
     Pack(map);
     bool found = false;
-    for (int idx = M002::kCellCount - 1; idx >= 0 && !found; --idx) {
+    for (int idx = BoardModel::kCellCount - 1; idx >= 0 && !found; --idx) {
       group.clear();
       Group(map, idx, group);
       if (group.size() > 1) {

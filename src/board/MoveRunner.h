@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "core/Event.h"
 
 // Plays moves on a board model without a screen: each accepted drop calls the model in the
-// order the game screen does (AddBock, AddLife, Delete, then Down / AutoDelete after every step
+// order the game screen does (AddBlock, AdvanceQueue, Delete, then Down / AutoDelete after every step
 // until the chain ends), settling each step at once where the screen would play its animation.
 // The screen's own bookkeeping of a move (first-game guide columns, undo snapshot, coin award,
 // dropped-number task, coin rising with the blocks) is done here too, so a headless game plays
@@ -22,7 +22,7 @@ class MoveRunner {
     bool gameOver = false;  // afterwards no column can take the current number
   };
 
-  explicit MoveRunner(M002& board);
+  explicit MoveRunner(BoardModel& board);
   ~MoveRunner();
   MoveRunner(const MoveRunner&) = delete;
   MoveRunner& operator=(const MoveRunner&) = delete;
@@ -34,7 +34,7 @@ class MoveRunner {
 
   // What a drop into col would consume over its whole chain, from the board alone (no
   // elimination, no store); landingRow receives the row, -1 when refused.
-  static int PreviewMergedCells(const M002::MapData& map, const BigNum& current, int col,
+  static int PreviewMergedCells(const BoardModel::MapData& map, const BigNum& current, int col,
                                 int& landingRow);
 
   // The first-game guide's step, as the screen counts it.
@@ -44,11 +44,11 @@ class MoveRunner {
   enum class Next { None, Down, AutoDelete };
   void Settle();
 
-  M002& m_board;
+  BoardModel& m_board;
   Next m_next = Next::None;
   int m_step = 0;
   int m_merges = 0;
   int m_mergedCells = 0;
   core::Event<const std::vector<int>&, int>::Handle m_deleteHandle = 0;
-  core::Event<const std::vector<sDropData>&>::Handle m_dropHandle = 0;
+  core::Event<const std::vector<CellDrop>&>::Handle m_dropHandle = 0;
 };

@@ -5,14 +5,14 @@
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "progress/Configs.h"
+#include "progress/DesignData.h"
 #include "progress/StoredKeys.h"
 
 namespace {
 
-// The world's live audio manager (g_intance).
+// The world's live audio manager (instance).
 struct AudioSlot {
-  engine::Ref<AudioManager> g_intance;
+  engine::Ref<AudioManager> instance;
 };
 
 AudioSlot& Slot() {
@@ -27,14 +27,14 @@ engine::IAudio& Audio() {
 
 AudioManager* AudioManager::GetInstance() {
   auto& slot = Slot();
-  if (AudioManager* live = slot.g_intance.Get(); live && !live->IsDestroyed()) return live;
+  if (AudioManager* live = slot.instance.Get(); live && !live->IsDestroyed()) return live;
   auto& world = engine::World::Current();
   engine::Node* node = world.CreateNode("AudioManager", world.PersistentRoot());
   return node->AddComponent<AudioManager>();
 }
 
 void AudioManager::Awake() {
-  Slot().g_intance = this;
+  Slot().instance = this;
   ReadSwitches();
 }
 
@@ -45,8 +45,8 @@ void AudioManager::Start() {
 void AudioManager::OnDestroy() {
   auto* world = engine::World::TryCurrent();
   if (!world) return;
-  if (auto* slot = world->FindInstance<AudioSlot>(); slot && slot->g_intance.Get() == this)
-    slot->g_intance.Reset();
+  if (auto* slot = world->FindInstance<AudioSlot>(); slot && slot->instance.Get() == this)
+    slot->instance.Reset();
 }
 
 void AudioManager::ReadSwitches() {
@@ -83,7 +83,7 @@ void AudioManager::PauseBgMusic() {
 
 void AudioManager::PlayEffect(const std::string& idx) {
   if (switch_eff != 1) return;
-  const TSound* row = Configs::TSounds().Find(idx);
+  const SoundRow* row = DesignData::Sounds().Find(idx);
   if (!row) return;
   if (!ClipExists(row->Path)) return;
   Audio().PlayOneShot(row->Path);

@@ -6,7 +6,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/Configs.h"
+#include "progress/DesignData.h"
 #include "progress/ProgressEnv.h"
 #include "progress/StoredKeys.h"
 
@@ -82,7 +82,7 @@ int32_t Language::Normalise(int32_t code) {
   }
 }
 
-const std::string& Language::Column(const TLanguage& row, int32_t code) {
+const std::string& Language::Column(const TextRow& row, int32_t code) {
   switch (code) {
     case kChinese:
     case kChineseSimplified:
@@ -102,7 +102,7 @@ const std::string& Language::Column(const TLanguage& row, int32_t code) {
 }
 
 std::string Language::GetText(const std::string& id) {
-  const TLanguage* row = Configs::TLanguages().Find(id);
+  const TextRow* row = DesignData::Texts().Find(id);
   if (!row) return "ERROR NO " + id;
   return Column(*row, GetInstance().m_id);
 }

@@ -7,7 +7,7 @@
 #include "core/Event.h"
 #include "engine/Component.h"
 
-struct TLanguage;
+struct TextRow;
 namespace engine {
 class Text;
 }
@@ -55,7 +55,7 @@ class Language {
   // The stored code, or the device's language when none was ever chosen.
   static int32_t StoredCode();
   // The column of a table row that code shows.
-  static const std::string& Column(const TLanguage& row, int32_t code);
+  static const std::string& Column(const TextRow& row, int32_t code);
 
  private:
   int32_t m_id = kEnglish;

@@ -9,7 +9,7 @@
 struct ProgressHooks {
   static ProgressHooks& Get();
 
-  // Per-frame work of the ad manager, run first by GlobalTimer::Update.
+  // Per-frame work of the ad manager, run first by DayChangeTimer::Update.
   std::function<void()> adsUpdate;
   // Advances the login calendar at a change of day (LoginData::RunSerialDay).
   std::function<void()> runSerialDay;
@@ -18,7 +18,7 @@ struct ProgressHooks {
   // Lets the badge manager recheck the task badge after task progress or collection.
   std::function<void()> checkTaskBadge;
   // Lets the badge manager recheck the achievement badge after achievement progress or collection.
-  std::function<void()> checkAchiveBadge;
+  std::function<void()> checkAchievementBadge;
   // Clears the board's highest number of the current game when a new game starts (the board sets
   // this while it exists).
   std::function<void()> resetBoardHighest;

@@ -13,7 +13,7 @@ constexpr Info Text(std::string_view key, std::string_view def, bool prefix = fa
 }
 
 constexpr std::array kTable{
-    Int(Diamond, 500),
+    Int(Gems, 500),
     Int(Lv, 1),
     Int(Exp, 0),
     Text(InitTime, "-1"),
@@ -41,7 +41,7 @@ constexpr std::array kTable{
     Int(GuideGame01, 0),
     Text(Timer, "-1"),
     Text(TaskPrefix, "nil", true),
-    Text(AchivePrefix, "nil", true),
+    Text(AchievementPrefix, "nil", true),
     Info{LastRewardTime, Kind::Text, DefaultRule::Absent, 0, {}, false},
     Int(LastRewardIndex, 0),
     Text(LastLogin, "-1"),
@@ -52,7 +52,7 @@ constexpr std::array kTable{
     Int(Effect, 1),
     Int(Vibration, 1),
     Text(PreInsertTime, "nil"),
-    Text(PreVedioTime, "nil"),
+    Text(PreviousVideoTime, "nil"),
     Int(GdprAcept, 0),
     Int(NointernetStop, 0),
     Int(RateUsCount, 0),
@@ -76,8 +76,8 @@ const Info* Find(std::string_view key) {
 std::string TaskKey(int32_t id) {
   return std::string(TaskPrefix) + std::to_string(id);
 }
-std::string AchiveKey(int32_t type) {
-  return std::string(AchivePrefix) + std::to_string(type);
+std::string AchievementKey(int32_t type) {
+  return std::string(AchievementPrefix) + std::to_string(type);
 }
 
 }  // namespace StoredKeys

@@ -10,7 +10,7 @@
 // once.
 namespace StoredKeys {
 
-inline constexpr const char* Diamond = "LocalData_Diamond";
+inline constexpr const char* Gems = "LocalData_Diamond";
 inline constexpr const char* Lv = "LocalData_Lv";
 inline constexpr const char* Exp = "LocalData_Exp";
 inline constexpr const char* InitTime = "LocalData_InitTime";
@@ -38,7 +38,7 @@ inline constexpr const char* GuideGame02 = "LocalData_guide_game02";
 inline constexpr const char* GuideGame01 = "LocalData_guide_game01";
 inline constexpr const char* Timer = "LocalData_Timer";
 inline constexpr const char* TaskPrefix = "LocalData_Task_";      // + task ID
-inline constexpr const char* AchivePrefix = "LocalData_Achive_";  // + chain Type
+inline constexpr const char* AchievementPrefix = "LocalData_Achive_";  // + chain Type
 inline constexpr const char* LastRewardTime = "LastRewardTime";
 inline constexpr const char* LastRewardIndex = "LastRewardIndex";
 inline constexpr const char* LastLogin = "LocalData_LastLogin";
@@ -49,7 +49,7 @@ inline constexpr const char* Music = "LocalData_Music";
 inline constexpr const char* Effect = "LocalData_Effect";
 inline constexpr const char* Vibration = "LocalData_Vibration";
 inline constexpr const char* PreInsertTime = "LocalData_PreInsertTime";
-inline constexpr const char* PreVedioTime = "LocalData_PreVedioTime";
+inline constexpr const char* PreviousVideoTime = "LocalData_PreVedioTime";
 inline constexpr const char* GdprAcept = "GdprAcept";
 inline constexpr const char* NointernetStop = "NointernetStop";
 inline constexpr const char* RateUsCount = "RateUsCount";
@@ -78,6 +78,6 @@ std::span<const Info> All();
 const Info* Find(std::string_view key);
 
 std::string TaskKey(int32_t id);
-std::string AchiveKey(int32_t type);
+std::string AchievementKey(int32_t type);
 
 }  // namespace StoredKeys

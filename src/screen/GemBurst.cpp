@@ -2,7 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
-#include "shell/MainScene.h"
+#include "shell/HomeScreen.h"
 
 namespace screen {
 
@@ -10,7 +10,7 @@ void PlayGemBurst(engine::Node* burst) {
   if (burst == nullptr) return;
   burst->SetActive(true);
   if (auto* particles = burst->GetComponent<engine::ParticleBurst>()) {
-    if (MainScene* home = MainScene::instance()) particles->SetAttractor(home->icon_gem);
+    if (HomeScreen* home = HomeScreen::instance()) particles->SetAttractor(home->icon_gem);
     particles->Play();
   }
 }

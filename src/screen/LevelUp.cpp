@@ -2,31 +2,29 @@
 
 #include <string>
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Ease.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
-#include "shell/DialogManager.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
+#include "shell/DialogStack.h"
 
 namespace {
 
-const TPlayer* LevelRow(int32_t level) {
-  for (const auto& [key, row] : Configs::TPlayers()) {
-    if (row.Lv == level) return &row;
-  }
-  return nullptr;
+// Rows are keyed by level; the Lv field is display data and may disagree with the key.
+const LevelRow* RowOfLevel(int32_t level) {
+  return DesignData::Levels().Find(level);
 }
 
 }  // namespace
 
 void LevelUp::Start() {
-  const int32_t level = GM::GetInstance().lv;
+  const int32_t level = PlayerProfile::GetInstance().lv;
   if (m_txt_lv_value) m_txt_lv_value->SetText("Level " + std::to_string(level));
-  const TPlayer* row = LevelRow(level);
+  const LevelRow* row = RowOfLevel(level);
   if (m_txt_awards) {
     m_txt_awards->GetNode()->SetActive(row != nullptr);
     if (row) m_txt_awards->SetText("+" + std::to_string(row->Item));
@@ -52,10 +50,10 @@ void LevelUp::OnDestroy() {
 void LevelUp::OnClickOK() {
   if (m_closing) return;
   m_closing = true;
-  GM& gm = GM::GetInstance();
-  if (const TPlayer* row = LevelRow(gm.lv)) gm.AddDiamond(row->Item, true, AnimGemPosition::Center);
-  if (gm.m_gameId == M002::kGameId) {
-    if (M002* board = M002::GetInstance()) board->m_isPuase = false;
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  if (const LevelRow* row = RowOfLevel(gm.lv)) gm.AddGems(row->Item, true, AnimGemPosition::Center);
+  if (gm.m_gameId == BoardModel::kGameId) {
+    if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
   }
-  DialogManager::GetInstance()->Close();
+  DialogStack::GetInstance()->Close();
 }

@@ -11,16 +11,16 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
-#include "screen/Finish.h"
-#include "screen/G002.h"
-#include "screen/G00201.h"
-#include "screen/G00203.h"
-#include "screen/G00204.h"
-#include "screen/G00205.h"
-#include "screen/G00206.h"
-#include "screen/GetGems.h"
+#include "screen/ContinueDialog.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
+#include "screen/GameOverDialog.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/NumberRemovedNotice.h"
+#include "screen/DoubleItOffer.h"
+#include "screen/FreeGemsOffer.h"
 #include "screen/LevelUp.h"
-#include "screen/NewBlockCreated.h"
+#include "screen/NewHighestPopup.h"
 #include "shell/LayoutKit.h"
 
 namespace {
@@ -53,13 +53,13 @@ engine::Text* MakeGemAmount(Node* parent, const std::string& name, Vec2 position
 }
 
 // A block view of the template, placed in a popup (not pooled, not tappable).
-G00201* MakeBlock(Node* parent, const std::string& name, Vec2 position, float scale) {
-  Node* view = engine::World::Current().Prefabs().Instantiate(G00201::kPrefab, parent);
+BlockView* MakeBlock(Node* parent, const std::string& name, Vec2 position, float scale) {
+  Node* view = engine::World::Current().Prefabs().Instantiate(BlockView::kPrefab, parent);
   if (view == nullptr) return nullptr;
   view->SetName(name);
   view->SetLocalPosition({position.x, position.y, 0});
   view->SetLocalScale(scale);
-  auto* block = view->GetComponent<G00201>();
+  auto* block = view->GetComponent<BlockView>();
   if (block && block->crown) block->crown->SetActive(false);
   if (auto* image = view->GetComponent<engine::Image>()) image->SetRaycastTarget(false);
   return block;
@@ -85,7 +85,7 @@ Node* MakeGemBurst(Node* parent, Vec2 position) {
 Node* BuildFinish(Node* parent) {
   Node* card = nullptr;
   Node* root = MakeCard(parent, "finish", {860, 1100}, &card);
-  auto* dialog = root->AddComponent<Finish>();
+  auto* dialog = root->AddComponent<ContinueDialog>();
   MakeRibbon(card, 550, kPink, "TXT_NO_10018");
   MakeLabel(card, "txt_content", "TXT_NO_50002", {740, 90}, {0, 400}, 52, kInk);
 
@@ -99,7 +99,7 @@ Node* BuildFinish(Node* parent) {
                                    "hammer", nullptr, kPriceRoom);
   dialog->priceText =
       MakeGemAmount(dialog->m_btn_power->GetNode(), "price", {190, 4}, 56, Color::White(), 200);
-  OnClick<Finish>(dialog->m_btn_power, dialog, [](Finish& self) {
+  OnClick<ContinueDialog>(dialog->m_btn_power, dialog, [](ContinueDialog& self) {
     self.OnClickPowerUp(static_cast<int32_t>(PowerUps::Delete));
   });
 
@@ -107,14 +107,14 @@ Node* BuildFinish(Node* parent) {
                                    "play", nullptr, kPriceRoom);
   dialog->coinPriceText =
       MakeGemAmount(dialog->m_btn_coins->GetNode(), "price", {190, 4}, 56, Color::White(), 200);
-  OnClick<Finish>(dialog->m_btn_coins, dialog, [](Finish& self) { self.OnClickCoin(); });
+  OnClick<ContinueDialog>(dialog->m_btn_coins, dialog, [](ContinueDialog& self) { self.OnClickCoin(); });
 
   dialog->m_btn_continue =
       MakeButton(card, "btn_continue", {640, 150}, {0, -230}, kOrange, "TXT_NO_20007", "video");
-  OnClick<Finish>(dialog->m_btn_continue, dialog, [](Finish& self) { self.OnClickAds(); });
+  OnClick<ContinueDialog>(dialog->m_btn_continue, dialog, [](ContinueDialog& self) { self.OnClickAds(); });
 
   dialog->m_btn_no = MakeButton(card, "btn_no", {460, 120}, {0, -430}, kGrey, "TXT_NO_10033");
-  OnClick<Finish>(dialog->m_btn_no, dialog, [](Finish& self) { self.OnClickAgain(); });
+  OnClick<ContinueDialog>(dialog->m_btn_no, dialog, [](ContinueDialog& self) { self.OnClickAgain(); });
   return root;
 }
 
@@ -122,7 +122,7 @@ Node* BuildFinish(Node* parent) {
 Node* BuildGameOver(Node* parent) {
   Node* card = nullptr;
   Node* root = MakeCard(parent, "G00203", {860, 1220}, &card);
-  auto* dialog = root->AddComponent<G00203>();
+  auto* dialog = root->AddComponent<GameOverDialog>();
   MakeRibbon(card, 620, kPurple, "TXT_NO_10017");
 
   MakeBadge(card, "badge", 170, {0, 440}, kGold, "trophy", 100);
@@ -130,7 +130,7 @@ Node* BuildGameOver(Node* parent) {
   MakeLabel(card, "lb_score", "TXT_NO_10009", {500, 60}, {0, 310}, 42, kInkSoft);
   dialog->m_txt_score_value =
       MakePlainText(card, "txt_score_value", "0", {760, 150}, {0, 210}, 120, kInk);
-  dialog->m_txt_record_value = MakePlainText(card, "txt_record_value", G00203::kRecordPrefix,
+  dialog->m_txt_record_value = MakePlainText(card, "txt_record_value", GameOverDialog::kRecordPrefix,
                                              {740, 64}, {0, 100}, 44, kInkSoft);
 
   // The tips strip: a ring walks over the three power-ups while the line explains each.
@@ -154,16 +154,16 @@ Node* BuildGameOver(Node* parent) {
 
   auto* ads =
       MakeButton(card, "btn_ads", {380, 140}, {-200, -300}, kOrange, "TXT_NO_10018", "video");
-  OnClick<G00203>(ads, dialog, [](G00203& self) { self.OnClickAds(); });
+  OnClick<GameOverDialog>(ads, dialog, [](GameOverDialog& self) { self.OnClickAds(); });
   dialog->m_btn_again =
       MakeButton(card, "btn_again", {380, 140}, {200, -300}, kGreen, "TXT_NO_10020", "play");
-  OnClick<G00203>(dialog->m_btn_again, dialog, [](G00203& self) { self.OnClickAgain(); });
+  OnClick<GameOverDialog>(dialog->m_btn_again, dialog, [](GameOverDialog& self) { self.OnClickAgain(); });
   dialog->m_btn_main =
       MakeButton(card, "btn_main", {380, 140}, {-200, -470}, kBlue, "TXT_NO_10016", "home");
-  OnClick<G00203>(dialog->m_btn_main, dialog, [](G00203& self) { self.OnClickHome(); });
+  OnClick<GameOverDialog>(dialog->m_btn_main, dialog, [](GameOverDialog& self) { self.OnClickHome(); });
   auto* share =
       MakeButton(card, "btn_share", {380, 140}, {200, -470}, kPink, "TXT_NO_10021", "star");
-  OnClick<G00203>(share, dialog, [](G00203& self) { self.OnClickShare(); });
+  OnClick<GameOverDialog>(share, dialog, [](GameOverDialog& self) { self.OnClickShare(); });
   return root;
 }
 
@@ -171,7 +171,7 @@ Node* BuildGameOver(Node* parent) {
 Node* BuildNewBlock(Node* parent) {
   Node* card = nullptr;
   Node* root = MakeCard(parent, "New Block Created", {860, 1160}, &card);
-  auto* popup = root->AddComponent<NewBlockCreated>();
+  auto* popup = root->AddComponent<NewHighestPopup>();
   MakeRibbon(card, 580, kOrange, "TXT_NO_10029");
 
   Node* glow = MakeNode(card, "glow", {360, 360}, {0, 300});
@@ -206,7 +206,7 @@ Node* BuildNewBlock(Node* parent) {
     MakePlainText(cell, "txt", label, {width - 4, 28}, {0, 1}, 14, Color::White());
   }
   // The needle: a slim post with a knob, reaching over the bar.
-  Node* arrow = MakeNode(bar, "arrow", {10, 66}, {-NewBlockCreated::kArrowSwing, 0});
+  Node* arrow = MakeNode(bar, "arrow", {10, 66}, {-NewHighestPopup::kArrowSwing, 0});
   AddImage(arrow, "bar", Color::White());
   AddImage(MakeNode(arrow, "edge", {4, 58}), "bar", kInk);
   AddImage(MakeNode(arrow, "knob", {22, 22}, {0, 38}), "circle", kInk);
@@ -215,15 +215,15 @@ Node* BuildNewBlock(Node* parent) {
   engine::Text* adLabel = nullptr;
   auto* ad = MakeButton(card, "btn_ads", {640, 150}, {0, -250}, kGreen, "#+ 0", "video", &adLabel);
   popup->buttonText = adLabel;
-  OnClick<NewBlockCreated>(ad, popup, [](NewBlockCreated& self) { self.OnAdClicked(); });
+  OnClick<NewHighestPopup>(ad, popup, [](NewHighestPopup& self) { self.OnAdClicked(); });
   auto* plain = MakeButton(card, "btn_no", {460, 120}, {0, -430}, kGrey, "TXT_NO_20001");
-  OnClick<NewBlockCreated>(plain, popup, [](NewBlockCreated& self) { self.OnNoClicked(); });
+  OnClick<NewHighestPopup>(plain, popup, [](NewHighestPopup& self) { self.OnNoClicked(); });
   popup->gemParticle = MakeGemBurst(card, {0, 100});
   return root;
 }
 
 // Three numbers in a row with chevrons between: half, the number, double.
-void MakeNumberRow(Node* card, float y, G00201** prev, G00201** current, G00201** next) {
+void MakeNumberRow(Node* card, float y, BlockView** prev, BlockView** current, BlockView** next) {
   Node* row = MakeNode(card, "numbers", {760, 260}, {0, y});
   AddImage(row, "card", kWell);
   constexpr float kSide = 1.25f;
@@ -243,7 +243,7 @@ void MakeNumberRow(Node* card, float y, G00201** prev, G00201** current, G00201*
 Node* BuildNumberAdded(Node* parent) {
   Node* card = nullptr;
   Node* root = MakeCard(parent, "G00204", {860, 820}, &card);
-  auto* popup = root->AddComponent<G00204>();
+  auto* popup = root->AddComponent<NumberAddedPopup>();
   MakeRibbon(card, 410, kGreen, "TXT_NO_10037");
   MakeLabel(card, "txt_content", "TXT_NO_10035", {740, 80}, {0, 250}, 50, kInk);
   MakeNumberRow(card, 40, &popup->prevAdded, &popup->currentAdded, &popup->nextAdded);
@@ -253,7 +253,7 @@ Node* BuildNumberAdded(Node* parent) {
   }
   auto* next =
       MakeButton(card, "btn_continue", {460, 140}, {0, -250}, kGreen, "TXT_NO_10023", "play");
-  OnClick<G00204>(next, popup, [](G00204& self) { self.Continue(); });
+  OnClick<NumberAddedPopup>(next, popup, [](NumberAddedPopup& self) { self.Continue(); });
   return root;
 }
 
@@ -261,7 +261,7 @@ Node* BuildNumberAdded(Node* parent) {
 Node* BuildNumberRemoved(Node* parent) {
   Node* card = nullptr;
   Node* root = MakeCard(parent, "G00205", {860, 820}, &card);
-  auto* notice = root->AddComponent<G00205>();
+  auto* notice = root->AddComponent<NumberRemovedNotice>();
   MakeRibbon(card, 410, kBlue, "TXT_NO_10034");
   MakeBadge(card, "badge", 110, {0, 260}, kGold, "sparkle", 64);
   MakeNumberRow(card, 40, &notice->prevRemoved, &notice->currentRemoved, &notice->nextRemoved);
@@ -270,7 +270,7 @@ Node* BuildNumberRemoved(Node* parent) {
     MakeBadge(notice->currentRemoved->GetNode(), "cross", 40, {44, 44}, kPink, "close", 24);
   }
   auto* ok = MakeButton(card, "btn_ok", {460, 140}, {0, -250}, kGreen, "TXT_NO_20005", "check");
-  OnClick<G00205>(ok, notice, [](G00205& self) { self.Continue(); });
+  OnClick<NumberRemovedNotice>(ok, notice, [](NumberRemovedNotice& self) { self.Continue(); });
   return root;
 }
 
@@ -278,7 +278,7 @@ Node* BuildNumberRemoved(Node* parent) {
 Node* BuildDoubleIt(Node* parent) {
   Node* card = nullptr;
   Node* root = MakeCard(parent, "G00206", {860, 960}, &card);
-  auto* offer = root->AddComponent<G00206>();
+  auto* offer = root->AddComponent<DoubleItOffer>();
   MakeRibbon(card, 480, kPink, "TXT_NO_10030");
   MakeLabel(card, "txt_content", "TXT_NO_50010", {740, 80}, {0, 330}, 50, kInk);
   Node* glow = MakeNode(card, "glow", {330, 330}, {0, 120});
@@ -291,9 +291,9 @@ Node* BuildDoubleIt(Node* parent) {
   auto* buy = MakeButton(card, "btn_double", {640, 150}, {0, -150}, kGreen, "TXT_NO_10030", "",
                          nullptr, kPriceRoom - 10);
   offer->price = MakeGemAmount(buy->GetNode(), "price", {200, 4}, 56, Color::White(), 200);
-  OnClick<G00206>(buy, offer, [](G00206& self) { self.DoubleIt(); });
+  OnClick<DoubleItOffer>(buy, offer, [](DoubleItOffer& self) { self.DoubleIt(); });
   auto* no = MakeButton(card, "btn_no", {460, 120}, {0, -330}, kGrey, "TXT_NO_10033");
-  OnClick<G00206>(no, offer, [](G00206& self) { self.NoThanks(); });
+  OnClick<DoubleItOffer>(no, offer, [](DoubleItOffer& self) { self.NoThanks(); });
   return root;
 }
 
@@ -319,16 +319,16 @@ Node* BuildLevelUp(Node* parent) {
 Node* BuildGetGems(Node* parent) {
   Node* card = nullptr;
   Node* root = MakeCard(parent, "Get Gems", {860, 900}, &card);
-  auto* popup = root->AddComponent<GetGems>();
+  auto* popup = root->AddComponent<FreeGemsOffer>();
   MakeRibbon(card, 450, kBlue, "TXT_NO_10032");
   Node* glow = MakeNode(card, "glow", {320, 320}, {0, 210});
   AddImage(glow, "circle", Color{0.28f, 0.84f, 0.96f, 0.25f});
   AddIcon(MakeNode(card, "icon_gem", {200, 200}, {0, 210}), "gem");
   popup->gemsText = MakePlainText(card, "txt_gems", "+100", {400, 110}, {0, 20}, 96, kInk);
   auto* get = MakeButton(card, "btn_get", {640, 150}, {0, -160}, kOrange, "TXT_NO_20007", "video");
-  OnClick<GetGems>(get, popup, [](GetGems& self) { self.Get(); });
+  OnClick<FreeGemsOffer>(get, popup, [](FreeGemsOffer& self) { self.Get(); });
   auto* no = MakeButton(card, "btn_no", {460, 120}, {0, -340}, kGrey, "TXT_NO_10033");
-  OnClick<GetGems>(no, popup, [](GetGems& self) { self.NoThanks(); });
+  OnClick<FreeGemsOffer>(no, popup, [](FreeGemsOffer& self) { self.NoThanks(); });
   popup->gemParticle = MakeGemBurst(card, {0, 210});
   Node* fade = MakeNode(root, "fade", {860, 900});
   AddImage(fade, "panel", Color{0, 0, 0, 0.4f});
@@ -358,15 +358,15 @@ Node* BuildClearBurst(Node* parent) {
 void RegisterPopupPrefabs(engine::PrefabRegistry& registry) {
   // The board asks for the double-it offer through its slot; the popup set of this world answers.
   BoardHooks::Get().showCreatedAgain = [](const BigNum& number, int current) {
-    G00206::Open(number, current);
+    DoubleItOffer::Open(number, current);
   };
-  registry.Register(Finish::kPrefab, BuildFinish);
-  registry.Register(G00203::kPrefab, BuildGameOver);
-  registry.Register(NewBlockCreated::kPrefab, BuildNewBlock);
-  registry.Register(G00204::kPrefab, BuildNumberAdded);
-  registry.Register(G00205::kPrefab, BuildNumberRemoved);
-  registry.Register(G00206::kPrefab, BuildDoubleIt);
+  registry.Register(ContinueDialog::kPrefab, BuildFinish);
+  registry.Register(GameOverDialog::kPrefab, BuildGameOver);
+  registry.Register(NewHighestPopup::kPrefab, BuildNewBlock);
+  registry.Register(NumberAddedPopup::kPrefab, BuildNumberAdded);
+  registry.Register(NumberRemovedNotice::kPrefab, BuildNumberRemoved);
+  registry.Register(DoubleItOffer::kPrefab, BuildDoubleIt);
   registry.Register(LevelUp::kPrefab, BuildLevelUp);
-  registry.Register(GetGems::kPrefab, BuildGetGems);
-  registry.Register(G002::kComboPrefab, BuildClearBurst);
+  registry.Register(FreeGemsOffer::kPrefab, BuildGetGems);
+  registry.Register(GameScreen::kComboPrefab, BuildClearBurst);
 }

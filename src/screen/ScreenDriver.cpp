@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "board/MoveRunner.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
@@ -12,32 +12,32 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
-#include "progress/AchiveData.h"
+#include "progress/AchievementProgress.h"
 #include "progress/AudioManager.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
-#include "progress/GlobalTimer.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
+#include "progress/DayChangeTimer.h"
 #include "progress/LanguageManager.h"
 #include "progress/StoredKeys.h"
-#include "progress/TaskData.h"
-#include "screen/G002.h"
-#include "screen/GameList.h"
+#include "progress/DailyTasks.h"
+#include "screen/GameScreen.h"
+#include "screen/GameHost.h"
 #include "screen/PopupPrefabs.h"
 #include "screen/ScreenPrefabs.h"
-#include "shell/DialogManager.h"
-#include "shell/MainScene.h"
+#include "shell/DialogStack.h"
+#include "shell/HomeScreen.h"
 #include "shell/ShellPrefabs.h"
 
 namespace {
 
 // Opens the game screen on the home screen as the game list does, without the page animation.
-void OpenGame(MainScene& home) {
-  GameList* list = GameList::Attach(home);
+void OpenGame(HomeScreen& home) {
+  GameHost* list = GameHost::Attach(home);
   if (home.gamelist) home.gamelist->SetActive(false);
   if (home.content) home.content->SetActive(true);
   home.MenuOut();
-  GM::GetInstance().m_gameId = M002::kGameId;
-  list->LoadGame(M002::kGameId, 0, false);
+  PlayerProfile::GetInstance().m_gameId = BoardModel::kGameId;
+  list->LoadGame(BoardModel::kGameId, 0, false);
 }
 
 // Waits until the home screen beside it has started, then opens the game and leaves.
@@ -46,7 +46,7 @@ class GameOpener : public engine::Component {
   void Start() override {
     StartRoutine([this]() -> engine::Routine {
       co_await engine::NextFrame();
-      if (MainScene* home = MainScene::instance()) OpenGame(*home);
+      if (HomeScreen* home = HomeScreen::instance()) OpenGame(*home);
       Destroy();
     });
   }
@@ -77,11 +77,11 @@ ScreenDriver::~ScreenDriver() {
 }
 
 void ScreenDriver::StartUp(engine::World& world) {
-  Configs::LoadConfig();
-  GM::GetInstance().Init();
-  AchiveData::Initialize();
-  TaskData::Initialize();
-  GlobalTimer::Initialize();
+  DesignData::LoadConfig();
+  PlayerProfile::GetInstance().Init();
+  AchievementProgress::Initialize();
+  DailyTasks::Initialize();
+  DayChangeTimer::Initialize();
   Language::GetInstance();
   if (AudioManager* audio = AudioManager::GetInstance()) audio->Init();
   RegisterShellPrefabs(world.Prefabs());
@@ -89,15 +89,15 @@ void ScreenDriver::StartUp(engine::World& world) {
   RegisterScreenPrefabs(world.Prefabs());
 }
 
-G002* ScreenDriver::BuildGameScene(engine::World& world) {
+GameScreen* ScreenDriver::BuildGameScene(engine::World& world) {
   engine::Node* homeNode = world.Prefabs().Instantiate(shell::kHomeScreenPrefab, nullptr);
-  MainScene* home = homeNode ? homeNode->GetComponent<MainScene>() : nullptr;
+  HomeScreen* home = homeNode ? homeNode->GetComponent<HomeScreen>() : nullptr;
   if (!home) return nullptr;
   // The home screen starts first, as when the player opens a game from it.
   world.Frame(kFrame);
   OpenGame(*home);
   world.Frame(kFrame);
-  return G002::GetInstance();
+  return GameScreen::GetInstance();
 }
 
 void ScreenDriver::BuildGameSceneIn(engine::Node* sceneRoot) {
@@ -107,16 +107,16 @@ void ScreenDriver::BuildGameSceneIn(engine::Node* sceneRoot) {
   homeNode->AddComponent<GameOpener>();
 }
 
-G002& ScreenDriver::Screen() {
+GameScreen& ScreenDriver::Screen() {
   return *m_screen;
 }
 
-M002& ScreenDriver::Board() {
-  return *M002::GetInstance();
+BoardModel& ScreenDriver::Board() {
+  return *BoardModel::GetInstance();
 }
 
-MainScene* ScreenDriver::Home() {
-  return MainScene::instance();
+HomeScreen* ScreenDriver::Home() {
+  return HomeScreen::instance();
 }
 
 void ScreenDriver::Frame() {
@@ -128,7 +128,7 @@ void ScreenDriver::Run(double seconds) {
 }
 
 bool ScreenDriver::DialogOpen() {
-  DialogManager* dialogs = DialogManager::GetInstance();
+  DialogStack* dialogs = DialogStack::GetInstance();
   return dialogs && dialogs->IsShow();
 }
 
@@ -148,11 +148,11 @@ bool ScreenDriver::Settle(double maxSeconds) {
 template <class Fn>
 ScreenDriver::Move ScreenDriver::Play(Fn&& drop) {
   Move move;
-  const M002::MapData before = Board().map;
+  const BoardModel::MapData before = Board().map;
   drop();
-  const M002::MapData& after = Board().map;
-  for (int row = 0; row < M002::CONSTANT_MAP_ROW && move.row < 0; ++row) {
-    for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+  const BoardModel::MapData& after = Board().map;
+  for (int row = 0; row < BoardModel::CONSTANT_MAP_ROW && move.row < 0; ++row) {
+    for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
       if (before[row][col].IsZero() && !after[row][col].IsZero()) {
         move.row = row;
         move.col = col;
@@ -189,13 +189,13 @@ ScreenDriver::Move ScreenDriver::TapCurrent() {
 }
 
 int ScreenDriver::GreedyColumn() {
-  const M002& board = Board();
+  const BoardModel& board = Board();
   int best = -1;
   int bestMerged = -1;
   int bestRow = 0;
-  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+  for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
     int row = -1;
-    const int merged = MoveRunner::PreviewMergedCells(board.map, board.GetBlood(), col, row);
+    const int merged = MoveRunner::PreviewMergedCells(board.map, board.CurrentNumber(), col, row);
     if (row < 0) continue;
     if (merged > bestMerged || (merged == bestMerged && row < bestRow)) {
       best = col;
@@ -219,9 +219,9 @@ int ScreenDriver::Autoplay(int moves) {
 }
 
 engine::Vec2 ScreenDriver::CellPoint(int row, int col) {
-  return m_screen->m_map->TransformPoint(G002::CellPosition(row, col).XY());
+  return m_screen->m_map->TransformPoint(GameScreen::CellPosition(row, col).XY());
 }
 
 engine::Vec2 ScreenDriver::CurrentPoint() {
-  return m_screen->bloodPosList[G002::kCurrentSlot]->GetPosition().XY();
+  return m_screen->launcherSlots[GameScreen::kCurrentSlot]->GetPosition().XY();
 }

@@ -11,9 +11,9 @@ namespace engine {
 class Node;
 class World;
 }  // namespace engine
-class G002;
-class M002;
-class MainScene;
+class GameScreen;
+class BoardModel;
+class HomeScreen;
 
 // Plays the real game screen headless: a world started as the game starts (design data, profile,
 // stores, every template), the home screen with the game screen loaded into its content area,
@@ -55,15 +55,15 @@ class ScreenDriver {
   // The home screen, started, and then the game screen loaded into it (the game list's way,
   // without the page animation); runs the frames in which each starts. Returns the game screen's
   // controller.
-  static G002* BuildGameScene(engine::World& world);
+  static GameScreen* BuildGameScene(engine::World& world);
   // The same for a scene builder, which may not step the clock: the home screen now under
   // sceneRoot, the game screen two frames later (once the home screen has started).
   static void BuildGameSceneIn(engine::Node* sceneRoot);
 
   engine::World& World() { return *m_live; }
-  G002& Screen();
-  M002& Board();
-  MainScene* Home();
+  GameScreen& Screen();
+  BoardModel& Board();
+  HomeScreen* Home();
 
   void Frame();
   void Run(double seconds);
@@ -95,5 +95,5 @@ class ScreenDriver {
 
   std::unique_ptr<engine::World> m_world;  // when the driver made it
   engine::World* m_live = nullptr;
-  G002* m_screen = nullptr;
+  GameScreen* m_screen = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/EventTrigger.h"
 #include "engine/Image.h"
@@ -14,10 +14,10 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
-#include "screen/G002.h"
-#include "screen/G00201.h"
-#include "screen/PreviewBlock.h"
-#include "shell/DialogManager.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
+#include "screen/DropGhost.h"
+#include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 
 namespace {
@@ -47,8 +47,8 @@ engine::Text* AddLine(Node* node, int size, Color color, const std::string& valu
 
 Node* BuildBlock(Node* parent) {
   Node* root = MakeNode(parent, "G00201", {100, 100});
-  auto* view = root->AddComponent<G00201>();
-  view->colors = G00201::DefaultColors();
+  auto* view = root->AddComponent<BlockView>();
+  view->colors = BlockView::DefaultColors();
   view->img_block = AddImage(root, "tile", view->colors[1], true);
 
   Node* label = MakeNode(root, "txt", {90, 72}, {0, 3});
@@ -71,13 +71,13 @@ Node* BuildBlock(Node* parent) {
 
 Node* BuildPreview(Node* parent) {
   Node* root = MakeNode(parent, "Preview Block", {100, 100});
-  auto* preview = root->AddComponent<PreviewBlock>();
+  auto* preview = root->AddComponent<DropGhost>();
   Node* tail = MakeNode(root, "tail", {84, 0}, {0, -50});
-  preview->tail = AddImage(tail, "bar", Color{1, 1, 1, PreviewBlock::kTileAlpha});
+  preview->tail = AddImage(tail, "bar", Color{1, 1, 1, DropGhost::kTileAlpha});
   Node* block = MakeNode(root, "block", {100, 100});
-  preview->block = AddImage(block, "tile", Color{1, 1, 1, PreviewBlock::kTileAlpha});
+  preview->block = AddImage(block, "tile", Color{1, 1, 1, DropGhost::kTileAlpha});
   Node* number = MakeNode(root, "number", {90, 72}, {0, 3});
-  preview->number = AddLine(number, 50, Color{1, 1, 1, PreviewBlock::kTextAlpha});
+  preview->number = AddLine(number, 50, Color{1, 1, 1, DropGhost::kTextAlpha});
   return root;
 }
 
@@ -90,19 +90,19 @@ Node* BuildScore(Node* parent) {
 
 // --- the playing screen
 
-Node* BuildBoard(Node* root, G002* screen) {
+Node* BuildBoard(Node* root, GameScreen* screen) {
   // The touch area covers the board and the launcher row; the column of a release is read from
   // its x alone, so a tap below the board drops as well.
   Node* touch = MakeNode(root, "touch", {620, 1080}, {0, kBoardY - 115});
   AddImage(touch, "rect", Color::Clear(), true);
   auto* trigger = touch->AddComponent<engine::EventTrigger>();
   trigger->onDown.Add([](const engine::PointerEvent&) {});
-  engine::Ref<G002> ref(screen);
+  engine::Ref<GameScreen> ref(screen);
   trigger->onDrag.Add([ref](const engine::PointerEvent& e) {
-    if (G002* self = ref.Get()) self->OnMapDrag(e);
+    if (GameScreen* self = ref.Get()) self->OnMapDrag(e);
   });
   trigger->onUp.Add([ref](const engine::PointerEvent& e) {
-    if (G002* self = ref.Get()) self->OnMapUp(e);
+    if (GameScreen* self = ref.Get()) self->OnMapUp(e);
   });
 
   // The board container's origin is the board's centre line; the cells (rows -440..330) sit
@@ -114,14 +114,14 @@ Node* BuildBoard(Node* root, G002* screen) {
   AddImage(tray, "panel", kTray);
 
   Node* wells = MakeNode(board, "cells", {550, 880});
-  for (int index = 0; index < M002::kCellCount; ++index) {
+  for (int index = 0; index < BoardModel::kCellCount; ++index) {
     Node* well = MakeNode(wells, "cell" + std::to_string(index), {100, 100});
-    well->SetLocalPosition(G002::CellPosition(index));
+    well->SetLocalPosition(GameScreen::CellPosition(index));
     AddImage(well, "slot", kWell);
   }
 
   Node* columns = MakeNode(board, "columns", {550, 880});
-  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+  for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
     Node* column = MakeNode(columns, "column" + std::to_string(col), {110, 880},
                             {110.0f * static_cast<float>(col) - 220, -55});
     screen->mapColumns.push_back(column);
@@ -143,42 +143,42 @@ Node* BuildBoard(Node* root, G002* screen) {
   return touch;
 }
 
-void BuildLauncher(Node* root, G002* screen) {
+void BuildLauncher(Node* root, GameScreen* screen) {
   Node* pad = MakeNode(root, "launcher", {600, 112}, {0, kLauncherY - 6});
   AddImage(pad, "pill", kNightBar);
   Node* ring = MakeNode(root, "slot_ring", {104, 104}, {0, kLauncherY});
   AddImage(ring, "ring", Color{1, 1, 1, 0.25f});
 
-  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+  for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
     Node* slot = MakeNode(root, "pos" + std::to_string(col), {110, 110},
                           {110.0f * static_cast<float>(col) - 220, kLauncherY});
-    screen->bloodPosList.push_back(slot);
+    screen->launcherSlots.push_back(slot);
   }
   // The current number takes presses of its own: a tap drops it into its column.
-  Node* current = screen->bloodPosList[G002::kCurrentSlot];
+  Node* current = screen->launcherSlots[GameScreen::kCurrentSlot];
   AddImage(current, "rect", Color::Clear(), true);
   auto* trigger = current->AddComponent<engine::EventTrigger>();
-  engine::Ref<G002> ref(screen);
+  engine::Ref<GameScreen> ref(screen);
   trigger->onDown.Add([ref](const engine::PointerEvent& e) {
-    if (G002* self = ref.Get()) self->OnBloodDown(e);
+    if (GameScreen* self = ref.Get()) self->OnLauncherDown(e);
   });
   trigger->onDrag.Add([ref](const engine::PointerEvent& e) {
-    if (G002* self = ref.Get()) self->OnBloodDrag(e);
+    if (GameScreen* self = ref.Get()) self->OnLauncherDrag(e);
   });
   trigger->onUp.Add([ref](const engine::PointerEvent& e) {
-    if (G002* self = ref.Get()) self->OnBloodUp(e);
+    if (GameScreen* self = ref.Get()) self->OnLauncherUp(e);
   });
 
   // The guide's last finger target: the next number beside the launcher.
   Node* guide = MakeNode(root, "pos_guide", {110, 110}, {82.5f, -560});
-  screen->bloodPosList.push_back(guide);
+  screen->launcherSlots.push_back(guide);
 
   // The next number, anchored to the screen's lower left corner like the queue animations expect.
   Node* next = MakeNode(root, "item3", {60, 60});
   next->SetAnchors({0, 0}, {0, 0});
   next->SetAnchoredPosition({622.5f, 478.5f});
   screen->item3 = next;
-  Node* nextView = engine::World::Current().Prefabs().Instantiate(G00201::kPrefab, next);
+  Node* nextView = engine::World::Current().Prefabs().Instantiate(BlockView::kPrefab, next);
   if (nextView) {
     nextView->SetLocalPosition({0, 0, 0});
     nextView->SetLocalScale(0.6f);
@@ -187,11 +187,11 @@ void BuildLauncher(Node* root, G002* screen) {
   }
 }
 
-void BuildTips(Node* root, G002* screen) {
+void BuildTips(Node* root, GameScreen* screen) {
   Node* box = MakeNode(root, "tips", {780, 110}, {60, kTipsY});
   AddImage(box, "pill", kNightBar, true);
   auto* close = box->AddComponent<engine::Button>();
-  OnClick(close, screen, [](G002& self) { self.HideTxtTips(); });
+  OnClick(close, screen, [](GameScreen& self) { self.HideTxtTips(); });
   Node* bulb = MakeNode(box, "icon", {64, 64}, {-340, 0});
   AddIcon(bulb, "star", kOrange);
   Node* label = MakeNode(box, "txt_tips", {640, 84}, {20, 2});
@@ -208,15 +208,15 @@ void BuildTips(Node* root, G002* screen) {
     AddImage(bar, "bar", Color::White());
   }
   auto* button = pause->AddComponent<engine::Button>();
-  OnClick(button, screen, [](G002& self) { self.Pause(); });
+  OnClick(button, screen, [](GameScreen& self) { self.Pause(); });
   screen->pauseButton = pause;
 }
 
 // The power-up panel "img_pros": Swap, Hammer and Undo with their gem prices.
-void BuildProps(Node* root, G002* screen) {
+void BuildProps(Node* root, GameScreen* screen) {
   Node* panel = MakeNode(root, "img_pros", {900, 170}, {0, kPanelY});
   AddImage(panel, "panel", kNightBar);
-  screen->m_pannel_props = panel;
+  screen->m_powerUpPanel = panel;
   const char* icons[] = {"swap", "hammer", "undo"};
   const Color colors[] = {kBlue, kPink, kOrange};
   for (int i = 0; i < 3; ++i) {
@@ -233,14 +233,14 @@ void BuildProps(Node* root, G002* screen) {
     const int type = i + 1;
     if (type == static_cast<int>(PowerUps::Undo)) {
       screen->undoButton = button;
-      OnClick(button, screen, [type](G002& self) { self.UndoPowerUp(type); });
+      OnClick(button, screen, [type](GameScreen& self) { self.UndoPowerUp(type); });
     } else {
-      OnClick(button, screen, [type](G002& self) { self.OnClickProp(type); });
+      OnClick(button, screen, [type](GameScreen& self) { self.OnClickProp(type); });
     }
   }
 }
 
-void BuildEffects(Node* root, G002* screen) {
+void BuildEffects(Node* root, GameScreen* screen) {
   // Hammer and explosion share the board container's space, above the blocks.
   Node* fx = MakeNode(root, "fx", {550, 880}, {0, kBoardY});
   Node* hammer = MakeNode(fx, "hammer", {160, 160});
@@ -298,7 +298,7 @@ void BuildEffects(Node* root, G002* screen) {
     paper.sprite = "confetti";
     confetti->AddComponent<engine::ParticleBurst>(paper);
     // The new-highest popup opens with the confetti: the paper falls over its dimming and card.
-    confetti->AddComponent<engine::SortingOverride>(DialogManager::kLayerOrder + 10);
+    confetti->AddComponent<engine::SortingOverride>(DialogStack::kLayerOrder + 10);
     confetti->SetActive(false);
     screen->confettis.push_back(confetti);
   }
@@ -310,8 +310,8 @@ namespace screen {
 
 Node* BuildGameScreen(Node* parent) {
   Node* root = MakeStretch(parent, "G002");
-  auto* board = root->AddComponent<M002>();
-  auto* screen = root->AddComponent<G002>();
+  auto* board = root->AddComponent<BoardModel>();
+  auto* screen = root->AddComponent<GameScreen>();
 
   Node* bg = MakeStretch(root, "bg");
   AddImage(bg, "", kNight);
@@ -350,8 +350,8 @@ Node* BuildGameScreen(Node* parent) {
 }  // namespace screen
 
 void RegisterScreenPrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(G00201::kPrefab, BuildBlock);
-  registry.Register(G002::kPreviewPrefab, BuildPreview);
+  registry.Register(BlockView::kPrefab, BuildBlock);
+  registry.Register(GameScreen::kPreviewPrefab, BuildPreview);
   registry.Register(screen::kScorePrefab, BuildScore);
   registry.Register(screen::kGameScreenPrefab, screen::BuildGameScreen);
 }

@@ -3,7 +3,7 @@
 #include "engine/Button.h"
 #include "engine/Text.h"
 #include "progress/LanguageManager.h"
-#include "shell/DialogManager.h"
+#include "shell/DialogStack.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ void Confirm::ShowButtons() {
     case ConfirmType::OK:
       ShowButton(m_btn_ok, false);
       ShowButton(m_btn_cancel, false);
-      ShowButton(m_btn_vedio, false);
+      ShowButton(m_videoButton, false);
       ShowButton(m_btn_confirm, true);
       break;
     case ConfirmType::OkAndCancel:
     case ConfirmType::VEDIO2:
       ShowButton(m_btn_confirm, false);
-      ShowButton(m_btn_vedio, false);
+      ShowButton(m_videoButton, false);
       ShowButton(m_btn_ok, true);
       ShowButton(m_btn_cancel, true);
       break;
@@ -36,7 +36,7 @@ void Confirm::ShowButtons() {
       ShowButton(m_btn_confirm, false);
       ShowButton(m_btn_ok, false);
       ShowButton(m_btn_cancel, true);
-      ShowButton(m_btn_vedio, true);
+      ShowButton(m_videoButton, true);
       break;
   }
 }
@@ -78,7 +78,7 @@ void Confirm::OnClickOk() {
   if (m_closing) return;
   m_closing = true;
   auto callback = m_onClickOkHandle;
-  DialogManager::GetInstance()->Close();
+  DialogStack::GetInstance()->Close();
   if (callback) callback();
 }
 
@@ -86,6 +86,6 @@ void Confirm::OnClickCancel() {
   if (m_closing) return;
   m_closing = true;
   auto callback = m_onClickCancelHandle;
-  DialogManager::GetInstance()->Close();
+  DialogStack::GetInstance()->Close();
   if (callback) callback();
 }

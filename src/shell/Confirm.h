@@ -12,7 +12,7 @@ class Text;
 }  // namespace engine
 
 // The confirmation popup ("Prefabs/confirm", and "Prefabs/confirm02" for the video offer): a
-// message, an optional value, and the buttons of its type. Opened by Utils on the dialog stack;
+// message, an optional value, and the buttons of its type. Opened by Popups on the dialog stack;
 // a button closes it and then runs the caller's callback.
 class Confirm : public engine::Component {
  public:
@@ -38,7 +38,7 @@ class Confirm : public engine::Component {
   engine::Button* m_btn_ok = nullptr;
   engine::Button* m_btn_cancel = nullptr;
   engine::Button* m_btn_confirm = nullptr;
-  engine::Button* m_btn_vedio = nullptr;
+  engine::Button* m_videoButton = nullptr;
   ConfirmType m_type = ConfirmType::OK;
 
  private:

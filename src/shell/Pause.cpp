@@ -1,16 +1,16 @@
 #include "shell/Pause.h"
 
 #include "board/BoardHooks.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/GM.h"
+#include "progress/PlayerProfile.h"
 #include "progress/LanguageManager.h"
 #include "shell/AdCalls.h"
-#include "shell/DialogManager.h"
+#include "shell/DialogStack.h"
 #include "shell/Restart.h"
 
 void Pause::SetScore(const BigNum& score) {
@@ -31,11 +31,11 @@ void Pause::SetTitle(const std::string& id) {
 void Pause::OnClickHome() {
   if (m_closing) return;
   m_closing = true;
-  GM::GetInstance().isMenu = true;
+  PlayerProfile::GetInstance().isMenu = true;
   AdCalls::Get().ShowInterstitial("PauseToHome");
   if (OnClickHomeHandle) OnClickHomeHandle();
-  DialogManager::GetInstance()->Close();
-  M002* board = M002::GetInstance();
+  DialogStack::GetInstance()->Close();
+  BoardModel* board = BoardModel::GetInstance();
   if (board && board->highestNumberNew >= BigNum(BoardHooks::Get().StartEliminationFrom()))
     AdCalls::Get().ShowRateUs();
 }
@@ -45,7 +45,7 @@ void Pause::OnClickContinue() {
   m_closing = true;
   AdCalls::Get().ShowInterstitial("PauseToGame");
   if (OnClickContinueHandle) OnClickContinueHandle();
-  DialogManager::GetInstance()->Close();
+  DialogStack::GetInstance()->Close();
   AdCalls::Get().StartAdFromPause();
 }
 
@@ -54,7 +54,7 @@ void Pause::OnClickRestart() {
   m_closing = true;
   // The confirmation brings its own dimming: this popup's mask fades out with it.
   if (auto* dim = GetNode()->GetComponentInParent<engine::Image>()) dim->SetEnabled(false);
-  DialogManager* dialogs = DialogManager::GetInstance();
+  DialogStack* dialogs = DialogStack::GetInstance();
   dialogs->Close();
   engine::Node* node = GetWorld().Prefabs().Instantiate(kRestartPrefab);
   if (!node) return;

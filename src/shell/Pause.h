@@ -12,7 +12,7 @@ class Text;
 }  // namespace engine
 
 // The pause popup ("Prefabs/pause") of the game screen: the score so far and the way home, back
-// into the game, or to a restart confirmation. Opened by Utils::ShowPause with the screen's three
+// into the game, or to a restart confirmation. Opened by Popups::ShowPause with the screen's three
 // callbacks; each button closes it through the dialog stack.
 class Pause : public engine::Component {
  public:

@@ -1,22 +1,22 @@
 #include "shell/Restart.h"
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "shell/AdCalls.h"
-#include "shell/DialogManager.h"
+#include "shell/DialogStack.h"
 
 void Restart::OnClickYes() {
   if (m_closing) return;
   m_closing = true;
   AdCalls::Get().ShowInterstitial("None");
   if (OnClickRestartHandle) OnClickRestartHandle();
-  DialogManager::GetInstance()->Close();
+  DialogStack::GetInstance()->Close();
   AdCalls::Get().StartAdBreak();
 }
 
 void Restart::OnClickNo() {
   if (m_closing) return;
   m_closing = true;
-  DialogManager::GetInstance()->Close();
-  if (M002* board = M002::GetInstance()) board->m_isPuase = false;
+  DialogStack::GetInstance()->Close();
+  if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
   AdCalls::Get().StartAdFromPause();
 }

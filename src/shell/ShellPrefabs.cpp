@@ -12,10 +12,10 @@
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
 #include "shell/Confirm.h"
-#include "shell/DialogManager.h"
+#include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
-#include "shell/MainScene.h"
-#include "shell/OverlayNumber.h"
+#include "shell/HomeScreen.h"
+#include "shell/RollingCounter.h"
 #include "shell/Pause.h"
 #include "shell/Restart.h"
 #include "shell/Toast.h"
@@ -78,11 +78,11 @@ Node* BuildConfirm(Node* parent, bool video) {
       MakeButton(card, "btn_ok", yesSize, {yesX, buttonY}, kGreen, "TXT_NO_20005", "check");
   confirm->m_btn_cancel =
       MakeButton(card, "btn_cancel", noSize, {noX, buttonY}, kGrey, "TXT_NO_20006", "close");
-  confirm->m_btn_vedio =
+  confirm->m_videoButton =
       MakeButton(card, "btn_vedio", yesSize, {yesX, buttonY}, kOrange, "TXT_NO_20007", "video");
   OnClick(confirm->m_btn_confirm, confirm, &Confirm::OnClickOk);
   OnClick(confirm->m_btn_ok, confirm, &Confirm::OnClickOk);
-  OnClick(confirm->m_btn_vedio, confirm, &Confirm::OnClickOk);
+  OnClick(confirm->m_videoButton, confirm, &Confirm::OnClickOk);
   OnClick(confirm->m_btn_cancel, confirm, &Confirm::OnClickCancel);
   // The type the confirmation templates carry: a question, and the video offer.
   confirm->m_type = video ? Confirm::ConfirmType::VEDIO : Confirm::ConfirmType::OkAndCancel;
@@ -142,7 +142,7 @@ Node* BuildGem(Node* parent) {
 // lent panel button keeps its place above it; so the tip line sits on its own strip over the
 // dimmed tip box, and the explanation panel takes the free band under the power-up panel, clear
 // of every button that can be lent.
-void BuildOverlay(Node* root, MainScene* scene) {
+void BuildOverlay(Node* root, HomeScreen* scene) {
   Node* handle = MakeStretch(root, "panel_handle");
   AddImage(handle, "mask", Color{0, 0, 0, 0.7f}, true);
   scene->panel_handle = handle;
@@ -168,7 +168,7 @@ void BuildOverlay(Node* root, MainScene* scene) {
 
 Node* BuildHomeScreen(Node* parent) {
   Node* root = MakeStretch(parent, "MainScene");
-  auto* scene = root->AddComponent<MainScene>();
+  auto* scene = root->AddComponent<HomeScreen>();
 
   Node* bg = MakeStretch(root, "bgImage");
   AddImage(bg, "", kNight);
@@ -180,8 +180,8 @@ Node* BuildHomeScreen(Node* parent) {
   // Until the game pages exist, the list offers this game's start, so a trip home leads back.
   engine::Button* start = MakeButton(scene->gamelist, "btn_start", {560, 170}, {0, -120}, kGreen,
                                      "TXT_NO_10001", "play");
-  start->onClick.Add([ref = engine::Ref<MainScene>(scene)] {
-    if (MainScene* home = ref.Get()) home->OnClickStartGame(0);
+  start->onClick.Add([ref = engine::Ref<HomeScreen>(scene)] {
+    if (HomeScreen* home = ref.Get()) home->OnClickStartGame(0);
   });
   scene->content = MakeStretch(pages, "content");
   scene->content->SetActive(false);
@@ -210,18 +210,18 @@ Node* BuildHomeScreen(Node* parent) {
 
   Node* gems = MakeNode(top, "diamondButton", {300, 100}, {350, 0});
   AddImage(gems, "pill", Color::FromRgb(0x151833), true);
-  scene->diamondButton = gems;
+  scene->gemButton = gems;
   Node* gemIcon = MakeNode(gems, "icon_gem", {96, 96}, {-118, 4});
   AddIcon(gemIcon, "gem");
   scene->icon_gem = gemIcon;
   Node* balance = MakeNode(gems, "txt_diamond", {190, 80}, {40, 2});
   AddText(balance, 52, Color::White())->SetAlignment(engine::Text::Alignment::MiddleRight);
-  scene->txt_diamond = balance->AddComponent<OverlayNumber>();
+  scene->txt_gems = balance->AddComponent<RollingCounter>();
 
   // The score keeps clear of the level on its left and the gem balance on its right; a long
   // score shrinks.
   scene->txt_score = MakePlainText(top, "txt_score", "0", {310, 130}, {0, -2}, 96, Color::White());
-  scene->txt_score->GetNode()->AddComponent<OverlayNumber>();  // reset by the score display
+  scene->txt_score->GetNode()->AddComponent<RollingCounter>();  // reset by the score display
   scene->txt_score->GetNode()->SetActive(false);
 
   Node* rate = MakeNode(scene->MenuStuff, "rateUsButton", {140, 140}, {-440, 670});
@@ -248,17 +248,17 @@ Node* BuildHomeScreen(Node* parent) {
 
   // Flying gems draw above the highlighted counter.
   Node* maxTop = MakeStretch(root, "panel_maxTop");
-  maxTop->AddComponent<engine::SortingOverride>(MainScene::kHighlightOrder + 10);
+  maxTop->AddComponent<engine::SortingOverride>(HomeScreen::kHighlightOrder + 10);
   scene->panel_maxTop = maxTop;
 
   Node* dialogs = MakeStretch(root, "Dialogs");
-  dialogs->AddComponent<engine::SortingOverride>(DialogManager::kLayerOrder);
-  auto* dialogManager = dialogs->AddComponent<DialogManager>();
+  dialogs->AddComponent<engine::SortingOverride>(DialogStack::kLayerOrder);
+  auto* dialogManager = dialogs->AddComponent<DialogStack>();
   dialogManager->m_parent = dialogs;
 
   Node* fade = MakeStretch(root, "blackFade");
   AddImage(fade, "", Color::Black(), true);
-  fade->AddComponent<engine::SortingOverride>(DialogManager::kLayerOrder + 50);
+  fade->AddComponent<engine::SortingOverride>(DialogStack::kLayerOrder + 50);
   fade->SetActive(false);
   scene->blackFade = fade;
 
@@ -273,12 +273,12 @@ Node* BuildHomeScreen(Node* parent) {
 }  // namespace
 
 void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(DialogManager::kMaskPrefab, BuildMask);
+  registry.Register(DialogStack::kMaskPrefab, BuildMask);
   registry.Register(ToastManager::kToastPrefab, BuildToast);
   registry.Register("Prefabs/confirm", [](Node* parent) { return BuildConfirm(parent, false); });
   registry.Register("Prefabs/confirm02", [](Node* parent) { return BuildConfirm(parent, true); });
   registry.Register("Prefabs/pause", BuildPause);
   registry.Register(Pause::kRestartPrefab, BuildRestart);
-  registry.Register(MainScene::kGemPrefab, BuildGem);
+  registry.Register(HomeScreen::kGemPrefab, BuildGem);
   registry.Register(shell::kHomeScreenPrefab, BuildHomeScreen);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdAndAnalyticsManager.h"
+#include "ads/AdManager.h"
 #include "ads/AdBreakController.h"
 #include "board/BoardHooks.h"
 #include "engine/Log.h"
@@ -12,8 +12,8 @@
 #include "engine/Platform.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 
 class AdsTest : public ::testing::Test {
@@ -21,9 +21,9 @@ class AdsTest : public ::testing::Test {
   AdsTest() {
     engine::Log::SetPrintLevel(engine::Log::Level::Error);
     world = std::make_unique<engine::World>(engine::WorldOptions{});
-    Configs::LoadConfig();
-    GM::GetInstance().Init();
-    ads = &AdAndAnalyticsManager::GetInstance();
+    DesignData::LoadConfig();
+    PlayerProfile::GetInstance().Init();
+    ads = &AdManager::GetInstance();
     ads->interstitialShown.Add([this](const std::string& key) { shown.push_back(key); });
   }
   ~AdsTest() override {
@@ -42,7 +42,7 @@ class AdsTest : public ::testing::Test {
   void Seconds(double s) { world->RunFor(s, 1.0 / 60); }
 
   std::unique_ptr<engine::World> world;
-  AdAndAnalyticsManager* ads = nullptr;
+  AdManager* ads = nullptr;
   std::vector<std::string> shown;
 };
 
@@ -111,12 +111,12 @@ TEST_F(AdsTest, OfflineHoldsTheCountdownAndABreakWithoutAnAdPaysNothing) {
   Seconds(20);
   EXPECT_EQ(controller.lastRewardTime, left);
   Offline(false);
-  const int32_t gems = GM::GetInstance().diamond;
+  const int32_t gems = PlayerProfile::GetInstance().diamond;
   Seconds(200);
   // The break came and went without a ready ad: the next countdown is under way.
   EXPECT_TRUE(controller.IsTimerRunning());
   EXPECT_GT(controller.lastRewardTime, 150);
-  EXPECT_EQ(GM::GetInstance().diamond, gems);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems);
 }
 
 TEST_F(AdsTest, SwitchedOffBreaksIgnoreEveryCall) {

@@ -5,8 +5,8 @@
 
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
-#include "app/Popups.h"
-#include "board/M002.h"
+#include "app/PopupAnswers.h"
+#include "board/BoardModel.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "progress/GameTypes.h"
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Names, StatesShowTheirPopup,
 TEST_F(GameStateTest, SwapStateHasSwapSelected) {
   Start("swap");
   EXPECT_EQ(game->Board().CurPropId(), static_cast<int>(PowerUps::Swap));
-  EXPECT_TRUE(game->Board().IsPuase());
+  EXPECT_TRUE(game->Board().IsPaused());
 }
 
 TEST_F(GameStateTest, DecliningTheContinueLeadsToGameOverWhosePlayAgainStartsFresh) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/GameSetup.h"
-#include "app/Popups.h"
-#include "board/M002.h"
+#include "app/PopupAnswers.h"
+#include "board/BoardModel.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
@@ -57,8 +57,8 @@ struct Session {
     game->Settle();
     game->Run(1.0);
   }
-  M002& Board() { return game->Board(); }
-  bool ColumnHasBlock(int col) { return !Board().map[M002::CONSTANT_MAP_ROW - 1][col].IsZero(); }
+  BoardModel& Board() { return game->Board(); }
+  bool ColumnHasBlock(int col) { return !Board().map[BoardModel::CONSTANT_MAP_ROW - 1][col].IsZero(); }
 
   std::unique_ptr<engine::World> world;
   std::unique_ptr<ScreenDriver> game;
@@ -99,14 +99,14 @@ TEST_F(GameWindowTest, NumberKeysPlayColumnsAndAReopenFindsTheGameAsItWas) {
     first.Press(SDLK_3);
     EXPECT_TRUE(first.ColumnHasBlock(2));
     EXPECT_FALSE(first.ColumnHasBlock(1)) << "only the pressed columns were played";
-    board = M002::MapToText(first.Board().map);
-    queue = M002::BloodToText(first.Board().bloodList);
+    board = BoardModel::MapToText(first.Board().map);
+    queue = BoardModel::QueueToText(first.Board().bloodList);
     score = first.Board().Score().ToString();
   }
   Session second(dir, false);
   ASSERT_TRUE(second.opened);
-  EXPECT_EQ(M002::MapToText(second.Board().map), board);
-  EXPECT_EQ(M002::BloodToText(second.Board().bloodList), queue);
+  EXPECT_EQ(BoardModel::MapToText(second.Board().map), board);
+  EXPECT_EQ(BoardModel::QueueToText(second.Board().bloodList), queue);
   EXPECT_EQ(second.Board().Score().ToString(), score);
 }
 
@@ -115,12 +115,12 @@ TEST_F(GameWindowTest, BackOpensThePauseWhichTakesTheKeysUntilEnterContinues) {
   ASSERT_TRUE(session.opened);
   session.Press(SDLK_ESCAPE);
   ASSERT_EQ(app::TopPopup(), app::PopupKind::Pause);
-  const std::string before = M002::MapToText(session.Board().map);
+  const std::string before = BoardModel::MapToText(session.Board().map);
   session.Press(SDLK_2);
-  EXPECT_EQ(M002::MapToText(session.Board().map), before) << "a column key under a popup";
+  EXPECT_EQ(BoardModel::MapToText(session.Board().map), before) << "a column key under a popup";
   session.Press(SDLK_RETURN);
   EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
-  EXPECT_FALSE(session.Board().IsPuase());
+  EXPECT_FALSE(session.Board().IsPaused());
   session.Press(SDLK_2);
   EXPECT_TRUE(session.ColumnHasBlock(1));
 }

@@ -4,12 +4,12 @@
 
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
-#include "progress/AchiveData.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
-#include "progress/GlobalTimer.h"
+#include "progress/AchievementProgress.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
+#include "progress/DayChangeTimer.h"
 #include "progress/StoredKeys.h"
-#include "progress/TaskData.h"
+#include "progress/DailyTasks.h"
 
 BoardWorld::BoardWorld() {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
@@ -28,16 +28,16 @@ void BoardWorld::MakeWorld(const std::string& prefsPath, uint64_t seed) {
   options.prefsPath = prefsPath;
   options.seed = seed;
   world = std::make_unique<engine::World>(std::move(options));
-  Configs::LoadConfig();
-  GM::GetInstance().Init();
-  AchiveData::Initialize();
-  TaskData::Initialize();
-  GlobalTimer::Initialize();
+  DesignData::LoadConfig();
+  PlayerProfile::GetInstance().Init();
+  AchievementProgress::Initialize();
+  DailyTasks::Initialize();
+  DayChangeTimer::Initialize();
 }
 
-M002& BoardWorld::OpenBoard() {
+BoardModel& BoardWorld::OpenBoard() {
   engine::Node* node = world->CreateNode("G002");
-  board = node->AddComponent<M002>();
+  board = node->AddComponent<BoardModel>();
   world->Frame(0.02);
   return *board;
 }
@@ -56,24 +56,24 @@ BigNum N(const char* text) {
   return value.value_or(BigNum());
 }
 
-void SetRows(M002& board, std::initializer_list<const char*> rows) {
+void SetRows(BoardModel& board, std::initializer_list<const char*> rows) {
   board.InitMap();
-  int row = M002::CONSTANT_MAP_ROW - 1;
+  int row = BoardModel::CONSTANT_MAP_ROW - 1;
   for (const char* line : rows) {
     std::istringstream in(line);
     std::string piece;
-    for (int col = 0; col < M002::CONSTANT_MAP_COL && in >> piece; ++col) {
+    for (int col = 0; col < BoardModel::CONSTANT_MAP_COL && in >> piece; ++col) {
       board.setNumber(row, col, piece == "." ? BigNum() : N(piece.c_str()));
     }
     --row;
   }
 }
 
-std::vector<std::string> Rows(const M002& board) {
+std::vector<std::string> Rows(const BoardModel& board) {
   std::vector<std::string> rows;
-  for (int row = M002::CONSTANT_MAP_ROW - 1; row >= 0; --row) {
+  for (int row = BoardModel::CONSTANT_MAP_ROW - 1; row >= 0; --row) {
     std::string line;
-    for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
+    for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
       if (col > 0) line += ' ';
       BigNum value = board.GetNumber(row, col);
       line += value.IsZero() ? "." : value.ToStorageString();

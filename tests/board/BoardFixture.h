@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "core/BigNum.h"
 #include "engine/World.h"
 
@@ -21,19 +21,19 @@ class BoardWorld : public ::testing::Test {
   // Makes a world on the given store file (":memory:" by default) and starts the managers.
   void MakeWorld(const std::string& prefsPath = ":memory:", uint64_t seed = 12345);
   // Adds the board to a game-screen node and runs the first frame (its Start).
-  M002& OpenBoard();
+  BoardModel& OpenBoard();
   // Marks the first-game guide finished, as after the first game.
   void FinishGuide();
 
   engine::PrefStore& Prefs();
 
   std::unique_ptr<engine::World> world;
-  M002* board = nullptr;
+  BoardModel* board = nullptr;
 };
 
 // Sets the board from rows written top (row 7) first; "." is an empty cell, numbers are read in
 // the number notation ("1.024K"). Rows not given stay empty.
-void SetRows(M002& board, std::initializer_list<const char*> rows);
+void SetRows(BoardModel& board, std::initializer_list<const char*> rows);
 // The rows of the board, top first, in the same notation (storage form of each cell).
-std::vector<std::string> Rows(const M002& board);
+std::vector<std::string> Rows(const BoardModel& board);
 BigNum N(const char* text);

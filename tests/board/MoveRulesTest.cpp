@@ -5,16 +5,16 @@
 
 #include "BoardFixture.h"
 #include "board/BoardHooks.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "board/MoveRunner.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
 #include "engine/PrefabRegistry.h"
-#include "progress/AchiveData.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
+#include "progress/AchievementProgress.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
-#include "progress/TaskData.h"
+#include "progress/DailyTasks.h"
 
 namespace {
 
@@ -30,17 +30,17 @@ class MoveRules : public BoardWorld {
 };
 
 TEST(BoardAddressing, NeighboursAtTheEdges) {
-  EXPECT_EQ(M002::GetLeftIdx(3, 0), -1);
-  EXPECT_EQ(M002::GetRightIdx(3, 4), -1);
-  EXPECT_EQ(M002::GetDownIdx(0, 2), -1);
-  EXPECT_EQ(M002::GetUpIdx(7, 2), -1);
-  EXPECT_EQ(M002::GetUpIdx(0, 2), 7);
-  EXPECT_EQ(M002::GetDownIdx(7, 4), 34);
-  EXPECT_EQ(M002::GetLeftIdx(2, 3), 12);
-  EXPECT_EQ(M002::GetRightIdx(2, 3), 14);
-  EXPECT_EQ(M002::GetIndex(7, 4), 39);
-  EXPECT_EQ(M002::GetRow(39), 7);
-  EXPECT_EQ(M002::GetCol(39), 4);
+  EXPECT_EQ(BoardModel::GetLeftIdx(3, 0), -1);
+  EXPECT_EQ(BoardModel::GetRightIdx(3, 4), -1);
+  EXPECT_EQ(BoardModel::GetDownIdx(0, 2), -1);
+  EXPECT_EQ(BoardModel::GetUpIdx(7, 2), -1);
+  EXPECT_EQ(BoardModel::GetUpIdx(0, 2), 7);
+  EXPECT_EQ(BoardModel::GetDownIdx(7, 4), 34);
+  EXPECT_EQ(BoardModel::GetLeftIdx(2, 3), 12);
+  EXPECT_EQ(BoardModel::GetRightIdx(2, 3), 14);
+  EXPECT_EQ(BoardModel::GetIndex(7, 4), 39);
+  EXPECT_EQ(BoardModel::GetRow(39), 7);
+  EXPECT_EQ(BoardModel::GetCol(39), 4);
 }
 
 TEST_F(MoveRules, LandingRows) {
@@ -62,13 +62,13 @@ TEST_F(MoveRules, LandingRows) {
     for (const char* v : c.rows)
       board->setNumber(row--, 0, N(v));
     Current(c.current);
-    const std::string before = M002::MapToText(board->map);
-    const int got = board->AddBock(0);
+    const std::string before = BoardModel::MapToText(board->map);
+    const int got = board->AddBlock(0);
     EXPECT_EQ(got, c.want) << c.name;
     if (got >= 0) {
       EXPECT_TRUE(board->GetNumber(got, 0) == N(c.current)) << c.name;
     } else {
-      EXPECT_EQ(M002::MapToText(board->map), before)
+      EXPECT_EQ(BoardModel::MapToText(board->map), before)
           << c.name << ": a refused drop changes nothing";
     }
   }
@@ -94,9 +94,9 @@ TEST_F(MoveRules, GroupSizesDouble) {
       group = g;
       target = t;
     });
-    const int row = board->AddBock(0);
+    const int row = board->AddBlock(0);
     ASSERT_EQ(row, 6);
-    board->Delete(M002::GetIndex(6, 0));
+    board->Delete(BoardModel::GetIndex(6, 0));
     board->DoDeleteHandle.Remove(handle);
     EXPECT_EQ(static_cast<int>(group.size()), c.groupSize) << c.top;
     EXPECT_EQ(target, 30);
@@ -114,22 +114,22 @@ TEST_F(MoveRules, GroupSizesDouble) {
 TEST_F(MoveRules, MergeScoresAndReportsProgress) {
   SetRows(*board, {"2"});
   Current("2");
-  const int exp = GM::GetInstance().exp;
-  const BigNum merged = TaskData::GetInstance().Get(TaskData::kMergeBlocks).value;
-  board->AddBock(0);
+  const int exp = PlayerProfile::GetInstance().exp;
+  const BigNum merged = DailyTasks::GetInstance().Get(DailyTasks::kMergeBlocks).value;
+  board->AddBlock(0);
   board->Delete(30);
   EXPECT_DOUBLE_EQ(board->Score().ToDouble(), 10.0);
   EXPECT_DOUBLE_EQ(board->MaxScore().ToDouble(), 10.0);
-  EXPECT_EQ(GM::GetInstance().GetScoreRecord(2).ToString(), "10");
-  EXPECT_EQ(GM::GetInstance().exp, exp + 2);
-  EXPECT_DOUBLE_EQ(TaskData::GetInstance().Get(TaskData::kMergeBlocks).value.ToDouble(),
+  EXPECT_EQ(PlayerProfile::GetInstance().GetScoreRecord(2).ToString(), "10");
+  EXPECT_EQ(PlayerProfile::GetInstance().exp, exp + 2);
+  EXPECT_DOUBLE_EQ(DailyTasks::GetInstance().Get(DailyTasks::kMergeBlocks).value.ToDouble(),
                    merged.ToDouble() + 1);
   EXPECT_TRUE(board->isPlaying) << "a merge owns the board until the screen settles it";
 
   // A consumed 1024 adds 100.
   SetRows(*board, {"1.024K"});
   Current("1.024K");
-  board->AddBock(0);
+  board->AddBlock(0);
   board->Delete(30);
   EXPECT_DOUBLE_EQ(board->Score().ToDouble(), 110.0);
 }
@@ -140,8 +140,8 @@ TEST_F(MoveRules, NoMatchEndsTheMoveWithoutGravity) {
   int nullDeletes = 0;
   int drops = 0;
   board->DoNullDelete.Add([&] { ++nullDeletes; });
-  board->DoDropHandle.Add([&](const std::vector<sDropData>&) { ++drops; });
-  board->AddBock(0);
+  board->DoDropHandle.Add([&](const std::vector<CellDrop>&) { ++drops; });
+  board->AddBlock(0);
   board->Delete(30);
   EXPECT_EQ(nullDeletes, 1);
   EXPECT_EQ(drops, 0);
@@ -150,37 +150,37 @@ TEST_F(MoveRules, NoMatchEndsTheMoveWithoutGravity) {
 
 TEST_F(MoveRules, DeleteOfAnEmptyCellGoesToGravity) {
   SetRows(*board, {".", "8"});
-  std::vector<sDropData> drops;
-  board->DoDropHandle.Add([&](const std::vector<sDropData>& d) { drops = d; });
+  std::vector<CellDrop> drops;
+  board->DoDropHandle.Add([&](const std::vector<CellDrop>& d) { drops = d; });
   board->Delete(35);
   ASSERT_EQ(drops.size(), 1u);
-  EXPECT_EQ(drops[0], sDropData(30, 35));
+  EXPECT_EQ(drops[0], CellDrop(30, 35));
 }
 
 TEST_F(MoveRules, GravityMovesTheTargetUp) {
   SetRows(*board, {"2"});
   Current("2");
-  board->AddBock(0);
+  board->AddBlock(0);
   board->Delete(30);
-  std::vector<sDropData> drops;
-  board->DoDropHandle.Add([&](const std::vector<sDropData>& d) { drops = d; });
+  std::vector<CellDrop> drops;
+  board->DoDropHandle.Add([&](const std::vector<CellDrop>& d) { drops = d; });
   board->Down();
   ASSERT_EQ(drops.size(), 1u);
-  EXPECT_EQ(drops[0], sDropData(30, 35));
+  EXPECT_EQ(drops[0], CellDrop(30, 35));
   EXPECT_EQ(Rows(*board)[0], "4 . . . .");
 
   // Nothing to move still raises the event, with an empty list.
-  drops.push_back(sDropData(1, 2));
+  drops.push_back(CellDrop(1, 2));
   board->Down();
   EXPECT_TRUE(drops.empty());
 }
 
 TEST_F(MoveRules, GravityOrderIsByColumnThenTopDown) {
   SetRows(*board, {". 4", "8 .", ". 16", "32 ."});
-  std::vector<sDropData> drops;
-  board->DoDropHandle.Add([&](const std::vector<sDropData>& d) { drops = d; });
+  std::vector<CellDrop> drops;
+  board->DoDropHandle.Add([&](const std::vector<CellDrop>& d) { drops = d; });
   board->Down();
-  const std::vector<sDropData> want = {{30, 35}, {20, 30}, {26, 31}};
+  const std::vector<CellDrop> want = {{30, 35}, {20, 30}, {26, 31}};
   EXPECT_EQ(drops, want);
   EXPECT_EQ(Rows(*board)[0], "8 4 . . .");
   EXPECT_EQ(Rows(*board)[1], "32 16 . . .");
@@ -215,7 +215,7 @@ TEST_F(MoveRules, WholeMoveResolvesTheChain) {
   EXPECT_EQ(result.mergedCells, 2);
   EXPECT_EQ(Rows(*board)[0], ". 8 16 . .");
   EXPECT_FALSE(board->isPlaying);
-  EXPECT_TRUE(board->GetBlood() == N("8")) << "the next number became current";
+  EXPECT_TRUE(board->CurrentNumber() == N("8")) << "the next number became current";
   EXPECT_TRUE(board->previousMap[7][0] == N("2")) << "the undo snapshot is the board before";
 }
 
@@ -246,14 +246,14 @@ TEST_F(MoveRules, UseClearsRowsForTheContinue) {
   };
   const Case cases[] = {{37, 35, 39}, {12, 10, 24}, {30, 30, 39}, {0, 0, 14}};
   for (const Case& c : cases) {
-    for (int i = 0; i < M002::kCellCount; ++i)
+    for (int i = 0; i < BoardModel::kCellCount; ++i)
       board->setNumber(i, BigNum(2));
     const std::vector<int> cleared = board->Use(c.idx, 2);
     std::vector<int> want;
     for (int i = c.first; i <= c.last; ++i)
       want.push_back(i);
     EXPECT_EQ(cleared, want) << c.idx;
-    for (int i = 0; i < M002::kCellCount; ++i) {
+    for (int i = 0; i < BoardModel::kCellCount; ++i) {
       EXPECT_EQ(board->GetNumber(i).IsZero(), i >= c.first && i <= c.last) << c.idx << "/" << i;
     }
   }
@@ -297,7 +297,7 @@ TEST_F(MoveRules, CoinCellLandsWhereTheNextDropWould) {
 class Milestones : public MoveRules {
  protected:
   // Lowest table number as the queue deals it now.
-  std::string Lowest() { return Configs::TLifes2().At("1").Number.ToStorageString(); }
+  std::string Lowest() { return DesignData::LiveQueueOdds().At("1").Number.ToStorageString(); }
 };
 
 TEST_F(Milestones, FirstThresholdNumberEliminates) {
@@ -310,7 +310,7 @@ TEST_F(Milestones, FirstThresholdNumberEliminates) {
     EXPECT_TRUE(full);
     ++refreshes;
   });
-  ASSERT_EQ(board->AddBock(0), 6);
+  ASSERT_EQ(board->AddBlock(0), 6);
   board->bloodList[2] = N("2");  // as if the queue had advanced to a 2
   board->Delete(30);
   EXPECT_EQ(refreshes, 1);
@@ -319,11 +319,11 @@ TEST_F(Milestones, FirstThresholdNumberEliminates) {
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "1.024K");
   EXPECT_TRUE(board->highestNumberNew == N("1.024K"));
   // Every 2 left the board; the others stay until gravity packs them.
-  for (int i = 0; i < M002::kCellCount; ++i)
+  for (int i = 0; i < BoardModel::kCellCount; ++i)
     EXPECT_FALSE(board->GetNumber(i) == BigNum(2)) << i;
   EXPECT_TRUE(board->GetNumber(37) == BigNum(4));
   EXPECT_FALSE(board->bloodList[3] == BigNum(2));
-  EXPECT_TRUE(board->GetBlood() >= BigNum(4));
+  EXPECT_TRUE(board->CurrentNumber() >= BigNum(4));
   EXPECT_TRUE(board->isNumberEliminated);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::EliminateCount), 1);
 
@@ -403,7 +403,7 @@ TEST_F(Milestones, RepeatWithAnEqualNeighbourOffersNothing) {
   board->setNumber(6, 1, N("1.024K"));
   board->setNumber(7, 1, N("4"));
   Current("512");
-  board->AddBock(0);
+  board->AddBlock(0);
   board->Delete(30);
   EXPECT_FALSE(board->showCreatedAgain);
 }
@@ -451,11 +451,11 @@ TEST_F(BlockPool, ReusesFreedViewsFirstInFirstOut) {
 TEST_F(BlockPool, FirstActiveChild) {
   OpenBoard();
   engine::Node* parent = world->CreateNode("slot");
-  EXPECT_EQ(M002::FindEnabledChildObject(parent), nullptr);
+  EXPECT_EQ(BoardModel::FindEnabledChildObject(parent), nullptr);
   engine::Node* hidden = world->CreateNode("hidden", parent);
   engine::Node* shown = world->CreateNode("shown", parent);
   hidden->SetActive(false);
-  EXPECT_EQ(M002::FindEnabledChildObject(parent), shown);
+  EXPECT_EQ(BoardModel::FindEnabledChildObject(parent), shown);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 using astar::AStar;
-using astar::AVec2;
+using astar::GridPoint;
 using astar::DiagonalMovement;
 using astar::Grid;
 using astar::HeuristicType;
@@ -24,9 +24,9 @@ Grid MakeGrid(int cols, int rows, const Cells& walkable) {
   return grid;
 }
 
-Cells Route(const std::vector<astar::Node*>& path) {
+Cells Route(const std::vector<astar::Cell*>& path) {
   Cells cells;
-  for (const astar::Node* node : path)
+  for (const astar::Cell* node : path)
     cells.emplace_back(node->x, node->y);
   return cells;
 }
@@ -38,8 +38,8 @@ bool Adjacent(std::pair<int, int> a, std::pair<int, int> b) {
 TEST(PathFinder, StraightGroup) {
   Grid grid = MakeGrid(3, 1, {{0, 0}, {1, 0}, {2, 0}});
   AStar finder(grid, DiagonalMovement::NEVER, HeuristicType::MANHATTAN);
-  EXPECT_EQ(Route(finder.Find(AVec2(2, 0), AVec2(0, 0))), (Cells{{2, 0}, {1, 0}, {0, 0}}));
-  EXPECT_EQ(Route(finder.Find(AVec2(1, 0), AVec2(0, 0))), (Cells{{1, 0}, {0, 0}}));
+  EXPECT_EQ(Route(finder.Find(GridPoint(2, 0), GridPoint(0, 0))), (Cells{{2, 0}, {1, 0}, {0, 0}}));
+  EXPECT_EQ(Route(finder.Find(GridPoint(1, 0), GridPoint(0, 0))), (Cells{{1, 0}, {0, 0}}));
   EXPECT_FALSE(finder.closeList.empty());
 }
 
@@ -47,7 +47,7 @@ TEST(PathFinder, LShapeStaysInsideTheGroup) {
   // An L of four cells in a 2 x 3 box: (0,0) (0,1) (0,2) (1,2); (1,0) and (1,1) are outside.
   Grid grid = MakeGrid(2, 3, {{0, 0}, {0, 1}, {0, 2}, {1, 2}});
   AStar finder(grid, DiagonalMovement::NEVER, HeuristicType::MANHATTAN);
-  const Cells route = Route(finder.Find(AVec2(1, 2), AVec2(0, 0)));
+  const Cells route = Route(finder.Find(GridPoint(1, 2), GridPoint(0, 0)));
   EXPECT_EQ(route, (Cells{{1, 2}, {0, 2}, {0, 1}, {0, 0}}));
   for (size_t i = 1; i < route.size(); ++i)
     EXPECT_TRUE(Adjacent(route[i - 1], route[i]));
@@ -57,27 +57,27 @@ TEST(PathFinder, ShortestRoutesInAWindingGroup) {
   // A U-shape: the straight line is blocked, the route goes around in 6 steps.
   Grid grid = MakeGrid(3, 3, {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}});
   AStar finder(grid, DiagonalMovement::NEVER, HeuristicType::MANHATTAN);
-  const Cells route = Route(finder.Find(AVec2(0, 0), AVec2(2, 0)));
+  const Cells route = Route(finder.Find(GridPoint(0, 0), GridPoint(2, 0)));
   ASSERT_EQ(route.size(), 7u);
   for (size_t i = 1; i < route.size(); ++i)
     EXPECT_TRUE(Adjacent(route[i - 1], route[i]));
   // Searches on one grid are independent of each other.
-  EXPECT_EQ(Route(finder.Find(AVec2(0, 2), AVec2(0, 0))).size(), 3u);
-  EXPECT_EQ(Route(finder.Find(AVec2(0, 0), AVec2(2, 0))), route);
+  EXPECT_EQ(Route(finder.Find(GridPoint(0, 2), GridPoint(0, 0))).size(), 3u);
+  EXPECT_EQ(Route(finder.Find(GridPoint(0, 0), GridPoint(2, 0))), route);
 }
 
 TEST(PathFinder, StartIsEnd) {
   Grid grid = MakeGrid(2, 2, {{1, 1}});
   AStar finder(grid, DiagonalMovement::NEVER, HeuristicType::MANHATTAN);
-  EXPECT_EQ(Route(finder.Find(AVec2(1, 1), AVec2(1, 1))), (Cells{{1, 1}}));
+  EXPECT_EQ(Route(finder.Find(GridPoint(1, 1), GridPoint(1, 1))), (Cells{{1, 1}}));
 }
 
 TEST(PathFinder, WalledOffEndAndOutsidePositions) {
   Grid grid = MakeGrid(3, 1, {{0, 0}, {2, 0}});
   AStar finder(grid, DiagonalMovement::NEVER, HeuristicType::MANHATTAN);
-  EXPECT_TRUE(finder.Find(AVec2(0, 0), AVec2(2, 0)).empty());
-  EXPECT_TRUE(finder.Find(AVec2(-1, 0), AVec2(2, 0)).empty());
-  EXPECT_TRUE(finder.Find(AVec2(0, 0), AVec2(3, 0)).empty());
+  EXPECT_TRUE(finder.Find(GridPoint(0, 0), GridPoint(2, 0)).empty());
+  EXPECT_TRUE(finder.Find(GridPoint(-1, 0), GridPoint(2, 0)).empty());
+  EXPECT_TRUE(finder.Find(GridPoint(0, 0), GridPoint(3, 0)).empty());
   EXPECT_FALSE(grid.isWalk(5, 5));
   EXPECT_FALSE(grid.isInside(3, 0));
   EXPECT_TRUE(grid.isInside(2, 0));
@@ -88,7 +88,7 @@ TEST(PathFinder, NeighbourRules) {
   for (int x = 0; x < 3; ++x)
     for (int y = 0; y < 3; ++y)
       grid.setWalk(x, y, true);
-  const astar::Node& centre = grid.getNode(1, 1);
+  const astar::Cell& centre = grid.getNode(1, 1);
   const Cells sides = Route(grid.find(centre, DiagonalMovement::NEVER));
   EXPECT_EQ(sides, (Cells{{1, 2}, {2, 1}, {1, 0}, {0, 1}}));
   EXPECT_EQ(grid.find(centre, DiagonalMovement::ALWAYS).size(), 8u);

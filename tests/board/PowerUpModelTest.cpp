@@ -1,14 +1,14 @@
 #include <string>
 
 #include "BoardFixture.h"
-#include "ads/AdAndAnalyticsManager.h"
+#include "ads/AdManager.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
-#include "progress/GM.h"
-#include "progress/StaticsAndConstants.h"
-#include "screen/G00201.h"
+#include "progress/PlayerProfile.h"
+#include "progress/StoredFlags.h"
+#include "screen/BlockView.h"
 #include "screen/ScreenPrefabs.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/Toast.h"
@@ -33,18 +33,18 @@ class PowerUpModelTest : public BoardWorld {
     FinishGuide();
     OpenBoard();
   }
-  G00201* View(const char* number, int index) {
+  BlockView* View(const char* number, int index) {
     engine::Node* node = board->CreateBlock(N(number), index, board->GetNode());
-    G00201* view = node ? node->GetComponent<G00201>() : nullptr;
+    BlockView* view = node ? node->GetComponent<BlockView>() : nullptr;
     if (view) view->Init(N(number), index);  // no game screen fills the pool's views
     return view;
   }
-  static bool Marked(G00201* view) { return view->SelectMark()->IsActiveSelf(); }
+  static bool Marked(BlockView* view) { return view->SelectMark()->IsActiveSelf(); }
 };
 
 TEST_F(PowerUpModelTest, SelectingTheSameBlockTwiceDeselectsEverything) {
-  G00201* a = View("4", 35);
-  G00201* b = View("8", 36);
+  BlockView* a = View("4", 35);
+  BlockView* b = View("8", 36);
   ASSERT_NE(a, nullptr);
   board->GetBlocksToSwap(a);
   EXPECT_TRUE(Marked(a));
@@ -56,8 +56,8 @@ TEST_F(PowerUpModelTest, SelectingTheSameBlockTwiceDeselectsEverything) {
 
 TEST_F(PowerUpModelTest, EqualNumbersAreRefusedWithTheToast) {
   SetRows(*board, {"16 . 16 . ."});
-  G00201* a = View("16", 35);
-  G00201* b = View("16", 37);
+  BlockView* a = View("16", 35);
+  BlockView* b = View("16", 37);
   board->GetBlocksToSwap(a);
   board->GetBlocksToSwap(b);
   EXPECT_EQ(LastToast(), "No need to swap same numbers");
@@ -69,13 +69,13 @@ TEST_F(PowerUpModelTest, EqualNumbersAreRefusedWithTheToast) {
 
 TEST_F(PowerUpModelTest, DifferentNumbersSwapAfterTheirFlightAndPay) {
   SetRows(*board, {"4 8 . . ."});
-  GM& gm = GM::GetInstance();
-  gm.ConsumeGEM(gm.diamond);
-  gm.AddDiamond(300);
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  gm.SpendGems(gm.diamond);
+  gm.AddGems(300);
   board->currentPowerUp = PowerUps::Swap;
   board->m_curPropId = 1;
-  G00201* a = View("4", 35);
-  G00201* b = View("8", 36);
+  BlockView* a = View("4", 35);
+  BlockView* b = View("8", 36);
   board->GetBlocksToSwap(a);
   board->GetBlocksToSwap(b);
   EXPECT_TRUE(board->isPlaying);
@@ -85,19 +85,19 @@ TEST_F(PowerUpModelTest, DifferentNumbersSwapAfterTheirFlightAndPay) {
   world->RunFor(0.2, 1.0 / 60);
   EXPECT_EQ(board->GetNumber(35).ToDouble(), 8);
   EXPECT_EQ(board->GetNumber(36).ToDouble(), 4);
-  EXPECT_EQ(GM::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
   EXPECT_TRUE(board->blocksToSwap.empty());
   EXPECT_FALSE(board->isPlaying);
   EXPECT_FALSE(board->isUsingPowerUp);
 }
 
 TEST_F(PowerUpModelTest, RewardedGemsArePaidOnlyWhenTheAdPays) {
-  AdAndAnalyticsManager& ads = AdAndAnalyticsManager::GetInstance();
-  const int32_t before = GM::GetInstance().diamond;
+  AdManager& ads = AdManager::GetInstance();
+  const int32_t before = PlayerProfile::GetInstance().diamond;
   board->WatchRewardedAd();
-  EXPECT_EQ(GM::GetInstance().diamond, before);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, before);
   EXPECT_EQ(LastToast(), "No video available. Please try again later.");
-  EXPECT_EQ(StaticsAndConstants::rewardAdType(), RewardAdType::None);
+  EXPECT_EQ(StoredFlags::rewardAdType(), RewardAdType::None);
 
   // An ad network that shows the ad and pays when it closes.
   ads.showRewarded = [&ads] {
@@ -109,9 +109,9 @@ TEST_F(PowerUpModelTest, RewardedGemsArePaidOnlyWhenTheAdPays) {
   particle->SetActive(false);
   board->gemParticle = particle;
   board->WatchRewardedAd();
-  EXPECT_EQ(GM::GetInstance().diamond, before + ads.rewardAmount);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, before + ads.rewardAmount);
   EXPECT_TRUE(particle->IsActiveSelf());
-  EXPECT_EQ(StaticsAndConstants::rewardAdType(), RewardAdType::None);
+  EXPECT_EQ(StoredFlags::rewardAdType(), RewardAdType::None);
   ads.RewardAmount();  // a late second call pays nobody
-  EXPECT_EQ(GM::GetInstance().diamond, before + ads.rewardAmount);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, before + ads.rewardAmount);
 }

@@ -7,24 +7,24 @@
 
 #include "BoardFixture.h"
 #include "board/BoardHooks.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "board/MoveRunner.h"
 #include "core/Random.h"
 #include "engine/PrefStore.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
 
 namespace {
 
 // The 60/30/10 table of the queue's worked example.
 void UseTable(std::initializer_list<int> weights) {
-  auto& table = Configs::TLifes2();
+  auto& table = DesignData::LiveQueueOdds();
   table.Clear();
   int id = 1;
   double number = 2;
   for (int weight : weights) {
-    TLife row;
+    QueueOddsRow row;
     row.ID = id;
     row.Number = BigNum(number);
     row.Percent = weight;
@@ -46,7 +46,7 @@ TEST_F(Queue, WeightedDrawFollowsTheRunningSums) {
     for (int i = 0; i < 200; ++i) {
       const int r = reference.Range(1, 101);
       const double want = r <= 60 ? 2 : r <= 90 ? 4 : 8;
-      ASSERT_DOUBLE_EQ(board->RandomBlood().ToDouble(), want) << "r = " << r;
+      ASSERT_DOUBLE_EQ(board->DrawWeightedNumber().ToDouble(), want) << "r = " << r;
     }
   }
   // After one elimination the same draws give 4, 8 and 16.
@@ -56,7 +56,7 @@ TEST_F(Queue, WeightedDrawFollowsTheRunningSums) {
   for (int i = 0; i < 100; ++i) {
     const int r = reference.Range(1, 101);
     const double want = r <= 60 ? 4 : r <= 90 ? 8 : 16;
-    ASSERT_DOUBLE_EQ(board->RandomBlood().ToDouble(), want);
+    ASSERT_DOUBLE_EQ(board->DrawWeightedNumber().ToDouble(), want);
   }
 }
 
@@ -64,23 +64,23 @@ TEST_F(Queue, EmptyOrWeightlessTableDealsOne) {
   FinishGuide();
   OpenBoard();
   UseTable({});
-  EXPECT_DOUBLE_EQ(board->RandomBlood().ToDouble(), 1.0);
+  EXPECT_DOUBLE_EQ(board->DrawWeightedNumber().ToDouble(), 1.0);
   UseTable({0, 0});
-  EXPECT_DOUBLE_EQ(board->RandomBlood().ToDouble(), 1.0);
-  EXPECT_DOUBLE_EQ(board->GetNewBloodNumber().ToDouble(), 1.0);
+  EXPECT_DOUBLE_EQ(board->DrawWeightedNumber().ToDouble(), 1.0);
+  EXPECT_DOUBLE_EQ(board->DrawNumber().ToDouble(), 1.0);
 }
 
 TEST_F(Queue, TableOfZerosCannotStallTheDraw) {
   FinishGuide();
   OpenBoard();
   UseTable({50, 50});
-  for (auto& [key, row] : Configs::TLifes2())
+  for (auto& [key, row] : DesignData::LiveQueueOdds())
     row.Number = BigNum();
-  EXPECT_DOUBLE_EQ(board->GetNewBloodNumber().ToDouble(), 2.0);
+  EXPECT_DOUBLE_EQ(board->DrawNumber().ToDouble(), 2.0);
   // Weights that only ever reach a zero entry, whatever else the table holds.
   UseTable({5, -10, 7});
-  Configs::TLifes2().At("1").Number = BigNum();
-  EXPECT_DOUBLE_EQ(board->GetNewBloodNumber().ToDouble(), 2.0);
+  DesignData::LiveQueueOdds().At("1").Number = BigNum();
+  EXPECT_DOUBLE_EQ(board->DrawNumber().ToDouble(), 2.0);
 }
 
 TEST_F(Queue, StoredLowestNumberSetsTheLadder) {
@@ -95,22 +95,22 @@ TEST_F(Queue, StoredLowestNumberSetsTheLadder) {
                         {"-4", "2", "4"},  {"", "2", "4"}};
   for (const Case& c : cases) {
     Prefs().SetString(StoredKeys::LowestNumber, c.stored);
-    Configs::LoadLifes2();
-    EXPECT_EQ(Configs::TLifes2().At("1").Number.ToStorageString(), c.first) << c.stored;
-    EXPECT_EQ(Configs::TLifes2().At("2").Number.ToStorageString(), c.second) << c.stored;
+    DesignData::LoadLiveQueueOdds();
+    EXPECT_EQ(DesignData::LiveQueueOdds().At("1").Number.ToStorageString(), c.first) << c.stored;
+    EXPECT_EQ(DesignData::LiveQueueOdds().At("2").Number.ToStorageString(), c.second) << c.stored;
   }
   FinishGuide();
   OpenBoard();
-  EXPECT_TRUE(board->GetNewBloodNumber() >= BigNum(2));
+  EXPECT_TRUE(board->DrawNumber() >= BigNum(2));
 }
 
 TEST_F(Queue, GuideDealsTwosAndLeavesThePreview) {
   OpenBoard();
   ASSERT_FALSE(board->IsFinishGuide());
-  EXPECT_TRUE(board->GetBlood() == BigNum(2));
+  EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
   board->bloodList[2] = BigNum(8);
-  board->AddLife();
-  EXPECT_TRUE(board->GetBlood() == BigNum(2));
+  board->AdvanceQueue();
+  EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
   EXPECT_TRUE(board->bloodList[3].IsZero());
 }
 
@@ -122,27 +122,27 @@ TEST_F(Queue, FirstAdvanceOfANewGameDrawsCurrentThenNext) {
   std::vector<BigNum> shown;
   BoardHooks::Get().showNextNumber = [&](const BigNum& n) { shown.push_back(n); };
   board->SetSeed(42);
-  const BigNum first = board->RandomBlood();
-  const BigNum second = board->RandomBlood();
+  const BigNum first = board->DrawWeightedNumber();
+  const BigNum second = board->DrawWeightedNumber();
   board->SetSeed(42);
-  board->AddLife();
-  EXPECT_TRUE(board->GetBlood() == first);
+  board->AdvanceQueue();
+  EXPECT_TRUE(board->CurrentNumber() == first);
   EXPECT_TRUE(board->bloodList[3] == second);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0] == second);
   // Later advances move the next number forward and draw one.
-  board->AddLife();
-  EXPECT_TRUE(board->GetBlood() == second);
+  board->AdvanceQueue();
+  EXPECT_TRUE(board->CurrentNumber() == second);
   for (int slot : {0, 1, 4})
     EXPECT_TRUE(board->bloodList[slot].IsZero());
 }
 
 TEST(SavedTexts, BoardAndQueueForms) {
-  M002::MapData cells{};
+  BoardModel::MapData cells{};
   std::string zeros = "0";
   for (int i = 1; i < 40; ++i)
     zeros += ",0";
-  EXPECT_EQ(M002::MapToText(cells), zeros);
+  EXPECT_EQ(BoardModel::MapToText(cells), zeros);
 
   cells[7][0] = BigNum(4);
   cells[7][1] = BigNum(1024);
@@ -150,35 +150,35 @@ TEST(SavedTexts, BoardAndQueueForms) {
   for (int i = 0; i < 35; ++i)
     want += "0,";
   want += "4,1.024K,0,0,0";
-  EXPECT_EQ(M002::MapToText(cells), want);
-  auto back = M002::MapFromText(want);
+  EXPECT_EQ(BoardModel::MapToText(cells), want);
+  auto back = BoardModel::MapFromText(want);
   ASSERT_TRUE(back.has_value());
-  EXPECT_EQ(M002::MapToText(*back), want);
+  EXPECT_EQ(BoardModel::MapToText(*back), want);
 
   std::vector<BigNum> slots(5);
   slots[2] = BigNum(2);
   slots[3] = BigNum(1024);
-  EXPECT_EQ(M002::BloodToText(slots), "0,0,2,1.024K,0");
-  auto queue = M002::BloodFromText("0,0,2,1.024K,0");
+  EXPECT_EQ(BoardModel::QueueToText(slots), "0,0,2,1.024K,0");
+  auto queue = BoardModel::QueueFromText("0,0,2,1.024K,0");
   ASSERT_TRUE(queue.has_value());
   EXPECT_TRUE((*queue)[2] == BigNum(2));
   EXPECT_TRUE((*queue)[3] == BigNum(1024));
   slots[2] = BigNum(8);
   slots[3] = BigNum(16);
-  EXPECT_EQ(M002::BloodToText(slots), "0,0,8,16,0");
+  EXPECT_EQ(BoardModel::QueueToText(slots), "0,0,8,16,0");
 
   // A short queue fills the first slots; a bad piece spoils it.
-  auto shortQueue = M002::BloodFromText("0,0,4");
+  auto shortQueue = BoardModel::QueueFromText("0,0,4");
   ASSERT_TRUE(shortQueue.has_value());
   EXPECT_TRUE((*shortQueue)[2] == BigNum(4));
   EXPECT_TRUE((*shortQueue)[3].IsZero());
-  EXPECT_FALSE(M002::BloodFromText("0,0,x,4,0").has_value());
-  EXPECT_FALSE(M002::BloodFromText("").has_value());
+  EXPECT_FALSE(BoardModel::QueueFromText("0,0,x,4,0").has_value());
+  EXPECT_FALSE(BoardModel::QueueFromText("").has_value());
 
-  EXPECT_FALSE(M002::MapFromText(zeros.substr(2)).has_value()) << "39 pieces";
-  EXPECT_FALSE(M002::MapFromText("K," + zeros.substr(2)).has_value());
-  EXPECT_FALSE(M002::MapFromText("-2," + zeros.substr(2)).has_value());
-  EXPECT_FALSE(M002::MapFromText("").has_value());
+  EXPECT_FALSE(BoardModel::MapFromText(zeros.substr(2)).has_value()) << "39 pieces";
+  EXPECT_FALSE(BoardModel::MapFromText("K," + zeros.substr(2)).has_value());
+  EXPECT_FALSE(BoardModel::MapFromText("-2," + zeros.substr(2)).has_value());
+  EXPECT_FALSE(BoardModel::MapFromText("").has_value());
 }
 
 class SavedGame : public BoardWorld {};
@@ -199,8 +199,8 @@ TEST_F(SavedGame, ScoreIsStoredInDisplayForm) {
     board->Score(BigNum(c.score));
     board->SaveGame();
     EXPECT_EQ(Prefs().GetString(StoredKeys::OldScore), c.stored);
-    EXPECT_DOUBLE_EQ(GM::GetInstance().GetScore(2).ToDouble(), c.readBack);
-    EXPECT_TRUE(GM::GetInstance().GetScore(1).IsZero());
+    EXPECT_DOUBLE_EQ(PlayerProfile::GetInstance().GetScore(2).ToDouble(), c.readBack);
+    EXPECT_TRUE(PlayerProfile::GetInstance().GetScore(1).IsZero());
   }
 }
 
@@ -208,12 +208,12 @@ TEST_F(SavedGame, FirstStartWithoutSavedGame) {
   std::vector<BigNum> previews;
   BoardHooks::Get().showNextNumber = [&](const BigNum& n) { previews.push_back(n); };
   OpenBoard();
-  EXPECT_EQ(M002::MapToText(board->map), M002::MapToText(M002::MapData{}));
+  EXPECT_EQ(BoardModel::MapToText(board->map), BoardModel::MapToText(BoardModel::MapData{}));
   EXPECT_TRUE(board->Score().IsZero());
-  EXPECT_TRUE(board->GetBlood() == BigNum(2));
+  EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_TRUE(previews[0].IsZero()) << "the preview shows \"?\"";
-  EXPECT_EQ(GM::GetInstance().GetSavedGameID(), 2);
+  EXPECT_EQ(PlayerProfile::GetInstance().GetSavedGameID(), 2);
   EXPECT_EQ(Prefs().GetString(StoredKeys::OldLife), "0,0,2,0,0");
 }
 
@@ -229,16 +229,16 @@ TEST_F(SavedGame, ResumedByTheNextProcess) {
     for (int col : {0, 1, 2, 0, 3, 4, 2, 2})
       runner.Drop(col);
   }
-  const std::string map = M002::MapToText(board->map);
-  const std::string queue = M002::BloodToText(board->bloodList);
+  const std::string map = BoardModel::MapToText(board->map);
+  const std::string queue = BoardModel::QueueToText(board->bloodList);
   const std::string score = board->Score().ToString();
   const std::string best = board->MaxScore().ToString();
-  ASSERT_NE(map, M002::MapToText(M002::MapData{}));
+  ASSERT_NE(map, BoardModel::MapToText(BoardModel::MapData{}));
 
   MakeWorld(path, 8);
   OpenBoard();
-  EXPECT_EQ(M002::MapToText(board->map), map);
-  EXPECT_EQ(M002::BloodToText(board->bloodList), queue);
+  EXPECT_EQ(BoardModel::MapToText(board->map), map);
+  EXPECT_EQ(BoardModel::QueueToText(board->bloodList), queue);
   EXPECT_EQ(board->Score().ToString(), score);
   EXPECT_EQ(board->MaxScore().ToString(), best);
   world.reset();
@@ -280,24 +280,24 @@ TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
     Prefs().SetString(StoredKeys::OldScore, c.score);
     Prefs().SetString(StoredKeys::RecordScore, "0,900,0");
     Prefs().SetString(StoredKeys::HighestNumber, c.highest);
-    Prefs().SetInt(StoredKeys::Diamond, 777);
-    GM::GetInstance().Init();
+    Prefs().SetInt(StoredKeys::Gems, 777);
+    PlayerProfile::GetInstance().Init();
     OpenBoard();
-    const std::string map = M002::MapToText(board->map);
+    const std::string map = BoardModel::MapToText(board->map);
     EXPECT_EQ(map == goodBoard, c.boardKept) << c.name;
     if (!c.boardKept) {
-      EXPECT_EQ(map, M002::MapToText(M002::MapData{})) << c.name;
+      EXPECT_EQ(map, BoardModel::MapToText(BoardModel::MapData{})) << c.name;
     }
-    EXPECT_EQ(M002::BloodToText(board->bloodList) == "0,0,16,32,0", c.queueKept) << c.name;
-    EXPECT_TRUE(board->GetBlood() > BigNum()) << c.name << ": a current number to drop";
+    EXPECT_EQ(BoardModel::QueueToText(board->bloodList) == "0,0,16,32,0", c.queueKept) << c.name;
+    EXPECT_TRUE(board->CurrentNumber() > BigNum()) << c.name << ": a current number to drop";
     EXPECT_DOUBLE_EQ(board->Score().ToDouble(), c.wantScore) << c.name;
     EXPECT_EQ(board->highestNumberNew.ToStorageString(), c.highest == "?" ? "0" : c.highest)
         << c.name;
     // Nothing else is lost, and the store holds a readable game again.
     EXPECT_DOUBLE_EQ(board->MaxScore().ToDouble(), 900) << c.name;
-    EXPECT_EQ(GM::GetInstance().diamond, 777) << c.name;
-    EXPECT_TRUE(M002::MapFromText(Prefs().GetString(StoredKeys::OldGame)).has_value()) << c.name;
-    EXPECT_TRUE(M002::BloodFromText(Prefs().GetString(StoredKeys::OldLife)).has_value()) << c.name;
+    EXPECT_EQ(PlayerProfile::GetInstance().diamond, 777) << c.name;
+    EXPECT_TRUE(BoardModel::MapFromText(Prefs().GetString(StoredKeys::OldGame)).has_value()) << c.name;
+    EXPECT_TRUE(BoardModel::QueueFromText(Prefs().GetString(StoredKeys::OldLife)).has_value()) << c.name;
   }
 }
 
@@ -312,12 +312,12 @@ TEST_F(SavedGame, ContinueSkipsADamagedBoard) {
   BoardHooks::Get().showTipLine = [&] { ++tips; };
   board->m_isGameOver = true;
   board->StartGameContinue();
-  EXPECT_EQ(M002::MapToText(board->map), M002::MapToText(M002::MapData{}));
+  EXPECT_EQ(BoardModel::MapToText(board->map), BoardModel::MapToText(BoardModel::MapData{}));
   EXPECT_TRUE(board->Score().IsZero());
   EXPECT_FALSE(board->m_isGameOver);
   EXPECT_EQ(undoOff, 1);
   EXPECT_EQ(tips, 1);
-  EXPECT_EQ(GM::GetInstance().GetSavedGameID(), 2);
+  EXPECT_EQ(PlayerProfile::GetInstance().GetSavedGameID(), 2);
 }
 
 class PowerUpsAndNewGame : public BoardWorld {
@@ -332,12 +332,12 @@ TEST_F(PowerUpsAndNewGame, UndoRestoresTheBoardBeforeTheDrop) {
   SetRows(*board, {"2 8 16"});
   board->bloodList[2] = BigNum(2);
   board->bloodList[3] = BigNum(32);
-  const std::string before = M002::MapToText(board->map);
+  const std::string before = BoardModel::MapToText(board->map);
   MoveRunner runner(*board);
   runner.Drop(0);
-  ASSERT_NE(M002::MapToText(board->map), before);
+  ASSERT_NE(BoardModel::MapToText(board->map), before);
   ASSERT_FALSE(board->Score().IsZero());
-  const int gems = GM::GetInstance().diamond;
+  const int gems = PlayerProfile::GetInstance().diamond;
   std::vector<bool> undoButton;
   int refreshes = 0;
   int videoRefreshes = 0;
@@ -346,16 +346,16 @@ TEST_F(PowerUpsAndNewGame, UndoRestoresTheBoardBeforeTheDrop) {
     EXPECT_FALSE(tips || full);
     ++refreshes;
   });
-  board->DoVedioRefresh.Add([&] { ++videoRefreshes; });
+  board->ContinueGranted.Add([&] { ++videoRefreshes; });
   board->Undo();
-  EXPECT_EQ(M002::MapToText(board->map), before);
+  EXPECT_EQ(BoardModel::MapToText(board->map), before);
   EXPECT_TRUE(board->Score().IsZero());
-  EXPECT_TRUE(board->GetBlood() == BigNum(2));
+  EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
   EXPECT_TRUE(board->bloodList[3] == BigNum(32));
   EXPECT_EQ(undoButton, std::vector<bool>{false});
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(videoRefreshes, 1);
-  EXPECT_EQ(GM::GetInstance().diamond, gems - 100);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems - 100);
   EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), before);
 
   // Refused while a move runs.
@@ -371,10 +371,10 @@ TEST_F(PowerUpsAndNewGame, UndoAfterEliminationKeepsTheDoubledTable) {
   board->bloodList[3] = BigNum(2);
   MoveRunner runner(*board);
   runner.Drop(0);
-  ASSERT_EQ(Configs::TLifes2().At("1").Number.ToStorageString(), "4");
+  ASSERT_EQ(DesignData::LiveQueueOdds().At("1").Number.ToStorageString(), "4");
   board->Undo();
   EXPECT_EQ(Rows(*board)[0], "512 2 4 2 8");
-  EXPECT_EQ(Configs::TLifes2().At("1").Number.ToStorageString(), "4");
+  EXPECT_EQ(DesignData::LiveQueueOdds().At("1").Number.ToStorageString(), "4");
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "1.024K");
 }
 
@@ -389,7 +389,7 @@ TEST_F(PowerUpsAndNewGame, SwapResolvesTheMergesItMakes) {
   EXPECT_EQ(result.merges, 1);
   EXPECT_EQ(Rows(*board)[0], "32 16 2 . .");
   EXPECT_EQ(Rows(*board)[1], ". 4 64 . .");
-  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), M002::MapToText(board->map));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), BoardModel::MapToText(board->map));
   EXPECT_FALSE(board->isPlaying);
 }
 
@@ -403,9 +403,9 @@ TEST_F(PowerUpsAndNewGame, NewGameAfterEliminations) {
   std::vector<std::pair<bool, bool>> refreshes;
   board->DoRefreshHandle.Add([&](bool a, bool b) { refreshes.emplace_back(a, b); });
   board->StartNewGame();
-  EXPECT_EQ(Configs::TLifes2().At("1").Number.ToStorageString(), "2");
+  EXPECT_EQ(DesignData::LiveQueueOdds().At("1").Number.ToStorageString(), "2");
   EXPECT_FALSE(Prefs().HasKey(StoredKeys::LowestNumber));
-  EXPECT_EQ(M002::MapToText(board->map), M002::MapToText(M002::MapData{}));
+  EXPECT_EQ(BoardModel::MapToText(board->map), BoardModel::MapToText(BoardModel::MapData{}));
   EXPECT_TRUE(board->Score().IsZero());
   EXPECT_EQ(board->m_coinIndex, -1);
   EXPECT_FALSE(board->m_isGameOver);
@@ -413,9 +413,9 @@ TEST_F(PowerUpsAndNewGame, NewGameAfterEliminations) {
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "0");
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNuminMap), "2");
   EXPECT_EQ(refreshes, (std::vector<std::pair<bool, bool>>{{true, true}}));
-  EXPECT_FALSE(board->GetBlood().IsZero());
+  EXPECT_FALSE(board->CurrentNumber().IsZero());
   EXPECT_TRUE(board->bloodList[3].IsZero());
-  EXPECT_EQ(GM::GetInstance().GetSavedGameID(), 2);
+  EXPECT_EQ(PlayerProfile::GetInstance().GetSavedGameID(), 2);
 }
 
 TEST_F(PowerUpsAndNewGame, GuideEndsOnTheFourthDrop) {

@@ -9,7 +9,7 @@
 #include "ProgressFixture.h"
 #include "engine/Platform.h"
 #include "progress/AudioManager.h"
-#include "progress/Configs.h"
+#include "progress/DesignData.h"
 #include "progress/StoredKeys.h"
 
 namespace {
@@ -27,7 +27,7 @@ class CountingAudio : public engine::HeadlessAudio {
 class AudioTest : public ProgressWorld {
  protected:
   AudioTest() {
-    Configs::LoadSound();
+    DesignData::LoadSound();
     auto counting = std::make_unique<CountingAudio>();
     audio = counting.get();
     world->GetPlatform().SetAudio(std::move(counting));
@@ -59,7 +59,7 @@ TEST_F(AudioTest, EffectsPlayTheirClipOnlyWhileSwitchedOn) {
   AudioManager* manager = Started();
   manager->PlayEffect("sound_eff_button");
   ASSERT_EQ(audio->Shots().size(), 1u);
-  EXPECT_EQ(audio->Shots()[0].clip, Configs::TSounds().Find("sound_eff_button")->Path);
+  EXPECT_EQ(audio->Shots()[0].clip, DesignData::Sounds().Find("sound_eff_button")->Path);
 
   manager->SetEffectSwitch(0);
   manager->PlayEffect("sound_eff_button");
@@ -68,12 +68,12 @@ TEST_F(AudioTest, EffectsPlayTheirClipOnlyWhileSwitchedOn) {
   manager->SetEffectSwitch(1);
   manager->PlayEffect("Collect_Point");
   ASSERT_EQ(audio->Shots().size(), 2u);
-  EXPECT_EQ(audio->Shots()[1].clip, Configs::TSounds().Find("Collect_Point")->Path);
+  EXPECT_EQ(audio->Shots()[1].clip, DesignData::Sounds().Find("Collect_Point")->Path);
 }
 
 TEST_F(AudioTest, UnknownIdsAndMissingClipsPlayNothing) {
   AudioManager* manager = Started();
-  Configs::TSounds().Set("sound_eff_gone", TSound{"sound_eff_gone", 1, "audio/not_shipped"});
+  DesignData::Sounds().Set("sound_eff_gone", SoundRow{"sound_eff_gone", 1, "audio/not_shipped"});
   manager->PlayEffect("sound_eff_gone");
   manager->PlayEffect("no_such_sound");
   manager->PlayEffect("SOUND_EFF_BUTTON");
@@ -141,9 +141,9 @@ TEST_F(AudioTest, SceneHooksPlayTheirSounds) {
   node->GetComponent<GemSoundManager>()->playMerge();
   node->AddComponent<PlayAudio>()->PlayButtonSound();
   ASSERT_EQ(audio->Shots().size(), 3u);
-  EXPECT_EQ(audio->Shots()[0].clip, Configs::TSounds().Find("Collect_Point")->Path);
-  EXPECT_EQ(audio->Shots()[1].clip, Configs::TSounds().Find("Bonus_Score")->Path);
-  EXPECT_EQ(audio->Shots()[2].clip, Configs::TSounds().Find("sound_eff_button")->Path);
+  EXPECT_EQ(audio->Shots()[0].clip, DesignData::Sounds().Find("Collect_Point")->Path);
+  EXPECT_EQ(audio->Shots()[1].clip, DesignData::Sounds().Find("Bonus_Score")->Path);
+  EXPECT_EQ(audio->Shots()[2].clip, DesignData::Sounds().Find("sound_eff_button")->Path);
 }
 
 }  // namespace

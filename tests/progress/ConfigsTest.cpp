@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ProgressFixture.h"
-#include "progress/Configs.h"
+#include "progress/DesignData.h"
 #include "progress/StoredKeys.h"
 
 namespace {
@@ -31,76 +31,76 @@ std::size_t ArrayLength(const char* table) {
 
 class ShippedConfigs : public ProgressWorld {
  protected:
-  ShippedConfigs() { Configs::LoadConfig(); }
+  ShippedConfigs() { DesignData::LoadConfig(); }
 };
 
 TEST_F(ShippedConfigs, EveryTableIsReadWhole) {
   LogRecorder log;
-  Configs::LoadConfig();
+  DesignData::LoadConfig();
   EXPECT_TRUE(log.errors.empty()) << log.errors.front();
-  EXPECT_EQ(Configs::TPlayers().Size(), ArrayLength("Player"));
-  EXPECT_EQ(Configs::TLifes().Size(), ArrayLength("Life"));
-  EXPECT_EQ(Configs::TLifes2().Size(), ArrayLength("Life2"));
-  EXPECT_EQ(Configs::TAchives().Size(), ArrayLength("Achive"));
-  EXPECT_EQ(Configs::TTasks().Size(), ArrayLength("Task"));
-  EXPECT_EQ(Configs::TActivitys().Size(), ArrayLength("Activity"));
-  EXPECT_EQ(Configs::TSounds().Size(), ArrayLength("Sound"));
-  EXPECT_EQ(Configs::TLanguages().Size(), ArrayLength("Language"));
+  EXPECT_EQ(DesignData::Levels().Size(), ArrayLength("Player"));
+  EXPECT_EQ(DesignData::QueueOdds().Size(), ArrayLength("Life"));
+  EXPECT_EQ(DesignData::LiveQueueOdds().Size(), ArrayLength("Life2"));
+  EXPECT_EQ(DesignData::Achievements().Size(), ArrayLength("Achive"));
+  EXPECT_EQ(DesignData::Tasks().Size(), ArrayLength("Task"));
+  EXPECT_EQ(DesignData::LoginDays().Size(), ArrayLength("Activity"));
+  EXPECT_EQ(DesignData::Sounds().Size(), ArrayLength("Sound"));
+  EXPECT_EQ(DesignData::Texts().Size(), ArrayLength("Language"));
 
   // Fields arrive by name, large numbers from their coefficient and magnitude.
-  const TPlayer* top = Configs::TPlayers().Find("120");
+  const LevelRow* top = DesignData::Levels().Find("120");
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->Lv, 120);
   EXPECT_GT(top->Exp, 0);
-  const TAchive* first = Configs::TAchives().Find(101);
+  const AchievementRow* first = DesignData::Achievements().Find(101);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Type, 1);
   EXPECT_FALSE(first->Title.empty());
   EXPECT_GT(first->Value, BigNum(0));
-  const TLanguage* play = Configs::TLanguages().Find("TXT_NO_10001");
+  const TextRow* play = DesignData::Texts().Find("TXT_NO_10001");
   ASSERT_NE(play, nullptr);
   EXPECT_FALSE(play->L_EN.empty());
   EXPECT_FALSE(play->L_RU.empty());
-  const TSound* button = Configs::TSounds().Find("sound_eff_button");
+  const SoundRow* button = DesignData::Sounds().Find("sound_eff_button");
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->Path.empty());
 }
 
 TEST_F(ShippedConfigs, LookupsAreExactAndCaseSensitive) {
-  EXPECT_EQ(Configs::TPlayers().Find("012"), nullptr);
-  EXPECT_EQ(Configs::TPlayers().Find(121), nullptr);
-  EXPECT_EQ(Configs::TLanguages().Find("txt_no_10001"), nullptr);
-  EXPECT_FALSE(Configs::TSounds().Contains("SOUND_EFF_BUTTON"));
+  EXPECT_EQ(DesignData::Levels().Find("012"), nullptr);
+  EXPECT_EQ(DesignData::Levels().Find(121), nullptr);
+  EXPECT_EQ(DesignData::Texts().Find("txt_no_10001"), nullptr);
+  EXPECT_FALSE(DesignData::Sounds().Contains("SOUND_EFF_BUTTON"));
 }
 
 TEST_F(ShippedConfigs, NextNumberTableFollowsTheStoredLowestNumber) {
   auto numbers = [] {
     std::vector<std::string> out;
     for (std::size_t i = 1; i <= 4; ++i)
-      out.push_back(Configs::TLifes2().At(std::to_string(i)).Number.ToString());
+      out.push_back(DesignData::LiveQueueOdds().At(std::to_string(i)).Number.ToString());
     return out;
   };
   EXPECT_EQ(numbers(), (std::vector<std::string>{"2", "4", "8", "16"}));
   Prefs().SetString(StoredKeys::LowestNumber, "64");
-  Configs::LoadLifes2();
+  DesignData::LoadLiveQueueOdds();
   EXPECT_EQ(numbers(), (std::vector<std::string>{"64", "128", "256", "512"}));
   Prefs().SetString(StoredKeys::LowestNumber, "1.024K");
-  Configs::LoadLifes2();
+  DesignData::LoadLiveQueueOdds();
   EXPECT_EQ(numbers(), (std::vector<std::string>{"1.024K", "2.048K", "4.096K", "8.192K"}));
   // The first table keeps its own numbers.
-  EXPECT_EQ(Configs::TLifes().At("1").Number.ToString(), "2");
+  EXPECT_EQ(DesignData::QueueOdds().At("1").Number.ToString(), "2");
   // A new game deletes the stored value before reloading.
   Prefs().DeleteKey(StoredKeys::LowestNumber);
-  Configs::LoadLifes2();
+  DesignData::LoadLiveQueueOdds();
   EXPECT_EQ(numbers(), (std::vector<std::string>{"2", "4", "8", "16"}));
 }
 
 TEST_F(ShippedConfigs, UnusableStoredLowestNumberCountsAsTwo) {
   for (const char* stored : {"", "abc", "0", "-8", "K"}) {
     Prefs().SetString(StoredKeys::LowestNumber, stored);
-    Configs::LoadLifes2();
-    EXPECT_EQ(Configs::TLifes2().At("1").Number, BigNum(2)) << '"' << stored << '"';
-    EXPECT_EQ(Configs::TLifes2().At("3").Number, BigNum(8)) << '"' << stored << '"';
+    DesignData::LoadLiveQueueOdds();
+    EXPECT_EQ(DesignData::LiveQueueOdds().At("1").Number, BigNum(2)) << '"' << stored << '"';
+    EXPECT_EQ(DesignData::LiveQueueOdds().At("3").Number, BigNum(8)) << '"' << stored << '"';
   }
 }
 
@@ -141,14 +141,14 @@ TEST_F(DamagedConfigs, MissingOrMalformedResourcesLeaveOnlyTheirTableEmpty) {
   assets->Write("Task", "");
   assets->Write("Sound", R"([{"ID": "a", "Path": "audio/a"}])");
   LogRecorder log;
-  Configs::LoadConfig();
-  EXPECT_EQ(Configs::TPlayers().Size(), 1u);
-  EXPECT_EQ(Configs::TSounds().Size(), 1u);
-  EXPECT_TRUE(Configs::TLifes().Empty());    // cut short
-  EXPECT_TRUE(Configs::TAchives().Empty());  // not an array
-  EXPECT_TRUE(Configs::TTasks().Empty());    // empty text
-  EXPECT_TRUE(Configs::TLifes2().Empty());   // missing
-  EXPECT_TRUE(Configs::TLanguages().Empty());
+  DesignData::LoadConfig();
+  EXPECT_EQ(DesignData::Levels().Size(), 1u);
+  EXPECT_EQ(DesignData::Sounds().Size(), 1u);
+  EXPECT_TRUE(DesignData::QueueOdds().Empty());    // cut short
+  EXPECT_TRUE(DesignData::Achievements().Empty());  // not an array
+  EXPECT_TRUE(DesignData::Tasks().Empty());    // empty text
+  EXPECT_TRUE(DesignData::LiveQueueOdds().Empty());   // missing
+  EXPECT_TRUE(DesignData::Texts().Empty());
   for (const char* table : {"Config/Life", "Config/Achive", "Config/Task", "Config/Life2",
                             "Config/Activity", "Config/Language"})
     EXPECT_TRUE(log.ErrorMentions(table)) << table;
@@ -164,17 +164,17 @@ TEST_F(DamagedConfigs, BadRecordsAndMembersAreSkippedOrKeepTheirDefaults) {
     {"ID": 100105, "Value": 3, "Item": 99999999999}
   ])");
   LogRecorder log;
-  Configs::LoadTasks();
-  ASSERT_EQ(Configs::TTasks().Size(), 4u);
-  const TTask& bad = Configs::TTasks().At("100102");
+  DesignData::LoadTasks();
+  ASSERT_EQ(DesignData::Tasks().Size(), 4u);
+  const TaskRow& bad = DesignData::Tasks().At("100102");
   EXPECT_EQ(bad.Value, BigNum(0));
   EXPECT_EQ(bad.Item, 0);
   EXPECT_EQ(bad.Desc, "");
-  EXPECT_EQ(Configs::TTasks().At("100104").Value, BigNum(1024));
-  EXPECT_EQ(Configs::TTasks().At("100104").Item, 3);
-  EXPECT_EQ(Configs::TTasks().At("100105").Value, BigNum(3));
-  EXPECT_EQ(Configs::TTasks().At("100105").Item, 0);  // beyond 32 bits
-  EXPECT_EQ(Configs::TTasks().At("100101").Value, BigNum(150));
+  EXPECT_EQ(DesignData::Tasks().At("100104").Value, BigNum(1024));
+  EXPECT_EQ(DesignData::Tasks().At("100104").Item, 3);
+  EXPECT_EQ(DesignData::Tasks().At("100105").Value, BigNum(3));
+  EXPECT_EQ(DesignData::Tasks().At("100105").Item, 0);  // beyond 32 bits
+  EXPECT_EQ(DesignData::Tasks().At("100101").Value, BigNum(150));
   EXPECT_TRUE(log.ErrorMentions("record 1"));
   EXPECT_TRUE(log.ErrorMentions("\"Item\""));
   EXPECT_TRUE(log.ErrorMentions("\"Desc\""));
@@ -184,33 +184,33 @@ TEST_F(DamagedConfigs, LaterDuplicateReplacesTheEarlierRowInItsPlace) {
   assets->Write("Activity", R"([
     {"ID": 2, "Item": 1}, {"ID": 1, "Item": 5}, {"ID": 2, "Item": 9}
   ])");
-  Configs::LoadActivity();
-  ASSERT_EQ(Configs::TActivitys().Size(), 2u);
-  EXPECT_EQ(Configs::TActivitys().At("2").Item, 9);
-  EXPECT_EQ(Configs::TActivitys().begin()->first, "2");
+  DesignData::LoadActivity();
+  ASSERT_EQ(DesignData::LoginDays().Size(), 2u);
+  EXPECT_EQ(DesignData::LoginDays().At("2").Item, 9);
+  EXPECT_EQ(DesignData::LoginDays().begin()->first, "2");
 }
 
 TEST_F(DamagedConfigs, GapInTheNextNumberRowsIsLoggedAndTheRestFilled) {
   assets->Write("Life2",
                 R"([{"ID": 1, "Percent": 5}, {"ID": 2, "Percent": 5}, {"ID": 4, "Percent": 1}])");
   LogRecorder log;
-  Configs::LoadLifes2();
-  EXPECT_EQ(Configs::TLifes2().At("1").Number, BigNum(2));
-  EXPECT_EQ(Configs::TLifes2().At("2").Number, BigNum(4));
-  EXPECT_EQ(Configs::TLifes2().At("4").Number, BigNum(0));  // beyond the row count
+  DesignData::LoadLiveQueueOdds();
+  EXPECT_EQ(DesignData::LiveQueueOdds().At("1").Number, BigNum(2));
+  EXPECT_EQ(DesignData::LiveQueueOdds().At("2").Number, BigNum(4));
+  EXPECT_EQ(DesignData::LiveQueueOdds().At("4").Number, BigNum(0));  // beyond the row count
   EXPECT_TRUE(log.ErrorMentions("no row 3"));
 }
 
 TEST_F(DamagedConfigs, WrapperObjectAndByteOrderMarkAreRead) {
   assets->Write("Sound",
                 "\xEF\xBB\xBF{\"Array\": [{\"ID\": \"s\", \"Type\": 2, \"Path\": \"audio/s\"}]}");
-  Configs::LoadSound();
-  ASSERT_TRUE(Configs::TSounds().Contains("s"));
-  EXPECT_EQ(Configs::TSounds().At("s").Type, 2);
+  DesignData::LoadSound();
+  ASSERT_TRUE(DesignData::Sounds().Contains("s"));
+  EXPECT_EQ(DesignData::Sounds().At("s").Type, 2);
 }
 
 TEST(ConfigJson, GetJsonArrayReadsRecordsByName) {
-  const auto rows = Configs::GetJsonArray<TLife>(
+  const auto rows = DesignData::GetJsonArray<QueueOddsRow>(
       R"([{"ID": 3, "Number": {"coefficient": 1.5, "magnitude": 1}, "Percent": 7}, {}])");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].ID, 3);
@@ -218,7 +218,7 @@ TEST(ConfigJson, GetJsonArrayReadsRecordsByName) {
   EXPECT_EQ(rows[0].Percent, 7);
   EXPECT_EQ(rows[1].ID, 0);  // absent members keep their defaults
   EXPECT_EQ(rows[1].Number, BigNum(0));
-  EXPECT_TRUE(Configs::GetJsonArray<TLife>("nonsense").empty());
+  EXPECT_TRUE(DesignData::GetJsonArray<QueueOddsRow>("nonsense").empty());
 }
 
 }  // namespace

@@ -413,7 +413,7 @@ TEST(DesignSounds, EverySoundIdInTheSourceHasARow) {
 // Goals: every task and achievement chain in the data must be advanced by something in the code.
 
 // Integer constants of the source by name, then by the file stem that defines them
-// ("kMergeBlocks" -> {"TaskData": 100101, "AchiveData": 2}).
+// ("kMergeBlocks" -> {"DailyTasks": 100101, "AchievementProgress": 2}).
 std::map<std::string, std::map<std::string, std::set<long>>> SourceConstants() {
   std::map<std::string, std::map<std::string, std::set<long>>> constants;
   static const std::regex constant(R"(constexpr\s+[\w:]+\s+(\w+)\s*(?:=\s*|\{\s*)(\d+))");
@@ -425,8 +425,8 @@ std::map<std::string, std::map<std::string, std::set<long>>> SourceConstants() {
   return constants;
 }
 
-// The first arguments of the progress reports to owner ("TaskData" or "AchiveData"): literals and
-// constants, in the forms "TaskData::GetInstance().Add(x, ...)" and "store.Add(TaskData::kX, ...)".
+// The first arguments of the progress reports to owner ("DailyTasks" or "AchievementProgress"): literals and
+// constants, in the forms "DailyTasks::GetInstance().Add(x, ...)" and "store.Add(DailyTasks::kX, ...)".
 std::set<long> ReportedTypes(const std::string& owner) {
   const auto constants = SourceConstants();
   const std::regex viaOwner(owner + R"(\b[^;{}]*?(?:\.|->)Add\(\s*(?:(\w+)::)?(\w+))");
@@ -484,8 +484,8 @@ TEST_P(DesignGoals, EveryGoalInTheDataIsReportedByTheCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TasksAndAchievements, DesignGoals,
-                         testing::Values(GoalTable{"Task", "TaskData", "ID"},
-                                         GoalTable{"Achive", "AchiveData", "Type"}),
+                         testing::Values(GoalTable{"Task", "DailyTasks", "ID"},
+                                         GoalTable{"Achive", "AchievementProgress", "Type"}),
                          [](const testing::TestParamInfo<GoalTable>& goal) {
                            return goal.param.table;
                          });

@@ -8,7 +8,7 @@
 #include "ProgressFixture.h"
 #include "engine/Platform.h"
 #include "engine/Text.h"
-#include "progress/Configs.h"
+#include "progress/DesignData.h"
 #include "progress/LanguageManager.h"
 #include "progress/StoredKeys.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 class LanguageTest : public ProgressWorld {
  protected:
-  LanguageTest() { Configs::LoadLanguage(); }
+  LanguageTest() { DesignData::LoadLanguage(); }
 
   void SetDevice(const std::string& code) {
     world->GetPlatform().HeadlessSystemOrNull()->SetDeviceLanguage(code);
@@ -33,8 +33,8 @@ class LanguageTest : public ProgressWorld {
     return text;
   }
 
-  static std::string Text(const std::string& id, std::string TLanguage::*column) {
-    return Configs::TLanguages().Find(id)->*column;
+  static std::string Text(const std::string& id, std::string TextRow::*column) {
+    return DesignData::Texts().Find(id)->*column;
   }
 };
 
@@ -72,12 +72,12 @@ TEST_F(LanguageTest, DeviceLanguageDecidesWhileNothingIsStored) {
 TEST_F(LanguageTest, EachLanguageShowsItsColumn) {
   struct Case {
     int32_t code;
-    std::string TLanguage::*column;
+    std::string TextRow::*column;
   };
   const Case cases[] = {
-      {6, &TLanguage::L_ZH_CN},  {10, &TLanguage::L_EN},    {20, &TLanguage::L_ID},
-      {22, &TLanguage::L_JP},    {28, &TLanguage::L_PT},    {30, &TLanguage::L_RU},
-      {40, &TLanguage::L_ZH_CN}, {41, &TLanguage::L_ZH_CN}, {99, &TLanguage::L_EN},
+      {6, &TextRow::L_ZH_CN},  {10, &TextRow::L_EN},    {20, &TextRow::L_ID},
+      {22, &TextRow::L_JP},    {28, &TextRow::L_PT},    {30, &TextRow::L_RU},
+      {40, &TextRow::L_ZH_CN}, {41, &TextRow::L_ZH_CN}, {99, &TextRow::L_EN},
   };
   for (const Case& c : cases) {
     Language::GetInstance().Set(c.code);
@@ -97,13 +97,13 @@ TEST_F(LanguageTest, PortugueseDeviceStartsInEnglishAndThePopupChoiceSwitchesEve
   SetDevice("pt");
   engine::Text* play = MakeLabel("TXT_NO_10001");
   engine::Text* score = MakeLabel("TXT_NO_10009", ":");
-  EXPECT_EQ(play->GetText(), Text("TXT_NO_10001", &TLanguage::L_EN));
-  EXPECT_EQ(score->GetText(), Text("TXT_NO_10009", &TLanguage::L_EN) + ":");
+  EXPECT_EQ(play->GetText(), Text("TXT_NO_10001", &TextRow::L_EN));
+  EXPECT_EQ(score->GetText(), Text("TXT_NO_10009", &TextRow::L_EN) + ":");
   EXPECT_EQ(play->GetFont(), "font/TiltWarp-Regular");
 
   Language::GetInstance().Set(Language::kPortuguese);
-  EXPECT_EQ(play->GetText(), Text("TXT_NO_10001", &TLanguage::L_PT));
-  EXPECT_EQ(score->GetText(), Text("TXT_NO_10009", &TLanguage::L_PT) + ":");
+  EXPECT_EQ(play->GetText(), Text("TXT_NO_10001", &TextRow::L_PT));
+  EXPECT_EQ(score->GetText(), Text("TXT_NO_10009", &TextRow::L_PT) + ":");
   EXPECT_EQ(Prefs().GetInt(StoredKeys::LanguageId, 0), Language::kPortuguese);
 
   // After a restart the game shows English again while the choice stays stored.
@@ -116,7 +116,7 @@ TEST_F(LanguageTest, RussianSurvivesARestartWithItsLineSpacing) {
   Language::GetInstance().Set(Language::kRussian);
   Language::GetInstance().Init();  // the next start
   engine::Text* label = MakeLabel("TXT_NO_10008");
-  EXPECT_EQ(label->GetText(), Text("TXT_NO_10008", &TLanguage::L_RU));
+  EXPECT_EQ(label->GetText(), Text("TXT_NO_10008", &TextRow::L_RU));
   EXPECT_FLOAT_EQ(label->GetLineSpacing(), 0.8f);
 
   Language::GetInstance().Set(Language::kEnglish);
@@ -127,13 +127,13 @@ TEST_F(LanguageTest, SetTextShowsAnotherIdAndADestroyedLabelIsLeftAlone) {
   engine::Text* label = MakeLabel("TXT_NO_10001");
   auto* language = label->GetComponent<LanguageComponent>();
   language->SetText("TXT_NO_10016");
-  EXPECT_EQ(label->GetText(), Text("TXT_NO_10016", &TLanguage::L_EN));
+  EXPECT_EQ(label->GetText(), Text("TXT_NO_10016", &TextRow::L_EN));
 
   engine::Text* other = MakeLabel("TXT_NO_10017");
   label->GetNode()->Destroy();
   world->Frame(1.0 / 60);
   Language::GetInstance().Set(Language::kJapanese);  // must not reach the destroyed label
-  EXPECT_EQ(other->GetText(), Text("TXT_NO_10017", &TLanguage::L_JP));
+  EXPECT_EQ(other->GetText(), Text("TXT_NO_10017", &TextRow::L_JP));
 }
 
 TEST_F(LanguageTest, ADisabledLabelKeepsItsPlainText) {

@@ -11,22 +11,22 @@
 #include <vector>
 
 #include "ProgressFixture.h"
-#include "progress/AchiveData.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
-#include "progress/GlobalEventHandle.h"
-#include "progress/GlobalTimer.h"
+#include "progress/AchievementProgress.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
+#include "progress/EventHub.h"
+#include "progress/DayChangeTimer.h"
 #include "progress/ProgressHooks.h"
-#include "progress/StaticsAndConstants.h"
+#include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
-#include "progress/TaskData.h"
+#include "progress/DailyTasks.h"
 
 namespace {
 
 class Profile : public ProgressWorld {
  protected:
   Profile() { Start(); }
-  GM& gm = GM::GetInstance();
+  PlayerProfile& gm = PlayerProfile::GetInstance();
 };
 
 // What every reader of the profile gives on a store that was never written.
@@ -42,40 +42,40 @@ std::string Text(bool value) {
 
 TEST_F(Profile, FreshInstallReadsEveryDefault) {
   const std::vector<DefaultCase> cases = {
-      {"gems", [] { return std::to_string(GM::GetInstance().diamond); }, "500"},
-      {"level", [] { return std::to_string(GM::GetInstance().lv); }, "1"},
-      {"experience", [] { return std::to_string(GM::GetInstance().exp); }, "0"},
-      {"skin in use", [] { return std::to_string(GM::GetInstance().m_skinID); }, "1"},
-      {"game in progress", [] { return std::to_string(GM::GetInstance().m_gameId); }, "0"},
+      {"gems", [] { return std::to_string(PlayerProfile::GetInstance().diamond); }, "500"},
+      {"level", [] { return std::to_string(PlayerProfile::GetInstance().lv); }, "1"},
+      {"experience", [] { return std::to_string(PlayerProfile::GetInstance().exp); }, "0"},
+      {"skin in use", [] { return std::to_string(PlayerProfile::GetInstance().m_skinID); }, "1"},
+      {"game in progress", [] { return std::to_string(PlayerProfile::GetInstance().m_gameId); }, "0"},
       {"skin list",
        [] {
-         auto s = GM::GetInstance().GetSkinData();
+         auto s = PlayerProfile::GetInstance().GetSkinData();
          return std::to_string(s.at(0)) + "," + std::to_string(s.at(1));
        },
        "0,1"},
       {"skin 2 trial start (none: now)",
-       [] { return GM::GetInstance().GetSkinFreeTime(2).FormatDate(); }, "2026-03-10"},
-      {"first game", [] { return Text(GM::GetInstance().isFirstGame()); }, "true"},
-      {"first finished games", [] { return Text(GM::GetInstance().IsFirstFinishGame()); }, "true"},
-      {"share reward due", [] { return Text(GM::GetInstance().isFirstShare()); }, "true"},
-      {"saved game", [] { return Text(GM::GetInstance().isSavedGame()); }, "false"},
-      {"saved board", [] { return GM::GetInstance().GetSavedGameMap(); }, ""},
-      {"saved queue", [] { return GM::GetInstance().GetSavedLife(); }, ""},
-      {"score", [] { return GM::GetInstance().GetScore(2).ToString(); }, "0"},
-      {"best score", [] { return GM::GetInstance().GetScoreRecord(2).ToString(); }, "0"},
+       [] { return PlayerProfile::GetInstance().GetSkinFreeTime(2).FormatDate(); }, "2026-03-10"},
+      {"first game", [] { return Text(PlayerProfile::GetInstance().isFirstGame()); }, "true"},
+      {"first finished games", [] { return Text(PlayerProfile::GetInstance().IsFirstFinishGame()); }, "true"},
+      {"share reward due", [] { return Text(PlayerProfile::GetInstance().isFirstShare()); }, "true"},
+      {"saved game", [] { return Text(PlayerProfile::GetInstance().isSavedGame()); }, "false"},
+      {"saved board", [] { return PlayerProfile::GetInstance().GetSavedGameMap(); }, ""},
+      {"saved queue", [] { return PlayerProfile::GetInstance().GetSavedQueue(); }, ""},
+      {"score", [] { return PlayerProfile::GetInstance().GetScore(2).ToString(); }, "0"},
+      {"best score", [] { return PlayerProfile::GetInstance().GetScoreRecord(2).ToString(); }, "0"},
       {"new block reward",
-       [] { return std::to_string(StaticsAndConstants::NewBlockCreatedReward()); }, "30"},
+       [] { return std::to_string(StoredFlags::NewBlockCreatedReward()); }, "30"},
       {"double price",
-       [] { return std::to_string(StaticsAndConstants::DoubleHighestBlockPrice()); }, "150"},
-      {"highest in map", [] { return StaticsAndConstants::HighestNumberInMap(); }, "2"},
-      {"lowest generated", [] { return StaticsAndConstants::LowestGeneratedNumber(); }, "2"},
-      {"rate button used", [] { return Text(StaticsAndConstants::IsRateUsClicked()); }, "false"},
+       [] { return std::to_string(StoredFlags::DoubleHighestBlockPrice()); }, "150"},
+      {"highest in map", [] { return StoredFlags::HighestNumberInMap(); }, "2"},
+      {"lowest generated", [] { return StoredFlags::LowestGeneratedNumber(); }, "2"},
+      {"rate button used", [] { return Text(StoredFlags::IsRateUsClicked()); }, "false"},
       {"reward ad kind",
-       [] { return std::to_string(static_cast<int>(StaticsAndConstants::rewardAdType())); }, "0"},
-      {"full-screen ad", [] { return Text(StaticsAndConstants::isShowingFullScreenContent()); },
+       [] { return std::to_string(static_cast<int>(StoredFlags::rewardAdType())); }, "0"},
+      {"full-screen ad", [] { return Text(StoredFlags::isShowingFullScreenContent()); },
        "false"},
-      {"on the menu", [] { return Text(GM::GetInstance().isMenu); }, "true"},
-      {"new user", [] { return Text(GM::GetInstance().IsNewUser()); }, "true"},
+      {"on the menu", [] { return Text(PlayerProfile::GetInstance().isMenu); }, "true"},
+      {"new user", [] { return Text(PlayerProfile::GetInstance().IsNewUser()); }, "true"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.read(), c.expected) << c.what;
@@ -84,19 +84,19 @@ TEST_F(Profile, FreshInstallReadsEveryDefault) {
   // profile until something changes.
   EXPECT_EQ(Prefs().GetString(StoredKeys::InitTime), "2026-03-10");
   EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-10");
-  EXPECT_FALSE(Prefs().HasKey(StoredKeys::Diamond));
+  EXPECT_FALSE(Prefs().HasKey(StoredKeys::Gems));
 }
 
 TEST_F(Profile, KeyTableHoldsTheDefaultsTheReadersUse) {
   const std::vector<std::pair<const char*, std::string>> expected = {
-      {StoredKeys::Diamond, "500"},      {StoredKeys::Lv, "1"},
+      {StoredKeys::Gems, "500"},      {StoredKeys::Lv, "1"},
       {StoredKeys::SkinData, "0,1"},     {StoredKeys::SkinFreeTime, "-1,-1"},
       {StoredKeys::OldScore, "0,0,0"},   {StoredKeys::RecordScore, "0,0,0"},
       {StoredKeys::HighestNumber, "0"},  {StoredKeys::HighestNuminMap, "2"},
       {StoredKeys::LowestNumber, "2"},   {StoredKeys::Timer, "-1"},
       {StoredKeys::InitTime, "-1"},      {StoredKeys::Music, "1"},
       {StoredKeys::SignData, "-1"},      {StoredKeys::NewBlockCreatedReward, "30"},
-      {StoredKeys::PreVedioTime, "nil"}, {StoredKeys::DoubleHighestBlockPrice, "150"},
+      {StoredKeys::PreviousVideoTime, "nil"}, {StoredKeys::DoubleHighestBlockPrice, "150"},
   };
   for (const auto& [key, value] : expected) {
     const StoredKeys::Info* info = StoredKeys::Find(key);
@@ -111,7 +111,7 @@ TEST_F(Profile, KeyTableHoldsTheDefaultsTheReadersUse) {
 }
 
 TEST_F(Profile, ClearingTheStoreAndInitAgainRestoresTheDefaults) {
-  gm.AddDiamond(40, false, AnimGemPosition::Center);
+  gm.AddGems(40, false, AnimGemPosition::Center);
   gm.SetLocalSkinID(2);
   ASSERT_TRUE(Prefs().DeleteAll());
   gm.Init();
@@ -124,38 +124,38 @@ TEST_F(Profile, ClearingTheStoreAndInitAgainRestoresTheDefaults) {
 
 TEST_F(Profile, AddingGemsStoresTheBalanceAndTellsTheHomeScreen) {
   std::vector<std::tuple<int, bool, int, AnimGemPosition>> raised;
-  GlobalEventHandle::GetDiamondHandle().Add(
+  EventHub::GemsGained().Add(
       [&](int32_t n, bool ani, int32_t forAnim, AnimGemPosition pos) {
         raised.emplace_back(n, ani, forAnim, pos);
       });
-  EXPECT_EQ(gm.AddDiamond(25, true, AnimGemPosition::Custom), 525);
-  EXPECT_EQ(Prefs().GetInt(StoredKeys::Diamond), 525);
+  EXPECT_EQ(gm.AddGems(25, true, AnimGemPosition::Custom), 525);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 525);
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0], std::make_tuple(25, true, 25, AnimGemPosition::Custom));
 }
 
 TEST_F(Profile, SpendingGemsAndShortage) {
   std::vector<int> spent;
-  GlobalEventHandle::ConsumeDiamondHandle().Add([&](int32_t n) { spent.push_back(n); });
-  gm.ConsumeGEM(400);
+  EventHub::GemsSpent().Add([&](int32_t n) { spent.push_back(n); });
+  gm.SpendGems(400);
   EXPECT_EQ(gm.diamond, 100);
-  EXPECT_EQ(Prefs().GetInt(StoredKeys::Diamond), 100);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 100);
   EXPECT_EQ(spent, std::vector<int>{400});
 
   EXPECT_TRUE(gm.isFullGEM(100));  // exactly the price is enough
   EXPECT_FALSE(gm.isFullGEM(101));
-  gm.ConsumeGEM(1);
+  gm.SpendGems(1);
   EXPECT_FALSE(gm.isFullGEM(100));
   EXPECT_EQ(gm.diamond, 99);
 
   // Reading the profile again gives the spent balance.
-  GM::GetInstance().LoadLocalData();
-  EXPECT_EQ(GM::GetInstance().diamond, 99);
+  PlayerProfile::GetInstance().LoadLocalData();
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 99);
 }
 
 TEST_F(Profile, GemBalanceSaturatesInsteadOfWrapping) {
-  gm.AddDiamond(2'147'483'000, false, AnimGemPosition::Center);
-  gm.AddDiamond(10'000, false, AnimGemPosition::Center);
+  gm.AddGems(2'147'483'000, false, AnimGemPosition::Center);
+  gm.AddGems(10'000, false, AnimGemPosition::Center);
   EXPECT_EQ(gm.diamond, 2'147'483'647);
 }
 
@@ -175,11 +175,11 @@ class Experience : public Profile, public ::testing::WithParamInterface<ExpCase>
  protected:
   Experience() {
     // Levels 1..3 need 40, 70, 90; 4..118 need 100; 119 needs 100 and the top level 200.
-    auto& rows = Configs::TPlayers();
+    auto& rows = DesignData::Levels();
     rows.Clear();
     for (int l = 1; l <= 120; ++l) {
       const int need = l == 1 ? 40 : l == 2 ? 70 : l == 3 ? 90 : l == 120 ? 200 : 100;
-      rows.Set(std::to_string(l), TPlayer{l, l, need, 10});
+      rows.Set(std::to_string(l), LevelRow{l, l, need, 10});
     }
   }
 };
@@ -189,8 +189,8 @@ TEST_P(Experience, AddExpAppliesLevelUpsWithCarryAndTheCap) {
   gm.lv = c.startLv;
   gm.exp = c.startExp;
   std::vector<bool> events;
-  GlobalEventHandle::AddExpHandle().Add([&](bool up) { events.push_back(up); });
-  const BigNum levelProgress = AchiveData::GetInstance().Get(AchiveData::kLevel).value;
+  EventHub::AddExpHandle().Add([&](bool up) { events.push_back(up); });
+  const BigNum levelProgress = AchievementProgress::GetInstance().Get(AchievementProgress::kLevel).value;
 
   EXPECT_EQ(gm.AddExp(c.add), c.levelUp);
   EXPECT_EQ(gm.lv, c.lv);
@@ -206,7 +206,7 @@ TEST_P(Experience, AddExpAppliesLevelUpsWithCarryAndTheCap) {
   }
   // One step of the level chain per level gained.
   const int gained = c.lv - std::min(c.startLv, 120);
-  EXPECT_EQ(AchiveData::GetInstance().Get(AchiveData::kLevel).value,
+  EXPECT_EQ(AchievementProgress::GetInstance().Get(AchievementProgress::kLevel).value,
             levelProgress + BigNum(gained));
 }
 
@@ -230,17 +230,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Profile, LevelRowsNeedingNoExperienceCannotClimbForever) {
-  auto& rows = Configs::TPlayers();
+  auto& rows = DesignData::Levels();
   rows.Clear();
   for (int l = 1; l <= 120; ++l)
-    rows.Set(std::to_string(l), TPlayer{l, l, 0, 0});
+    rows.Set(std::to_string(l), LevelRow{l, l, 0, 0});
   EXPECT_TRUE(gm.AddExp(5));
   EXPECT_EQ(gm.lv, 120);
   EXPECT_EQ(gm.exp, 0);
 }
 
 TEST_F(Profile, LevelWithoutARowGainsNothing) {
-  Configs::TPlayers().Clear();
+  DesignData::Levels().Clear();
   EXPECT_FALSE(gm.AddExp(1000));
   EXPECT_EQ(gm.lv, 1);
   EXPECT_EQ(gm.exp, 1000);
@@ -250,10 +250,10 @@ TEST_F(Profile, RealLevelTableClimbsToTheTop) {
   // The shipped table: enough experience for every level ends at 120 with a full bar at most.
   EXPECT_TRUE(gm.AddExp(100'000'000));
   EXPECT_EQ(gm.lv, 120);
-  ASSERT_NE(Configs::TPlayers().Find(120), nullptr);
-  EXPECT_LE(gm.exp, Configs::TPlayers().Find(120)->Exp);
+  ASSERT_NE(DesignData::Levels().Find(120), nullptr);
+  EXPECT_LE(gm.exp, DesignData::Levels().Find(120)->Exp);
   EXPECT_FALSE(gm.AddExp(100'000'000));
-  EXPECT_EQ(gm.exp, Configs::TPlayers().Find(120)->Exp);
+  EXPECT_EQ(gm.exp, DesignData::Levels().Find(120)->Exp);
 }
 
 // --- flags and counters
@@ -290,21 +290,21 @@ TEST_F(Profile, InstallDateIsKeptAndNewUserEndsNextDay) {
 
 TEST_F(Profile, BoolAccessorsReadOnlyOneAsTrue) {
   Prefs().SetInt("SomeFlag", 2);
-  EXPECT_FALSE(StaticsAndConstants::GetBool("SomeFlag", true));
-  EXPECT_TRUE(StaticsAndConstants::GetBool("Absent", true));
-  EXPECT_TRUE(StaticsAndConstants::SetBool("SomeFlag", true));
+  EXPECT_FALSE(StoredFlags::GetBool("SomeFlag", true));
+  EXPECT_TRUE(StoredFlags::GetBool("Absent", true));
+  EXPECT_TRUE(StoredFlags::SetBool("SomeFlag", true));
   EXPECT_EQ(Prefs().GetInt("SomeFlag"), 1);
-  StaticsAndConstants::IsRateUsClicked(true);
-  EXPECT_TRUE(StaticsAndConstants::IsRateUsClicked());
+  StoredFlags::IsRateUsClicked(true);
+  EXPECT_TRUE(StoredFlags::IsRateUsClicked());
 }
 
 // --- skins
 
 TEST_F(Profile, ChoosingASkinRedrawsEverySkinnedElement) {
   int redraws = 0;
-  GlobalEventHandle::DoTransiformSkin().Add([&] {
+  EventHub::DoTransiformSkin().Add([&] {
     ++redraws;
-    EXPECT_EQ(GM::GetInstance().m_skinID, 2);  // listeners see the new skin
+    EXPECT_EQ(PlayerProfile::GetInstance().m_skinID, 2);  // listeners see the new skin
   });
   gm.SetLocalSkinID(2);
   EXPECT_EQ(redraws, 1);
@@ -327,7 +327,7 @@ TEST_F(Profile, SkinTrialEndsAtTheFirstRolloverFourDaysAfterItsStart) {
   gm.SetSkinData(2, static_cast<int>(SkinStatus::OnTrial));
   gm.SetSkinFreeTime(2, clock.Now());
   gm.SetLocalSkinID(2);
-  GlobalTimer& timer = GlobalTimer::GetInstance();
+  DayChangeTimer& timer = DayChangeTimer::GetInstance();
   for (int day = 1; day <= 3; ++day) {
     clock.Set(At(2026, 3, 10 + day, 0, 0, 5));
     timer.Update();
@@ -365,7 +365,7 @@ TEST_F(Profile, ScoreTextsKeepOnePiecePerGame) {
 
 TEST_F(Profile, BestScoreOnlyGrowsAndAnnouncesEachRise) {
   std::vector<std::vector<std::string>> raised;
-  GlobalEventHandle::OnRefreshMaxScoreHandle().Add(
+  EventHub::OnRefreshMaxScoreHandle().Add(
       [&](const std::vector<std::string>& pieces) { raised.push_back(pieces); });
   gm.SaveScoreRecord(2, BigNum(10));
   gm.SaveScoreRecord(2, BigNum(5));
@@ -380,7 +380,7 @@ TEST_F(Profile, SavedGameTextsAndId) {
   gm.SaveGame("board", "queue");
   gm.SaveGame("", "");  // empty texts never replace a saved game
   EXPECT_EQ(gm.GetSavedGameMap(), "board");
-  EXPECT_EQ(gm.GetSavedLife(), "queue");
+  EXPECT_EQ(gm.GetSavedQueue(), "queue");
   gm.SetSavedGameID(2);
   EXPECT_TRUE(gm.isSavedGame());
   EXPECT_EQ(gm.m_gameId, 2);
@@ -389,18 +389,18 @@ TEST_F(Profile, SavedGameTextsAndId) {
 }
 
 TEST_F(Profile, NewGameClearsTheHighestNumberButKeepsACompletedStep) {
-  AchiveData& achives = AchiveData::GetInstance();
-  const TAchive* first = Configs::TAchives().Find(achives.Get(AchiveData::kHighestBlock).key);
+  AchievementProgress& achievements = AchievementProgress::GetInstance();
+  const AchievementRow* first = DesignData::Achievements().Find(achievements.Get(AchievementProgress::kHighestBlock).key);
   ASSERT_NE(first, nullptr);
-  achives.Add(AchiveData::kHighestBlock, first->Value, false);
-  ASSERT_TRUE(achives.isFinised(AchiveData::kHighestBlock));
+  achievements.Add(AchievementProgress::kHighestBlock, first->Value, false);
+  ASSERT_TRUE(achievements.isFinised(AchievementProgress::kHighestBlock));
   Prefs().SetString(StoredKeys::HighestNumber, "1.024K");
   int boardResets = 0;
   ProgressHooks::Get().resetBoardHighest = [&] { ++boardResets; };
 
   gm.ResetToNewGame();
-  EXPECT_EQ(achives.Get(AchiveData::kHighestBlock).value, BigNum(0));
-  EXPECT_TRUE(achives.isFinised(AchiveData::kHighestBlock));
+  EXPECT_EQ(achievements.Get(AchievementProgress::kHighestBlock).value, BigNum(0));
+  EXPECT_TRUE(achievements.isFinised(AchievementProgress::kHighestBlock));
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "0");
   EXPECT_EQ(boardResets, 1);
 }
@@ -416,31 +416,31 @@ TEST(ProfileRestart, EverythingReportedSurvivesTheNextStart) {
     options.prefsPath = path;
     auto w = std::make_unique<engine::World>(std::move(options));
     clock.Install(w->GetClock());
-    Configs::LoadConfig();
-    GM::GetInstance().Init();
-    AchiveData::Initialize();
-    TaskData::Initialize();
-    GlobalTimer::Initialize();
+    DesignData::LoadConfig();
+    PlayerProfile::GetInstance().Init();
+    AchievementProgress::Initialize();
+    DailyTasks::Initialize();
+    DayChangeTimer::Initialize();
     return w;
   };
   {
     auto w = startWorld();
-    GM::GetInstance().AddDiamond(12, false, AnimGemPosition::Center);
-    GM::GetInstance().AddExp(Configs::TPlayers().Find(1)->Exp + 3);
-    TaskData::GetInstance().Add(TaskData::kMergeBlocks, BigNum(4), true);
-    AchiveData::GetInstance().Add(AchiveData::kMergeBlocks, BigNum(4), true);
-    GM::GetInstance().SetLocalSkinID(2);
+    PlayerProfile::GetInstance().AddGems(12, false, AnimGemPosition::Center);
+    PlayerProfile::GetInstance().AddExp(DesignData::Levels().Find(1)->Exp + 3);
+    DailyTasks::GetInstance().Add(DailyTasks::kMergeBlocks, BigNum(4), true);
+    AchievementProgress::GetInstance().Add(AchievementProgress::kMergeBlocks, BigNum(4), true);
+    PlayerProfile::GetInstance().SetLocalSkinID(2);
   }
   {
     auto w = startWorld();
-    GM& gm = GM::GetInstance();
+    PlayerProfile& gm = PlayerProfile::GetInstance();
     EXPECT_EQ(gm.diamond, 512);
     EXPECT_EQ(gm.lv, 2);
     EXPECT_EQ(gm.exp, 3);
     EXPECT_EQ(gm.m_skinID, 2);
-    EXPECT_EQ(TaskData::GetInstance().Get(TaskData::kMergeBlocks).value, BigNum(4));
-    EXPECT_EQ(AchiveData::GetInstance().Get(AchiveData::kMergeBlocks).value, BigNum(4));
-    EXPECT_EQ(AchiveData::GetInstance().Get(AchiveData::kLevel).value, BigNum(2));
+    EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kMergeBlocks).value, BigNum(4));
+    EXPECT_EQ(AchievementProgress::GetInstance().Get(AchievementProgress::kMergeBlocks).value, BigNum(4));
+    EXPECT_EQ(AchievementProgress::GetInstance().Get(AchievementProgress::kLevel).value, BigNum(2));
   }
   std::filesystem::remove(path);
   std::filesystem::remove(path + "-wal");
@@ -453,25 +453,25 @@ struct DamageCase {
   const char* what;
   const char* key;
   const char* stored;  // as text
-  std::function<void(GM&, engine::PrefStore&)> check;
+  std::function<void(PlayerProfile&, engine::PrefStore&)> check;
 };
 
 class DamagedStore : public ProgressWorld, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedStore, FallsBackWithoutLosingTheRest) {
   const DamageCase& c = GetParam();
-  Prefs().SetInt(StoredKeys::Diamond, 321);
+  Prefs().SetInt(StoredKeys::Gems, 321);
   Prefs().SetString(StoredKeys::RecordScore, "0,50,0");
   Prefs().SetString(c.key, c.stored);
   {
     LogRecorder log;
     Start();
-    GM& gm = GM::GetInstance();
+    PlayerProfile& gm = PlayerProfile::GetInstance();
     c.check(gm, Prefs());
-    GlobalTimer::GetInstance().Update();
+    DayChangeTimer::GetInstance().Update();
   }
-  GM& gm = GM::GetInstance();
-  if (std::string(c.key) != StoredKeys::Diamond) {
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  if (std::string(c.key) != StoredKeys::Gems) {
     EXPECT_EQ(gm.diamond, 321) << c.what;
   }
   if (std::string(c.key) != StoredKeys::RecordScore) {
@@ -482,55 +482,55 @@ TEST_P(DamagedStore, FallsBackWithoutLosingTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, DamagedStore,
     ::testing::Values(DamageCase{"install date", StoredKeys::InitTime, "20x6-03-10",
-                                 [](GM& gm, engine::PrefStore& prefs) {
+                                 [](PlayerProfile& gm, engine::PrefStore& prefs) {
                                    EXPECT_EQ(prefs.GetString(StoredKeys::InitTime), "2026-03-10");
                                    EXPECT_TRUE(gm.IsNewUser());
                                  }},
                       DamageCase{"impossible install date", StoredKeys::InitTime, "2026-02-30",
-                                 [](GM&, engine::PrefStore& prefs) {
+                                 [](PlayerProfile&, engine::PrefStore& prefs) {
                                    EXPECT_EQ(prefs.GetString(StoredKeys::InitTime), "2026-03-10");
                                  }},
                       DamageCase{"skin status", StoredKeys::SkinData, "0,x",
-                                 [](GM& gm, engine::PrefStore&) {
+                                 [](PlayerProfile& gm, engine::PrefStore&) {
                                    EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));
                                  }},
                       DamageCase{"short skin list", StoredKeys::SkinData, "0",
-                                 [](GM& gm, engine::PrefStore& prefs) {
+                                 [](PlayerProfile& gm, engine::PrefStore& prefs) {
                                    EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));
                                    gm.SetSkinData(2, 0);
                                    EXPECT_EQ(prefs.GetString(StoredKeys::SkinData), "0,0");
                                  }},
                       DamageCase{"trial date", StoredKeys::SkinFreeTime, "-1,yesterday",
-                                 [](GM& gm, engine::PrefStore&) {
+                                 [](PlayerProfile& gm, engine::PrefStore&) {
                                    EXPECT_EQ(gm.GetSkinFreeTime(2).FormatDate(), "2026-03-10");
                                  }},
                       DamageCase{"score text", StoredKeys::OldScore, "0,1.5.5,0",
-                                 [](GM& gm, engine::PrefStore& prefs) {
+                                 [](PlayerProfile& gm, engine::PrefStore& prefs) {
                                    EXPECT_EQ(gm.GetScore(2), BigNum(0));
                                    gm.SaveScore(2, BigNum(7));
                                    EXPECT_EQ(prefs.GetString(StoredKeys::OldScore), "0,7,0");
                                  }},
                       DamageCase{"short score text", StoredKeys::OldScore, "",
-                                 [](GM& gm, engine::PrefStore& prefs) {
+                                 [](PlayerProfile& gm, engine::PrefStore& prefs) {
                                    EXPECT_EQ(gm.GetScore(2), BigNum(0));
                                    gm.SaveScore(2, BigNum(7));
                                    EXPECT_EQ(prefs.GetString(StoredKeys::OldScore), "0,7,0");
                                  }},
                       DamageCase{"best score text", StoredKeys::RecordScore, "zz,??",
-                                 [](GM& gm, engine::PrefStore& prefs) {
+                                 [](PlayerProfile& gm, engine::PrefStore& prefs) {
                                    EXPECT_EQ(gm.GetScoreRecord(2), BigNum(0));
                                    gm.SaveScoreRecord(2, BigNum(9));
                                    EXPECT_EQ(prefs.GetString(StoredKeys::RecordScore), "0,9,0");
                                  }},
                       DamageCase{"date of the last change of day", StoredKeys::Timer, "2026/03/09",
-                                 [](GM&, engine::PrefStore& prefs) {
+                                 [](PlayerProfile&, engine::PrefStore& prefs) {
                                    // Counted from now: no change of day, and today's date is stored
                                    // again.
                                    EXPECT_EQ(prefs.GetString(StoredKeys::Timer), "2026-03-10");
                                  }},
                       DamageCase{"task record", "LocalData_Task_100101", "-1,abc,100101",
-                                 [](GM&, engine::PrefStore& prefs) {
-                                   const LocalData task = TaskData::GetInstance().Get(100101);
+                                 [](PlayerProfile&, engine::PrefStore& prefs) {
+                                   const ProgressRecord task = DailyTasks::GetInstance().Get(100101);
                                    EXPECT_EQ(task.type, -1);
                                    EXPECT_EQ(task.status, -1);
                                    EXPECT_EQ(task.value, BigNum(0));
@@ -538,10 +538,10 @@ INSTANTIATE_TEST_SUITE_P(
                                              "-1,0,100101,-1");
                                  }},
                       DamageCase{"achievement record", "LocalData_Achive_1", "1,2,,-1",
-                                 [](GM&, engine::PrefStore&) {
-                                   const LocalData chain = AchiveData::GetInstance().Get(1);
+                                 [](PlayerProfile&, engine::PrefStore&) {
+                                   const ProgressRecord chain = AchievementProgress::GetInstance().Get(1);
                                    EXPECT_EQ(chain.value, BigNum(1));
-                                   EXPECT_EQ(chain.key, Configs::TAchives().begin()->second.ID);
+                                   EXPECT_EQ(chain.key, DesignData::Achievements().begin()->second.ID);
                                  }}),
     [](const auto& p) {
       std::string name = p.param.what;
@@ -553,9 +553,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgressWorld, DamagedLevelAndSkinNumbersFallBack) {
   Prefs().SetInt(StoredKeys::Lv, 0);
   Prefs().SetInt(StoredKeys::SkinID, 7);
-  Prefs().SetInt(StoredKeys::Diamond, 42);
+  Prefs().SetInt(StoredKeys::Gems, 42);
   Start();
-  GM& gm = GM::GetInstance();
+  PlayerProfile& gm = PlayerProfile::GetInstance();
   EXPECT_EQ(gm.lv, 1);
   EXPECT_EQ(gm.m_skinID, 1);
   EXPECT_EQ(gm.diamond, 42);

@@ -1,15 +1,15 @@
 #include "ProgressFixture.h"
 
-#include "progress/AchiveData.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
-#include "progress/GlobalTimer.h"
-#include "progress/TaskData.h"
+#include "progress/AchievementProgress.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
+#include "progress/DayChangeTimer.h"
+#include "progress/DailyTasks.h"
 
 void ProgressWorld::Start() {
-  Configs::LoadConfig();
-  GM::GetInstance().Init();
-  AchiveData::Initialize();
-  TaskData::Initialize();
-  GlobalTimer::Initialize();
+  DesignData::LoadConfig();
+  PlayerProfile::GetInstance().Init();
+  AchievementProgress::Initialize();
+  DailyTasks::Initialize();
+  DayChangeTimer::Initialize();
 }

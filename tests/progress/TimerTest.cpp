@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ProgressFixture.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
-#include "progress/GlobalEventHandle.h"
-#include "progress/GlobalTimer.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
+#include "progress/EventHub.h"
+#include "progress/DayChangeTimer.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
-#include "progress/TaskData.h"
+#include "progress/DailyTasks.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ class DayChange : public ProgressWorld {
  protected:
   // Counts changes of day through the timer's own event.
   void Watch() {
-    GlobalTimer::GetInstance().RefreshHandle.Add([this] { ++changes; });
+    DayChangeTimer::GetInstance().RefreshHandle.Add([this] { ++changes; });
   }
   // One frame of the start-up object.
-  void Frame() { GlobalTimer::GetInstance().Update(); }
+  void Frame() { DayChangeTimer::GetInstance().Update(); }
 
   int changes = 0;
 };
@@ -36,7 +36,7 @@ TEST_F(DayChange, SameDayStartsDoNothing) {
   clock.Set(At(2026, 3, 10, 23, 59, 59));
   Frame();
   // A second start the same day.
-  GlobalTimer::Initialize();
+  DayChangeTimer::Initialize();
   Frame();
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-10");
@@ -48,11 +48,11 @@ TEST_F(DayChange, StartOnALaterDayChangesOnceHoweverManyDaysWereMissed) {
   Watch();
   // Start-up stores today at once but compares with the older date on the first frame.
   EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-10");
-  EXPECT_EQ(GlobalTimer::GetInstance().m_saveTimer, At(2026, 3, 5));
+  EXPECT_EQ(DayChangeTimer::GetInstance().m_saveTimer, At(2026, 3, 5));
   Frame();
   Frame();
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(GlobalTimer::GetInstance().m_saveTimer, clock.Now());
+  EXPECT_EQ(DayChangeTimer::GetInstance().m_saveTimer, clock.Now());
 }
 
 TEST_F(DayChange, RunningGameChangesAtMidnightThenEvery24Hours) {
@@ -110,53 +110,53 @@ TEST_F(DayChange, ClockSetBackByADayOrMoreChangesTheDay) {
 TEST_F(DayChange, DailyResetsRunInTheirFixedOrder) {
   Prefs().SetString(StoredKeys::Timer, "2026-03-09");
   Start();
-  GM& gm = GM::GetInstance();
-  TaskData& tasks = TaskData::GetInstance();
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  DailyTasks& tasks = DailyTasks::GetInstance();
   gm.ResetFirstShare(1);  // today's share was paid
-  tasks.Add(TaskData::kDropNumbers, BigNum(7), true);
+  tasks.Add(DailyTasks::kDropNumbers, BigNum(7), true);
 
   std::vector<std::string> order;
   ProgressHooks& hooks = ProgressHooks::Get();
   hooks.adsUpdate = [&] { order.push_back("ads"); };
-  GlobalTimer::GetInstance().RefreshHandle.Add([&] {
+  DayChangeTimer::GetInstance().RefreshHandle.Add([&] {
     order.push_back("refresh");
     // Tasks were restarted and the new date stored before the task page hears of it.
-    EXPECT_EQ(TaskData::GetInstance().Get(TaskData::kDropNumbers).value, BigNum(0));
+    EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value, BigNum(0));
     EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-10");
   });
   hooks.runSerialDay = [&] { order.push_back("login"); };
   hooks.checkAllBadges = [&] {
     order.push_back("badges");
-    EXPECT_FALSE(GM::GetInstance().isFirstShare());  // the share flag is cleared last
+    EXPECT_FALSE(PlayerProfile::GetInstance().isFirstShare());  // the share flag is cleared last
   };
 
-  GlobalTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update();
   EXPECT_EQ(order, (std::vector<std::string>{"ads", "refresh", "login", "badges"}));
   EXPECT_TRUE(gm.isFirstShare());
 
   // Without a change of day only the ad manager's frame work runs.
   order.clear();
-  GlobalTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update();
   EXPECT_EQ(order, std::vector<std::string>{"ads"});
 }
 
 TEST_F(DayChange, EveryTaskRestartsIncludingCollectedOnes) {
   Prefs().SetString(StoredKeys::Timer, "2026-03-09");
   Start();
-  TaskData& tasks = TaskData::GetInstance();
-  ASSERT_NE(Configs::TTasks().Find(TaskData::kReachNumber), nullptr);
-  const BigNum target = Configs::TTasks().Find(TaskData::kReachNumber)->Value;
-  tasks.Add(TaskData::kReachNumber, target, false);
-  ASSERT_TRUE(tasks.Finish(TaskData::kReachNumber));
-  tasks.Add(TaskData::kMergeBlocks, BigNum(3), true);
+  DailyTasks& tasks = DailyTasks::GetInstance();
+  ASSERT_NE(DesignData::Tasks().Find(DailyTasks::kReachNumber), nullptr);
+  const BigNum target = DesignData::Tasks().Find(DailyTasks::kReachNumber)->Value;
+  tasks.Add(DailyTasks::kReachNumber, target, false);
+  ASSERT_TRUE(tasks.MarkReceived(DailyTasks::kReachNumber));
+  tasks.Add(DailyTasks::kMergeBlocks, BigNum(3), true);
 
-  GlobalTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update();
   for (const auto& [id, record] : tasks.tasks) {
     EXPECT_EQ(record.value, BigNum(0)) << id;
-    EXPECT_EQ(record.status, TaskData::TASK_STATUS_FINISHING) << id;
+    EXPECT_EQ(record.status, DailyTasks::TASK_STATUS_FINISHING) << id;
     EXPECT_EQ(Prefs().GetString("LocalData_Task_" + id), "-1,0," + id + ",-1");
   }
-  EXPECT_EQ(tasks.tasks.size(), Configs::TTasks().Size());
+  EXPECT_EQ(tasks.tasks.size(), DesignData::Tasks().Size());
 }
 
 TEST_F(DayChange, FirstStartOfAnInstallCountsItsDayFromThatMoment) {
@@ -173,13 +173,13 @@ TEST_F(DayChange, FirstStartOfAnInstallCountsItsDayFromThatMoment) {
 TEST_F(DayChange, ShareRewardIsDueAgainAfterTheRollover) {
   Prefs().SetString(StoredKeys::Timer, "2026-03-10");
   Start();
-  GM& gm = GM::GetInstance();
+  PlayerProfile& gm = PlayerProfile::GetInstance();
   gm.ResetFirstShare(1);
   clock.Set(At(2026, 3, 10, 22, 0));
-  GlobalTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update();
   EXPECT_FALSE(gm.isFirstShare());
   clock.Set(At(2026, 3, 11, 0, 5));
-  GlobalTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update();
   EXPECT_TRUE(gm.isFirstShare());
 }
 
@@ -193,7 +193,7 @@ TEST_F(DayChange, TimerWithoutInitializeStartsFromTheStoredDate) {
 TEST_F(DayChange, SubscribersSurviveASecondInitialize) {
   Start();
   Watch();
-  GlobalTimer::Initialize();
+  DayChangeTimer::Initialize();
   clock.Set(At(2026, 3, 11, 0, 1));
   Frame();
   EXPECT_EQ(changes, 1);
@@ -201,27 +201,27 @@ TEST_F(DayChange, SubscribersSurviveASecondInitialize) {
 
 TEST_F(ProgressWorld, EventHubRaisesInOrderAndStartsEmptyInEveryWorld) {
   std::vector<int> calls;
-  GlobalEventHandle::EmitRefreshTaskHandle(1);  // no listener: nothing happens
+  EventHub::EmitRefreshTaskHandle(1);  // no listener: nothing happens
   const auto first =
-      GlobalEventHandle::OnRefreshTaskHandle().Add([&](int32_t id) { calls.push_back(id); });
-  GlobalEventHandle::OnRefreshTaskHandle().Add([&](int32_t id) { calls.push_back(id * 10); });
-  GlobalEventHandle::EmitRefreshTaskHandle(3);
-  GlobalEventHandle::OnRefreshTaskHandle().Remove(first);
-  GlobalEventHandle::EmitRefreshTaskHandle(4);
+      EventHub::OnRefreshTaskHandle().Add([&](int32_t id) { calls.push_back(id); });
+  EventHub::OnRefreshTaskHandle().Add([&](int32_t id) { calls.push_back(id * 10); });
+  EventHub::EmitRefreshTaskHandle(3);
+  EventHub::OnRefreshTaskHandle().Remove(first);
+  EventHub::EmitRefreshTaskHandle(4);
   EXPECT_EQ(calls, (std::vector<int>{3, 30, 40}));
 
   std::string page;
-  GlobalEventHandle::OnClickPageButtonHandle().Add(
+  EventHub::OnClickPageButtonHandle().Add(
       [&](const std::string& name, int32_t value) { page = name + std::to_string(value); });
-  GlobalEventHandle::EmitClickPageButtonHandle("main", 0);
+  EventHub::EmitClickPageButtonHandle("main", 0);
   EXPECT_EQ(page, "main0");
 
   // A new world has its own, empty lists.
   world.reset();
   world = std::make_unique<engine::World>();
   clock.Install(world->GetClock());
-  GlobalEventHandle::EmitRefreshTaskHandle(5);
-  GlobalEventHandle::EmitClickPageButtonHandle("task", 1);
+  EventHub::EmitRefreshTaskHandle(5);
+  EventHub::EmitClickPageButtonHandle("task", 1);
   EXPECT_EQ(calls, (std::vector<int>{3, 30, 40}));
   EXPECT_EQ(page, "main0");
 }

@@ -4,19 +4,19 @@
 #include <string>
 
 #include "ScreenFixture.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "screen/G002.h"
-#include "screen/G00201.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
 
 namespace {
 
-using BlockView = ScreenTest;
+using BlockViewTest = ScreenTest;
 
 struct NumberCase {
   double value;
@@ -25,13 +25,13 @@ struct NumberCase {
   bool blackText;
 };
 
-class SetNum : public BlockView, public ::testing::WithParamInterface<NumberCase> {};
+class SetNum : public BlockViewTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(SetNum, TextAndColoursFollowTheValue) {
   const NumberCase& c = GetParam();
-  engine::Node* node = driver->World().Prefabs().Instantiate(G00201::kPrefab);
+  engine::Node* node = driver->World().Prefabs().Instantiate(BlockView::kPrefab);
   ASSERT_NE(node, nullptr);
-  auto* view = node->GetComponent<G00201>();
+  auto* view = node->GetComponent<BlockView>();
   view->setNum(BigNum(c.value));
   EXPECT_EQ(view->txt_number->GetText(), c.text);
   EXPECT_EQ(view->CurrentColorIndex(), c.colorIndex);
@@ -53,53 +53,53 @@ INSTANTIATE_TEST_SUITE_P(
                       // 2^24 has colour index 24: past the table's end it wraps round.
                       NumberCase{16777216, "16M", 24, false}));
 
-TEST_F(BlockView, ColourIndexIsTheExponentUpToTwoToTheTwentieth) {
+TEST_F(BlockViewTest, ColourIndexIsTheExponentUpToTwoToTheTwentieth) {
   for (int exponent = 1; exponent <= 20; ++exponent)
-    EXPECT_EQ(G00201::ColorIndex(BigNum(std::ldexp(1.0, exponent))), exponent) << exponent;
+    EXPECT_EQ(BlockView::ColorIndex(BigNum(std::ldexp(1.0, exponent))), exponent) << exponent;
 }
 
-TEST_F(BlockView, ColourTableIsLightExactlyWhereBlackTextGoes) {
-  const auto& colors = G00201::DefaultColors();
+TEST_F(BlockViewTest, ColourTableIsLightExactlyWhereBlackTextGoes) {
+  const auto& colors = BlockView::DefaultColors();
   ASSERT_GE(colors.size(), 20u);
   for (std::size_t i = 0; i < colors.size(); ++i) {
     const engine::Color c = colors[i];
     const float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    if (G00201::IsLightIndex(static_cast<int>(i)))
+    if (BlockView::IsLightIndex(static_cast<int>(i)))
       EXPECT_GT(luma, 0.6f) << "index " << i << " takes black text";
     else
       EXPECT_LT(luma, 0.7f) << "index " << i << " takes white text";
   }
 }
 
-TEST_F(BlockView, TapWithoutAPowerUpOnlyClearsTheGameOverMark) {
+TEST_F(BlockViewTest, TapWithoutAPowerUpOnlyClearsTheGameOverMark) {
   SetBoard({{{7, 0}, 8}});
   int raised = 0;
-  Board().DoClickBlock.Add([&raised](G00201*) { ++raised; });
+  Board().DoClickBlock.Add([&raised](BlockView*) { ++raised; });
   Board().tempGameover = true;
   View(7, 0)->OnClick();
   EXPECT_FALSE(Board().tempGameover);
   EXPECT_EQ(raised, 0);
-  Board().m_isPuase = true;
+  Board().m_isPaused = true;
   View(7, 0)->OnClick();
   EXPECT_EQ(raised, 1) << "with a power-up selected the tap goes to the screen";
 }
 
-TEST_F(BlockView, DelayMoveWithoutDelayStartsAtOnceAndReturnsToThePool) {
+TEST_F(BlockViewTest, DelayMoveWithoutDelayStartsAtOnceAndReturnsToThePool) {
   SetBoard({{{7, 0}, 8}});
-  G00201* view = View(7, 0);
+  BlockView* view = View(7, 0);
   engine::Node* node = view->GetNode();
-  view->DelayMove(M002::GetIndex(7, 1), 0);
+  view->DelayMove(BoardModel::GetIndex(7, 1), 0);
   Frame();
-  EXPECT_GT(node->GetLocalPosition().x, G00201::GetToPosition(7, 0).x);
+  EXPECT_GT(node->GetLocalPosition().x, BlockView::GetToPosition(7, 0).x);
   driver->Run(0.2);
   EXPECT_FALSE(node->IsActiveSelf());
   EXPECT_EQ(Board().CreateBlock(BigNum(4), 0, Screen().m_map), node)
       << "the pool hands it out again";
 }
 
-TEST_F(BlockView, ScoreFloatsAboveTheBlockAndGoes) {
+TEST_F(BlockViewTest, ScoreFloatsAboveTheBlockAndGoes) {
   SetBoard({{{7, 0}, 1024}});
-  G00201* view = View(7, 0);
+  BlockView* view = View(7, 0);
   view->ShowScore();
   engine::Node* board = view->GetNode()->GetParent()->GetParent();
   engine::Node* popup = board->GetChild(board->GetChildCount() - 1);
@@ -114,9 +114,9 @@ TEST_F(BlockView, ScoreFloatsAboveTheBlockAndGoes) {
   EXPECT_TRUE(!ref || ref->IsDestroyed());
 }
 
-TEST_F(BlockView, ClickListenerComesAndGoes) {
+TEST_F(BlockViewTest, ClickListenerComesAndGoes) {
   SetBoard({{{7, 0}, 8}});
-  G00201* view = View(7, 0);
+  BlockView* view = View(7, 0);
   view->AddClickListener();
   view->AddClickListener();
   EXPECT_EQ(view->GetNode()->GetComponents<engine::Button>().size(), 1u);
@@ -130,23 +130,23 @@ TEST_F(BlockView, ClickListenerComesAndGoes) {
 namespace {
 
 // A crowned, selected, tappable view that goes back to the pool comes out plain.
-TEST_F(BlockView, PooledViewComesBackPlain) {
+TEST_F(BlockViewTest, PooledViewComesBackPlain) {
   SetBoard({{{7, 0}, 2048}});
-  G00201* view = View(7, 0);
+  BlockView* view = View(7, 0);
   view->crown->SetActive(true);
   view->SelectMark()->SetActive(true);
   view->AddClickListener();
   engine::Node* node = view->GetNode();
   Board().FreeBlock(node);
   Frame();
-  engine::Node* again = Board().CreateBlock(BigNum(2), M002::GetIndex(6, 3), Screen().m_map);
+  engine::Node* again = Board().CreateBlock(BigNum(2), BoardModel::GetIndex(6, 3), Screen().m_map);
   ASSERT_EQ(again, node);
   Frame();
   EXPECT_FALSE(view->crown->IsActiveSelf());
   EXPECT_FALSE(view->SelectMark()->IsActiveSelf());
   EXPECT_EQ(node->GetComponent<engine::Button>(), nullptr);
   EXPECT_EQ(view->number, BigNum(2));
-  EXPECT_EQ(node->GetLocalPosition(), G00201::GetToPosition(6, 3));
+  EXPECT_EQ(node->GetLocalPosition(), BlockView::GetToPosition(6, 3));
 }
 
 }  // namespace

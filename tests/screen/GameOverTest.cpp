@@ -1,33 +1,33 @@
 #include <string>
 
 #include "PopupWorld.h"
-#include "ads/AdAndAnalyticsManager.h"
+#include "ads/AdManager.h"
 #include "board/MoveRunner.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Text.h"
-#include "screen/Finish.h"
-#include "screen/G00203.h"
-#include "screen/G00204.h"
-#include "screen/G00205.h"
-#include "screen/G00206.h"
-#include "screen/GetGems.h"
-#include "screen/NewBlockCreated.h"
-#include "shell/DialogManager.h"
+#include "screen/ContinueDialog.h"
+#include "screen/GameOverDialog.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/NumberRemovedNotice.h"
+#include "screen/DoubleItOffer.h"
+#include "screen/FreeGemsOffer.h"
+#include "screen/NewHighestPopup.h"
+#include "shell/DialogStack.h"
 
 namespace {
 
 // Rows 2..7 full; row 1 full but for column 2, where a dropped 2 lands without a match.
 std::vector<double> RowOneGap() {
   std::vector<double> cells = Checkered(1);
-  cells[static_cast<size_t>(M002::GetIndex(1, 2))] = 0;
+  cells[static_cast<size_t>(BoardModel::GetIndex(1, 2))] = 0;
   return cells;
 }
 
-G00203* GameOverDialog() {
-  DialogManager* dialogs = DialogManager::GetInstance();
+GameOverDialog* OpenGameOverDialog() {
+  DialogStack* dialogs = DialogStack::GetInstance();
   engine::Node* top = dialogs->IsShow() ? dialogs->Top() : nullptr;
-  return top ? top->GetComponent<G00203>() : nullptr;
+  return top ? top->GetComponent<GameOverDialog>() : nullptr;
 }
 
 }  // namespace
@@ -44,12 +44,12 @@ struct RowOneCase {
 class RowOneFull : public PopupWorld, public ::testing::WithParamInterface<RowOneCase> {};
 
 TEST_P(RowOneFull, OpensTheContinueDialogOnlyWithoutAMatch) {
-  G002& game = OpenGame(RowOneGap(), 2, GetParam().next);
-  ASSERT_EQ(Finish::instance(), nullptr);
+  GameScreen& game = OpenGame(RowOneGap(), 2, GetParam().next);
+  ASSERT_EQ(ContinueDialog::instance(), nullptr);
   game.OnClickBox(2);
   Run(1.5);
   EXPECT_EQ(board->GetNumber(1, 2).ToDouble(), 2);
-  EXPECT_EQ(Finish::instance() != nullptr, GetParam().over);
+  EXPECT_EQ(ContinueDialog::instance() != nullptr, GetParam().over);
   EXPECT_EQ(board->m_isGameOver, GetParam().over);
   EXPECT_EQ(board->m_finishCount, GetParam().over ? 1 : 0);
 }
@@ -63,13 +63,13 @@ INSTANTIATE_TEST_SUITE_P(Next, RowOneFull,
 TEST_F(GameOverTest, SavedFullBoardOpensTheDialogAtOnceAndOnlyOnce) {
   OpenGame(Checkered(1), 8, 8);
   Run(0.5);
-  Finish* dialog = Finish::instance();
+  ContinueDialog* dialog = ContinueDialog::instance();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->m_gameID, M002::kGameId);
+  EXPECT_EQ(dialog->m_gameID, BoardModel::kGameId);
   EXPECT_EQ(dialog->m_number.ToDouble(), 1024);
   screen->checkGameover();  // a second test while the dialog is open does nothing
   Run(0.5);
-  EXPECT_EQ(DialogManager::GetInstance()->Count(), 1);
+  EXPECT_EQ(DialogStack::GetInstance()->Count(), 1);
   EXPECT_EQ(board->m_finishCount, 1);
   // No ad is ready: the gem continue is offered, with the Delete price.
   EXPECT_TRUE(dialog->m_btn_coins->GetNode()->IsActiveSelf());
@@ -82,21 +82,21 @@ TEST_F(GameOverTest, DecliningShowsScoreAndRecordAndEndsTheSavedGame) {
   board->m_score = BigNum(1500);
   board->m_maxScore = BigNum(2048);
   Run(0.5);
-  ASSERT_NE(Finish::instance(), nullptr);
-  Finish::instance()->OnClickAgain();
+  ASSERT_NE(ContinueDialog::instance(), nullptr);
+  ContinueDialog::instance()->OnClickAgain();
   Run(1.0);
-  EXPECT_EQ(Finish::instance(), nullptr);
-  G00203* over = GameOverDialog();
+  EXPECT_EQ(ContinueDialog::instance(), nullptr);
+  GameOverDialog* over = OpenGameOverDialog();
   ASSERT_NE(over, nullptr);
   EXPECT_EQ(over->m_txt_score_value->GetText(), "1,500K");
   EXPECT_EQ(over->m_txt_record_value->GetText(), "Highest Score: 2,048K");
-  EXPECT_FALSE(GM::GetInstance().isSavedGame());
+  EXPECT_FALSE(PlayerProfile::GetInstance().isSavedGame());
   EXPECT_EQ(board->m_finishCount, 0);
 
   over->OnClickAgain();
   Run(1.0);
-  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
-  EXPECT_TRUE(GM::GetInstance().isSavedGame());
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+  EXPECT_TRUE(PlayerProfile::GetInstance().isSavedGame());
   for (double value : Values())
     EXPECT_EQ(value, 0);
   EXPECT_FALSE(board->m_isGameOver);
@@ -106,13 +106,13 @@ TEST_F(GameOverTest, GemContinueClearsRowsFromTheDangerLineAndCharges) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(250);
   Run(0.5);
-  ASSERT_NE(Finish::instance(), nullptr);
+  ASSERT_NE(ContinueDialog::instance(), nullptr);
   EXPECT_FALSE(world->GetPlatform().Audio().IsMusicPlaying()) << "game over stops the music";
-  Finish::instance()->OnClickCoin();
+  ContinueDialog::instance()->OnClickCoin();
   Run(1.0);
-  EXPECT_EQ(Finish::instance(), nullptr);
+  EXPECT_EQ(ContinueDialog::instance(), nullptr);
   EXPECT_TRUE(world->GetPlatform().Audio().IsMusicPlaying());
-  EXPECT_EQ(GM::GetInstance().diamond, 50);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 50);
   const std::vector<double> values = Values();
   for (int row = 1; row <= 3; ++row) {
     for (int col = 0; col < 5; ++col)
@@ -134,11 +134,11 @@ TEST_F(GameOverTest, GemContinueWithoutTheGemsOnlyToasts) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(199);
   Run(0.5);
-  ASSERT_NE(Finish::instance(), nullptr);
-  Finish::instance()->OnClickCoin();
+  ASSERT_NE(ContinueDialog::instance(), nullptr);
+  ContinueDialog::instance()->OnClickCoin();
   Run(0.5);
-  ASSERT_NE(Finish::instance(), nullptr);
-  EXPECT_EQ(GM::GetInstance().diamond, 199);
+  ASSERT_NE(ContinueDialog::instance(), nullptr);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 199);
   ASSERT_FALSE(ToastTexts().empty());
   EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
 }
@@ -147,23 +147,23 @@ TEST_F(GameOverTest, HammerContinueSelectsTheHammerOnTheFullBoard) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(200);
   Run(0.5);
-  ASSERT_NE(Finish::instance(), nullptr);
-  Finish::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  ASSERT_NE(ContinueDialog::instance(), nullptr);
+  ContinueDialog::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Run(1.0);
-  EXPECT_EQ(Finish::instance(), nullptr);
+  EXPECT_EQ(ContinueDialog::instance(), nullptr);
   EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
-  EXPECT_TRUE(board->m_isPuase);
+  EXPECT_TRUE(board->m_isPaused);
   EXPECT_FALSE(board->m_isGameOver);
   EXPECT_TRUE(home->panel_handle->IsActiveSelf());
   EXPECT_FALSE(home->blackFade->IsActiveSelf());
-  EXPECT_EQ(GM::GetInstance().diamond, 200);  // paid when the hammer falls
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 200);  // paid when the hammer falls
 }
 
 TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDeclined) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(10);
   Run(0.5);
-  Finish* dialog = Finish::instance();
+  ContinueDialog* dialog = ContinueDialog::instance();
   ASSERT_NE(dialog, nullptr);
   dialog->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Frame();
@@ -172,7 +172,7 @@ TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDe
   EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
   // No shop page exists to close, so the free-gems offer follows at once.
   Run(0.5);
-  GetGems* offer = GetGems::instance();
+  FreeGemsOffer* offer = FreeGemsOffer::instance();
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(offer->gemsText->GetText(), "+100");
   offer->NoThanks();
@@ -181,29 +181,29 @@ TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDe
   Run(0.6);
   EXPECT_TRUE(dialog->GetNode()->GetParent()->IsActiveSelf());
   EXPECT_FALSE(home->blackFade->IsActiveSelf());
-  EXPECT_EQ(GetGems::instance(), nullptr);
-  EXPECT_EQ(Finish::instance(), dialog);
+  EXPECT_EQ(FreeGemsOffer::instance(), nullptr);
+  EXPECT_EQ(ContinueDialog::instance(), dialog);
 }
 
 TEST_F(GameOverTest, FreeGemsOfferPaysWhenItsAdRewards) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(150);
   Run(0.5);
-  Finish::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  ContinueDialog::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Run(0.5);
-  ASSERT_NE(GetGems::instance(), nullptr);
-  AdAndAnalyticsManager& ads = AdAndAnalyticsManager::GetInstance();
+  ASSERT_NE(FreeGemsOffer::instance(), nullptr);
+  AdManager& ads = AdManager::GetInstance();
   ads.showRewarded = [&ads] {
     ads.RewardAmount();
     return true;
   };
-  GetGems::instance()->Get();
-  EXPECT_TRUE(Finish::instance()->GetNode()->GetParent()->IsActiveSelf());
-  EXPECT_EQ(GM::GetInstance().diamond, 250);
+  FreeGemsOffer::instance()->Get();
+  EXPECT_TRUE(ContinueDialog::instance()->GetNode()->GetParent()->IsActiveSelf());
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 250);
   Run(1.6);
-  EXPECT_EQ(GetGems::instance(), nullptr);
+  EXPECT_EQ(FreeGemsOffer::instance(), nullptr);
   // Now the hammer continue can be paid.
-  Finish::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  ContinueDialog::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Run(1.0);
   EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
 }
@@ -212,14 +212,14 @@ TEST_F(GameOverTest, FirstShareOfTheDayPaysFiveGemsOnce) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(0);
   Run(0.5);
-  Finish::instance()->OnClickAgain();
+  ContinueDialog::instance()->OnClickAgain();
   Run(1.0);
-  G00203* over = GameOverDialog();
+  GameOverDialog* over = OpenGameOverDialog();
   ASSERT_NE(over, nullptr);
   over->OnClickShare();
   over->OnClickShare();
   Run(2.0);
-  EXPECT_EQ(GM::GetInstance().diamond, G00203::kShareGems);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, GameOverDialog::kShareGems);
   EXPECT_EQ(world->GetPlatform().HeadlessSystemOrNull()->SharedTexts().size(), 2u);
 }
 
@@ -228,43 +228,43 @@ TEST_F(GameOverTest, BackKeyPausesTheGameAndTheHomeWayLeavesIt) {
   board->m_score = BigNum(640);
   world->GetInput().Back();
   Frame();
-  EXPECT_TRUE(board->m_isPuase);
+  EXPECT_TRUE(board->m_isPaused);
   Run(0.6);
-  engine::Node* pause = DialogManager::GetInstance()->Top();
+  engine::Node* pause = DialogStack::GetInstance()->Top();
   ASSERT_NE(pause, nullptr);
   pause->FindDeep("btn_home")->GetComponent<engine::Button>()->Click();
   Run(0.6);
-  EXPECT_EQ(GM::GetInstance().GetScore(M002::kGameId).ToDouble(), 640);
+  EXPECT_EQ(PlayerProfile::GetInstance().GetScore(BoardModel::kGameId).ToDouble(), 640);
   EXPECT_FALSE(home->content->IsActiveSelf());
   EXPECT_TRUE(home->gamelist->IsActiveSelf());
-  EXPECT_EQ(GM::GetInstance().m_gameId, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().m_gameId, 0);
   // Back into the game: the same screen shows the saved game again.
-  host->OnClickStartGame(M002::kGameId);
+  host->OnClickStartGame(BoardModel::kGameId);
   Run(0.5);
-  EXPECT_EQ(G002::GetInstance(), screen);
+  EXPECT_EQ(GameScreen::GetInstance(), screen);
   EXPECT_TRUE(screen->GetNode()->IsActiveInHierarchy());
   EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), Checkered(1)[static_cast<size_t>(Cell(7, 0))]);
-  EXPECT_FALSE(board->m_isPuase);
+  EXPECT_FALSE(board->m_isPaused);
 }
 
 TEST_F(GameOverTest, PauseRestartStartsAFreshGame) {
-  G002& game = OpenGame(RowOneGap(), 2, 4);
+  GameScreen& game = OpenGame(RowOneGap(), 2, 4);
   board->m_score = BigNum(300);
   game.OnClickReturn(host);
-  EXPECT_TRUE(board->m_isPuase);
+  EXPECT_TRUE(board->m_isPaused);
   Run(0.6);
-  engine::Node* pause = DialogManager::GetInstance()->Top();
+  engine::Node* pause = DialogStack::GetInstance()->Top();
   ASSERT_NE(pause, nullptr);
   pause->FindDeep("btn_refresh")->GetComponent<engine::Button>()->Click();
   Run(0.6);
-  engine::Node* restart = DialogManager::GetInstance()->Top();
+  engine::Node* restart = DialogStack::GetInstance()->Top();
   ASSERT_NE(restart, nullptr);
   restart->FindDeep("btn_yes")->GetComponent<engine::Button>()->Click();
   Run(0.6);
   for (double value : Values())
     EXPECT_EQ(value, 0);
   EXPECT_EQ(board->m_score.ToDouble(), 0);
-  EXPECT_FALSE(board->m_isPuase);
+  EXPECT_FALSE(board->m_isPaused);
 }
 
 // A whole game through the real screen, answering every popup as a player would: the queue's
@@ -275,35 +275,35 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
   options.seed = 21;
   options.finishGuide = true;
   ScreenDriver driver(options);
-  GM::GetInstance().AddDiamond(100000);
+  PlayerProfile::GetInstance().AddGems(100000);
   int continues = 0, newBlocks = 0, added = 0, removed = 0, doubled = 0;
   bool restarted = false;
   auto top = [] {
-    DialogManager* dialogs = DialogManager::GetInstance();
+    DialogStack* dialogs = DialogStack::GetInstance();
     return dialogs->IsShow() ? dialogs->Top() : nullptr;
   };
   for (int move = 0; move < 2000 && !restarted; ++move) {
     for (int answer = 0; answer < 20; ++answer) {
       engine::World& world = driver.World();
-      if (Finish* dialog = Finish::instance()) {
+      if (ContinueDialog* dialog = ContinueDialog::instance()) {
         if (continues++ == 0) {
           dialog->OnClickCoin();
         } else {
           dialog->OnClickAgain();
         }
-      } else if (engine::Node* node = top(); node && node->GetComponent<G00203>()) {
-        node->GetComponent<G00203>()->OnClickAgain();
+      } else if (engine::Node* node = top(); node && node->GetComponent<GameOverDialog>()) {
+        node->GetComponent<GameOverDialog>()->OnClickAgain();
         restarted = true;
-      } else if (NewBlockCreated* popup = NewBlockCreated::instance()) {
+      } else if (NewHighestPopup* popup = NewHighestPopup::instance()) {
         ++newBlocks;
         popup->OnNoClicked();
-      } else if (node && node->GetComponent<G00204>()) {
+      } else if (node && node->GetComponent<NumberAddedPopup>()) {
         ++added;
-        node->GetComponent<G00204>()->Continue();
-      } else if (auto notices = world.FindComponents<G00205>(); !notices.empty()) {
+        node->GetComponent<NumberAddedPopup>()->Continue();
+      } else if (auto notices = world.FindComponents<NumberRemovedNotice>(); !notices.empty()) {
         ++removed;
         notices[0]->Continue();
-      } else if (auto offers = world.FindComponents<G00206>(); !offers.empty()) {
+      } else if (auto offers = world.FindComponents<DoubleItOffer>(); !offers.empty()) {
         ++doubled;
         offers[0]->DoubleIt();
       } else {
@@ -316,7 +316,7 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
     for (int col = 0; col < 5; ++col) {
       int row = -1;
       const int merged =
-          MoveRunner::PreviewMergedCells(driver.Board().map, driver.Board().GetBlood(), col, row);
+          MoveRunner::PreviewMergedCells(driver.Board().map, driver.Board().CurrentNumber(), col, row);
       if (row >= 0 && merged > best) best = merged, bestCol = col;
     }
     driver.TapColumn(bestCol);
@@ -331,7 +331,7 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
   EXPECT_EQ(added, removed);
   // The new game starts clean and playable.
   EXPECT_FALSE(driver.Board().m_isGameOver);
-  EXPECT_FALSE(driver.Board().m_isPuase);
+  EXPECT_FALSE(driver.Board().m_isPaused);
   EXPECT_EQ(driver.Board().GetMapMaxNumber().ToDouble(), 1);
   EXPECT_GE(driver.TapColumn(2).row, 1);
   engine::Log::SetPrintLevel(engine::Log::Level::Info);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -13,20 +13,20 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/GM.h"
-#include "screen/Finish.h"
-#include "screen/G002.h"
-#include "screen/G00201.h"
-#include "screen/G00203.h"
-#include "screen/G00204.h"
-#include "screen/G00205.h"
-#include "screen/G00206.h"
-#include "screen/GameList.h"
-#include "screen/GetGems.h"
+#include "progress/PlayerProfile.h"
+#include "screen/ContinueDialog.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
+#include "screen/GameOverDialog.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/NumberRemovedNotice.h"
+#include "screen/DoubleItOffer.h"
+#include "screen/GameHost.h"
+#include "screen/FreeGemsOffer.h"
 #include "screen/LevelUp.h"
-#include "screen/NewBlockCreated.h"
-#include "shell/DialogManager.h"
-#include "shell/MainScene.h"
+#include "screen/NewHighestPopup.h"
+#include "shell/DialogStack.h"
+#include "shell/HomeScreen.h"
 #include "shell/Pause.h"
 #include "support/LayoutChecks.h"
 
@@ -52,17 +52,17 @@ TEST_F(Layout, BoardAndLauncherLineUp) {
   EXPECT_FLOAT_EQ(map->GetPosition().x, 0);
   EXPECT_FLOAT_EQ(map->GetLocalPosition().y, 0) << "the board rests at its container's origin";
   EXPECT_EQ(View(7, 0)->GetNode()->GetSizeDelta(), (engine::Vec2{100, 100}));
-  const engine::Vec2 top = map->TransformPoint(G002::CellPosition(7, 4).XY());
-  const engine::Vec2 bottom = map->TransformPoint(G002::CellPosition(0, 0).XY());
+  const engine::Vec2 top = map->TransformPoint(GameScreen::CellPosition(7, 4).XY());
+  const engine::Vec2 bottom = map->TransformPoint(GameScreen::CellPosition(0, 0).XY());
   EXPECT_LT(top.y + 55, 770) << "under the top bar";
-  EXPECT_GT(bottom.y - 55, Screen().bloodPosList[2]->GetPosition().y + 50);
-  for (int col = 0; col < M002::CONSTANT_MAP_COL; ++col) {
-    EXPECT_FLOAT_EQ(Screen().bloodPosList[static_cast<std::size_t>(col)]->GetPosition().x,
-                    map->TransformPoint(G002::CellPosition(0, col).XY()).x);
+  EXPECT_GT(bottom.y - 55, Screen().launcherSlots[2]->GetPosition().y + 50);
+  for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
+    EXPECT_FLOAT_EQ(Screen().launcherSlots[static_cast<std::size_t>(col)]->GetPosition().x,
+                    map->TransformPoint(GameScreen::CellPosition(0, col).XY()).x);
   }
-  EXPECT_GE(Screen().bloodPosList.size(), 6u) << "five slots and the guide's target";
+  EXPECT_GE(Screen().launcherSlots.size(), 6u) << "five slots and the guide's target";
   EXPECT_EQ(Screen().mapColumns.size(), 5u);
-  EXPECT_FLOAT_EQ(Screen().bloodPosList[2]->GetPosition().y, -460);
+  EXPECT_FLOAT_EQ(Screen().launcherSlots[2]->GetPosition().y, -460);
   EXPECT_EQ(Screen().GetNode()->Find("item3"), Screen().item3);
 }
 
@@ -70,13 +70,13 @@ TEST_F(Layout, BoardAndLauncherLineUp) {
 TEST_F(Layout, DangerLineSitsBetweenRowsOneAndTwo) {
   engine::Node* map = Screen().m_map;
   const float line = Screen().m_objEndPos->GetPosition().y;
-  EXPECT_LT(map->TransformPoint(G002::CellPosition(1, 0).XY()).y, line);
-  EXPECT_GT(map->TransformPoint(G002::CellPosition(2, 0).XY()).y, line);
+  EXPECT_LT(map->TransformPoint(GameScreen::CellPosition(1, 0).XY()).y, line);
+  EXPECT_GT(map->TransformPoint(GameScreen::CellPosition(2, 0).XY()).y, line);
   EXPECT_GT(Screen().m_mask->GetLocalPosition().y, 0) << "the continue only clears above 0";
 }
 
 TEST_F(Layout, PowerUpPanelCarriesTheThreeButtonsAndPrices) {
-  engine::Node* panel = Screen().m_pannel_props;
+  engine::Node* panel = Screen().m_powerUpPanel;
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(Screen().GetNode()->Find("img_pros"), panel);
   for (int i = 1; i <= 3; ++i)
@@ -97,12 +97,12 @@ TEST_F(Layout, HammerButtonSelectsAndAgainCancels) {
   engine::Node* hammer = Screen().GetNode()->Find("img_pros/item2");
   Tap(hammer);
   EXPECT_EQ(Board().m_curPropId, static_cast<int>(PowerUps::Delete));
-  EXPECT_TRUE(Board().m_isPuase);
+  EXPECT_TRUE(Board().m_isPaused);
   driver->Run(0.1);
   // The panel's button is lent to the overlay; a press there cancels.
   Screen().OnClickProp(static_cast<int>(PowerUps::Delete));
   EXPECT_EQ(Board().m_curPropId, 0);
-  EXPECT_FALSE(Board().m_isPuase);
+  EXPECT_FALSE(Board().m_isPaused);
 }
 
 TEST_F(Layout, UndoButtonWaitsForALanding) {
@@ -124,7 +124,7 @@ TEST_F(Layout, PauseButtonOpensThePauseDialog) {
   Tap(Screen().pauseButton);
   driver->Run(0.5);
   EXPECT_TRUE(driver->DialogOpen());
-  EXPECT_TRUE(Board().m_isPuase);
+  EXPECT_TRUE(Board().m_isPaused);
   EXPECT_EQ(driver->TapColumn(0).row, -1) << "no drop while paused";
 }
 
@@ -142,14 +142,14 @@ class OverlayLayout : public Layout, public ::testing::WithParamInterface<PowerU
 TEST_P(OverlayLayout, ExplanationPanelLeavesTheLentButtonFree) {
   SetBoard({{{7, 0}, 8}, {{7, 1}, 16}});
   Board().m_isStart = true;
-  GM::GetInstance().AddDiamond(1000);
+  PlayerProfile::GetInstance().AddGems(1000);
   const int type = static_cast<int>(GetParam());
   engine::Node* lent = Screen().GetNode()->Find("img_pros/item" + std::to_string(type));
   ASSERT_NE(lent, nullptr);
   const Box before = WorldBox(lent);
   Screen().OnClickProp(type);
   Run(0.1);
-  MainScene* home = driver->Home();
+  HomeScreen* home = driver->Home();
   ASSERT_TRUE(home->panel_handle->IsActiveInHierarchy());
   ASSERT_EQ(lent->GetParent(), home->panel_handle) << "the button is lent to the overlay";
   const Box button = WorldBox(lent);
@@ -171,7 +171,7 @@ TEST_P(OverlayLayout, ExplanationPanelLeavesTheLentButtonFree) {
     EXPECT_FALSE(WorldBox(tips).Overlaps(panel)) << name;
   }
   // No lent block hides under the explanation panel.
-  for (const G00201* view : Screen().blocks) {
+  for (const BlockView* view : Screen().blocks) {
     if (view) {
       EXPECT_FALSE(WorldBox(view->GetNode()).Overlaps(panel));
     }
@@ -187,18 +187,18 @@ INSTANTIATE_TEST_SUITE_P(Chosen, OverlayLayout, ::testing::Values(PowerUps::Swap
 // The home menu (rate and settings buttons) draws over the pages; it must be gone whenever a game
 // is shown, also when the game list's own start brings the game back after a trip home.
 TEST_F(Layout, HomeMenuIsHiddenWhileAGameIsShown) {
-  MainScene* home = driver->Home();
+  HomeScreen* home = driver->Home();
   ASSERT_NE(home->MenuStuff, nullptr);
   EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());
   Screen().Pause();
   Run(0.5);
-  Pause* pause = DialogManager::GetInstance()->Top()->GetComponent<Pause>();
+  Pause* pause = DialogStack::GetInstance()->Top()->GetComponent<Pause>();
   ASSERT_NE(pause, nullptr);
   pause->OnClickHome();
   Run(0.5);
   ASSERT_TRUE(home->MenuStuff->IsActiveInHierarchy()) << "home shows its menu";
   ASSERT_FALSE(Screen().GetNode()->IsActiveInHierarchy());
-  GameList::instance()->OnClickStartGame(M002::kGameId);
+  GameHost::instance()->OnClickStartGame(BoardModel::kGameId);
   Run(0.5);
   EXPECT_TRUE(Screen().GetNode()->IsActiveInHierarchy());
   EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());
@@ -207,10 +207,10 @@ TEST_F(Layout, HomeMenuIsHiddenWhileAGameIsShown) {
 // After a trip home the game list's start button leads back into the game it left.
 TEST_F(Layout, HomeStartButtonReturnsToTheGame) {
   SetBoard({{{7, 2}, 64}});
-  MainScene* home = driver->Home();
+  HomeScreen* home = driver->Home();
   Screen().Pause();
   Run(0.5);
-  DialogManager::GetInstance()->Top()->GetComponent<Pause>()->OnClickHome();
+  DialogStack::GetInstance()->Top()->GetComponent<Pause>()->OnClickHome();
   Run(0.5);
   ASSERT_FALSE(Screen().GetNode()->IsActiveInHierarchy());
   engine::Node* start = home->gamelist->Find("btn_start");
@@ -228,8 +228,8 @@ TEST_F(Layout, HomeStartButtonReturnsToTheGame) {
 // it inside the button; the buttons shown together stay apart and on the card.
 TEST_F(Layout, PopupButtonsKeepLabelIconAndPriceApart) {
   for (const char* prefab :
-       {Finish::kPrefab, G00203::kPrefab, NewBlockCreated::kPrefab, G00204::kPrefab,
-        G00205::kPrefab, G00206::kPrefab, LevelUp::kPrefab, GetGems::kPrefab}) {
+       {ContinueDialog::kPrefab, GameOverDialog::kPrefab, NewHighestPopup::kPrefab, NumberAddedPopup::kPrefab,
+        NumberRemovedNotice::kPrefab, DoubleItOffer::kPrefab, LevelUp::kPrefab, FreeGemsOffer::kPrefab}) {
     engine::Node* root = driver->World().Prefabs().Instantiate(prefab, Screen().GetNode());
     ASSERT_NE(root, nullptr) << prefab;
     Frame();

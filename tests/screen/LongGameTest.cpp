@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "ScreenFixture.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
 #include "engine/World.h"
-#include "screen/Finish.h"
-#include "screen/G002.h"
-#include "screen/G00201.h"
-#include "shell/DialogManager.h"
+#include "screen/ContinueDialog.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
+#include "shell/DialogStack.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ using LongGame = ScreenTest;
 
 // Every occupied cell has exactly one shown view with its number at its cell, and nothing else
 // of the pool is left visible on the board.
-void ExpectViewsMatchBoard(G002& screen, const M002& board, const std::string& when) {
+void ExpectViewsMatchBoard(GameScreen& screen, const BoardModel& board, const std::string& when) {
   int occupied = 0;
-  for (int index = 0; index < M002::kCellCount; ++index) {
+  for (int index = 0; index < BoardModel::kCellCount; ++index) {
     const BigNum number = board.GetNumber(index);
-    G00201* view = screen.blocks[static_cast<std::size_t>(index)];
+    BlockView* view = screen.blocks[static_cast<std::size_t>(index)];
     if (number.IsZero()) {
       EXPECT_EQ(view, nullptr) << when << ": cell " << index << " is empty";
       continue;
@@ -38,18 +38,18 @@ void ExpectViewsMatchBoard(G002& screen, const M002& board, const std::string& w
     EXPECT_EQ(view->index, index) << when;
     EXPECT_TRUE(view->GetNode()->IsActiveSelf()) << when << ": cell " << index;
     EXPECT_EQ(view->GetNode()->GetParent(), screen.m_map) << when;
-    EXPECT_EQ(view->GetNode()->GetLocalPosition(), G002::CellPosition(index)) << when;
+    EXPECT_EQ(view->GetNode()->GetLocalPosition(), GameScreen::CellPosition(index)) << when;
   }
   int shown = 0;
   for (engine::Node* child : screen.m_map->GetChildren())
-    if (child->IsActiveSelf() && child->GetComponent<G00201>()) ++shown;
+    if (child->IsActiveSelf() && child->GetComponent<BlockView>()) ++shown;
   EXPECT_EQ(shown, occupied) << when << ": stray views on the board";
 }
 
 // A greedy game through eliminations and milestone popups (closed as they come) until the board
 // is full: after every settled move the views agree with the model.
 TEST_F(LongGame, ViewsFollowTheBoardThroughAWholeGame) {
-  M002& board = Board();
+  BoardModel& board = Board();
   int moves = 0;
   bool eliminated = false;
   for (; moves < 400; ++moves) {
@@ -57,9 +57,9 @@ TEST_F(LongGame, ViewsFollowTheBoardThroughAWholeGame) {
     if (col < 0) break;
     const ScreenDriver::Move move = driver->TapColumn(col);
     ASSERT_TRUE(move.settled) << "move " << moves << " never settled";
-    if (Finish::instance()) break;
+    if (ContinueDialog::instance()) break;
     while (driver->DialogOpen()) {
-      DialogManager::GetInstance()->Close();
+      DialogStack::GetInstance()->Close();
       driver->Run(0.6);
     }
     ASSERT_TRUE(driver->Settle());
@@ -88,9 +88,9 @@ TEST_F(LongGame, NewHighestNumberOpensThePopupWithConfetti) {
   for (int i = 0; i < 600 && !driver->DialogOpen(); ++i)
     Frame();
   ASSERT_TRUE(driver->DialogOpen());
-  engine::Node* top = DialogManager::GetInstance()->Top();
+  engine::Node* top = DialogStack::GetInstance()->Top();
   ASSERT_NE(top, nullptr);
-  auto* view = top->GetComponentInChildren<G00201>(true);
+  auto* view = top->GetComponentInChildren<BlockView>(true);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->number, BigNum(1024));
   ASSERT_EQ(Screen().confettis.size(), 2u);
@@ -132,7 +132,7 @@ TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
                             ("upmerge-screen-resume-" + std::to_string(::getpid()) + ".db"))
                                .string();
   std::filesystem::remove(path);
-  M002::MapData board{};
+  BoardModel::MapData board{};
   BigNum score;
   std::vector<BigNum> queue;
   {
@@ -152,13 +152,13 @@ TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
     options.prefsPath = path;
     engine::World world(std::move(options));
     ScreenDriver driver(world);
-    M002& model = driver.Board();
+    BoardModel& model = driver.Board();
     EXPECT_TRUE(model.map == board);
     EXPECT_EQ(model.Score(), score);
     EXPECT_EQ(model.bloodList[2], queue[2]);
     EXPECT_EQ(model.bloodList[3], queue[3]);
     ExpectViewsMatchBoard(driver.Screen(), model, "after reopening");
-    auto* current = driver.Screen().bloodList[G002::kCurrentSlot]->GetComponent<G00201>();
+    auto* current = driver.Screen().bloodList[GameScreen::kCurrentSlot]->GetComponent<BlockView>();
     EXPECT_EQ(current->number, queue[2]);
   }
   std::filesystem::remove(path);

@@ -3,13 +3,13 @@
 
 #include "PopupWorld.h"
 #include "engine/Text.h"
-#include "progress/StaticsAndConstants.h"
-#include "screen/G00204.h"
-#include "screen/G00205.h"
-#include "screen/G00206.h"
+#include "progress/StoredFlags.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/NumberRemovedNotice.h"
+#include "screen/DoubleItOffer.h"
 #include "screen/LevelUp.h"
-#include "screen/NewBlockCreated.h"
-#include "shell/DialogManager.h"
+#include "screen/NewHighestPopup.h"
+#include "shell/DialogStack.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Band {
 class ArrowBands : public ::testing::TestWithParam<Band> {};
 
 TEST_P(ArrowBands, EachBoundBelongsToTheOuterBand) {
-  EXPECT_EQ(NewBlockCreated::MultiplierAt(GetParam().x), GetParam().multiplier);
+  EXPECT_EQ(NewHighestPopup::MultiplierAt(GetParam().x), GetParam().multiplier);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, ArrowBands,
@@ -34,18 +34,18 @@ INSTANTIATE_TEST_SUITE_P(Positions, ArrowBands,
 
 class MilestoneTest : public PopupWorld {
  protected:
-  NewBlockCreated* OpenNewBlock(double number) {
+  NewHighestPopup* OpenNewBlock(double number) {
     // As the screen opens it after a chain that made a new highest number.
-    engine::Node* node = world->Prefabs().Instantiate(NewBlockCreated::kPrefab, screen->GetNode());
-    auto* popup = node->GetComponent<NewBlockCreated>();
+    engine::Node* node = world->Prefabs().Instantiate(NewHighestPopup::kPrefab, screen->GetNode());
+    auto* popup = node->GetComponent<NewHighestPopup>();
     popup->SetNumber(BigNum(number));
-    DialogManager::GetInstance()->show(node, false, "sound_eff_newNum");
+    DialogStack::GetInstance()->show(node, false, "sound_eff_newNum");
     Frame();
     return popup;
   }
   template <class T>
   T* Top() {
-    DialogManager* dialogs = DialogManager::GetInstance();
+    DialogStack* dialogs = DialogStack::GetInstance();
     engine::Node* top = dialogs->IsShow() ? dialogs->Top() : nullptr;
     return top ? top->GetComponent<T>() : nullptr;
   }
@@ -53,7 +53,7 @@ class MilestoneTest : public PopupWorld {
 
 TEST_F(MilestoneTest, ButtonShowsTheBaseTimesTheArrowsBand) {
   OpenGame({}, 2, 4);
-  NewBlockCreated* popup = OpenNewBlock(1024);
+  NewHighestPopup* popup = OpenNewBlock(1024);
   EXPECT_EQ(popup->rewardText->GetText(), "+30");
   EXPECT_EQ(popup->block->number.ToDouble(), 1024);
   Run(0.3);
@@ -71,47 +71,47 @@ TEST_F(MilestoneTest, FirstPlainClaimPaysTheBaseAndStoresThirtyFive) {
   OpenGame({}, 2, 4);
   board->isOnlyCreated = true;
   SetGems(0);
-  NewBlockCreated* popup = OpenNewBlock(1024);
+  NewHighestPopup* popup = OpenNewBlock(1024);
   popup->OnNoClicked();
   popup->OnNoClicked();  // a second press pays nothing more
-  EXPECT_EQ(StaticsAndConstants::NewBlockCreatedReward(), 35);
+  EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 35);
   Run(1.2);
-  EXPECT_EQ(GM::GetInstance().diamond, 30);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 30);
   Run(1.0);
-  EXPECT_EQ(NewBlockCreated::instance(), nullptr);
-  EXPECT_FALSE(DialogManager::GetInstance()->IsShow()) << "no range change: nothing follows";
+  EXPECT_EQ(NewHighestPopup::instance(), nullptr);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow()) << "no range change: nothing follows";
   EXPECT_FALSE(board->isOnlyCreated);
-  EXPECT_EQ(GM::GetInstance().diamond, 30);
-  EXPECT_EQ(StaticsAndConstants::NewBlockCreatedReward(), 35);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 30);
+  EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 35);
 }
 
 TEST_F(MilestoneTest, FailedAdLeavesThePopupOpenAndTheArrowSwinging) {
   OpenGame({}, 2, 4);
-  NewBlockCreated* popup = OpenNewBlock(2048);
+  NewHighestPopup* popup = OpenNewBlock(2048);
   popup->OnAdClicked();
   Run(2.0);
-  EXPECT_EQ(NewBlockCreated::instance(), popup);
+  EXPECT_EQ(NewHighestPopup::instance(), popup);
   EXPECT_FALSE(popup->clicked);
   EXPECT_TRUE(engine::IsTweening(popup->arrow));
-  EXPECT_EQ(StaticsAndConstants::NewBlockCreatedReward(), 30);
+  EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 30);
   EXPECT_EQ(ToastTexts().back(), "No video available. Please try again later.");
 }
 
 TEST_F(MilestoneTest, ClaimAfterARangeChangeLeadsToBothNumberNotices) {
   OpenGame({}, 2, 4);
   board->isOnlyCreated = false;
-  NewBlockCreated* popup = OpenNewBlock(1024);
+  NewHighestPopup* popup = OpenNewBlock(1024);
   popup->OnNoClicked();
   Run(2.0);
-  G00204* added = Top<G00204>();
+  NumberAddedPopup* added = Top<NumberAddedPopup>();
   ASSERT_NE(added, nullptr);
   added->Continue();
   Run(1.0);
-  G00205* removed = nullptr;
-  for (auto* notice : world->FindComponents<G00205>())
+  NumberRemovedNotice* removed = nullptr;
+  for (auto* notice : world->FindComponents<NumberRemovedNotice>())
     removed = notice;
   ASSERT_NE(removed, nullptr);
-  EXPECT_EQ(removed->testNumber.ToDouble(), G00204::LowestNumber().ToDouble());
+  EXPECT_EQ(removed->testNumber.ToDouble(), NumberAddedPopup::LowestNumber().ToDouble());
   engine::Ref<engine::Node> mask = removed->GetNode()->GetParent();
   removed->Continue();
   Run(0.5);
@@ -128,12 +128,12 @@ class NumberAdded : public MilestoneTest, public ::testing::WithParamInterface<A
 
 TEST_P(NumberAdded, HidesTheHalfBelow128) {
   OpenGame({}, 2, 4);
-  TLife* last = nullptr;
-  for (auto& [key, entry] : Configs::TLifes2())
+  QueueOddsRow* last = nullptr;
+  for (auto& [key, entry] : DesignData::LiveQueueOdds())
     if (!last || entry.ID > last->ID) last = &entry;
   ASSERT_NE(last, nullptr);
   last->Number = BigNum(GetParam().number);
-  G00204* popup = G00204::Open(board->GetNode());
+  NumberAddedPopup* popup = NumberAddedPopup::Open(board->GetNode());
   ASSERT_NE(popup, nullptr);
   Frame();
   EXPECT_EQ(popup->currentAdded->number.ToDouble(), GetParam().number);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberAdded,
 
 TEST(Halving, KeepsTheValueAcrossAMagnitude) {
   for (double n : {2.0, 1024.0, 2048.0, 1048576.0, 4294967296.0}) {
-    const BigNum half = G00204::Half(BigNum(n));
+    const BigNum half = NumberAddedPopup::Half(BigNum(n));
     EXPECT_DOUBLE_EQ(half.ToDouble(), n / 2) << n;
   }
 }
@@ -166,7 +166,7 @@ class NumberRemoved : public MilestoneTest, public ::testing::WithParamInterface
 
 TEST_P(NumberRemoved, HidesTheHalfOfTwo) {
   OpenGame({}, 2, 4);
-  G00205* notice = G00205::RemoveOldNumber(BigNum(GetParam().lowest));
+  NumberRemovedNotice* notice = NumberRemovedNotice::RemoveOldNumber(BigNum(GetParam().lowest));
   ASSERT_NE(notice, nullptr);
   Frame();
   EXPECT_EQ(notice->currentRemoved->number.ToDouble(), GetParam().removed);
@@ -180,12 +180,12 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberRemoved,
                                            RemovedCase{2048, 1024, true}));
 
 TEST_F(MilestoneTest, DoublingPaysRaisesThePriceAndDoublesTheCell) {
-  std::vector<double> cells(M002::kCellCount, 0);
+  std::vector<double> cells(BoardModel::kCellCount, 0);
   cells[static_cast<size_t>(Cell(7, 0))] = 2048;
   cells[static_cast<size_t>(Cell(7, 1))] = 16;
   OpenGame(cells, 2, 4);
   SetGems(150);
-  G00206* offer = G00206::Open(BigNum(2048), Cell(7, 0));
+  DoubleItOffer* offer = DoubleItOffer::Open(BigNum(2048), Cell(7, 0));
   ASSERT_NE(offer, nullptr);
   Frame();
   EXPECT_EQ(offer->price->GetText(), "x150");
@@ -193,8 +193,8 @@ TEST_F(MilestoneTest, DoublingPaysRaisesThePriceAndDoublesTheCell) {
   offer->DoubleIt();
   Run(0.5);
   EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 4096);
-  EXPECT_EQ(GM::GetInstance().diamond, 0);
-  EXPECT_EQ(StaticsAndConstants::DoubleHighestBlockPrice(), 155);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  EXPECT_EQ(StoredFlags::DoubleHighestBlockPrice(), 155);
   EXPECT_TRUE(!node || node->IsDestroyed());
   ASSERT_NE(screen->blocks[static_cast<size_t>(Cell(7, 0))], nullptr);
   EXPECT_EQ(screen->blocks[static_cast<size_t>(Cell(7, 0))]->number.ToDouble(), 4096);
@@ -202,14 +202,14 @@ TEST_F(MilestoneTest, DoublingPaysRaisesThePriceAndDoublesTheCell) {
 
 TEST_F(MilestoneTest, AMoveMatchingTheHighestNumberOffersToDoubleIt) {
   world->Prefs().SetString(StoredKeys::HighestNumber, "2.048K");
-  std::vector<double> cells(M002::kCellCount, 0);
+  std::vector<double> cells(BoardModel::kCellCount, 0);
   cells[static_cast<size_t>(Cell(7, 0))] = 1024;
   cells[static_cast<size_t>(Cell(7, 1))] = 8;
-  G002& game = OpenGame(cells, 1024, 4);
+  GameScreen& game = OpenGame(cells, 1024, 4);
   game.OnClickBox(0);
   Run(3.0);
   ASSERT_EQ(board->GetNumber(7, 0).ToDouble(), 2048);
-  std::vector<G00206*> offers = world->FindComponents<G00206>();
+  std::vector<DoubleItOffer*> offers = world->FindComponents<DoubleItOffer>();
   ASSERT_EQ(offers.size(), 1u);
   EXPECT_EQ(offers[0]->indexInMap, Cell(6, 0)) << "the cell where the 2048 was made";
   EXPECT_EQ(offers[0]->valueToDouble.ToDouble(), 2048);
@@ -217,7 +217,7 @@ TEST_F(MilestoneTest, AMoveMatchingTheHighestNumberOffersToDoubleIt) {
   // Only one offer per highest number.
   game.OnClickBox(3);
   Run(2.0);
-  EXPECT_EQ(world->FindComponents<G00206>().size(), 1u);
+  EXPECT_EQ(world->FindComponents<DoubleItOffer>().size(), 1u);
   // The 2048 rose to the top after its merge: that is the block that doubles.
   SetGems(150);
   offers[0]->DoubleIt();
@@ -232,35 +232,35 @@ TEST_F(MilestoneTest, AMoveMatchingTheHighestNumberOffersToDoubleIt) {
 }
 
 TEST_F(MilestoneTest, DoublingWithoutTheGemsKeepsTheOfferOpen) {
-  std::vector<double> cells(M002::kCellCount, 0);
+  std::vector<double> cells(BoardModel::kCellCount, 0);
   cells[static_cast<size_t>(Cell(7, 0))] = 2048;
   OpenGame(cells, 2, 4);
   SetGems(149);
-  G00206* offer = G00206::Open(BigNum(2048), Cell(7, 0));
+  DoubleItOffer* offer = DoubleItOffer::Open(BigNum(2048), Cell(7, 0));
   Frame();
   offer->DoubleIt();
   Run(0.5);
   EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
   EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 2048);
-  EXPECT_EQ(GM::GetInstance().diamond, 149);
-  EXPECT_EQ(StaticsAndConstants::DoubleHighestBlockPrice(), 150);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 149);
+  EXPECT_EQ(StoredFlags::DoubleHighestBlockPrice(), 150);
   EXPECT_FALSE(offer->GetNode()->IsDestroyed());
   offer->NoThanks();
   Run(0.5);
-  EXPECT_EQ(world->FindComponents<G00206>().size(), 0u);
+  EXPECT_EQ(world->FindComponents<DoubleItOffer>().size(), 0u);
 }
 
 TEST_F(MilestoneTest, LevelUpShowsTheLevelAndPaysItsRow) {
   OpenGame({}, 2, 4);
-  GM& gm = GM::GetInstance();
-  const TPlayer* row = nullptr;
-  for (const auto& [key, entry] : Configs::TPlayers())
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  const LevelRow* row = nullptr;
+  for (const auto& [key, entry] : DesignData::Levels())
     if (entry.Lv == gm.lv) row = &entry;
   SetGems(0);
-  board->m_isPuase = true;
-  gm.m_gameId = M002::kGameId;
+  board->m_isPaused = true;
+  gm.m_gameId = BoardModel::kGameId;
   engine::Node* node = world->Prefabs().Instantiate(LevelUp::kPrefab);
-  DialogManager::GetInstance()->show(node, false, "sound_eff_popup");
+  DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
   Frame();
   auto* popup = node->GetComponent<LevelUp>();
   EXPECT_EQ(popup->m_txt_lv_value->GetText(), "Level " + std::to_string(gm.lv));
@@ -270,5 +270,5 @@ TEST_F(MilestoneTest, LevelUpShowsTheLevelAndPaysItsRow) {
   popup->OnClickOK();
   Run(2.0);
   EXPECT_EQ(gm.diamond, row ? row->Item : 0);
-  EXPECT_FALSE(board->m_isPuase);
+  EXPECT_FALSE(board->m_isPaused);
 }

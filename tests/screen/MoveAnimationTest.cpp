@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ScreenFixture.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Image.h"
@@ -13,12 +13,12 @@
 #include "engine/Object.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/GM.h"
-#include "progress/LocalData.h"
-#include "progress/TaskData.h"
-#include "screen/G002.h"
-#include "screen/G00201.h"
-#include "shell/MainScene.h"
+#include "progress/PlayerProfile.h"
+#include "progress/ProgressRecord.h"
+#include "progress/DailyTasks.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
+#include "shell/HomeScreen.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST_P(ComboBadge, ChainShowsItsLength) {
       variantsSeen = std::max(variantsSeen, active);
     }
   }
-  EXPECT_EQ(Screen().m_dobleTotal, c.merges);
+  EXPECT_EQ(Screen().m_comboCount, c.merges);
   EXPECT_EQ(shown, c.badge);
   EXPECT_EQ(variantsSeen, 1) << "exactly one of the six variants shows";
 }
@@ -131,7 +131,7 @@ TEST_F(MoveAnimation, TargetUnderItsPartnerRisesIntoPlace) {
   EXPECT_EQ(Board().GetNumber(7, 0), BigNum(4));
   EXPECT_TRUE(Board().GetNumber(6, 0).IsZero());
   ASSERT_NE(View(7, 0), nullptr);
-  EXPECT_EQ(View(7, 0)->GetNode()->GetLocalPosition(), G002::CellPosition(7, 0));
+  EXPECT_EQ(View(7, 0)->GetNode()->GetLocalPosition(), GameScreen::CellPosition(7, 0));
   EXPECT_FALSE(Board().isPlaying);
 }
 
@@ -148,7 +148,7 @@ TEST_F(MoveAnimation, SettleWithNothingMovingGoesStraightOn) {
   // The second merge starts as the first ends: 0.2 s, with no settle animation between them.
   EXPECT_NEAR(driver->World().GetClock().Time() - firstMerge, 0.2, 1.5 * ScreenDriver::kFrame);
   ASSERT_TRUE(driver->Settle());
-  EXPECT_EQ(Screen().m_dobleTotal, 2);
+  EXPECT_EQ(Screen().m_comboCount, 2);
 }
 
 struct ScoreCase {
@@ -161,7 +161,7 @@ class ScoreBands : public MoveAnimation, public ::testing::WithParamInterface<Sc
 TEST_P(ScoreBands, ScoreTextFollowsItsBand) {
   Board().Score(BigNum(GetParam().score));
   Screen().RefreshScore(false);
-  MainScene* home = driver->Home();
+  HomeScreen* home = driver->Home();
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(home->txt_score->GetText(), GetParam().text);
   EXPECT_TRUE(home->txt_score->GetNode()->IsActiveInHierarchy());
@@ -204,20 +204,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MoveAnimation, LandingOnTheCoinGivesExactlyOneGem) {
   SetBoard({{{7, 0}, 8}});
-  Board().m_coinIndex = M002::GetIndex(7, 4);
+  Board().m_coinIndex = BoardModel::GetIndex(7, 4);
   Screen().OnRandomCoin();
   ASSERT_TRUE(Screen().m_img_coin->IsActiveSelf());
-  EXPECT_EQ(Screen().m_img_coin->GetLocalPosition(), G002::CellPosition(7, 4));
-  const int32_t gems = GM::GetInstance().diamond;
+  EXPECT_EQ(Screen().m_img_coin->GetLocalPosition(), GameScreen::CellPosition(7, 4));
+  const int32_t gems = PlayerProfile::GetInstance().diamond;
   driver->TapColumn(4);
   driver->Run(2);
-  EXPECT_EQ(GM::GetInstance().diamond, gems + 1);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems + 1);
   EXPECT_EQ(Board().m_coinIndex, -1);
   EXPECT_FALSE(Screen().m_img_coin->IsActiveSelf());
   // The next landing elsewhere pays nothing.
   driver->TapColumn(3);
   driver->Run(2);
-  EXPECT_EQ(GM::GetInstance().diamond, gems + 1);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems + 1);
 }
 
 // Column 0 holds a 4 over an 8 with the coin in the free cell under them. A 4 dropped into the
@@ -225,25 +225,25 @@ TEST_F(MoveAnimation, LandingOnTheCoinGivesExactlyOneGem) {
 // the coin rises once more, to the top.
 TEST_F(MoveAnimation, CoinRisesWhenTheBlocksAboveItAreCleared) {
   SetBoard({{{7, 0}, 4}, {{6, 0}, 8}}, 4);
-  Board().m_coinIndex = M002::GetIndex(5, 0);
+  Board().m_coinIndex = BoardModel::GetIndex(5, 0);
   Screen().OnRandomCoin();
   driver->TapColumn(1);
   driver->Run(0.5);
   EXPECT_EQ(Board().GetNumber(7, 1), BigNum(16));
   EXPECT_TRUE(Board().GetNumber(7, 0).IsZero());
-  EXPECT_EQ(Board().m_coinIndex, M002::GetIndex(7, 0));
-  EXPECT_EQ(Screen().m_img_coin->GetLocalPosition(), G002::CellPosition(7, 0));
+  EXPECT_EQ(Board().m_coinIndex, BoardModel::GetIndex(7, 0));
+  EXPECT_EQ(Screen().m_img_coin->GetLocalPosition(), GameScreen::CellPosition(7, 0));
 }
 
 TEST_F(MoveAnimation, LandingReportsADroppedNumberAndEnablesUndo) {
   SetBoard({});
   EXPECT_FALSE(Screen().undoButton->IsInteractable());
-  const BigNum dropped = TaskData::GetInstance().Get(TaskData::kDropNumbers).value;
+  const BigNum dropped = DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value;
   driver->TapColumn(0);
   EXPECT_TRUE(Screen().undoButton->IsInteractable());
   EXPECT_TRUE(Board().previousMap[7][0].IsZero()) << "the snapshot is the board before the drop";
-  EXPECT_EQ(Board().previousBlood, BigNum(2));
-  EXPECT_EQ(TaskData::GetInstance().Get(TaskData::kDropNumbers).value, dropped + BigNum(1));
+  EXPECT_EQ(Board().previousCurrent, BigNum(2));
+  EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value, dropped + BigNum(1));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "core/BigNum.h"
 #include "engine/Button.h"
 #include "engine/Log.h"
@@ -16,14 +16,14 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
-#include "screen/G002.h"
-#include "screen/G00201.h"
-#include "screen/GameList.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
+#include "screen/GameHost.h"
 #include "screen/ScreenDriver.h"
-#include "shell/MainScene.h"
+#include "shell/HomeScreen.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
 
@@ -51,30 +51,30 @@ class PopupWorld : public ::testing::Test {
 
   // A saved game of 40 cells (index order: row 0 first) and queue slots 2 and 3, then the game
   // screen opened from the home screen as a player would.
-  G002& OpenGame(const std::vector<double>& cells, double current, double next) {
+  GameScreen& OpenGame(const std::vector<double>& cells, double current, double next) {
     std::string map;
-    for (size_t i = 0; i < M002::kCellCount; ++i) {
+    for (size_t i = 0; i < BoardModel::kCellCount; ++i) {
       if (i > 0) map += ',';
       map += BigNum(i < cells.size() ? cells[i] : 0).ToStorageString();
     }
-    GM& gm = GM::GetInstance();
-    gm.SetSavedGameID(M002::kGameId);
+    PlayerProfile& gm = PlayerProfile::GetInstance();
+    gm.SetSavedGameID(BoardModel::kGameId);
     gm.SaveGame(map, "0,0," + BigNum(current).ToStorageString() + "," +
                          BigNum(next).ToStorageString() + ",0");
     screen = ScreenDriver::BuildGameScene(*world);
-    home = MainScene::instance();
-    host = GameList::instance();
-    board = M002::GetInstance();
+    home = HomeScreen::instance();
+    host = GameHost::instance();
+    board = BoardModel::GetInstance();
     EXPECT_NE(screen, nullptr);
     return *screen;
   }
 
-  static int Cell(int row, int col) { return M002::GetIndex(row, col); }
+  static int Cell(int row, int col) { return BoardModel::GetIndex(row, col); }
 
   // Every board value as a list, row 0 first.
   std::vector<double> Values() const {
     std::vector<double> out;
-    for (int i = 0; i < M002::kCellCount; ++i)
+    for (int i = 0; i < BoardModel::kCellCount; ++i)
       out.push_back(board->GetNumber(i).ToDouble());
     return out;
   }
@@ -88,24 +88,24 @@ class PopupWorld : public ::testing::Test {
   }
 
   void SetGems(int32_t gems) {
-    GM& gm = GM::GetInstance();
-    gm.ConsumeGEM(gm.diamond);
-    gm.AddDiamond(gems);
+    PlayerProfile& gm = PlayerProfile::GetInstance();
+    gm.SpendGems(gm.diamond);
+    gm.AddGems(gems);
   }
 
   std::unique_ptr<engine::World> world;
-  MainScene* home = nullptr;
-  GameList* host = nullptr;
-  G002* screen = nullptr;
-  M002* board = nullptr;
+  HomeScreen* home = nullptr;
+  GameHost* host = nullptr;
+  GameScreen* screen = nullptr;
+  BoardModel* board = nullptr;
 };
 
 // A full board without equal neighbours: v(r, c) = 2^(1 + (r + 2c) mod 10), rows fromRow..7.
 inline std::vector<double> Checkered(int fromRow) {
-  std::vector<double> cells(M002::kCellCount, 0);
-  for (int r = fromRow; r < M002::CONSTANT_MAP_ROW; ++r) {
-    for (int c = 0; c < M002::CONSTANT_MAP_COL; ++c)
-      cells[static_cast<size_t>(M002::GetIndex(r, c))] = std::pow(2.0, 1 + (r + 2 * c) % 10);
+  std::vector<double> cells(BoardModel::kCellCount, 0);
+  for (int r = fromRow; r < BoardModel::CONSTANT_MAP_ROW; ++r) {
+    for (int c = 0; c < BoardModel::CONSTANT_MAP_COL; ++c)
+      cells[static_cast<size_t>(BoardModel::GetIndex(r, c))] = std::pow(2.0, 1 + (r + 2 * c) % 10);
   }
   return cells;
 }

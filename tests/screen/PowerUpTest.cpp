@@ -3,7 +3,7 @@
 #include "PopupWorld.h"
 #include "engine/Button.h"
 #include "engine/Math.h"
-#include "progress/Configs.h"
+#include "progress/DesignData.h"
 #include "progress/LanguageManager.h"
 
 namespace {
@@ -11,9 +11,9 @@ namespace {
 // Column 0 holds 2, 4, 8 from the top; column 1 holds 16 and 16 apart from each other; column 4
 // holds 32 on 64.
 std::vector<double> Columns() {
-  std::vector<double> cells(M002::kCellCount, 0);
+  std::vector<double> cells(BoardModel::kCellCount, 0);
   auto at = [&](int row, int col) -> double& {
-    return cells[static_cast<size_t>(M002::GetIndex(row, col))];
+    return cells[static_cast<size_t>(BoardModel::GetIndex(row, col))];
   };
   at(7, 0) = 2;
   at(6, 0) = 4;
@@ -26,7 +26,7 @@ std::vector<double> Columns() {
   return cells;
 }
 
-void Tap(G00201* view) {
+void Tap(BlockView* view) {
   ASSERT_NE(view, nullptr);
   auto* button = view->GetComponent<engine::Button>();
   ASSERT_NE(button, nullptr) << "the block was not made tappable";
@@ -37,20 +37,20 @@ void Tap(G00201* view) {
 
 class PowerUpTest : public PopupWorld {
  protected:
-  G002& Open() {
-    G002& game = OpenGame(Columns(), 2, 4);
+  GameScreen& Open() {
+    GameScreen& game = OpenGame(Columns(), 2, 4);
     board->m_isStart = true;  // as after the first drop
     return game;
   }
-  G00201* View(int row, int col) { return screen->blocks[static_cast<size_t>(Cell(row, col))]; }
+  BlockView* View(int row, int col) { return screen->blocks[static_cast<size_t>(Cell(row, col))]; }
 };
 
 TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePrice) {
-  G002& game = Open();
+  GameScreen& game = Open();
   SetGems(200);
   game.OnClickProp(static_cast<int>(PowerUps::Delete));
   ASSERT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
-  G00201* eight = View(5, 0);
+  BlockView* eight = View(5, 0);
   Tap(View(6, 0));
   EXPECT_TRUE(board->isPlaying);
   EXPECT_TRUE(screen->hammerImage->IsActiveSelf());
@@ -64,13 +64,13 @@ TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePri
   EXPECT_EQ(View(6, 0), eight);
   EXPECT_EQ(View(5, 0), nullptr);
   const engine::Vec3 at = eight->GetNode()->GetLocalPosition();
-  const engine::Vec3 cell = G00201::GetToPosition(6, 0);
+  const engine::Vec3 cell = BlockView::GetToPosition(6, 0);
   EXPECT_NEAR(at.x, cell.x, 0.01);
   EXPECT_NEAR(at.y, cell.y, 0.01);
   EXPECT_EQ(eight->GetNode()->GetParent(), screen->m_map);
-  EXPECT_EQ(GM::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
   EXPECT_EQ(board->m_curPropId, 0);
-  EXPECT_FALSE(board->m_isPuase);
+  EXPECT_FALSE(board->m_isPaused);
   EXPECT_FALSE(board->isPlaying);
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
   EXPECT_FALSE(screen->explodeParticle->IsActiveSelf());
@@ -85,7 +85,7 @@ struct ShortCase {
 class PowerUpShortage : public PowerUpTest, public ::testing::WithParamInterface<ShortCase> {};
 
 TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
-  G002& game = Open();
+  GameScreen& game = Open();
   SetGems(GetParam().gems);
   if (GetParam().type == static_cast<int>(PowerUps::Undo)) {
     game.UndoPowerUp(GetParam().type);
@@ -96,9 +96,9 @@ TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
   ASSERT_FALSE(ToastTexts().empty());
   EXPECT_EQ(ToastTexts().back(), Language::GetText("TXT_NO_50001"));
   EXPECT_EQ(board->m_curPropId, 0);
-  EXPECT_FALSE(board->m_isPuase);
+  EXPECT_FALSE(board->m_isPaused);
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
-  EXPECT_EQ(GM::GetInstance().diamond, GetParam().gems);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, GetParam().gems);
   EXPECT_EQ(home->curBtnType, "shop");
   // Nothing stays half-selected: the next affordable press selects.
   SetGems(1000);
@@ -113,17 +113,17 @@ INSTANTIATE_TEST_SUITE_P(Types, PowerUpShortage,
 
 TEST_F(PowerUpTest, PressingTheSelectedPowerUpAgainCancelsWithoutPaying) {
   for (int type : {1, 2}) {
-    G002& game = Open();
+    GameScreen& game = Open();
     SetGems(type == 1 ? 300 : 5000);
-    const int32_t before = GM::GetInstance().diamond;
+    const int32_t before = PlayerProfile::GetInstance().diamond;
     game.OnClickProp(type);
     ASSERT_EQ(board->m_curPropId, type);
-    EXPECT_TRUE(board->m_isPuase);
+    EXPECT_TRUE(board->m_isPaused);
     SetGems(0);  // whatever the balance, a cancel is free
     game.OnClickProp(type);
     EXPECT_EQ(board->m_curPropId, 0);
-    EXPECT_FALSE(board->m_isPuase);
-    EXPECT_EQ(GM::GetInstance().diamond, 0);
+    EXPECT_FALSE(board->m_isPaused);
+    EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
     SetGems(before);
     EXPECT_FALSE(home->panel_handle->IsActiveSelf());
     EXPECT_EQ(View(6, 0)->GetComponent<engine::Button>(), nullptr);
@@ -131,10 +131,10 @@ TEST_F(PowerUpTest, PressingTheSelectedPowerUpAgainCancelsWithoutPaying) {
 }
 
 TEST_F(PowerUpTest, CancelReturnsEveryLentBlockAtTheSameScreenPosition) {
-  G002& game = Open();
+  GameScreen& game = Open();
   SetGems(300);
-  std::vector<std::pair<G00201*, engine::Vec3>> before;
-  for (G00201* view : screen->blocks) {
+  std::vector<std::pair<BlockView*, engine::Vec3>> before;
+  for (BlockView* view : screen->blocks) {
     if (view) before.emplace_back(view, view->GetNode()->GetPosition());
   }
   ASSERT_EQ(before.size(), 8u);
@@ -155,15 +155,15 @@ TEST_F(PowerUpTest, CancelReturnsEveryLentBlockAtTheSameScreenPosition) {
     EXPECT_NEAR(now.x, at.x, 0.01);
     EXPECT_NEAR(now.y, at.y, 0.01);
   }
-  EXPECT_EQ(item->GetParent(), screen->m_pannel_props);
+  EXPECT_EQ(item->GetParent(), screen->m_powerUpPanel);
   EXPECT_NEAR(item->GetPosition().x, itemAt.x, 0.01);
   EXPECT_NEAR(item->GetPosition().y, itemAt.y, 0.01);
-  EXPECT_TRUE(screen->m_tranformObjs.empty());
+  EXPECT_TRUE(screen->m_transformObjects.empty());
   EXPECT_EQ(board->m_curPropId, 0);
 }
 
 TEST_F(PowerUpTest, SwapOfEqualNumbersShowsTheToastAndSelectsNothing) {
-  G002& game = Open();
+  GameScreen& game = Open();
   SetGems(300);
   const std::vector<double> start = Values();
   game.OnClickProp(static_cast<int>(PowerUps::Swap));
@@ -177,19 +177,19 @@ TEST_F(PowerUpTest, SwapOfEqualNumbersShowsTheToastAndSelectsNothing) {
   EXPECT_FALSE(View(7, 2)->SelectMark()->IsActiveSelf());
   EXPECT_FALSE(View(5, 2)->SelectMark()->IsActiveSelf());
   EXPECT_EQ(Values(), start);
-  EXPECT_EQ(GM::GetInstance().diamond, 300);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 300);
   EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Swap));  // still choosing
 }
 
 TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) {
   // Column 0: 2, 4, 8 from the top; column 1: 16, 8. The 8s only touch at a corner.
-  std::vector<double> cells(M002::kCellCount, 0);
+  std::vector<double> cells(BoardModel::kCellCount, 0);
   cells[static_cast<size_t>(Cell(7, 0))] = 2;
   cells[static_cast<size_t>(Cell(6, 0))] = 4;
   cells[static_cast<size_t>(Cell(5, 0))] = 8;
   cells[static_cast<size_t>(Cell(7, 1))] = 16;
   cells[static_cast<size_t>(Cell(6, 1))] = 8;
-  G002& game = OpenGame(cells, 2, 4);
+  GameScreen& game = OpenGame(cells, 2, 4);
   board->m_isStart = true;
   SetGems(300);
   game.OnClickProp(static_cast<int>(PowerUps::Swap));
@@ -201,13 +201,13 @@ TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) 
   EXPECT_EQ(board->GetNumber(6, 0).ToDouble(), 16);
   EXPECT_EQ(board->GetNumber(5, 0).ToDouble(), 0);
   EXPECT_EQ(board->GetNumber(6, 1).ToDouble(), 4);
-  EXPECT_EQ(GM::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
   EXPECT_EQ(board->m_curPropId, 0);
-  EXPECT_FALSE(board->m_isPuase);
+  EXPECT_FALSE(board->m_isPaused);
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
   EXPECT_FALSE(board->isPlaying);
-  for (int i = 0; i < M002::kCellCount; ++i) {
-    G00201* view = screen->blocks[static_cast<size_t>(i)];
+  for (int i = 0; i < BoardModel::kCellCount; ++i) {
+    BlockView* view = screen->blocks[static_cast<size_t>(i)];
     EXPECT_EQ(view != nullptr, !board->GetNumber(i).IsZero()) << i;
     if (view) {
       EXPECT_EQ(view->GetNode()->GetParent(), screen->m_map) << i;
@@ -216,27 +216,27 @@ TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) 
 }
 
 TEST_F(PowerUpTest, UndoAfterAnEliminationRestoresTheSmallNumbersButNotTheTable) {
-  std::vector<double> cells(M002::kCellCount, 0);
+  std::vector<double> cells(BoardModel::kCellCount, 0);
   cells[static_cast<size_t>(Cell(7, 0))] = 512;
   cells[static_cast<size_t>(Cell(7, 4))] = 2;
   cells[static_cast<size_t>(Cell(7, 3))] = 8;
-  G002& game = OpenGame(cells, 512, 8);
+  GameScreen& game = OpenGame(cells, 512, 8);
   SetGems(100);
-  const BigNum firstBefore = Configs::TLifes2().Find(1)->Number;
+  const BigNum firstBefore = DesignData::LiveQueueOdds().Find(1)->Number;
   game.OnClickBox(0);
   Run(3.0);
   ASSERT_EQ(board->GetNumber(7, 0).ToDouble(), 1024);
   ASSERT_EQ(board->GetNumber(7, 4).ToDouble(), 0) << "the 2 is eliminated";
-  EXPECT_EQ(Configs::TLifes2().Find(1)->Number.ToDouble(), firstBefore.ToDouble() * 2);
+  EXPECT_EQ(DesignData::LiveQueueOdds().Find(1)->Number.ToDouble(), firstBefore.ToDouble() * 2);
 
   game.UndoPowerUp(static_cast<int>(PowerUps::Undo));
   Run(0.5);
   EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 512);
   EXPECT_EQ(board->GetNumber(7, 4).ToDouble(), 2);
-  EXPECT_EQ(board->GetBlood().ToDouble(), 512);
+  EXPECT_EQ(board->CurrentNumber().ToDouble(), 512);
   ASSERT_NE(View(7, 4), nullptr);
   EXPECT_EQ(View(7, 4)->number.ToDouble(), 2);
-  EXPECT_EQ(Configs::TLifes2().Find(1)->Number.ToDouble(), firstBefore.ToDouble() * 2);
-  EXPECT_EQ(GM::GetInstance().diamond, 0);
+  EXPECT_EQ(DesignData::LiveQueueOdds().Find(1)->Number.ToDouble(), firstBefore.ToDouble() * 2);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
   EXPECT_EQ(board->m_curPropId, 0);
 }

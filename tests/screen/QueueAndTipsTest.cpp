@@ -1,30 +1,30 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "screen/G002.h"
-#include "screen/G00201.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
 
 namespace {
 
 using Queue = ScreenTest;
 
-G00201* CurrentView(G002& screen) {
-  engine::Node* node = screen.bloodList[G002::kCurrentSlot];
-  return node ? node->GetComponent<G00201>() : nullptr;
+BlockView* CurrentView(GameScreen& screen) {
+  engine::Node* node = screen.bloodList[GameScreen::kCurrentSlot];
+  return node ? node->GetComponent<BlockView>() : nullptr;
 }
 
 TEST_F(Queue, LaunchAdvancesTheQueueWithItsGrowAndSlide) {
   SetBoard({}, 8);
   Board().bloodList[3] = BigNum(16);
   Screen().ShowNextNumber(BigNum(16));
-  G00201* current = CurrentView(Screen());
+  BlockView* current = CurrentView(Screen());
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->number, BigNum(8));
-  EXPECT_FLOAT_EQ(current->GetNode()->GetLocalScale().x, G002::kCurrentScale);
+  EXPECT_FLOAT_EQ(current->GetNode()->GetLocalScale().x, GameScreen::kCurrentScale);
   EXPECT_FALSE(current->crown->IsActiveSelf());
 
   Screen().OnClickBox(0);
@@ -34,19 +34,19 @@ TEST_F(Queue, LaunchAdvancesTheQueueWithItsGrowAndSlide) {
   EXPECT_LT(node->GetLocalScale().x, 0.3f);
   EXPECT_GT(node->GetLocalPosition().x, 60);
   driver->Run(0.35);
-  EXPECT_FLOAT_EQ(node->GetLocalScale().x, G002::kCurrentScale);
+  EXPECT_FLOAT_EQ(node->GetLocalScale().x, GameScreen::kCurrentScale);
   EXPECT_FLOAT_EQ(node->GetLocalPosition().x, 0);
   EXPECT_FLOAT_EQ(Screen().item3->GetLocalScale().x, 1);
-  auto* next = Screen().nextNumber->GetComponent<G00201>();
+  auto* next = Screen().nextNumber->GetComponent<BlockView>();
   EXPECT_EQ(next->number, Board().bloodList[3]);
-  EXPECT_EQ(next->txt_number->GetText(), G00201::NumberText(Board().bloodList[3]));
+  EXPECT_EQ(next->txt_number->GetText(), BlockView::NumberText(Board().bloodList[3]));
 }
 
 TEST_F(Queue, UndoGrowsTheCurrentNumberBackToItsRestingSize) {
   SetBoard({}, 8);
   Screen().PlayUndoQueue();
   driver->Run(0.4);
-  EXPECT_FLOAT_EQ(CurrentView(Screen())->GetNode()->GetLocalScale().x, G002::kCurrentScale);
+  EXPECT_FLOAT_EQ(CurrentView(Screen())->GetNode()->GetLocalScale().x, GameScreen::kCurrentScale);
   EXPECT_FLOAT_EQ(Screen().item3->GetAnchoredPosition().x, 622.5f);
   EXPECT_FLOAT_EQ(Screen().item3->GetAnchoredPosition().y, 478.5f);
 }
@@ -54,7 +54,7 @@ TEST_F(Queue, UndoGrowsTheCurrentNumberBackToItsRestingSize) {
 using FirstQueue = FirstGameTest;
 
 TEST_F(FirstQueue, GuideDealsTwosAndTheNextNumberIsUnknown) {
-  auto* next = Screen().nextNumber->GetComponent<G00201>();
+  auto* next = Screen().nextNumber->GetComponent<BlockView>();
   EXPECT_EQ(next->txt_number->GetText(), "?");
   for (int drop = 0; drop < 3; ++drop) {
     driver->TapColumn(0);

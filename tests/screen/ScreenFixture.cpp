@@ -1,12 +1,12 @@
 #include "ScreenFixture.h"
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
-#include "progress/Configs.h"
-#include "screen/G002.h"
-#include "screen/G00201.h"
+#include "progress/DesignData.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
 
 ScreenTest::ScreenTest(bool guideDone) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
@@ -23,7 +23,7 @@ ScreenTest::~ScreenTest() {
 
 void ScreenTest::SetBoard(std::initializer_list<std::pair<std::pair<int, int>, double>> cells,
                           double current) {
-  M002& board = Board();
+  BoardModel& board = Board();
   board.InitMap();
   for (const auto& [cell, value] : cells)
     board.setNumber(cell.first, cell.second, BigNum(value));
@@ -33,12 +33,12 @@ void ScreenTest::SetBoard(std::initializer_list<std::pair<std::pair<int, int>, d
   Screen().RefreshMap(false, true);
 }
 
-G00201* ScreenTest::View(int row, int col) {
-  return Screen().blocks[static_cast<std::size_t>(M002::GetIndex(row, col))];
+BlockView* ScreenTest::View(int row, int col) {
+  return Screen().blocks[static_cast<std::size_t>(BoardModel::GetIndex(row, col))];
 }
 
 int ScreenTest::ShotsOf(const std::string& soundId) {
-  const TSound* row = Configs::TSounds().Find(soundId);
+  const SoundRow* row = DesignData::Sounds().Find(soundId);
   engine::HeadlessAudio* audio = driver->World().GetPlatform().HeadlessAudioOrNull();
   if (!row || !audio) return 0;
   int count = 0;

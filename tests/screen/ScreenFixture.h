@@ -10,9 +10,9 @@
 #include "core/BigNum.h"
 #include "screen/ScreenDriver.h"
 
-class G002;
-class G00201;
-class M002;
+class GameScreen;
+class BlockView;
+class BoardModel;
 
 // A fresh world with the whole game started and the game screen shown, driven through the
 // engine clock at 60 frames a second. With `guideDone` the first-game guide is stored as finished.
@@ -21,8 +21,8 @@ class ScreenTest : public ::testing::Test {
   explicit ScreenTest(bool guideDone = true);
   ~ScreenTest() override;
 
-  G002& Screen() { return driver->Screen(); }
-  M002& Board() { return driver->Board(); }
+  GameScreen& Screen() { return driver->Screen(); }
+  BoardModel& Board() { return driver->Board(); }
   void Frame() { driver->Frame(); }
   void Run(double seconds) { driver->Run(seconds); }
 
@@ -30,7 +30,7 @@ class ScreenTest : public ::testing::Test {
   // number becomes `current`.
   void SetBoard(std::initializer_list<std::pair<std::pair<int, int>, double>> cells,
                 double current = 2);
-  G00201* View(int row, int col);
+  BlockView* View(int row, int col);
   // How often the effect of a sound id has played so far.
   int ShotsOf(const std::string& soundId);
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Clock.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -13,8 +13,8 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "screen/G002.h"
-#include "screen/G00201.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
 
 namespace {
 
@@ -44,14 +44,14 @@ TEST_F(ScreenInput, RefusedTapOnTheCurrentNumberStillPulsesOnce) {
       {{{7, 2}, 4}, {{6, 2}, 8}, {{5, 2}, 4}, {{4, 2}, 8}, {{3, 2}, 4}, {{2, 2}, 8}, {{1, 2}, 4}});
   const int before = LightPulses(driver->World());
   const int clicks = ShotsOf("sound_eff_click_1");
-  const M002::MapData board = Board().map;
+  const BoardModel::MapData board = Board().map;
   const ScreenDriver::Move move = driver->TapCurrent();
   EXPECT_EQ(move.row, -1);
   EXPECT_EQ(ShotsOf("sound_eff_click_1"), clicks) << "a refused drop makes no sound";
   EXPECT_EQ(LightPulses(driver->World()), before + 1);
   EXPECT_FALSE(Board().isPlaying);
   EXPECT_TRUE(Board().map == board);
-  EXPECT_EQ(Board().GetBlood(), BigNum(2)) << "a refused drop keeps the current number";
+  EXPECT_EQ(Board().CurrentNumber(), BigNum(2)) << "a refused drop keeps the current number";
 }
 
 TEST_F(ScreenInput, PressOnAColumnDropsThere) {
@@ -65,11 +65,11 @@ TEST_F(ScreenInput, PressOnAColumnDropsThere) {
 
 TEST_F(ScreenInput, DropIsIgnoredWhilePausedOrMoving) {
   SetBoard({});
-  Board().m_isPuase = true;
+  Board().m_isPaused = true;
   EXPECT_EQ(driver->TapColumn(0).row, -1);
-  Board().m_isPuase = false;
+  Board().m_isPaused = false;
   Screen().OnClickBox(0);
-  const M002::MapData during = Board().map;
+  const BoardModel::MapData during = Board().map;
   Screen().OnClickBox(1);  // the first launch is still flying
   EXPECT_TRUE(Board().map == during);
   ASSERT_TRUE(driver->Settle());
@@ -86,7 +86,7 @@ class DragPreview : public ScreenInput, public ::testing::WithParamInterface<Pre
 
 TEST_P(DragPreview, GhostShowsTheLandingRow) {
   const PreviewCase& c = GetParam();
-  M002& board = Board();
+  BoardModel& board = Board();
   board.InitMap();
   for (int i = 0; i < c.filledRows; ++i)
     board.setNumber(7 - i, c.col, BigNum(i % 2 == 0 ? 4 : 8));
@@ -99,14 +99,14 @@ TEST_P(DragPreview, GhostShowsTheLandingRow) {
   input.PointerDown(from);
   input.PointerMove(over);
   Frame();
-  engine::Node* ghost = Screen().previewBlock.Get();
+  engine::Node* ghost = Screen().dropGhost.Get();
   ASSERT_NE(ghost, nullptr);
   EXPECT_FLOAT_EQ(ghost->GetLocalPosition().x, 110.0f * static_cast<float>(c.col) - 220);
   EXPECT_FLOAT_EQ(ghost->GetLocalPosition().y, c.y);
   EXPECT_EQ(ghost->GetParent(), Screen().m_map);
 
   input.PointerUp(over);
-  EXPECT_FALSE(Screen().previewBlock) << "a release over a column takes the ghost away";
+  EXPECT_FALSE(Screen().dropGhost) << "a release over a column takes the ghost away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DragPreview,
@@ -130,8 +130,8 @@ TEST_F(ScreenInput, GhostCopiesTheCurrentNumber) {
   input.PointerDown(driver->CellPoint(4, 0));
   input.PointerMove(driver->CellPoint(3, 2));
   Frame();
-  ASSERT_NE(Screen().previewBlock.Get(), nullptr);
-  auto* current = Screen().bloodList[G002::kCurrentSlot]->GetComponent<G00201>();
+  ASSERT_NE(Screen().dropGhost.Get(), nullptr);
+  auto* current = Screen().bloodList[GameScreen::kCurrentSlot]->GetComponent<BlockView>();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->number, BigNum(64));
   input.PointerUp(driver->CellPoint(3, 2));
@@ -140,23 +140,23 @@ TEST_F(ScreenInput, GhostCopiesTheCurrentNumber) {
 using Guide = FirstGameTest;
 
 TEST_F(Guide, FirstDropsGoToTheGuideColumnsAndThePanelComesAtTheFifth) {
-  G002& screen = Screen();
+  GameScreen& screen = Screen();
   EXPECT_FALSE(Board().m_isFinishGuide);
-  EXPECT_FALSE(screen.m_pannel_props->IsActiveSelf());
+  EXPECT_FALSE(screen.m_powerUpPanel->IsActiveSelf());
   EXPECT_TRUE(screen.m_img_finger->GetNode()->IsActiveSelf());
   const std::vector<int> expected = {2, 2, 3, 0, 0};
   for (std::size_t drop = 0; drop < expected.size(); ++drop) {
     const ScreenDriver::Move move = driver->TapColumn(0);
     EXPECT_EQ(move.col, expected[drop]) << "drop " << drop + 1;
     EXPECT_TRUE(move.settled);
-    const bool panel = screen.m_pannel_props->IsActiveSelf();
+    const bool panel = screen.m_powerUpPanel->IsActiveSelf();
     EXPECT_EQ(panel, drop == 4) << "drop " << drop + 1;
     EXPECT_EQ(Board().m_isFinishGuide, drop >= 3) << "drop " << drop + 1;
   }
   EXPECT_EQ(screen.m_step, 4);
   const ScreenDriver::Move sixth = driver->TapColumn(1);
   EXPECT_EQ(sixth.col, 1);
-  EXPECT_TRUE(screen.m_pannel_props->IsActiveSelf()) << "the panel stays from then on";
+  EXPECT_TRUE(screen.m_powerUpPanel->IsActiveSelf()) << "the panel stays from then on";
 }
 
 TEST_F(Guide, NoGhostDuringTheGuide) {
@@ -164,7 +164,7 @@ TEST_F(Guide, NoGhostDuringTheGuide) {
   input.PointerDown(driver->CellPoint(4, 0));
   input.PointerMove(driver->CellPoint(3, 2));
   Frame();
-  EXPECT_FALSE(Screen().previewBlock);
+  EXPECT_FALSE(Screen().dropGhost);
   input.PointerUp(driver->CellPoint(3, 2));
 }
 
@@ -192,13 +192,13 @@ TEST(GameScene, SceneBuilderOpensTheGameOnceTheHomeScreenRuns) {
   world.Scenes().Register("game", [](engine::Node* root) { ScreenDriver::BuildGameSceneIn(root); });
   ASSERT_TRUE(world.Scenes().LoadScene("game"));
   world.Run(4);
-  G002* screen = G002::GetInstance();
+  GameScreen* screen = GameScreen::GetInstance();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->GetNode()->IsActiveInHierarchy());
-  EXPECT_NE(screen->bloodList[G002::kCurrentSlot], nullptr) << "the current number is shown";
+  EXPECT_NE(screen->bloodList[GameScreen::kCurrentSlot], nullptr) << "the current number is shown";
   screen->OnClickBox(0);
   world.RunFor(1.5);
-  EXPECT_FALSE(M002::GetInstance()->GetNumber(7, 2).IsZero()) << "the guide's first drop";
+  EXPECT_FALSE(BoardModel::GetInstance()->GetNumber(7, 2).IsZero()) << "the guide's first drop";
   engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 

@@ -8,8 +8,8 @@
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
-#include "shell/DialogManager.h"
-#include "shell/Utils.h"
+#include "shell/DialogStack.h"
+#include "shell/Popups.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using engine::Ref;
 
 class DialogTest : public ShellWorld {
  protected:
-  DialogManager& Dialogs() { return *DialogManager::GetInstance(); }
+  DialogStack& Dialogs() { return *DialogStack::GetInstance(); }
 
   Node* Open(const std::string& name, bool ignoreBack = false) {
     Node* popup = MakePopup(name);
@@ -94,12 +94,12 @@ TEST_F(DialogTest, BackKeyRespectsIgnoreBackAndRunsTheScreenActionWithoutPopups)
   int actions = 0;
   auto action = [&] { ++actions; };
 
-  Utils::AndroidBack(action);
+  Popups::AndroidBack(action);
   EXPECT_EQ(actions, 1);
 
   Ref<Node> guarded = Open("game over", true);
   Run(0.5);
-  Utils::AndroidBack(action);
+  Popups::AndroidBack(action);
   Run(0.5);
   EXPECT_EQ(actions, 1);
   EXPECT_FALSE(Gone(guarded));
@@ -107,7 +107,7 @@ TEST_F(DialogTest, BackKeyRespectsIgnoreBackAndRunsTheScreenActionWithoutPopups)
 
   Ref<Node> plain = Open("pause");
   Run(0.5);
-  Utils::AndroidBack(action);
+  Popups::AndroidBack(action);
   Run(0.5);
   EXPECT_EQ(actions, 1);
   EXPECT_TRUE(Gone(plain));
@@ -125,7 +125,7 @@ TEST_F(DialogTest, APopupThatDestroysItselfLeavesNoRecordAndNoDimming) {
   EXPECT_TRUE(Gone(mask));
 
   int actions = 0;
-  Utils::AndroidBack([&] { ++actions; });
+  Popups::AndroidBack([&] { ++actions; });
   EXPECT_EQ(actions, 1);
 }
 
@@ -142,7 +142,7 @@ class Opener : public engine::Component {
     if (opened) return;
     opened = true;
     popup = GetWorld().CreateNode("from update");
-    DialogManager::GetInstance()->show(popup.Get(), false, "");
+    DialogStack::GetInstance()->show(popup.Get(), false, "");
   }
   bool opened = false;
   Ref<Node> popup;
@@ -181,7 +181,7 @@ TEST_F(DialogTest, AnOpenPopupIsModal) {
 namespace {
 
 TEST_F(DialogTest, ExitGameAsksThePlatformToQuit) {
-  Utils::ShowConfirmOrCancel(Utils::ExitGame, nullptr, "TXT_NO_50052", true)->OnClickOk();
+  Popups::ShowConfirmOrCancel(Popups::ExitGame, nullptr, "TXT_NO_50052", true)->OnClickOk();
   EXPECT_TRUE(world->GetPlatform().HeadlessSystemOrNull()->QuitRequested());
 }
 

@@ -7,7 +7,7 @@
 
 #include "ShellFixture.h"
 #include "board/BoardHooks.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -15,10 +15,10 @@
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
-#include "progress/GM.h"
-#include "progress/GlobalEventHandle.h"
-#include "shell/MainScene.h"
-#include "shell/OverlayNumber.h"
+#include "progress/PlayerProfile.h"
+#include "progress/EventHub.h"
+#include "shell/HomeScreen.h"
+#include "shell/RollingCounter.h"
 #include "shell/ShellPrefabs.h"
 
 namespace {
@@ -31,21 +31,21 @@ class HomeTest : public ShellWorld {
   HomeTest() {
     world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
     Frame();
-    scene = MainScene::instance();
+    scene = HomeScreen::instance();
   }
 
   std::string Balance() const {
-    return scene->txt_diamond->GetComponent<engine::Text>()->GetText();
+    return scene->txt_gems->GetComponent<engine::Text>()->GetText();
   }
   int FlyingGems() const { return scene->panel_maxTop->GetChildCount(); }
   bool Highlighted() const {
-    auto* a = scene->txt_diamond->GetComponent<engine::SortingOverride>();
+    auto* a = scene->txt_gems->GetComponent<engine::SortingOverride>();
     auto* b = scene->icon_gem->GetComponent<engine::SortingOverride>();
-    return a && b && a->GetOrder() == MainScene::kHighlightOrder &&
-           b->GetOrder() == MainScene::kHighlightOrder;
+    return a && b && a->GetOrder() == HomeScreen::kHighlightOrder &&
+           b->GetOrder() == HomeScreen::kHighlightOrder;
   }
 
-  MainScene* scene = nullptr;
+  HomeScreen* scene = nullptr;
   AdRecorder ads;
 };
 
@@ -61,7 +61,7 @@ TEST_F(HomeTest, StartShowsTheProfileAndHidesTheGameParts) {
 }
 
 TEST_F(HomeTest, FlyingGemsArriveThenTheCounterRolls) {
-  GM::GetInstance().AddDiamond(5, true, AnimGemPosition::Center);
+  PlayerProfile::GetInstance().AddGems(5, true, AnimGemPosition::Center);
   EXPECT_EQ(ShotsOf("Collect_Point"), 1);
   // Each gem is checked on the frame it appears: its in-back flight first swings outward.
   std::set<Node*> seen;
@@ -95,7 +95,7 @@ TEST_F(HomeTest, GemsFromACustomPlaceStartThere) {
   Node* coin = world->CreateNode("coin");
   coin->SetLocalPosition({200, -300, 0});
   scene->customGemSource = coin;
-  GM::GetInstance().AddDiamond(1, true, AnimGemPosition::Custom);
+  PlayerProfile::GetInstance().AddGems(1, true, AnimGemPosition::Custom);
   Frame();
   ASSERT_EQ(FlyingGems(), 1);
   Node* gem = scene->panel_maxTop->GetChild(0);
@@ -107,20 +107,20 @@ TEST_F(HomeTest, GemsFromACustomPlaceStartThere) {
 }
 
 TEST_F(HomeTest, AGainWithNoGemsToFlyStillRollsAndHighlights) {
-  GM::GetInstance().diamond += 30;
-  GlobalEventHandle::EmitGetDiamondHandle(30, true, 0, AnimGemPosition::Center);
+  PlayerProfile::GetInstance().diamond += 30;
+  EventHub::EmitGemsGained(30, true, 0, AnimGemPosition::Center);
   EXPECT_TRUE(Highlighted());
   Run(1.7);
   EXPECT_EQ(Balance(), "530");
 }
 
 TEST_F(HomeTest, GainWithoutAnimationAndSpendingUpdateTheCounter) {
-  GM::GetInstance().AddDiamond(100, false, AnimGemPosition::Center);
+  PlayerProfile::GetInstance().AddGems(100, false, AnimGemPosition::Center);
   EXPECT_EQ(FlyingGems(), 0);
   EXPECT_TRUE(Highlighted());
   Run(1.6);
   EXPECT_EQ(Balance(), "600");
-  GM::GetInstance().ConsumeGEM(200);
+  PlayerProfile::GetInstance().SpendGems(200);
   Run(1.2);
   EXPECT_EQ(Balance(), "400");
 }
@@ -129,7 +129,7 @@ TEST_F(HomeTest, HighlightWithoutLimitStaysUntilRemoved) {
   scene->Highlight();
   Run(2.0);
   EXPECT_TRUE(Highlighted());
-  scene->RemoveHightlight();
+  scene->RemoveHighlight();
   Frame();
   EXPECT_FALSE(Highlighted());
   // The board's hook reaches the same highlight.
@@ -138,7 +138,7 @@ TEST_F(HomeTest, HighlightWithoutLimitStaysUntilRemoved) {
 }
 
 TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
-  M002& board = OpenBoard();
+  BoardModel& board = OpenBoard();
   board.currentPowerUp = PowerUps::Delete;
   Node* map = world->CreateNode("m_map");
   map->SetLocalPosition({0, 120, 0});
@@ -154,7 +154,7 @@ TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
   int cancels = 0;
   BoardHooks::Get().closePowerUp = [&](PowerUps) { ++cancels; };
 
-  GlobalEventHandle::EmitDoUseProps(false, lent);
+  EventHub::EmitDoUseProps(false, lent);
   EXPECT_TRUE(scene->panel_handle->IsActiveSelf());
   EXPECT_TRUE(scene->propPanel->IsActiveSelf());
   for (std::size_t i = 0; i < lent.size(); ++i) {
@@ -169,7 +169,7 @@ TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
       engine::IsTweening(scene->panel_handle->Find("txt_tips")->GetComponent<engine::Text>()));
 
   // Opening the overlay twice leaves one cancel listener.
-  GlobalEventHandle::EmitDoUseProps(false, {});
+  EventHub::EmitDoUseProps(false, {});
   Frame();
   Tap(scene->propObj[1]->GetNode());
   EXPECT_EQ(cancels, 1);
@@ -177,7 +177,7 @@ TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
   // The screen takes its objects back, keeping their place on screen.
   for (Node* block : lent)
     block->SetParent(map, true);
-  GlobalEventHandle::EmitDoUseProps(true, {});
+  EventHub::EmitDoUseProps(true, {});
   EXPECT_FALSE(scene->panel_handle->IsActiveSelf());
   for (std::size_t i = 0; i < lent.size(); ++i) {
     EXPECT_NEAR(lent[i]->GetPosition().x, before[i].x, 0.01f);
@@ -191,10 +191,10 @@ TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
 }
 
 TEST_F(HomeTest, AfterTheGameOverConditionTheOverlayButtonDoesNotCancel) {
-  M002& board = OpenBoard();
+  BoardModel& board = OpenBoard();
   board.tempGameover = true;
   board.currentPowerUp = PowerUps::Swap;
-  GlobalEventHandle::EmitDoUseProps(false, {});
+  EventHub::EmitDoUseProps(false, {});
   EXPECT_TRUE(scene->propObj[0]->onClick.Empty());
   scene->RemoveListener();
   EXPECT_TRUE(scene->propPanel->IsActiveSelf());  // kept while the game is ending
@@ -235,20 +235,20 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
 
 TEST_F(HomeTest, TheShownMainPageAgainGoesHome) {
   int goHome = 0;
-  auto handle = GlobalEventHandle::DoGoHome().Add([&] { ++goHome; });
+  auto handle = EventHub::DoGoHome().Add([&] { ++goHome; });
   scene->onClickBottom("main");
   EXPECT_EQ(goHome, 1);
   scene->onClickBottom("task");  // not made: still only recorded
   scene->onClickBottom("task");
   EXPECT_EQ(goHome, 1);
-  GlobalEventHandle::DoGoHome().Remove(handle);
+  EventHub::DoGoHome().Remove(handle);
 }
 
 TEST_F(HomeTest, ShopFromAGameAsksForTheGamePlacement) {
   OpenBoard();
   scene->onClickBottom("shop02");
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{"GameToStore"});
-  GlobalEventHandle::EmitClickPageButtonHandle("main", 0);
+  EventHub::EmitClickPageButtonHandle("main", 0);
   EXPECT_EQ(scene->curBtnType, "main");
 }
 
@@ -260,13 +260,13 @@ TEST_F(HomeTest, TheBoardHidesTheBackgroundThroughItsHook) {
 TEST_F(HomeTest, DestroyedScreenStopsListening) {
   scene->GetNode()->Destroy();
   Frame();
-  EXPECT_EQ(MainScene::instance(), nullptr);
-  EXPECT_TRUE(GlobalEventHandle::GetDiamondHandle().Empty());
-  EXPECT_TRUE(GlobalEventHandle::ConsumeDiamondHandle().Empty());
-  EXPECT_TRUE(GlobalEventHandle::DoUseProps().Empty());
-  EXPECT_TRUE(GlobalEventHandle::OnClickPageButtonHandle().Empty());
+  EXPECT_EQ(HomeScreen::instance(), nullptr);
+  EXPECT_TRUE(EventHub::GemsGained().Empty());
+  EXPECT_TRUE(EventHub::GemsSpent().Empty());
+  EXPECT_TRUE(EventHub::DoUseProps().Empty());
+  EXPECT_TRUE(EventHub::OnClickPageButtonHandle().Empty());
   EXPECT_FALSE(BoardHooks::Get().highlightGems);
-  GM::GetInstance().AddDiamond(5, true, AnimGemPosition::Center);
+  PlayerProfile::GetInstance().AddGems(5, true, AnimGemPosition::Center);
   Run(1.0);
 }
 
@@ -277,11 +277,11 @@ class OverlayNumberTest : public ShellWorld {
   OverlayNumberTest() {
     Node* node = world->CreateNode("counter");
     text = node->AddComponent<engine::Text>();
-    counter = node->AddComponent<OverlayNumber>();
+    counter = node->AddComponent<RollingCounter>();
     Frame();
   }
   engine::Text* text = nullptr;
-  OverlayNumber* counter = nullptr;
+  RollingCounter* counter = nullptr;
 };
 
 TEST_F(OverlayNumberTest, ScoreTextBands) {
@@ -295,7 +295,7 @@ TEST_F(OverlayNumberTest, ScoreTextBands) {
       {1048576, "1M"},  {2600000, "3M"}, {3.5e9, "4B"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(OverlayNumber::ScoreText(BigNum(c.value)), c.text) << c.value;
+    EXPECT_EQ(RollingCounter::ScoreText(BigNum(c.value)), c.text) << c.value;
 }
 
 TEST_F(OverlayNumberTest, RollsByACeilingThirtiethAfterOneSecondAndStopsExactly) {

@@ -4,20 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "progress/GM.h"
+#include "progress/PlayerProfile.h"
 #include "progress/LanguageManager.h"
 #include "shell/AdCalls.h"
 #include "shell/Confirm.h"
-#include "shell/DialogManager.h"
+#include "shell/DialogStack.h"
 #include "shell/Pause.h"
 #include "shell/Restart.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
-#include "shell/Utils.h"
+#include "shell/Popups.h"
 
 namespace {
 
@@ -84,21 +84,21 @@ TEST_F(ConfirmTest, EachTypeShowsItsButtons) {
       {Confirm::ConfirmType::VEDIO2, false, true, true, false},
   };
   for (const Case& c : cases) {
-    Confirm* confirm = Utils::ShowVideoConfirm(20, "TXT_NO_50015", c.type);
+    Confirm* confirm = Popups::ShowVideoConfirm(20, "TXT_NO_50015", c.type);
     ASSERT_NE(confirm, nullptr);
     Frame();
     EXPECT_EQ(Shown(confirm->m_btn_confirm), c.confirm) << static_cast<int>(c.type);
     EXPECT_EQ(Shown(confirm->m_btn_ok), c.ok) << static_cast<int>(c.type);
     EXPECT_EQ(Shown(confirm->m_btn_cancel), c.cancel) << static_cast<int>(c.type);
-    EXPECT_EQ(Shown(confirm->m_btn_vedio), c.vedio) << static_cast<int>(c.type);
-    DialogManager::GetInstance()->Close();
+    EXPECT_EQ(Shown(confirm->m_videoButton), c.vedio) << static_cast<int>(c.type);
+    DialogStack::GetInstance()->Close();
     Run(0.5);
   }
 }
 
 TEST_F(ConfirmTest, OkClosesAndRunsTheCallbackOnce) {
   int oks = 0;
-  Confirm* confirm = Utils::ShowConfirm([&] { ++oks; }, "Saved!", false);
+  Confirm* confirm = Popups::ShowConfirm([&] { ++oks; }, "Saved!", false);
   ASSERT_NE(confirm, nullptr);
   Run(0.5);
   EXPECT_EQ(confirm->m_txt_content->GetText(), "Saved!");  // not replaced by the label's id
@@ -106,19 +106,19 @@ TEST_F(ConfirmTest, OkClosesAndRunsTheCallbackOnce) {
   EXPECT_EQ(oks, 1);
   // A second press during the scale-out must not close what lies underneath.
   Ref<Node> below = MakePopup("below");
-  DialogManager::GetInstance()->show(below.Get(), false, "");
+  DialogStack::GetInstance()->show(below.Get(), false, "");
   confirm->OnClickOk();
   EXPECT_EQ(oks, 1);
   Run(0.5);
-  EXPECT_TRUE(DialogManager::GetInstance()->IsShow());
-  EXPECT_EQ(DialogManager::GetInstance()->Top(), below.Get());
+  EXPECT_TRUE(DialogStack::GetInstance()->IsShow());
+  EXPECT_EQ(DialogStack::GetInstance()->Top(), below.Get());
 }
 
 TEST_F(ConfirmTest, QuestionRunsTheCancelCallbackAndShowsTheLanguageText) {
   int oks = 0;
   int cancels = 0;
   Confirm* confirm =
-      Utils::ShowConfirmOrCancel([&] { ++oks; }, [&] { ++cancels; }, "TXT_NO_50052", true);
+      Popups::ShowConfirmOrCancel([&] { ++oks; }, [&] { ++cancels; }, "TXT_NO_50052", true);
   ASSERT_NE(confirm, nullptr);
   Run(0.5);
   EXPECT_EQ(confirm->m_txt_content->GetText(), Language::GetText("TXT_NO_50052"));
@@ -128,15 +128,15 @@ TEST_F(ConfirmTest, QuestionRunsTheCancelCallbackAndShowsTheLanguageText) {
   EXPECT_EQ(cancels, 1);
   EXPECT_EQ(oks, 0);
   Run(0.5);
-  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
 }
 
 TEST_F(ConfirmTest, VideoOfferAsksForTheRewardedVideoOrSaysNoneIsAvailable) {
-  Confirm* offer = Utils::ShowVideoConfirm(40, "TXT_NO_50015", Confirm::ConfirmType::VEDIO);
+  Confirm* offer = Popups::ShowVideoConfirm(40, "TXT_NO_50015", Confirm::ConfirmType::VEDIO);
   ASSERT_NE(offer, nullptr);
   Run(0.5);
   EXPECT_EQ(offer->m_txt_value->GetText(), "40");
-  Tap(offer->m_btn_vedio->GetNode());
+  Tap(offer->m_videoButton->GetNode());
   // No ad layer yet: the player hears that no video is available.
   ASSERT_EQ(ToastManager::GetInstance()->Toasts().size(), 1u);
   EXPECT_EQ(ToastManager::GetInstance()->Toasts()[0]->text->GetText(),
@@ -144,7 +144,7 @@ TEST_F(ConfirmTest, VideoOfferAsksForTheRewardedVideoOrSaysNoneIsAvailable) {
   Run(0.5);
 
   AdRecorder ads;
-  offer = Utils::ShowVideoConfirm(25, "TXT_NO_50015", Confirm::ConfirmType::VEDIO);
+  offer = Popups::ShowVideoConfirm(25, "TXT_NO_50015", Confirm::ConfirmType::VEDIO);
   Run(0.5);
   offer->OnClickOk();
   ASSERT_EQ(ads.rewarded.size(), 1u);
@@ -157,7 +157,7 @@ TEST_F(ConfirmTest, VideoOfferAsksForTheRewardedVideoOrSaysNoneIsAvailable) {
 class PauseTest : public ShellWorld {
  protected:
   Pause* Open(const BigNum& score) {
-    Pause* pause = Utils::ShowPause(
+    Pause* pause = Popups::ShowPause(
         score, [this] { ++homes; }, [this] { ++refreshes; }, [this] { ++continues; });
     Run(0.5);
     return pause;
@@ -189,17 +189,17 @@ TEST_F(PauseTest, ContinueRunsTheHandlerAndResumesAdBreaks) {
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{"PauseToGame"});
   EXPECT_EQ(ads.startAdFromPause, 1);
   Run(0.5);
-  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
   EXPECT_EQ(homes + refreshes, 0);
 }
 
 TEST_F(PauseTest, HomeGoesToTheMenuAndCountsForTheRateRuleOnlyAfterAGoodGame) {
-  M002& board = OpenBoard();
-  GM::GetInstance().isMenu = false;
+  BoardModel& board = OpenBoard();
+  PlayerProfile::GetInstance().isMenu = false;
   board.highestNumberNew = BigNum(512);
   Pause* pause = Open(BigNum(10));
   pause->OnClickHome();
-  EXPECT_TRUE(GM::GetInstance().isMenu);
+  EXPECT_TRUE(PlayerProfile::GetInstance().isMenu);
   EXPECT_EQ(homes, 1);
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{"PauseToHome"});
   EXPECT_EQ(ads.rateUs, 0);
@@ -216,7 +216,7 @@ TEST_F(PauseTest, RestartAsksFirstThenRunsTheRefreshHandler) {
   Ref<Node> mask = pause->GetNode()->GetParent();
   pause->OnClickRestart();
   EXPECT_FALSE(mask->GetComponent<engine::Image>()->IsEnabled());
-  Node* top = DialogManager::GetInstance()->Top();
+  Node* top = DialogStack::GetInstance()->Top();
   ASSERT_NE(top, nullptr);
   auto* restart = top->GetComponent<Restart>();
   ASSERT_NE(restart, nullptr);
@@ -228,23 +228,23 @@ TEST_F(PauseTest, RestartAsksFirstThenRunsTheRefreshHandler) {
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(ads.startAdBreak, 1);
   Run(0.5);
-  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
 }
 
 TEST_F(PauseTest, DecliningTheRestartUnpausesTheBoard) {
-  M002& board = OpenBoard();
-  board.m_isPuase = true;
+  BoardModel& board = OpenBoard();
+  board.m_isPaused = true;
   Pause* pause = Open(BigNum(10));
   pause->OnClickRestart();
   Run(0.5);
-  auto* restart = DialogManager::GetInstance()->Top()->GetComponent<Restart>();
+  auto* restart = DialogStack::GetInstance()->Top()->GetComponent<Restart>();
   ASSERT_NE(restart, nullptr);
   restart->OnClickNo();
-  EXPECT_FALSE(board.m_isPuase);
+  EXPECT_FALSE(board.m_isPaused);
   EXPECT_EQ(refreshes, 0);
   EXPECT_EQ(ads.startAdFromPause, 1);
   Run(0.5);
-  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
 }
 
 TEST_F(PauseTest, TitleShowsTheGivenText) {
@@ -258,22 +258,22 @@ TEST_F(PauseTest, TitleShowsTheGivenText) {
 namespace {
 
 TEST_F(PauseTest, BackKeyLeavesThePauseFlowWithoutLeavingTheGamePaused) {
-  M002& board = OpenBoard();
-  board.m_isPuase = true;
+  BoardModel& board = OpenBoard();
+  board.m_isPaused = true;
   Open(BigNum(10));
-  Utils::AndroidBack(nullptr);
+  Popups::AndroidBack(nullptr);
   EXPECT_EQ(continues, 1);
   Run(0.5);
-  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
 
-  board.m_isPuase = true;
+  board.m_isPaused = true;
   Open(BigNum(10))->OnClickRestart();
   Run(0.5);
-  Utils::AndroidBack(nullptr);
-  EXPECT_FALSE(board.m_isPuase);
+  Popups::AndroidBack(nullptr);
+  EXPECT_FALSE(board.m_isPaused);
   EXPECT_EQ(refreshes, 0);
   Run(0.5);
-  EXPECT_FALSE(DialogManager::GetInstance()->IsShow());
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
 }
 
 }  // namespace

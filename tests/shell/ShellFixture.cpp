@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
-#include "board/M002.h"
+#include "board/BoardModel.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
-#include "progress/Configs.h"
-#include "progress/GM.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/ShellPrefabs.h"
 
@@ -29,8 +29,8 @@ AdRecorder::~AdRecorder() {
 ShellWorld::ShellWorld() {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
   world = std::make_unique<engine::World>(engine::WorldOptions{});
-  Configs::LoadConfig();
-  GM::GetInstance().Init();
+  DesignData::LoadConfig();
+  PlayerProfile::GetInstance().Init();
   RegisterShellPrefabs(world->Prefabs());
 }
 
@@ -51,9 +51,9 @@ engine::Node* ShellWorld::MakePopup(const std::string& name) {
   return node;
 }
 
-M002& ShellWorld::OpenBoard() {
+BoardModel& ShellWorld::OpenBoard() {
   engine::Node* screen = world->CreateNode("G002");
-  M002* board = screen->AddComponent<M002>();
+  BoardModel* board = screen->AddComponent<BoardModel>();
   Frame();
   return *board;
 }
@@ -63,7 +63,7 @@ engine::HeadlessAudio& ShellWorld::Audio() {
 }
 
 int ShellWorld::ShotsOf(const std::string& soundId) {
-  const TSound* row = Configs::TSounds().Find(soundId);
+  const SoundRow* row = DesignData::Sounds().Find(soundId);
   if (!row) return 0;
   int count = 0;
   for (const auto& shot : Audio().Shots())

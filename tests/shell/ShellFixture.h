@@ -15,7 +15,7 @@ class Button;
 class HeadlessAudio;
 class Node;
 }  // namespace engine
-class M002;
+class BoardModel;
 
 // Records every call the shell makes into the ad layer while it lives.
 struct AdRecorder {
@@ -52,7 +52,7 @@ class ShellWorld : public ::testing::Test {
   // A plain popup node (what a screen would instantiate).
   engine::Node* MakePopup(const std::string& name);
   // The board model on a game-screen node, started.
-  M002& OpenBoard();
+  BoardModel& OpenBoard();
 
   engine::HeadlessAudio& Audio();
   // Sound ids of the effects heard so far, by their clip path.

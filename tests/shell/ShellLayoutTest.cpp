@@ -11,10 +11,10 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "shell/Confirm.h"
-#include "shell/MainScene.h"
+#include "shell/HomeScreen.h"
 #include "shell/Pause.h"
 #include "shell/ShellPrefabs.h"
-#include "shell/Utils.h"
+#include "shell/Popups.h"
 #include "support/LayoutChecks.h"
 
 namespace {
@@ -31,10 +31,10 @@ void ExpectTidyButtons(engine::Node* root, const std::string& what) {
 using ShellLayout = ShellWorld;
 
 TEST_F(ShellLayout, PopupButtonsAreTidy) {
-  Utils::ShowConfirmOrCancel([] {}, {}, "TXT_NO_50052", true);
-  Utils::ShowVideoConfirm(50, "TXT_NO_50037", Confirm::ConfirmType::VEDIO);
-  Utils::ShowConfirm([] {}, "TXT_NO_50001", true);
-  Pause* pause = Utils::ShowPause(BigNum(10), {}, {}, {});
+  Popups::ShowConfirmOrCancel([] {}, {}, "TXT_NO_50052", true);
+  Popups::ShowVideoConfirm(50, "TXT_NO_50037", Confirm::ConfirmType::VEDIO);
+  Popups::ShowConfirm([] {}, "TXT_NO_50001", true);
+  Pause* pause = Popups::ShowPause(BigNum(10), {}, {}, {});
   ASSERT_NE(pause, nullptr);
   Run(0.6);
   for (Confirm* confirm : world->FindComponents<Confirm>())
@@ -51,14 +51,14 @@ TEST_F(ShellLayout, PopupButtonsAreTidy) {
 TEST_F(ShellLayout, TopBarKeepsLevelScoreAndGemsApart) {
   world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
   Frame();
-  MainScene* home = MainScene::instance();
+  HomeScreen* home = HomeScreen::instance();
   ASSERT_NE(home, nullptr);
   engine::Node* level = home->panel_top->Find("level");
   ASSERT_NE(level, nullptr);
   const std::vector<std::pair<std::string, Box>> parts{
       {"level", WorldBox(level)},
       {"score", WorldBox(home->txt_score->GetNode())},
-      {"gems", WorldBox(home->diamondButton)},
+      {"gems", WorldBox(home->gemButton)},
       {"gem icon", WorldBox(home->icon_gem)}};
   const Box bar = WorldBox(home->panel_top);
   for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -1,0 +1,171 @@
+#include "ads/AdManager.h"
+
+#include "board/BoardHooks.h"
+#include "board/BoardModel.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/World.h"
+#include "progress/StoredFlags.h"
+#include "screen/FreeGemsOffer.h"
+#include "screen/NewHighestPopup.h"
+#include "shell/AdCalls.h"
+#include "shell/ToastManager.h"
+
+namespace {
+
+constexpr const char* kNames[AdManager::kPlacementCount] = {
+    "None",        "SplashToHome", "HomeToSettings", "SettingsToHome", "HomeToStore",
+    "StoreToHome", "HomeToGame",   "GameToStore",    "StoreToGame",    "GameToPause",
+    "PauseToGame", "PauseToHome",  "GameOverToGame", "GameOverToHome", "NewBlockCreated",
+};
+
+// Placements that are on before any remote value says otherwise.
+bool InitiallyOn(InterstitialAds ad) {
+  return ad == InterstitialAds::SplashToHome || ad == InterstitialAds::PauseToHome ||
+         ad == InterstitialAds::NewHighestPopup;
+}
+
+bool Counted(InterstitialAds ad) {
+  const int value = static_cast<int>(ad);
+  return value >= static_cast<int>(InterstitialAds::HomeToSettings) &&
+         value <= static_cast<int>(InterstitialAds::NewHighestPopup);
+}
+
+}  // namespace
+
+AdManager::AdManager() {
+  for (int i = 0; i < kPlacementCount; ++i) {
+    state_IAd[static_cast<size_t>(i)] = InitiallyOn(static_cast<InterstitialAds>(i));
+    counter_IAd[static_cast<size_t>(i)] = 1;
+  }
+  BoardHooks& hooks = BoardHooks::Get();
+  hooks.powerUpPrice = [this](PowerUps p) { return PowerUpPrice(static_cast<int32_t>(p)); };
+  hooks.startEliminationFrom = [this] { return startEliminationFrom; };
+  AdCalls::Get().showInterstitial = [this](const std::string& name) {
+    ShowInterstitialAd(PlacementOf(name));
+  };
+}
+
+AdManager::~AdManager() {
+  engine::World* world = engine::World::TryCurrent();
+  if (!world) return;
+  if (BoardHooks* hooks = world->FindInstance<BoardHooks>()) {
+    hooks->powerUpPrice = nullptr;
+    hooks->startEliminationFrom = nullptr;
+  }
+  if (AdCalls* calls = world->FindInstance<AdCalls>()) calls->showInterstitial = nullptr;
+}
+
+AdManager& AdManager::GetInstance() {
+  return engine::World::Current().Instance<AdManager>();
+}
+
+const char* AdManager::PlacementName(InterstitialAds ad) {
+  const int value = static_cast<int>(ad);
+  return value >= 0 && value < kPlacementCount ? kNames[value] : "None";
+}
+
+InterstitialAds AdManager::PlacementOf(const std::string& name) {
+  const std::string bare = name.rfind("IAd_", 0) == 0 ? name.substr(4) : name;
+  for (int i = 0; i < kPlacementCount; ++i) {
+    if (bare == kNames[i]) return static_cast<InterstitialAds>(i);
+  }
+  return InterstitialAds::None;
+}
+
+bool AdManager::Online() const {
+  return engine::World::Current().GetPlatform().System().GetReachability() !=
+         engine::Reachability::NotReachable;
+}
+
+void AdManager::ShowInterstitialAd(InterstitialAds ad) {
+  if (!Online()) return;
+  if (ad == InterstitialAds::SplashToHome) {
+    if (state_IAd[static_cast<size_t>(ad)]) ShowInterstitialAd(std::string("IAd_SplashToHome"));
+    return;
+  }
+  if (!Counted(ad)) return;
+  const size_t i = static_cast<size_t>(ad);
+  const std::string key = std::string("IAd_") + kNames[i];
+  ++lc_IAd[i];
+  if (CheckAdPlacementState(key)) {
+    lc_IAd[i] = 0;
+    ShowInterstitialAd(key);
+  }
+}
+
+void AdManager::HomeToGameADS() {
+  const size_t i = static_cast<size_t>(InterstitialAds::HomeToGame);
+  ++lc_IAd[i];
+  if (CheckAdPlacementState("IAd_HomeToGame")) {
+    lc_IAd[i] = 0;
+    ShowInterstitialAd(std::string("IAd_HomeToGame"));
+  }
+}
+
+bool AdManager::CheckAdPlacementState(const std::string& name) const {
+  if (!Online() || !state_AllAds) return false;
+  if (name == "Ad_AppOpen") return state_AppOpenAd;
+  if (name.rfind("IAd_", 0) != 0) return false;
+  const InterstitialAds ad = PlacementOf(name);
+  if (!Counted(ad)) return false;
+  const size_t i = static_cast<size_t>(ad);
+  const int32_t frequency = counter_IAd[i] < 1 ? 1 : counter_IAd[i];
+  return state_IAd[i] && lc_IAd[i] >= frequency;
+}
+
+void AdManager::ShowInterstitialAd(const std::string& placementName) {
+  if (!state_AllAds) return;
+  engine::Log::Info("Interstitial " + placementName + ": no ad network, nothing shown");
+  interstitialShown.Raise(placementName);
+}
+
+void AdManager::ShowAdBreak() {
+  ShowInterstitialAd(std::string("AdBreak"));
+}
+
+bool AdManager::isInterstitialAvailable() const {
+  return interstitialReady && interstitialReady();
+}
+
+bool AdManager::isRewardedAvailable() const {
+  return rewardedReady && rewardedReady();
+}
+
+bool AdManager::ShowRewardedAd() {
+  if (Online() && state_RewardedAds && showRewarded && showRewarded()) return true;
+  // Not shown: nobody is paid later for this request.
+  StoredFlags::rewardAdType() = RewardAdType::None;
+  ToastManager::GetInstance()->Show("TXT_NO_50014", true);
+  return false;
+}
+
+void AdManager::RewardAmount() {
+  RewardAdType& kind = StoredFlags::rewardAdType();
+  const RewardAdType paying = kind;
+  kind = RewardAdType::None;
+  switch (paying) {
+    case RewardAdType::MainMenu:
+      if (mainMenuReward) mainMenuReward();
+      break;
+    case RewardAdType::InGame:
+      if (BoardModel* board = BoardModel::GetInstance()) board->OnRewarded();
+      break;
+    case RewardAdType::x2DailyReward:
+      if (dailyRewardDouble) dailyRewardDouble();
+      break;
+    case RewardAdType::Slider:
+      if (NewHighestPopup* popup = NewHighestPopup::instance()) popup->StartReward();
+      break;
+    case RewardAdType::StoreClose:
+      if (FreeGemsOffer* popup = FreeGemsOffer::instance()) popup->OnRewarded();
+      break;
+    case RewardAdType::None:
+      break;
+  }
+}
+
+int32_t AdManager::PowerUpPrice(int32_t powerUp) const {
+  const int index = powerUp - 1;
+  return index >= 0 && index < 3 ? powerUpPrices[static_cast<size_t>(index)] : 0;
+}

@@ -1,0 +1,147 @@
+#include "app/PopupAnswers.h"
+
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/World.h"
+#include "screen/ContinueDialog.h"
+#include "screen/GameOverDialog.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/NumberRemovedNotice.h"
+#include "screen/DoubleItOffer.h"
+#include "screen/FreeGemsOffer.h"
+#include "screen/LevelUp.h"
+#include "screen/NewHighestPopup.h"
+#include "shell/Confirm.h"
+#include "shell/DialogStack.h"
+#include "shell/Pause.h"
+#include "shell/Restart.h"
+
+namespace app {
+namespace {
+
+template <class T>
+T* Live() {
+  engine::World* world = engine::World::TryCurrent();
+  if (!world) return nullptr;
+  std::vector<T*> found = world->FindComponents<T>();
+  return found.empty() ? nullptr : found.back();
+}
+
+engine::Node* DialogTop() {
+  DialogStack* dialogs = DialogStack::GetInstance();
+  return dialogs && dialogs->IsShow() ? dialogs->Top() : nullptr;
+}
+
+// Finds the popup of type T: on the top of the dialog stack first, else anywhere alive.
+template <class T>
+T* Find(engine::Node* top) {
+  if (top)
+    if (T* on = top->GetComponentInChildren<T>()) return on;
+  return Live<T>();
+}
+
+// Closes the top of the dialog stack: the answer to a popup with no decline of its own.
+bool CloseTopDialog(engine::Node*) {
+  DialogStack* dialogs = DialogStack::GetInstance();
+  if (!dialogs || !dialogs->IsShow()) return false;
+  dialogs->Close();
+  return true;
+}
+
+// One row per popup the program can answer: its name, how to spot it on a node, its main
+// button and the answer of a player who only wants to keep playing.
+struct PopupEntry {
+  PopupKind kind;
+  const char* name;
+  bool (*isOn)(engine::Node* node);
+  bool (*pressMain)(engine::Node* top);
+  bool (*decline)(engine::Node* top);
+};
+
+template <class T>
+bool IsOn(engine::Node* node) {
+  return node->GetComponentInChildren<T>() != nullptr;
+}
+
+template <class T, void (T::*Answer)()>
+bool Press(engine::Node* top) {
+  T* popup = Find<T>(top);
+  if (popup) (popup->*Answer)();
+  return popup != nullptr;
+}
+
+template <class T, void (T::*Main)(), void (T::*Decline)()>
+constexpr PopupEntry Entry(PopupKind kind, const char* name) {
+  return {kind, name, &IsOn<T>, &Press<T, Main>, &Press<T, Decline>};
+}
+
+// In the order a node is tested for its kind.
+constexpr PopupEntry kPopups[] = {
+    Entry<ContinueDialog, &ContinueDialog::OnClickCoin, &ContinueDialog::OnClickAgain>(PopupKind::Continue, "continue"),
+    Entry<GameOverDialog, &GameOverDialog::OnClickAgain, &GameOverDialog::OnClickAgain>(PopupKind::GameOver, "game over"),
+    // The plain claim: the doubled one needs a video, which a desktop rarely has.
+    Entry<NewHighestPopup, &NewHighestPopup::OnNoClicked, &NewHighestPopup::OnNoClicked>(
+        PopupKind::NewHighest, "new highest"),
+    Entry<NumberAddedPopup, &NumberAddedPopup::Continue, &NumberAddedPopup::Continue>(PopupKind::NumberAdded, "number added"),
+    Entry<NumberRemovedNotice, &NumberRemovedNotice::Continue, &NumberRemovedNotice::Continue>(PopupKind::NumberRemoved, "number removed"),
+    Entry<DoubleItOffer, &DoubleItOffer::DoubleIt, &DoubleItOffer::NoThanks>(PopupKind::DoubleIt, "double it"),
+    Entry<LevelUp, &LevelUp::OnClickOK, &LevelUp::OnClickOK>(PopupKind::LevelUp, "level up"),
+    Entry<FreeGemsOffer, &FreeGemsOffer::Get, &FreeGemsOffer::NoThanks>(PopupKind::FreeGemsOffer, "free gems"),
+    Entry<Pause, &Pause::OnClickContinue, &Pause::OnClickContinue>(PopupKind::Pause, "pause"),
+    Entry<Restart, &Restart::OnClickYes, &Restart::OnClickNo>(PopupKind::Restart, "restart"),
+    {PopupKind::Confirm, "confirm", &IsOn<Confirm>, &Press<Confirm, &Confirm::OnClickOk>,
+     &CloseTopDialog},
+};
+
+const PopupEntry* EntryOf(PopupKind kind) {
+  for (const PopupEntry& entry : kPopups)
+    if (entry.kind == kind) return &entry;
+  return nullptr;
+}
+
+// The kind of popup on node, None when it is none of the game's.
+PopupKind KindOf(engine::Node* node) {
+  if (!node) return PopupKind::None;
+  for (const PopupEntry& entry : kPopups)
+    if (entry.isOn(node)) return entry.kind;
+  return PopupKind::None;
+}
+
+}  // namespace
+
+const char* PopupName(PopupKind kind) {
+  if (const PopupEntry* entry = EntryOf(kind)) return entry->name;
+  return kind == PopupKind::None ? "none" : "other";
+}
+
+PopupKind TopPopup() {
+  // The free-gems offer opens over the dialog that ran short.
+  if (FreeGemsOffer::instance()) return PopupKind::FreeGemsOffer;
+  if (engine::Node* top = DialogTop()) {
+    const PopupKind kind = KindOf(top);
+    return kind == PopupKind::None ? PopupKind::Other : kind;
+  }
+  // Notices and offers that keep their own mask beside the dialog stack.
+  if (Live<DoubleItOffer>()) return PopupKind::DoubleIt;
+  if (Live<NumberRemovedNotice>()) return PopupKind::NumberRemoved;
+  if (Live<NumberAddedPopup>()) return PopupKind::NumberAdded;
+  if (Live<LevelUp>()) return PopupKind::LevelUp;
+  if (NewHighestPopup::instance()) return PopupKind::NewHighest;
+  if (ContinueDialog::instance()) return PopupKind::Continue;
+  return PopupKind::None;
+}
+
+bool PressMainButton() {
+  const PopupEntry* entry = EntryOf(TopPopup());
+  return entry && entry->pressMain(DialogTop());
+}
+
+bool DeclinePopup() {
+  const PopupKind kind = TopPopup();
+  if (kind == PopupKind::None) return false;
+  const PopupEntry* entry = EntryOf(kind);
+  return entry ? entry->decline(DialogTop()) : CloseTopDialog(nullptr);
+}
+
+}  // namespace app

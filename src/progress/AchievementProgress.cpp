@@ -1,0 +1,135 @@
+#include "progress/AchievementProgress.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/World.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
+#include "progress/EventHub.h"
+#include "progress/ProgressEnv.h"
+#include "progress/ProgressHooks.h"
+#include "progress/StoredKeys.h"
+
+namespace {
+
+// Progress a chain starts from: a player is at level 1 before any level is gained.
+BigNum InitialValue(int32_t type) {
+  if (type == AchievementProgress::kLevel) return BigNum(1);
+  if (type < 1 || type > 6)
+    engine::Log::Warning("Achievement type " + std::to_string(type) +
+                         " has no start value, using 0");
+  return BigNum(0);
+}
+
+void CheckAchievementBadge() {
+  if (auto& check = ProgressHooks::Get().checkAchievementBadge) check();
+}
+
+}  // namespace
+
+AchievementProgress& AchievementProgress::GetInstance() {
+  return engine::World::Current().Instance<AchievementProgress>();
+}
+
+void AchievementProgress::Initialize() {
+  GetInstance().Read();
+}
+
+std::string AchievementProgress::StoreKey(int32_t type) {
+  return StoredKeys::AchievementKey(type);
+}
+
+void AchievementProgress::Store(const ProgressRecord& record) {
+  progress::Prefs().SetString(StoreKey(record.type), record.ToText());
+}
+
+void AchievementProgress::Read() {
+  achievements.clear();
+  // The first step of each chain, in table order, then ordered by chain type.
+  std::vector<const AchievementRow*> firstSteps;
+  for (const auto& [key, row] : DesignData::Achievements()) {
+    const auto type = row.Type;
+    const bool seen = std::any_of(firstSteps.begin(), firstSteps.end(),
+                                  [type](const AchievementRow* s) { return s->Type == type; });
+    if (!seen) firstSteps.push_back(&row);
+  }
+  std::stable_sort(firstSteps.begin(), firstSteps.end(),
+                   [](const AchievementRow* a, const AchievementRow* b) { return a->Type < b->Type; });
+
+  auto& prefs = progress::Prefs();
+  for (const AchievementRow* first : firstSteps) {
+    ProgressRecord record = ProgressRecord::FromStored(prefs.GetString(StoreKey(first->Type), "nil"));
+    if (record.type == 0) {
+      record =
+          ProgressRecord(first->Type, InitialValue(first->Type), first->ID, ACHIVE_STATUS_FINISHING);
+      Store(record);
+    }
+    record.type = first->Type;
+    achievements[std::to_string(first->Type)] = record;
+  }
+}
+
+ProgressRecord AchievementProgress::Get(int32_t type) const {
+  const auto it = achievements.find(std::to_string(type));
+  return it == achievements.end() ? ProgressRecord() : it->second;
+}
+
+bool AchievementProgress::Has(int32_t type) const {
+  return achievements.count(std::to_string(type)) != 0;
+}
+
+bool AchievementProgress::isFinised(int32_t type) const {
+  return Get(type).status == ACHIVE_STATUS_FINISHED;
+}
+
+void AchievementProgress::Add(int32_t type, const BigNum& value, bool isMerge) {
+  const auto it = achievements.find(std::to_string(type));
+  if (it == achievements.end()) return;
+  ProgressRecord& record = it->second;
+  record.value = isMerge ? record.value + value : value;
+  Store(record);
+  EventHub::EmitAchievementsChanged(type);
+  CheckAchievementBadge();
+
+  const AchievementRow* step = DesignData::Achievements().Find(record.key);
+  if (step && record.status == ACHIVE_STATUS_FINISHING && record.value >= step->Value) {
+    record.status = ACHIVE_STATUS_FINISHED;
+    Store(record);
+  }
+}
+
+bool AchievementProgress::MarkReceived(int32_t type) {
+  const auto it = achievements.find(std::to_string(type));
+  if (it == achievements.end()) return false;
+  ProgressRecord& record = it->second;
+  if (record.status != ACHIVE_STATUS_FINISHED) return false;
+  const AchievementRow* step = DesignData::Achievements().Find(record.key);
+  if (!step) {
+    engine::Log::Error("Achievement step " + std::to_string(record.key) + " is not in the table");
+    return false;
+  }
+  const AchievementRow* next = step->Next == 0 ? nullptr : DesignData::Achievements().Find(step->Next);
+  if (step->Next != 0 && !next)
+    engine::Log::Error("Achievement step " + std::to_string(step->Next) +
+                       " is not in the table; the chain ends here");
+  if (!next) {
+    record.status = ACHIVE_STATUS_RECEIVED;
+  } else {
+    record.key = next->ID;
+    record.status = record.value >= next->Value ? ACHIVE_STATUS_FINISHED : ACHIVE_STATUS_FINISHING;
+  }
+  Store(record);
+  CheckAchievementBadge();
+  return true;
+}
+
+int32_t AchievementProgress::Collect(int32_t type) {
+  const AchievementRow* step = DesignData::Achievements().Find(Get(type).key);
+  const int32_t gems = step ? step->Item : 0;
+  if (!MarkReceived(type)) return 0;
+  PlayerProfile::GetInstance().AddGems(gems, true, AnimGemPosition::Center);
+  return gems;
+}

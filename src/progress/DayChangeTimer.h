@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/Date.h"
+#include "core/Event.h"
+
+// Detects the change of day, driven once per frame by the start-up object, and runs the daily
+// resets of the other managers in their fixed order. One per world; the wall clock is the
+// world's, so tests move through days by setting the fake clock.
+class DayChangeTimer {
+ public:
+  // Starts from the stored date of the last change of day, like Initialize without storing.
+  DayChangeTimer();
+
+  static DayChangeTimer& GetInstance();
+
+  // Start-up: takes the stored date of the last change of day, then stores today's date.
+  static void Initialize();
+
+  // Per frame: the ad manager's frame work, then the change of day when a whole day has passed
+  // since the last one (or the clock was set back by a day or more).
+  void Update();
+
+  // Stores today's date under "LocalData_Timer".
+  void SaveTime();
+
+  // The stored date of the last change of day at midnight, or now when none (or damaged).
+  core::LocalDateTime GetLocalTime() const;
+
+  // Raised at each change of day, after the daily tasks were reset.
+  core::Event<> RefreshHandle;
+
+  // The moment of the last change of day (or the stored date at midnight after a start).
+  core::LocalDateTime m_saveTimer{};
+
+ private:
+  void ChangeDay();
+};

@@ -1,0 +1,92 @@
+#include "progress/EventHub.h"
+
+#include "engine/World.h"
+
+namespace {
+
+// The hub's lists, one set per world.
+struct Hub {
+  EventHub::GemEvent getDiamond;
+  EventHub::IntEvent consumeDiamond;
+  EventHub::BoolEvent addExp;
+  EventHub::VoidEvent clickBottom;
+  EventHub::VoidEvent goHome;
+  EventHub::UsePropsEvent useProps;
+  EventHub::PageButtonEvent pageButton;
+  EventHub::IntEvent refreshTask;
+  EventHub::IntEvent refreshAchievements;
+  EventHub::MaxScoreEvent refreshMaxScore;
+  EventHub::VoidEvent transiformSkin;
+};
+
+Hub& TheHub() {
+  return engine::World::Current().Instance<Hub>();
+}
+
+}  // namespace
+
+EventHub::GemEvent& EventHub::GemsGained() {
+  return TheHub().getDiamond;
+}
+EventHub::IntEvent& EventHub::GemsSpent() {
+  return TheHub().consumeDiamond;
+}
+EventHub::BoolEvent& EventHub::AddExpHandle() {
+  return TheHub().addExp;
+}
+EventHub::VoidEvent& EventHub::DoClickBottom() {
+  return TheHub().clickBottom;
+}
+EventHub::VoidEvent& EventHub::DoGoHome() {
+  return TheHub().goHome;
+}
+EventHub::UsePropsEvent& EventHub::DoUseProps() {
+  return TheHub().useProps;
+}
+EventHub::PageButtonEvent& EventHub::OnClickPageButtonHandle() {
+  return TheHub().pageButton;
+}
+EventHub::IntEvent& EventHub::OnRefreshTaskHandle() {
+  return TheHub().refreshTask;
+}
+EventHub::IntEvent& EventHub::AchievementsChanged() {
+  return TheHub().refreshAchievements;
+}
+EventHub::MaxScoreEvent& EventHub::OnRefreshMaxScoreHandle() {
+  return TheHub().refreshMaxScore;
+}
+EventHub::VoidEvent& EventHub::DoTransiformSkin() {
+  return TheHub().transiformSkin;
+}
+
+void EventHub::EmitGemsGained(int32_t number, bool isPlayAni, int32_t gemsForAnim,
+                                             AnimGemPosition pos) {
+  GemsGained().Raise(number, isPlayAni, gemsForAnim, pos);
+}
+void EventHub::EmitGemsSpent(int32_t number) {
+  GemsSpent().Raise(number);
+}
+void EventHub::EmitAddExpHandle(bool isLevelUp) {
+  AddExpHandle().Raise(isLevelUp);
+}
+void EventHub::EmitDoClickBottom() {
+  DoClickBottom().Raise();
+}
+void EventHub::EmitDoGoHome() {
+  DoGoHome().Raise();
+}
+void EventHub::EmitDoUseProps(bool isDel, const std::vector<engine::Node*>& objs) {
+  DoUseProps().Raise(isDel, objs);
+}
+void EventHub::EmitClickPageButtonHandle(const std::string& name, int32_t value) {
+  OnClickPageButtonHandle().Raise(name, value);
+}
+void EventHub::EmitRefreshTaskHandle(int32_t id) {
+  OnRefreshTaskHandle().Raise(id);
+}
+void EventHub::EmitAchievementsChanged(int32_t id) {
+  AchievementsChanged().Raise(id);
+}
+void EventHub::EmitRefreshMaxScoreHandle(const std::vector<std::string>& array) {
+  OnRefreshMaxScoreHandle().Raise(array);
+}

@@ -1,0 +1,355 @@
+#include "progress/PlayerProfile.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/World.h"
+#include "progress/AchievementProgress.h"
+#include "progress/DesignData.h"
+#include "progress/EventHub.h"
+#include "progress/ProgressEnv.h"
+#include "progress/ProgressHooks.h"
+#include "progress/StoredKeys.h"
+
+namespace {
+
+constexpr int32_t kDefaultGems = 500;
+constexpr int32_t kScorePieces = 3;
+
+int32_t SaturatedAdd(int32_t a, int64_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string::size_type start = 0;
+  while (true) {
+    const auto pos = text.find(separator, start);
+    parts.push_back(text.substr(start, pos - start));
+    if (pos == std::string::npos) break;
+    start = pos + 1;
+  }
+  return parts;
+}
+
+std::string Join(const std::vector<std::string>& parts, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count && i < parts.size(); ++i) {
+    if (i) out += ',';
+    out += parts[i];
+  }
+  return out;
+}
+
+// Status a skin has before anything was bought or tried: skin 1 owned, the others locked.
+int32_t DefaultSkinStatus(std::size_t index) {
+  return index == 0 ? static_cast<int32_t>(SkinStatus::Owned)
+                    : static_cast<int32_t>(SkinStatus::Locked);
+}
+
+// The score or record pieces ready to be written again: padded to three, and a piece that does
+// not read as a number (a damaged text) written as 0.
+std::vector<std::string> ReadScorePieces(const char* key) {
+  const std::string stored = progress::Prefs().GetString(key, "0,0,0");
+  auto parts = Split(stored, ',');
+  bool damaged = parts.size() < static_cast<std::size_t>(kScorePieces);
+  if (damaged) parts.resize(kScorePieces, "0");
+  for (auto& part : parts) {
+    if (BigNum::Parse(part)) continue;
+    part = "0";
+    damaged = true;
+  }
+  if (damaged) engine::Log::Warning("Damaged score text \"" + stored + "\" under " + key);
+  return parts;
+}
+
+BigNum ParseScorePiece(const std::string& piece, const char* key) {
+  if (auto value = BigNum::Parse(piece)) return *value;
+  engine::Log::Warning(std::string("Unreadable score piece \"") + piece + "\" under " + key);
+  return BigNum();
+}
+
+}  // namespace
+
+PlayerProfile& PlayerProfile::GetInstance() {
+  return engine::World::Current().Instance<PlayerProfile>();
+}
+
+bool PlayerProfile::Init() {
+  SaveInstallTime();
+  LoadLocalData();
+  return true;
+}
+
+void PlayerProfile::LoadLocalData() {
+  auto& prefs = progress::Prefs();
+  diamond = prefs.GetInt(StoredKeys::Gems, kDefaultGems);
+  lv = prefs.GetInt(StoredKeys::Lv, 1);
+  if (lv < 1) {
+    engine::Log::Warning("Stored level below 1, starting from level 1");
+    lv = 1;
+    prefs.SetInt(StoredKeys::Lv, lv);
+  }
+  exp = prefs.GetInt(StoredKeys::Exp, 0);
+  m_gameId = GetSavedGameID();
+  m_skinID = GetLocalSkinID();
+}
+
+int32_t PlayerProfile::AddGems(int32_t value, bool isPlayAni, AnimGemPosition pos) {
+  engine::Log::Info("<color=green>" + std::to_string(diamond) + " no. of diamonds</color>");
+  diamond = SaturatedAdd(diamond, value);
+  progress::Prefs().SetInt(StoredKeys::Gems, diamond);
+  EventHub::EmitGemsGained(value, isPlayAni, value, pos);
+  return diamond;
+}
+
+void PlayerProfile::SpendGems(int32_t value) {
+  diamond = SaturatedAdd(diamond, -static_cast<int64_t>(value));
+  progress::Prefs().SetInt(StoredKeys::Gems, diamond);
+  EventHub::EmitGemsSpent(value);
+}
+
+bool PlayerProfile::isFullGEM(int32_t value) const {
+  return diamond >= value;
+}
+
+bool PlayerProfile::AddExp(int32_t value) {
+  auto& prefs = progress::Prefs();
+  auto& players = DesignData::Levels();
+  exp = SaturatedAdd(exp, value);
+  if (lv >= kMaxLevel) {
+    if (lv > kMaxLevel) prefs.SetInt(StoredKeys::Lv, kMaxLevel);
+    lv = kMaxLevel;
+    if (const LevelRow* top = players.Find(kMaxLevel); top && top->Exp < exp) exp = top->Exp;
+  }
+  prefs.SetInt(StoredKeys::Exp, exp);
+  EventHub::EmitAddExpHandle(false);
+
+  const LevelRow* row = players.Find(lv);
+  if (!row || exp <= row->Exp) return false;
+
+  while (true) {
+    const int64_t rest = static_cast<int64_t>(exp) - row->Exp;
+    if (rest <= 0) break;
+    exp = static_cast<int32_t>(std::min<int64_t>(rest, std::numeric_limits<int32_t>::max()));
+    ++lv;
+    AchievementProgress::GetInstance().Add(AchievementProgress::kLevel, BigNum(1), true);
+    if (const LevelRow* next = players.Find(lv)) row = next;
+    // The top level ends the climb: what is left fills its bar at most (a row needing no
+    // experience would otherwise climb for ever).
+    if (lv >= kMaxLevel) {
+      lv = kMaxLevel;
+      if (const LevelRow* top = players.Find(kMaxLevel); top && top->Exp < exp) exp = top->Exp;
+      break;
+    }
+  }
+  prefs.SetInt(StoredKeys::Exp, exp);
+  prefs.SetInt(StoredKeys::Lv, lv);
+  EventHub::EmitAddExpHandle(true);
+  return true;
+}
+
+bool PlayerProfile::isFirstGame() const {
+  return progress::Prefs().GetInt(StoredKeys::FirstGame, 0) == 0;
+}
+
+void PlayerProfile::SetFristGame() {
+  progress::Prefs().SetInt(StoredKeys::FirstGame, 1);
+}
+
+bool PlayerProfile::IsFirstFinishGame() const {
+  return progress::Prefs().GetInt(StoredKeys::IsFirstFinish, 0) < 2;
+}
+
+void PlayerProfile::SetFirstFinishGame() {
+  auto& prefs = progress::Prefs();
+  const int32_t count = prefs.GetInt(StoredKeys::IsFirstFinish, 0);
+  if (count <= 9) prefs.SetInt(StoredKeys::IsFirstFinish, std::max(count, 0) + 1);
+}
+
+bool PlayerProfile::isFirstShare() const {
+  return progress::Prefs().GetInt(StoredKeys::FirstShare, 0) == 0;
+}
+
+void PlayerProfile::ResetFirstShare(int32_t value) {
+  progress::Prefs().SetInt(StoredKeys::FirstShare, value);
+}
+
+void PlayerProfile::SaveInstallTime() {
+  auto& prefs = progress::Prefs();
+  const std::string stored = prefs.GetString(StoredKeys::InitTime, "-1");
+  if (stored != "-1" && progress::ParseStoredDate(stored)) return;
+  if (stored != "-1")
+    engine::Log::Warning("Unreadable install date \"" + stored + "\", using today");
+  prefs.SetString(StoredKeys::InitTime, progress::Now().FormatDate());
+}
+
+core::LocalDateTime PlayerProfile::GetInstallTime() const {
+  const std::string stored = progress::Prefs().GetString(StoredKeys::InitTime, "-1");
+  if (stored == "-1") return progress::Now();
+  if (auto date = progress::ParseStoredDate(stored)) return *date;
+  engine::Log::Warning("Unreadable install date \"" + stored + "\"");
+  return progress::Now();
+}
+
+bool PlayerProfile::IsNewUser() const {
+  return (progress::Now() - GetInstallTime()).Days() == 0;
+}
+
+int32_t PlayerProfile::GetLocalSkinID() const {
+  const int32_t id = progress::Prefs().GetInt(StoredKeys::SkinID, 1);
+  if (id < 1 || id > kSkinCount) {
+    engine::Log::Warning("Stored skin " + std::to_string(id) + " does not exist, using skin 1");
+    return 1;
+  }
+  return id;
+}
+
+void PlayerProfile::SetLocalSkinID(int32_t id) {
+  m_skinID = id;
+  progress::Prefs().SetInt(StoredKeys::SkinID, id);
+  EventHub::DoTransiformSkin().Raise();
+}
+
+std::vector<int32_t> PlayerProfile::GetSkinData() const {
+  const std::string stored = progress::Prefs().GetString(StoredKeys::SkinData, "0,1");
+  auto parts = Split(stored, ',');
+  std::vector<int32_t> statuses;
+  bool damaged = parts.size() < static_cast<std::size_t>(kSkinCount);
+  parts.resize(std::max(parts.size(), static_cast<std::size_t>(kSkinCount)));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto status = progress::ParseInt(parts[i]);
+    if (!status) damaged = true;
+    statuses.push_back(status ? *status : DefaultSkinStatus(i));
+  }
+  if (damaged) engine::Log::Warning("Damaged skin list \"" + stored + "\", missing entries reset");
+  return statuses;
+}
+
+void PlayerProfile::SetSkinData(int32_t skinID, int32_t status) {
+  auto statuses = GetSkinData();
+  if (skinID < 1 || static_cast<std::size_t>(skinID) > statuses.size()) return;
+  statuses[skinID - 1] = status;
+  progress::Prefs().SetString(StoredKeys::SkinData,
+                              std::to_string(statuses[0]) + "," + std::to_string(statuses[1]));
+}
+
+namespace {
+
+std::vector<core::LocalDateTime> ReadSkinFreeTimes() {
+  const std::string stored = progress::Prefs().GetString(StoredKeys::SkinFreeTime, "-1,-1");
+  auto parts = Split(stored, ',');
+  parts.resize(std::max(parts.size(), static_cast<std::size_t>(PlayerProfile::kSkinCount)), "-1");
+  std::vector<core::LocalDateTime> times;
+  const core::LocalDateTime now = progress::Now();
+  for (const auto& part : parts) {
+    if (part == "-1") {
+      times.push_back(now);
+    } else if (auto date = progress::ParseStoredDate(part)) {
+      times.push_back(*date);
+    } else {
+      engine::Log::Warning("Unreadable skin trial date \"" + part + "\", using today");
+      times.push_back(now);
+    }
+  }
+  return times;
+}
+
+}  // namespace
+
+core::LocalDateTime PlayerProfile::GetSkinFreeTime(int32_t skinID) const {
+  const auto times = ReadSkinFreeTimes();
+  if (skinID < 1 || static_cast<std::size_t>(skinID) > times.size()) return progress::Now();
+  return times[skinID - 1];
+}
+
+void PlayerProfile::SetSkinFreeTime(int32_t skinID, const core::LocalDateTime& time) {
+  auto times = ReadSkinFreeTimes();
+  if (skinID >= 1 && static_cast<std::size_t>(skinID) <= times.size()) times[skinID - 1] = time;
+  std::vector<std::string> parts;
+  for (const auto& t : times)
+    parts.push_back(t.FormatDate());
+  progress::Prefs().SetString(StoredKeys::SkinFreeTime, Join(parts, parts.size()));
+}
+
+void PlayerProfile::ResetSkinFreeTime() {
+  const auto statuses = GetSkinData();
+  for (std::size_t i = 0; i < statuses.size(); ++i) {
+    if (statuses[i] != static_cast<int32_t>(SkinStatus::OnTrial)) continue;
+    const auto id = static_cast<int32_t>(i + 1);
+    const core::LocalDateTime trialEnd = GetSkinFreeTime(id).AddDays(kTrialDays);
+    if ((progress::Now() - trialEnd).Days() < 1) continue;
+    SetSkinData(id, static_cast<int32_t>(SkinStatus::Locked));
+    if (GetLocalSkinID() == id) SetLocalSkinID(1);
+  }
+}
+
+void PlayerProfile::ResetToNewGame() {
+  AchievementProgress::GetInstance().Add(AchievementProgress::kHighestBlock, BigNum(0), false);
+  progress::Prefs().SetString(StoredKeys::HighestNumber, "0");
+  if (auto& reset = ProgressHooks::Get().resetBoardHighest) reset();
+}
+
+int32_t PlayerProfile::GetSavedGameID() const {
+  return progress::Prefs().GetInt(StoredKeys::GameId, 0);
+}
+
+bool PlayerProfile::isSavedGame() const {
+  return GetSavedGameID() != 0;
+}
+
+void PlayerProfile::SetSavedGameID(int32_t value) {
+  m_gameId = value;
+  progress::Prefs().SetInt(StoredKeys::GameId, value);
+}
+
+std::string PlayerProfile::GetSavedGameMap() const {
+  return progress::Prefs().GetString(StoredKeys::OldGame, "");
+}
+
+std::string PlayerProfile::GetSavedQueue() const {
+  return progress::Prefs().GetString(StoredKeys::OldLife, "");
+}
+
+void PlayerProfile::SaveGame(const std::string& value, const std::string& life) {
+  auto& prefs = progress::Prefs();
+  if (!value.empty()) prefs.SetString(StoredKeys::OldGame, value);
+  if (!life.empty()) prefs.SetString(StoredKeys::OldLife, life);
+}
+
+void PlayerProfile::SaveScore(int32_t gameID, const BigNum& score) {
+  if (gameID < 1) return;
+  auto parts = ReadScorePieces(StoredKeys::OldScore);
+  if (parts.size() < static_cast<std::size_t>(gameID)) return;
+  parts[gameID - 1] = score.ToString();
+  progress::Prefs().SetString(StoredKeys::OldScore, Join(parts, kScorePieces));
+}
+
+BigNum PlayerProfile::GetScore(int32_t gameID) const {
+  if (gameID < 1) return BigNum();
+  const auto parts = Split(progress::Prefs().GetString(StoredKeys::OldScore, "0,0,0"), ',');
+  if (parts.size() < static_cast<std::size_t>(gameID)) return BigNum();
+  return ParseScorePiece(parts[gameID - 1], StoredKeys::OldScore);
+}
+
+void PlayerProfile::SaveScoreRecord(int32_t gameID, const BigNum& score) {
+  if (gameID < 1) return;
+  auto parts = ReadScorePieces(StoredKeys::RecordScore);
+  if (parts.size() < static_cast<std::size_t>(gameID)) return;
+  if (!(score > ParseScorePiece(parts[gameID - 1], StoredKeys::RecordScore))) return;
+  parts[gameID - 1] = score.ToString();
+  parts.resize(kScorePieces);
+  progress::Prefs().SetString(StoredKeys::RecordScore, Join(parts, kScorePieces));
+  EventHub::EmitRefreshMaxScoreHandle(parts);
+}
+
+BigNum PlayerProfile::GetScoreRecord(int32_t gameID) const {
+  if (gameID < 1) return BigNum();
+  const auto parts = Split(progress::Prefs().GetString(StoredKeys::RecordScore, "0,0,0"), ',');
+  if (parts.size() < static_cast<std::size_t>(gameID)) return BigNum();
+  return ParseScorePiece(parts[gameID - 1], StoredKeys::RecordScore);
+}

@@ -1,0 +1,36 @@
+#include "progress/ProgressRecord.h"
+
+#include <vector>
+
+#include "engine/Log.h"
+#include "progress/ProgressEnv.h"
+
+std::string ProgressRecord::ToText() const {
+  return std::to_string(type) + "," + value.ToStorageString() + "," + std::to_string(key) + "," +
+         std::to_string(status);
+}
+
+std::optional<ProgressRecord> ProgressRecord::Parse(std::string_view text) {
+  std::vector<std::string_view> parts;
+  std::string_view::size_type start = 0;
+  while (true) {
+    const auto pos = text.find(',', start);
+    parts.push_back(text.substr(start, pos == std::string_view::npos ? pos : pos - start));
+    if (pos == std::string_view::npos) break;
+    start = pos + 1;
+  }
+  if (parts.size() != 4) return std::nullopt;
+  const auto type = progress::ParseInt(parts[0]);
+  const auto value = BigNum::Parse(parts[1]);
+  const auto key = progress::ParseInt(parts[2]);
+  const auto status = progress::ParseInt(parts[3]);
+  if (!type || !value || !key || !status) return std::nullopt;
+  return ProgressRecord(*type, *value, *key, *status);
+}
+
+ProgressRecord ProgressRecord::FromStored(std::string_view text) {
+  if (text == "nil") return ProgressRecord();
+  if (auto record = Parse(text)) return *record;
+  engine::Log::Warning("Damaged progress record \"" + std::string(text) + "\", starting it afresh");
+  return ProgressRecord();
+}

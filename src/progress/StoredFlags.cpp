@@ -1,0 +1,83 @@
+#include "progress/StoredFlags.h"
+
+#include <exception>
+
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/World.h"
+#include "progress/ProgressEnv.h"
+#include "progress/StoredKeys.h"
+
+namespace {
+
+// The ad layer's process-wide flags, one set per world.
+struct AdState {
+  bool isShowingFullScreenContent = false;
+  int32_t mediation = 0;
+  RewardAdType rewardAdType = RewardAdType::None;
+};
+
+AdState& State() {
+  return engine::World::Current().Instance<AdState>();
+}
+
+}  // namespace
+
+int32_t StoredFlags::NewBlockCreatedReward() {
+  return progress::Prefs().GetInt(StoredKeys::NewBlockCreatedReward, 30);
+}
+void StoredFlags::NewBlockCreatedReward(int32_t value) {
+  progress::Prefs().SetInt(StoredKeys::NewBlockCreatedReward, value);
+}
+
+int32_t StoredFlags::DoubleHighestBlockPrice() {
+  return progress::Prefs().GetInt(StoredKeys::DoubleHighestBlockPrice, 150);
+}
+void StoredFlags::DoubleHighestBlockPrice(int32_t value) {
+  progress::Prefs().SetInt(StoredKeys::DoubleHighestBlockPrice, value);
+}
+
+std::string StoredFlags::HighestNumberInMap() {
+  return progress::Prefs().GetString(StoredKeys::HighestNuminMap, "2");
+}
+void StoredFlags::HighestNumberInMap(const std::string& value) {
+  progress::Prefs().SetString(StoredKeys::HighestNuminMap, value);
+}
+
+std::string StoredFlags::LowestGeneratedNumber() {
+  return progress::Prefs().GetString(StoredKeys::LowestNumber, "2");
+}
+void StoredFlags::LowestGeneratedNumber(const std::string& value) {
+  progress::Prefs().SetString(StoredKeys::LowestNumber, value);
+}
+
+bool StoredFlags::IsRateUsClicked() {
+  return GetBool(StoredKeys::IsRateUsClicked, false);
+}
+void StoredFlags::IsRateUsClicked(bool value) {
+  SetBool(StoredKeys::IsRateUsClicked, value);
+}
+
+bool StoredFlags::GetBool(const std::string& name, bool defaultValue) {
+  return progress::Prefs().GetInt(name, defaultValue ? 1 : 0) == 1;
+}
+
+bool StoredFlags::SetBool(const std::string& name, bool value) {
+  try {
+    progress::Prefs().SetInt(name, value ? 1 : 0);
+    return true;
+  } catch (const std::exception& error) {
+    engine::Log::Error("Could not store " + name + ": " + error.what());
+    return false;
+  }
+}
+
+bool& StoredFlags::isShowingFullScreenContent() {
+  return State().isShowingFullScreenContent;
+}
+int32_t& StoredFlags::mediation() {
+  return State().mediation;
+}
+RewardAdType& StoredFlags::rewardAdType() {
+  return State().rewardAdType;
+}

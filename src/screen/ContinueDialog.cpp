@@ -1,0 +1,186 @@
+#include "screen/ContinueDialog.h"
+
+#include "ads/AdManager.h"
+#include "board/BoardHooks.h"
+#include "board/BoardModel.h"
+#include "engine/Button.h"
+#include "engine/Ease.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+#include "progress/PlayerProfile.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
+#include "screen/GameOverDialog.h"
+#include "screen/FreeGemsOffer.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+#include "shell/HomeScreen.h"
+#include "shell/ToastManager.h"
+
+namespace {
+
+struct FinishSlot {
+  engine::Ref<ContinueDialog> live;
+};
+
+// Ad kinds of the rewarded continue (the older rewarded path).
+constexpr int kResetLife = 4;
+constexpr int kResetLife2 = 12;
+constexpr int kContinueAward = 5;
+
+void Shortage() {
+  ToastManager::GetInstance()->Show("TXT_NO_50001", true);
+  if (HomeScreen* home = HomeScreen::instance()) home->onClickBottom("shop02");
+}
+
+bool ShopShown() {
+  HomeScreen* home = HomeScreen::instance();
+  if (home == nullptr) return false;
+  auto page = home->nodes.find("shop");
+  return page != home->nodes.end() && page->second.Get() && page->second->IsActiveInHierarchy();
+}
+
+}  // namespace
+
+ContinueDialog* ContinueDialog::instance() {
+  engine::World* world = engine::World::TryCurrent();
+  return world ? world->Instance<FinishSlot>().live.Get() : nullptr;
+}
+
+int32_t ContinueDialog::ContinuePrice() {
+  return BoardHooks::Get().PowerUpPrice(PowerUps::Delete);
+}
+
+void ContinueDialog::Awake() {
+  GetWorld().Instance<FinishSlot>().live = this;
+}
+
+void ContinueDialog::Start() {
+  m_type = AdManager::GetInstance().isRewardedAvailable() ? 1 : 2;
+  if (m_btn_coins) m_btn_coins->GetNode()->SetActive(false);
+  if (m_btn_continue) m_btn_continue->GetNode()->SetActive(false);
+  if (m_type == 2 && m_btn_coins) {
+    m_btn_coins->GetNode()->SetActive(true);
+    Pulse(m_btn_coins);
+  } else if (m_type == 1 && m_btn_continue) {
+    // A ready ad is offered: the rewarded continue is the button worth pressing.
+    m_btn_continue->GetNode()->SetActive(true);
+    Pulse(m_btn_continue);
+  }
+  PlayerProfile::GetInstance().SetFirstFinishGame();
+  const std::string price = "x" + std::to_string(ContinuePrice());
+  if (priceText) priceText->SetText(price);
+  if (coinPriceText) coinPriceText->SetText(price);
+}
+
+void ContinueDialog::OnDestroy() {
+  for (engine::Button* button : {m_btn_continue, m_btn_coins, m_btn_no}) {
+    if (button) engine::KillTweens(button->GetNode());
+  }
+  FinishSlot* slot = GetWorld().FindInstance<FinishSlot>();
+  if (slot && slot->live.Get() == this) slot->live.Reset();
+}
+
+void ContinueDialog::Pulse(engine::Button* button) {
+  engine::Node* node = button->GetNode();
+  engine::KillTweens(node);
+  engine::Sequence pulse = engine::Sequence::Create();
+  pulse.Append(engine::DoScale(node, 1.1f, 1.0f).SetEase(engine::Ease::Linear));
+  pulse.Append(engine::DoScale(node, 1.0f, 1.0f).SetEase(engine::Ease::Linear));
+  pulse.SetLoops(-1).SetTarget(node);
+}
+
+void ContinueDialog::Load(int32_t gameId, const BigNum& number) {
+  m_gameID = gameId;
+  m_number = number;
+  if (m_block) m_block->setNum(number);
+}
+
+void ContinueDialog::OnClickPowerUp(int32_t id) {
+  if (m_closing) return;
+  if (!PlayerProfile::GetInstance().isFullGEM(
+          BoardHooks::Get().PowerUpPrice(static_cast<PowerUps>(m_gameID)))) {
+    Shortage();
+    // Hidden until the free-gems offer that follows the shop is taken or declined.
+    if (engine::Node* parent = GetNode()->GetParent()) parent->SetActive(false);
+    // Without a shop page to close, the offer comes at once: the dialog must come back.
+    if (!ShopShown()) FreeGemsOffer::Open(nullptr);
+    return;
+  }
+  m_closing = true;
+  AudioManager::GetInstance()->PlayBgMusic();
+  // The sequence outlives the dialog: it runs on the game screen.
+  GameScreen* screen = GameScreen::GetInstance();
+  engine::Component* owner = screen ? static_cast<engine::Component*>(screen) : this;
+  owner->StartRoutine([id]() -> engine::Routine {
+    HomeScreen* home = HomeScreen::instance();
+    if (home) home->SetBlackFade(true);
+    co_await engine::Wait(0.2);
+    BoardModel* board = BoardModel::GetInstance();
+    if (board) board->m_isStart = true;
+    DialogStack::GetInstance()->Close();
+    if (board) board->GameOverPowerup(id);
+    PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
+    co_await engine::Wait(0.2);
+    if ((home = HomeScreen::instance())) home->SetBlackFade(false);
+    if ((board = BoardModel::GetInstance())) board->m_isGameOver = false;
+  });
+}
+
+void ContinueDialog::OnClickCoin() {
+  if (m_closing) return;
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  const int32_t price = ContinuePrice();
+  if (!gm.isFullGEM(price)) {
+    ToastManager::GetInstance()->Show("TXT_NO_50001", true);
+    return;
+  }
+  if (m_gameID != BoardModel::kGameId) return;
+  m_closing = true;
+  // The dialog shows this price on the button: the continue costs it.
+  gm.SpendGems(price);
+  gm.SetSavedGameID(BoardModel::kGameId);
+  DialogStack::GetInstance()->Close();
+  if (BoardModel* board = BoardModel::GetInstance()) board->ContinueGranted.Raise();
+}
+
+void ContinueDialog::OnClickAds() {
+  if (m_closing) return;
+  engine::Ref<ContinueDialog> self(this);
+  const int32_t gameId = m_gameID;
+  AdCalls::Get().PlayRewarded(
+      gameId == BoardModel::kGameId ? kResetLife2 : kResetLife, kContinueAward,
+      [self, gameId] {
+        ContinueDialog* dialog = self.Get();
+        if (dialog == nullptr || dialog->m_closing) return;
+        dialog->m_closing = true;
+        PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
+        DialogStack::GetInstance()->Close();
+        if (gameId != BoardModel::kGameId) return;
+        if (BoardModel* board = BoardModel::GetInstance()) board->ContinueGranted.Raise();
+      },
+      [self] {
+        if (ContinueDialog* dialog = self.Get()) dialog->ShowFinish();
+      });
+}
+
+void ContinueDialog::OnClickAgain() {
+  if (m_closing) return;
+  const bool first = PlayerProfile::GetInstance().IsFirstFinishGame();
+  ShowFinish();
+  if (first) PlayerProfile::GetInstance().SetSavedGameID(0);
+}
+
+void ContinueDialog::ShowFinish() {
+  if (m_closing) return;
+  m_closing = true;
+  const int32_t gameId = m_gameID;
+  DialogStack::GetInstance()->Close([gameId] {
+    if (gameId != BoardModel::kGameId) return;
+    if (BoardModel* board = BoardModel::GetInstance()) GameOverDialog::Open(board->m_score, board->m_maxScore);
+  });
+}

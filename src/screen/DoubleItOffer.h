@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/BigNum.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Text;
+}
+class BlockView;
+class BoardModel;
+
+// The double-it offer ("Prefabs/G00206"): pay gems to double the highest block at once. Opened by
+// the board after a move that matched the highest number (Open); it manages its own mask.
+class DoubleItOffer : public engine::Component {
+ public:
+  static constexpr const char* kPrefab = "Prefabs/G00206";
+  static constexpr int32_t kPriceStep = 5;
+
+  static DoubleItOffer* Open(const BigNum& number, int indexInMap);
+
+  void Awake() override;
+  void Start() override;
+  void DoubleIt();
+  void NoThanks();
+
+  engine::Text* price = nullptr;
+  BlockView* block = nullptr;
+  int indexInMap = -1;
+  BigNum valueToDouble;
+
+ private:
+  // The cell that holds the number to double now, -1 when it is gone.
+  int CellOfValue(const BoardModel& board) const;
+  // Closes with its own mask (null when it was not opened in one).
+  void DestroyWithMask();
+  engine::Ref<engine::Node> m_mask;
+  bool m_closing = false;
+};

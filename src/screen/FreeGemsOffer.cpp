@@ -1,0 +1,94 @@
+#include "screen/FreeGemsOffer.h"
+
+#include <string>
+
+#include "ads/AdManager.h"
+#include "board/BoardModel.h"
+#include "engine/Node.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "progress/PlayerProfile.h"
+#include "progress/StoredFlags.h"
+#include "screen/ContinueDialog.h"
+#include "screen/GameScreen.h"
+#include "screen/GemBurst.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+
+namespace {
+
+struct GetGemsSlot {
+  engine::Ref<FreeGemsOffer> live;
+};
+
+bool GameShown() {
+  GameScreen* screen = GameScreen::GetInstance();
+  return screen && screen->GetNode()->IsActiveInHierarchy();
+}
+
+void ShowContinueDialog() {
+  if (ContinueDialog* dialog = ContinueDialog::instance()) {
+    if (engine::Node* parent = dialog->GetNode()->GetParent()) parent->SetActive(true);
+  }
+}
+
+}  // namespace
+
+FreeGemsOffer* FreeGemsOffer::instance() {
+  engine::World* world = engine::World::TryCurrent();
+  return world ? world->Instance<GetGemsSlot>().live.Get() : nullptr;
+}
+
+FreeGemsOffer* FreeGemsOffer::Open(engine::Node* parent) {
+  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab, parent);
+  if (node == nullptr) return nullptr;
+  DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
+  return node->GetComponent<FreeGemsOffer>();
+}
+
+void FreeGemsOffer::Awake() {
+  GetWorld().Instance<GetGemsSlot>().live = this;
+}
+
+void FreeGemsOffer::Start() {
+  if (gemsText)
+    gemsText->SetText("+" + std::to_string(AdManager::GetInstance().rewardAmount));
+}
+
+void FreeGemsOffer::OnDestroy() {
+  GetGemsSlot* slot = GetWorld().FindInstance<GetGemsSlot>();
+  if (slot && slot->live.Get() == this) slot->live.Reset();
+}
+
+void FreeGemsOffer::Get() {
+  if (m_closing) return;
+  ShowContinueDialog();
+  StoredFlags::rewardAdType() = RewardAdType::StoreClose;
+  AdManager::GetInstance().ShowRewardedAd();
+}
+
+void FreeGemsOffer::OnRewarded() {
+  if (m_closing) return;
+  m_closing = true;
+  StartRoutine([this]() -> engine::Routine { return Reward(); });
+}
+
+engine::Routine FreeGemsOffer::Reward() {
+  PlayerProfile::GetInstance().AddGems(AdManager::GetInstance().rewardAmount, false,
+                               AnimGemPosition::Center);
+  screen::PlayGemBurst(gemParticle);
+  co_await engine::Wait(1.0);
+  DialogStack::GetInstance()->Close();
+}
+
+void FreeGemsOffer::NoThanks() {
+  if (m_closing) return;
+  m_closing = true;
+  BoardModel* board = BoardModel::GetInstance();
+  const bool inGame = GameShown();
+  if (inGame && !(board && board->m_isGameOver)) AdCalls::Get().StartAdFromPause();
+  DialogStack::GetInstance()->Close();
+  if (inGame && board) board->DelayNoThanks();
+}

@@ -1,0 +1,156 @@
+#include "screen/GameHost.h"
+
+#include "board/BoardModel.h"
+#include "engine/Ease.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+#include "progress/PlayerProfile.h"
+#include "progress/EventHub.h"
+#include "shell/AdCalls.h"
+#include "shell/HomeScreen.h"
+#include "shell/Popups.h"
+
+namespace {
+
+struct GameListSlot {
+  engine::Ref<GameHost> live;
+};
+
+void SetActive(engine::Node* node, bool on) {
+  if (node) node->SetActive(on);
+}
+
+}  // namespace
+
+GameHost* GameHost::instance() {
+  engine::World* world = engine::World::TryCurrent();
+  return world ? world->Instance<GameListSlot>().live.Get() : nullptr;
+}
+
+GameHost* GameHost::Attach(HomeScreen& home) {
+  if (GameHost* live = instance()) return live;
+  engine::Node* host = home.panel_cotent ? home.panel_cotent : home.GetNode();
+  auto* list = host->AddComponent<GameHost>();
+  list->gamelist = home.gamelist;
+  list->content = home.content;
+  list->settingsButton = home.settingButton;
+  home.loadGame = [](int32_t game, int32_t id, bool isPageIn) {
+    if (GameHost* live = GameHost::instance()) live->LoadGame(game, id, isPageIn);
+  };
+  return list;
+}
+
+const char* GameHost::ScreenPrefab(int32_t id) {
+  switch (id) {
+    case 1:
+      return "Prefabs/G001";
+    case 2:
+      return "Prefabs/G002";
+    case 3:
+      return "Prefabs/G00301";
+    default:
+      return "";
+  }
+}
+
+void GameHost::Awake() {
+  GetWorld().Instance<GameListSlot>().live = this;
+  m_goHomeHandle = EventHub::DoGoHome().Add([this] { BackToHome(); });
+  m_backHandle = GetWorld().GetInput().onBack.Add([this] { OnBack(); });
+}
+
+void GameHost::Start() {}
+
+void GameHost::OnDestroy() {
+  EventHub::DoGoHome().Remove(m_goHomeHandle);
+  GetWorld().GetInput().onBack.Remove(m_backHandle);
+  GameListSlot* slot = GetWorld().FindInstance<GameListSlot>();
+  if (slot && slot->live.Get() == this) slot->live.Reset();
+  if (HomeScreen* home = HomeScreen::instance()) home->loadGame = nullptr;
+}
+
+void GameHost::OnClickStartGame(int32_t id) {
+  AudioManager::GetInstance()->PlayEffect("sound_eff_button");
+  SetActive(gamelist, false);
+  SetActive(content, true);
+  LoadGame(id, 0, true);
+  PlayerProfile::GetInstance().m_gameId = id;
+}
+
+void GameHost::LoadGame(int32_t id, int32_t value, bool isPageIn) {
+  (void)value;
+  if (content && content->IsActiveSelf()) {
+    ShowTopBtn();
+  } else {
+    HideTopBtn();
+  }
+  if (id == 0) return;
+  for (auto& [gameId, screen] : m_gameDict)
+    SetActive(screen.Get(), false);
+  PlayerProfile::GetInstance().m_gameId = id;
+  auto found = m_gameDict.find(id);
+  if (found != m_gameDict.end() && found->second.Get()) {
+    found->second->SetActive(true);
+    if (id == BoardModel::kGameId) {
+      if (BoardModel* board = BoardModel::GetInstance()) board->StartGameContinue();
+    }
+  } else {
+    engine::Node* screen = GetWorld().Prefabs().Instantiate(ScreenPrefab(id), content);
+    if (screen == nullptr) return;
+    m_gameDict[id] = screen;
+  }
+  // Whichever start led here, the home menu's buttons must not sit over a game.
+  if (HomeScreen* home = HomeScreen::instance()) home->MenuOut();
+  if (isPageIn && content) {
+    content->SetLocalScale(0.3f);
+    engine::Sequence pageIn = engine::Sequence::Create();
+    pageIn.Append(engine::DoScale(content, 1.1f, 0.3f));
+    pageIn.Append(engine::DoScale(content, 1.0f, 0.1f));
+    pageIn.SetTarget(content);
+  }
+}
+
+void GameHost::OnClickReturn() {
+  const int32_t game = PlayerProfile::GetInstance().m_gameId;
+  if (game == 0) {
+    HideTopBtn();
+    EventHub::EmitDoGoHome();
+    EventHub::EmitClickPageButtonHandle("main", 0);
+    return;
+  }
+  BoardModel* board = BoardModel::GetInstance();
+  if (game == BoardModel::kGameId && board && board->OnClickReturnHandle) {
+    AdCalls::Get().ShowInterstitial("GameToPause");
+    board->OnClickReturnHandle(this);
+  }
+}
+
+void GameHost::OnBack() {
+  if (PlayerProfile::GetInstance().m_gameId != 0) {
+    Popups::AndroidBack([this] { OnClickReturn(); });
+    return;
+  }
+  Popups::AndroidBack(
+      [] { Popups::ShowConfirmOrCancel([] { Popups::ExitGame(); }, {}, kBackConfirmText, true); });
+}
+
+void GameHost::BackToHome() {
+  SetActive(gamelist, true);
+  SetActive(content, false);
+  SetActive(settingsButton, true);
+  if (HomeScreen* home = HomeScreen::instance()) SetActive(home->bgImage, true);
+  // The home list is showing: the back key now asks to quit instead of pausing a hidden game.
+  PlayerProfile::GetInstance().m_gameId = 0;
+}
+
+void GameHost::ShowTopBtn() {
+  SetActive(m_videoTimer, true);
+}
+
+void GameHost::HideTopBtn() {
+  SetActive(m_videoTimer, false);
+}

@@ -1,0 +1,132 @@
+#include "screen/GameOverDialog.h"
+
+#include <algorithm>
+
+#include "board/BoardModel.h"
+#include "engine/Button.h"
+#include "engine/Ease.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Platform.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+#include "progress/PlayerProfile.h"
+#include "progress/EventHub.h"
+#include "progress/LanguageManager.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+
+namespace {
+
+constexpr int kUseProp = 6;  // ad kind of the rewarded continue after game over
+constexpr int kContinueAward = 5;
+
+}  // namespace
+
+GameOverDialog* GameOverDialog::Open(const BigNum& score, const BigNum& maxScore) {
+  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
+  if (node == nullptr) return nullptr;
+  auto* dialog = node->GetComponent<GameOverDialog>();
+  if (dialog) dialog->Load(score, maxScore);
+  DialogStack::GetInstance()->show(node, true, "sound_eff_popup");
+  return dialog;
+}
+
+std::string GameOverDialog::ScoreForm(const BigNum& value) {
+  std::string text = value.ToString();
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
+void GameOverDialog::Start() {
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  gm.SetSavedGameID(0);
+  gm.SaveScore(BoardModel::kGameId, BigNum());
+  if (BoardModel* board = BoardModel::GetInstance()) board->m_finishCount = 0;
+  AudioManager::GetInstance()->PlayEffect("sound_eff_victory");
+  PlayTips();
+}
+
+void GameOverDialog::OnDestroy() {
+  if (m_img_circle) engine::KillTweens(m_img_circle);
+  if (m_img_circle) engine::KillTweens(m_img_circle->GetNode());
+}
+
+void GameOverDialog::Load(const BigNum& score, const BigNum& maxScore) {
+  temp = ScoreForm(score);
+  temp1 = kRecordPrefix + ScoreForm(maxScore);
+  if (m_txt_score_value) m_txt_score_value->SetText(temp);
+  if (m_txt_record_value) m_txt_record_value->SetText(temp1);
+}
+
+void GameOverDialog::OnClickAgain() {
+  if (m_closing) return;
+  m_closing = true;
+  PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
+  if (BoardModel* board = BoardModel::GetInstance()) board->StartNewGame();
+  AdCalls::Get().ShowInterstitial("GameOverToGame");
+  DialogStack::GetInstance()->Close();
+  AdCalls::Get().StartAdBreak();
+}
+
+void GameOverDialog::OnClickHome() {
+  if (m_closing) return;
+  m_closing = true;
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  BoardModel* board = BoardModel::GetInstance();
+  if (board) board->m_score = BigNum();
+  gm.SaveScore(BoardModel::kGameId, BigNum());
+  gm.SetSavedGameID(0);
+  gm.ResetToNewGame();
+  if (board) board->StartNewGame();
+  DialogStack::GetInstance()->Close();
+  AdCalls::Get().ShowInterstitial("GameOverToHome");
+  EventHub::EmitClickPageButtonHandle("main", 0);
+}
+
+void GameOverDialog::OnClickAds() {
+  if (m_closing) return;
+  engine::Ref<GameOverDialog> self(this);
+  AdCalls::Get().PlayRewarded(kUseProp, kContinueAward, [self] {
+    GameOverDialog* dialog = self.Get();
+    if (dialog == nullptr || dialog->m_closing) return;
+    dialog->m_closing = true;
+    PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
+    DialogStack::GetInstance()->Close();
+    if (BoardModel* board = BoardModel::GetInstance()) board->ContinueGranted.Raise();
+  });
+}
+
+void GameOverDialog::OnClickShare() {
+  const std::string text = "My score in Upmerge: " + temp;
+  GetWorld().GetPlatform().System().Share(text, [](bool done) {
+    if (!done) return;
+    PlayerProfile& gm = PlayerProfile::GetInstance();
+    if (!gm.isFirstShare()) return;
+    gm.ResetFirstShare(1);
+    gm.AddGems(kShareGems, true, AnimGemPosition::Center);
+  });
+}
+
+void GameOverDialog::PlayTips() {
+  if (m_img_circle == nullptr) return;
+  StartRoutine([this]() -> engine::Routine { return Tips(); });
+}
+
+engine::Routine GameOverDialog::Tips() {
+  engine::Node* circle = m_img_circle->GetNode();
+  circle->SetActive(true);
+  engine::KillTweens(m_img_circle);
+  m_img_circle->SetAlpha(1);
+  engine::DoFade(m_img_circle, 0.2f, 0.8f).SetLoops(-1, engine::LoopType::Yoyo);
+  while (true) {
+    circle->SetAnchoredPosition(m_tips_component[static_cast<size_t>(m_tip)]);
+    if (m_txt_tips) m_txt_tips->SetText(m_tips_content[static_cast<size_t>(m_tip)]);
+    co_await engine::Wait(kTipSeconds);
+    m_tip = (m_tip + 1) % 3;
+  }
+}

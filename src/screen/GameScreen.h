@@ -1,0 +1,212 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/AStar.h"
+#include "board/BoardModel.h"
+#include "core/BigNum.h"
+#include "core/Event.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Tween.h"
+
+namespace engine {
+class Button;
+class Image;
+class Node;
+class ParticleBurst;
+class Text;
+struct PointerEvent;
+}  // namespace engine
+class BlockView;
+class NumberRemovedNotice;
+class GameHost;
+class LanguageComponent;
+struct CellDrop;
+
+// The controller of the playing screen: turns touches into drops, keeps one block view per
+// occupied cell, shows the current and next numbers, the score, the crowns, the coin marker, the
+// first-game guide and the tip line, and animates every step of a move before it calls the board
+// model on. It lives on the game screen's root node beside the board model (one per world, reached
+// through GetInstance); the layout builder (BuildGameScreen) creates it with its fields set.
+//
+// Files: GameScreen.cpp (input, guide, queue, score, crowns, coin, model wiring), GameScreenAnim.cpp (merge,
+// settle, push, combo badge, new-highest celebration). The game-over and continue methods live in
+// GameScreenGameOver.cpp and the power-up methods in GameScreenPowerUps.cpp.
+class GameScreen : public engine::Component {
+ public:
+  // A moving block of a merge and its route to the merge target (both ends included).
+  struct MergeRoute {
+    std::vector<astar::GridPoint> paths;  // grid positions (x: column, y: row)
+    int index = -1;
+  };
+
+  static constexpr int kRows = BoardModel::CONSTANT_MAP_ROW;
+  static constexpr int kCols = BoardModel::CONSTANT_MAP_COL;
+  static constexpr int kCells = BoardModel::kCellCount;
+  static constexpr float kCell = BoardModel::CONSTANT_CELL_WIDTH;
+  // Launcher slot 2 shows the current number.
+  static constexpr int kCurrentSlot = 2;
+  static constexpr float kCurrentScale = 0.85f;
+  static constexpr const char* kPreviewPrefab = "Prefabs/Preview Block";
+  static constexpr const char* kNewBlockPrefab = "prefabs/New Block Created";
+  static constexpr const char* kComboPrefab = "Prefabs/effect/eff_comp";
+  static constexpr float kGameOverCheckDelay = 0.6f;
+  static constexpr float kMergeStepDelay = 0.1f;
+  static constexpr float kNewNumberDelay = 0.1f;
+
+  GameScreen();
+  ~GameScreen() override;
+
+  // The live game screen, or null.
+  static GameScreen* GetInstance();
+
+  // Cell centre in the board container's space.
+  static engine::Vec3 CellPosition(int row, int col);
+  static engine::Vec3 CellPosition(int index);
+
+  // --- screen (GameScreen.cpp)
+  void LoadUI(bool showTxtTips, bool initLife);
+  void LoadBlock();
+  void InitEvent();
+  void RemoveEvent();
+  void RefreshMap(bool showTxtTips, bool fullRefresh);
+  void RefreshScore(bool isAni);
+  void SetCrowns();
+  void ShowCurrentNumberView();
+  void CreateQueueView(const BigNum& number, engine::Node* parent, int idx);
+  void OnClickBox(int idx);
+  void CreateDropGhost();
+  int GetRowForPreview(int col) const;
+  void DestroyDropGhost();
+  void ShowTxtTips();
+  void HideTxtTips();
+  void ShowGuide();
+  void PlayFingerAni();
+  void StopFingerAni();
+  void OnNullDelete();
+  void OnRandomCoin();
+  void Pause();
+
+  // Touch handlers, bound to the launcher slot and the board by the layout builder.
+  void OnLauncherDown(const engine::PointerEvent& e);
+  void OnLauncherDrag(const engine::PointerEvent& e);
+  void OnLauncherUp(const engine::PointerEvent& e);
+  void OnMapDrag(const engine::PointerEvent& e);
+  void OnMapUp(const engine::PointerEvent& e);
+
+  // The model's queue views: the next-number preview and the current number's view.
+  void ShowNextNumber(const BigNum& next);
+  void ShowCurrentNumber(const BigNum& current);
+  // The grow-and-slide of the queue after an advance, and the grow-in of an undo.
+  void PlayQueueAdvance();
+  void PlayUndoQueue();
+  // A move is still running: a launch, a merge or settle animation, the board push or the
+  // game-over test that follows each launch.
+  bool IsBusy() const;
+  // The box around the tip line (the parent of m_txt_tips).
+  engine::Node* TipBox() const;
+
+  // --- move animation (GameScreenAnim.cpp)
+  void Delete(const std::vector<int>& list, int index);
+  std::vector<MergeRoute> FindPath(const std::vector<int>& list, int index) const;
+  void Drop(const std::vector<CellDrop>& dropList);
+  void BackMap(int type);
+  void PlayDoubleAni();
+  void PlayNewNumber(const BigNum& number);
+  void DisableConfetti();
+
+  // --- game over and power-ups ---
+  // Implemented in GameScreenGameOver.cpp and GameScreenPowerUps.cpp; members of that work go in this section.
+  void checkGameover();
+  void GameOver();
+  void ClearRowsForContinue();
+  void OnClickReturn(GameHost* obj);
+  void OnClickProp(int type);
+  void ShowPowerUpPanel(bool isDel);
+  void UndoPowerUp(int type);
+  void OnClickBlock(BlockView* block);
+  void hammerBreakAnim(BlockView* block);
+  void DeletePowerUp(BlockView* block);
+  // Opens the removed-number notice for the new lowest number dealt; returns it.
+  NumberRemovedNotice* RemoveOldNumber(const BigNum& number);
+  // --- end of game over and power-ups ---
+
+  // --- fields (scene objects are made by the layout builder)
+  engine::Node* m_map = nullptr;
+  engine::Node* m_mask = nullptr;
+  std::vector<BlockView*> blocks;  // one per cell index; null for an empty cell
+  engine::Node* m_objEndPos = nullptr;
+  std::vector<engine::Node*> launcherSlots;   // launcher slot per column, then the guide target
+  std::array<engine::Node*, 5> bloodList{};  // entry 2: the current number's view
+  std::vector<engine::Node*> mapColumns;     // hit areas of the five columns
+  engine::Node* m_powerUpPanel = nullptr;
+  std::vector<engine::Node*> m_transformObjects;
+  engine::Node* m_img_coin = nullptr;
+  LanguageComponent* m_txt_tips = nullptr;  // its node's parent is the tip box
+  int m_backLength = 50;
+  int m_deleteBackLength = 100;
+  float m_upSpeed = 500;
+  bool m_isBack = false;
+  float m_backTotal = 0;
+  engine::Image* m_img_finger = nullptr;
+  engine::Vec3 m_saveFingerPos;
+  int m_step = 0;
+  std::array<std::string, 4> m_data_tiptxts{"TXT_NO_50011", "TXT_NO_50033", "TXT_NO_50034",
+                                            "TXT_NO_50035"};
+  engine::Image* m_img_double = nullptr;
+  int m_comboCount = 0;
+  engine::Button* undoButton = nullptr;
+  std::vector<engine::Node*> confettis;
+  engine::Node* hammerImage = nullptr;
+  engine::Node* explodeParticle = nullptr;
+  std::array<engine::Text*, 3> powerUpPrices{};
+  BigNum snapshotScore;
+  BigNum snapshotCurrent;
+  BigNum snapshotNext;
+  BoardModel::MapData snapshotMap{};
+  // Holds back the power-up panel for one drop after the guide ends. One per screen (the screen
+  // exists once per world) so that a fresh world starts from 0.
+  int propTemp = 0;
+  engine::Ref<engine::Node> dropGhost;
+  std::string scoreTemp;
+
+  // The next-number preview (also the model's nextNumber1) and its holder "item3".
+  engine::Node* nextNumber = nullptr;
+  engine::Node* item3 = nullptr;
+  engine::Node* pauseButton = nullptr;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  BoardModel& Model() const;
+  BlockView* ViewOf(engine::Node* node) const;
+  void SetHooks();
+  void ClearHooks();
+  void Land(engine::Node* view, int index);
+  void ScheduleGameOverCheck();
+  void HideDoubleBadge();
+
+  bool m_eventsBound = false;
+  core::Event<bool, bool>::Handle m_refreshHandle = 0;
+  core::Event<const std::vector<int>&, int>::Handle m_deleteHandle = 0;
+  core::Event<const std::vector<CellDrop>&>::Handle m_dropHandle = 0;
+  core::Event<BlockView*>::Handle m_clickBlockHandle = 0;
+  core::Event<>::Handle m_nullDeleteHandle = 0;
+  core::Event<const BigNum&>::Handle m_maxNumberHandle = 0;
+  core::Event<>::Handle m_continueGrantedHandle = 0;
+  engine::Tween m_fingerTween;
+  bool m_launching = false;
+  int m_steps = 0;           // merge and settle animations running
+  int m_gameOverChecks = 0;  // game-over tests still waiting for their time
+  int m_pendingPopups = 0;   // new-highest popups about to open
+};

@@ -1,0 +1,289 @@
+#include <algorithm>
+#include <string>
+
+#include "board/AStar.h"
+#include "board/Grid.h"
+#include "board/CellDrop.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/TweenManager.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+#include "progress/StoredFlags.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+
+namespace {
+
+void PlayEffect(const std::string& id) {
+  if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(id);
+}
+
+constexpr int kBadgeVariants = 6;
+constexpr float kBadgeShowSeconds = 1.0f;
+constexpr float kContinuePush = 770;
+
+}  // namespace
+
+std::vector<GameScreen::MergeRoute> GameScreen::FindPath(const std::vector<int>& list, int index) const {
+  std::vector<MergeRoute> result;
+  if (list.empty()) return result;
+  int minRow = kRows, maxRow = -1, minCol = kCols, maxCol = -1;
+  for (int cell : list) {
+    minRow = std::min(minRow, BoardModel::GetRow(cell));
+    maxRow = std::max(maxRow, BoardModel::GetRow(cell));
+    minCol = std::min(minCol, BoardModel::GetCol(cell));
+    maxCol = std::max(maxCol, BoardModel::GetCol(cell));
+  }
+  maxRow = std::max(maxRow, 1);
+  const int gridCols = maxCol - minCol + 1;
+  const int gridRows = maxRow - minRow + 1;
+  auto listed = [&list](int cell) {
+    return std::find(list.begin(), list.end(), cell) != list.end();
+  };
+
+  astar::Grid grid(gridCols, gridRows);
+  astar::GridPoint end;
+  std::vector<astar::RouteRequest> records;
+  for (int gridRow = 0; gridRow < gridRows; ++gridRow) {
+    for (int gridCol = 0; gridCol < gridCols; ++gridCol) {
+      const int gameRow = minRow + gridRow;
+      const int gameCol = minCol + gridCol;
+      const int cell = BoardModel::GetIndex(gameRow, gameCol);
+      const bool walk = gameRow < kRows && listed(cell);
+      grid.setWalk(gridCol, gridRow, walk);
+      if (!walk) continue;
+      if (cell == index)
+        end = astar::GridPoint(gridCol, gridRow);
+      else
+        records.emplace_back(gameRow, gameCol, gridRow, gridCol);
+    }
+  }
+
+  astar::AStar finder(grid, astar::DiagonalMovement::NEVER, astar::HeuristicType::MANHATTAN);
+  for (const astar::RouteRequest& record : records) {
+    MergeRoute path;
+    path.index = BoardModel::GetIndex(record.gameRow, record.gameCol);
+    for (const astar::Cell* node : finder.Find({record.gridCol, record.gridRow}, end))
+      path.paths.emplace_back(node->x, node->y);
+    result.push_back(std::move(path));
+  }
+  std::stable_sort(result.begin(), result.end(), [](const MergeRoute& a, const MergeRoute& b) {
+    return a.paths.size() > b.paths.size();
+  });
+  return result;
+}
+
+void GameScreen::Delete(const std::vector<int>& list, int index) {
+  PlayEffect("sound_eff_clear_2");
+  BoardModel& board = Model();
+  const std::vector<MergeRoute> paths = FindPath(list, index);
+  ++m_comboCount;
+  const std::size_t longest = paths.empty() ? 0 : paths.front().paths.size();
+
+  engine::Sequence sequence = engine::Sequence::Create();
+  sequence.SetTarget(GetNode());
+  for (const MergeRoute& path : paths) {
+    BlockView* view = blocks[static_cast<std::size_t>(path.index)];
+    if (!view) continue;
+    view->ShowScore();
+    blocks[static_cast<std::size_t>(path.index)] = nullptr;
+    if (path.paths.size() < 2) {
+      // No route through the group: the block has been consumed all the same, so it leaves.
+      board.FreeBlock(view->GetNode());
+      continue;
+    }
+    const int row = BoardModel::GetRow(path.index) + (path.paths[1].y - path.paths[0].y);
+    const int col = BoardModel::GetCol(path.index) + (path.paths[1].x - path.paths[0].x);
+    const float delay = static_cast<float>(longest - path.paths.size()) * kMergeStepDelay;
+    sequence.Insert(0, view->DelayMove(BoardModel::GetIndex(row, col), delay));
+  }
+
+  board.isPlaying = true;
+  RefreshScore(true);
+  StoredFlags::HighestNumberInMap(board.GetMapMaxNumber().ToString());
+
+  ++m_steps;
+  engine::Ref<GameScreen> self(this);
+  sequence.OnComplete([self, index] {
+    GameScreen* screen = self.Get();
+    if (!screen) return;
+    --screen->m_steps;
+    BoardModel& model = screen->Model();
+    screen->PlayDoubleAni();
+    screen->BackMap(2);
+    if (BlockView* target = screen->blocks[static_cast<std::size_t>(index)])
+      target->setNum(model.GetNumber(index));
+    model.Down();
+    if (BlockView* landed = screen->blocks[static_cast<std::size_t>(index)]) {
+      engine::Node* node = landed->GetNode();
+      engine::Sequence pop = engine::Sequence::Create();
+      pop.Append(engine::DoScale(node, 1.1f, 0.1f));
+      pop.Append(engine::DoScale(node, 1, 0.1f));
+      pop.SetTarget(node);
+    }
+  });
+}
+
+void GameScreen::Drop(const std::vector<CellDrop>& dropList) {
+  BoardModel& board = Model();
+  engine::Sequence sequence;
+  if (!dropList.empty()) {
+    sequence = engine::Sequence::Create();
+    sequence.SetTarget(GetNode());
+  }
+  for (const CellDrop& drop : dropList) {
+    BlockView* view = blocks[static_cast<std::size_t>(drop.srcIdx)];
+    blocks[static_cast<std::size_t>(drop.srcIdx)] = nullptr;
+    blocks[static_cast<std::size_t>(drop.dstIdx)] = view;
+    if (!view) continue;
+    view->index = drop.dstIdx;
+    sequence.Insert(0, view->Move(drop.dstIdx));
+  }
+
+  // The coin rises with the blocks to the first free cell above it.
+  const int coin = board.m_coinIndex;
+  if (coin >= 1 && BoardModel::GetRow(coin) <= kRows - 2) {
+    const int col = BoardModel::GetCol(coin);
+    for (int row = kRows - 1; row > BoardModel::GetRow(coin); --row) {
+      if (!board.GetNumber(row, col).IsZero()) continue;
+      if (m_img_coin) engine::DoLocalMove(m_img_coin, CellPosition(row, col), 0.3f);
+      board.m_coinIndex = BoardModel::GetIndex(row, col);
+      break;
+    }
+  }
+
+  board.isPlaying = true;
+  engine::Ref<GameScreen> self(this);
+  auto settled = [self] {
+    GameScreen* screen = self.Get();
+    if (!screen) return;
+    screen->Model().isPlaying = false;
+    screen->Model().AutoDelete();
+    screen->ShowGuide();
+    screen->PlayFingerAni();
+  };
+  if (dropList.empty()) {
+    // Nothing moves: the chain goes on in the same step.
+    settled();
+    return;
+  }
+  ++m_steps;
+  sequence.OnComplete([self, settled] {
+    if (GameScreen* screen = self.Get()) --screen->m_steps;
+    settled();
+  });
+}
+
+void GameScreen::BackMap(int type) {
+  if (!m_map) return;
+  const float push = type == 1   ? static_cast<float>(m_backLength)
+                     : type == 3 ? kContinuePush
+                                 : static_cast<float>(m_deleteBackLength);
+  m_backTotal += push;
+  const float y = m_map->GetLocalPosition().y;
+  if (y + m_backTotal > 0) m_backTotal = -y;
+  m_isBack = true;
+  engine::KillTweens(m_map);
+  engine::Ref<GameScreen> self(this);
+  engine::DoLocalMoveY(m_map, m_backTotal, 0.1f).SetRelative().OnComplete([self] {
+    if (GameScreen* screen = self.Get()) {
+      screen->m_isBack = false;
+      screen->m_backTotal = 0;
+    }
+  });
+  if (m_mask) {
+    engine::KillTweens(m_mask);
+    engine::DoLocalMoveY(m_mask, m_backTotal, 0.1f).SetRelative();
+  }
+}
+
+void GameScreen::PlayDoubleAni() {
+  if (m_comboCount < 2 || !m_img_double) return;
+  engine::Node* badge = m_img_double->GetNode();
+  if (engine::Node* label = badge->Find("txt")) {
+    if (auto* text = label->GetComponent<engine::Text>())
+      text->SetText(std::to_string(m_comboCount));
+  }
+  engine::KillTweens(badge);
+  badge->SetActive(true);
+  const int variants = std::min(kBadgeVariants, badge->GetChildCount());
+  bool anyActive = false;
+  for (int i = 0; i < variants; ++i)
+    anyActive = anyActive || badge->GetChild(i)->IsActiveSelf();
+  if (!anyActive && variants > 0)
+    badge->GetChild(GetWorld().GetRandom().Range(0, variants))->SetActive(true);
+  PlayEffect("Collect_Point_3");
+
+  // The badge pops in and leaves on its own, taking its variant with it.
+  badge->SetLocalScale(0.6f);
+  engine::Ref<GameScreen> self(this);
+  engine::Sequence show = engine::Sequence::Create();
+  show.Append(engine::DoScale(badge, 1, 0.2f).SetEase(engine::Ease::OutBack));
+  show.AppendInterval(kBadgeShowSeconds);
+  show.AppendCallback([self] {
+    if (GameScreen* screen = self.Get()) screen->HideDoubleBadge();
+  });
+  show.SetTarget(badge);
+}
+
+void GameScreen::HideDoubleBadge() {
+  if (!m_img_double) return;
+  engine::Node* badge = m_img_double->GetNode();
+  const int variants = std::min(kBadgeVariants, badge->GetChildCount());
+  for (int i = 0; i < variants; ++i)
+    badge->GetChild(i)->SetActive(false);
+  badge->SetActive(false);
+}
+
+void GameScreen::PlayNewNumber(const BigNum& number) {
+  BoardModel& board = Model();
+  if (board.isOnlyCreated) AdCalls::Get().ShowInterstitial("NewBlockCreated");
+  engine::Ref<GameScreen> self(this);
+  ++m_pendingPopups;
+  engine::DelayedCall(
+      kNewNumberDelay,
+      [self, number] {
+        GameScreen* screen = self.Get();
+        if (!screen) return;
+        --screen->m_pendingPopups;
+        engine::Node* popup =
+            screen->GetWorld().Prefabs().Instantiate(kNewBlockPrefab, screen->GetNode());
+        if (popup) {
+          if (auto* view = popup->GetComponentInChildren<BlockView>(true)) view->setNum(number);
+          if (DialogStack* dialogs = DialogStack::GetInstance())
+            dialogs->show(popup, false, "sound_eff_newNum");
+        }
+        for (engine::Node* confetti : screen->confettis) {
+          if (!confetti) continue;
+          confetti->SetActive(true);
+          for (auto* burst : confetti->GetComponentsInChildren<engine::ParticleBurst>())
+            burst->Play();
+        }
+        screen->DisableConfetti();
+      },
+      GetNode());
+  AdCalls::Get().StopAdBreak();
+}
+
+void GameScreen::DisableConfetti() {
+  float wait = 0;
+  if (confettis.size() >= 2 && confettis[1]) {
+    if (auto* burst = confettis[1]->GetComponentInChildren<engine::ParticleBurst>(true))
+      wait = burst->Duration();
+  }
+  engine::Ref<GameScreen> self(this);
+  StartRoutine([self, wait]() -> engine::Routine {
+    co_await engine::Wait(wait);
+    if (GameScreen* screen = self.Get()) {
+      for (engine::Node* confetti : screen->confettis)
+        if (confetti) confetti->SetActive(false);
+    }
+  });
+}

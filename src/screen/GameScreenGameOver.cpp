@@ -1,0 +1,156 @@
+// The game screen's game-over side: the full-board test, the continue and game-over dialogs, the
+// continue effect on the board and the pause flow.
+#include <string>
+
+#include "board/BoardModel.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+#include "progress/PlayerProfile.h"
+#include "progress/EventHub.h"
+#include "screen/ContinueDialog.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
+#include "screen/GameOverDialog.h"
+#include "screen/NumberRemovedNotice.h"
+#include "screen/GameHost.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+#include "shell/Popups.h"
+
+namespace {
+
+constexpr int kFinishLimit = 1000;
+constexpr float kDangerSlack = 0.55f;
+constexpr float kEffectSeconds = 2;
+
+}  // namespace
+
+void GameScreen::checkGameover() {
+  BoardModel& model = Model();
+  const BigNum current = model.CurrentNumber();
+  for (int index = kCols; index < 2 * kCols; ++index) {
+    BlockView* view =
+        index < static_cast<int>(blocks.size()) ? blocks[static_cast<size_t>(index)] : nullptr;
+    if (view == nullptr || view->number == current) {
+      engine::Log::Info("Game goes on: cell " + std::to_string(index) + " can take a number");
+      return;
+    }
+  }
+  if (model.isPlaying) {
+    // The test ran while a chain was still animating: it is made again once the board is still,
+    // or a full board would leave the player with no move and no dialog.
+    StartRoutine([this]() -> engine::Routine {
+      co_await engine::Until([] {
+        BoardModel* board = BoardModel::GetInstance();
+        return board == nullptr || !board->isPlaying;
+      });
+      if (BoardModel* board = BoardModel::GetInstance(); board && !board->m_isGameOver) checkGameover();
+    });
+    return;
+  }
+  model.tempGameover = true;
+  GameOver();
+}
+
+void GameScreen::GameOver() {
+  BoardModel& model = Model();
+  if (ContinueDialog::instance() != nullptr || model.isPlaying || !model.tempGameover) return;
+  model.m_isStart = false;
+  model.m_isGameOver = true;
+  if (model.m_finishCount >= kFinishLimit) {
+    GameOverDialog::Open(model.m_score, model.m_maxScore);
+    return;
+  }
+  ++model.m_finishCount;
+  engine::Node* node = GetWorld().Prefabs().Instantiate(ContinueDialog::kPrefab);
+  if (node != nullptr) {
+    if (auto* dialog = node->GetComponent<ContinueDialog>())
+      dialog->Load(BoardModel::kGameId, model.GetMapMaxNumber());
+    DialogStack::GetInstance()->show(node, true, "sound_eff_popup");
+  }
+  AudioManager* audio = AudioManager::GetInstance();
+  audio->StopBgMusic();
+  audio->PlayEffect("sound_eff_item_bomb");
+  AdCalls::Get().StopAdBreak();
+}
+
+void GameScreen::ClearRowsForContinue() {
+  BoardModel& model = Model();
+  if (m_mask && m_mask->GetLocalPosition().y > 0 && m_objEndPos) {
+    const float threshold = m_objEndPos->GetPosition().y + kDangerSlack;
+    for (int index = 0; index < static_cast<int>(blocks.size()); ++index) {
+      BlockView* first = blocks[static_cast<size_t>(index)];
+      if (first == nullptr || first->GetNode()->GetPosition().y > threshold) continue;
+      for (int cell : model.Use(index, 2)) {
+        if (cell < 0 || cell >= static_cast<int>(blocks.size())) continue;
+        BlockView* view = blocks[static_cast<size_t>(cell)];
+        blocks[static_cast<size_t>(cell)] = nullptr;
+        if (view == nullptr) continue;
+        engine::Node* burst = GetWorld().Prefabs().Instantiate(kComboPrefab, m_map);
+        if (burst != nullptr) {
+          burst->SetPosition(view->GetNode()->GetPosition());
+          if (auto* particles = burst->GetComponentInChildren<engine::ParticleBurst>()) {
+            particles->SetColor(view->GetCurrentColor());
+            particles->Play();
+          }
+          engine::Ref<engine::Node> ref(burst);
+          engine::DelayedCall(
+              kEffectSeconds,
+              [ref] {
+                if (engine::Node* b = ref.Get()) b->Destroy();
+              },
+              burst);
+        }
+        model.FreeBlock(view->GetNode());
+      }
+      break;
+    }
+  }
+  BackMap(3);
+  model.m_isStart = true;
+  model.m_isGameOver = false;
+  // The full board is gone: the overlay's buttons may cancel a power-up again.
+  model.tempGameover = false;
+  // Game over stopped the music; play goes on, so does the music.
+  AudioManager::GetInstance()->PlayBgMusic();
+}
+
+void GameScreen::OnClickReturn(GameHost* obj) {
+  (void)obj;
+  BoardModel& model = Model();
+  if (model.isPlaying) return;
+  const BigNum keptScore = model.m_score;
+  model.m_isPaused = true;
+  Popups::ShowPause(
+      keptScore,
+      [keptScore] {
+        PlayerProfile::GetInstance().SaveScore(BoardModel::kGameId, keptScore);
+        EventHub::EmitDoGoHome();
+        EventHub::EmitClickPageButtonHandle("main", 0);
+        if (GameHost* host = GameHost::instance()) host->HideTopBtn();
+      },
+      [] {
+        PlayerProfile& gm = PlayerProfile::GetInstance();
+        gm.SaveScore(BoardModel::kGameId, BigNum());
+        gm.SetSavedGameID(0);
+        gm.ResetToNewGame();
+        if (BoardModel* board = BoardModel::GetInstance()) {
+          board->m_score = BigNum();
+          board->StartNewGame();
+        }
+      },
+      [] {
+        if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
+      });
+}
+
+NumberRemovedNotice* GameScreen::RemoveOldNumber(const BigNum& number) {
+  return NumberRemovedNotice::RemoveOldNumber(number);
+}

@@ -1,0 +1,125 @@
+#include "screen/NewHighestPopup.h"
+
+#include <cmath>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "board/BoardModel.h"
+#include "engine/Ease.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "progress/PlayerProfile.h"
+#include "progress/StoredFlags.h"
+#include "screen/BlockView.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/GemBurst.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+
+namespace {
+
+struct NewBlockSlot {
+  engine::Ref<NewHighestPopup> live;
+};
+
+}  // namespace
+
+NewHighestPopup* NewHighestPopup::instance() {
+  engine::World* world = engine::World::TryCurrent();
+  return world ? world->Instance<NewBlockSlot>().live.Get() : nullptr;
+}
+
+int32_t NewHighestPopup::MultiplierAt(float x) {
+  const float distance = std::fabs(x);
+  if (distance >= 121.0f) return 2;
+  if (distance >= 72.5f) return 3;
+  if (distance >= 24.3f) return 4;
+  return 5;
+}
+
+void NewHighestPopup::Awake() {
+  GetWorld().Instance<NewBlockSlot>().live = this;
+  m_base = StoredFlags::NewBlockCreatedReward();
+  if (rewardText) rewardText->SetText("+" + std::to_string(m_base));
+}
+
+void NewHighestPopup::Start() {
+  if (rewardText) rewardText->SetText("+" + std::to_string(m_base));
+  if (arrow) {
+    arrow->SetLocalPosition({-kArrowSwing, arrow->GetLocalPosition().y, 0});
+    m_arrowTween = engine::DoLocalMoveX(arrow, kArrowSwing, kArrowSeconds)
+                       .SetEase(engine::Ease::InOutSine)
+                       .SetLoops(-1, engine::LoopType::Yoyo);
+  }
+  ShowButtonText();
+}
+
+void NewHighestPopup::FixedUpdate() {
+  if (!clicked) ShowButtonText();
+}
+
+void NewHighestPopup::OnDestroy() {
+  m_arrowTween.Kill();
+  NewBlockSlot* slot = GetWorld().FindInstance<NewBlockSlot>();
+  if (slot && slot->live.Get() == this) slot->live.Reset();
+}
+
+void NewHighestPopup::SetNumber(const BigNum& number) {
+  if (block) block->setNum(number);
+}
+
+int32_t NewHighestPopup::RewardShown() const {
+  const int32_t multiplier = arrow ? MultiplierAt(arrow->GetLocalPosition().x) : 1;
+  return m_base * multiplier;
+}
+
+void NewHighestPopup::ShowButtonText() {
+  if (buttonText) buttonText->SetText("+ " + std::to_string(RewardShown()));
+}
+
+void NewHighestPopup::OnAdClicked() {
+  if (clicked || m_paying) return;
+  clicked = true;
+  m_arrowTween.Pause();
+  rewardMultiplier = arrow ? MultiplierAt(arrow->GetLocalPosition().x) : 1;
+  StoredFlags::rewardAdType() = RewardAdType::Slider;
+  if (!AdManager::GetInstance().ShowRewardedAd()) {
+    // No ad: the popup stays open and the arrow swings on.
+    clicked = false;
+    m_arrowTween.Play();
+  }
+}
+
+void NewHighestPopup::OnNoClicked() {
+  if (m_paying) return;
+  clicked = true;
+  m_arrowTween.Pause();
+  rewardMultiplier = 1;
+  StartReward();
+}
+
+void NewHighestPopup::StartReward() {
+  if (m_paying) return;
+  m_paying = true;
+  StartRoutine([this]() -> engine::Routine { return OnRewarded(); });
+}
+
+engine::Routine NewHighestPopup::OnRewarded() {
+  // The player gets what the popup promised; the next popup starts from the raised base.
+  const int32_t amount = m_base * rewardMultiplier;
+  StoredFlags::NewBlockCreatedReward(m_base + kBaseStep);
+  screen::PlayGemBurst(gemParticle);
+  co_await engine::Wait(1.0);
+  PlayerProfile::GetInstance().AddGems(amount, false, AnimGemPosition::Center);
+  co_await engine::Wait(0.5);
+  DialogStack::GetInstance()->Close();
+  BoardModel* board = BoardModel::GetInstance();
+  if (board && board->isOnlyCreated) {
+    board->isOnlyCreated = false;
+    AdCalls::Get().StartAdBreak();
+  } else {
+    NumberAddedPopup::Open(board ? board->GetNode() : nullptr);
+  }
+}

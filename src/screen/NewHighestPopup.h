@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/BigNum.h"
+#include "engine/Component.h"
+#include "engine/Tween.h"
+
+namespace engine {
+class Node;
+class Text;
+}  // namespace engine
+class BlockView;
+
+// The new-highest popup ("prefabs/New Block Created"): a gem reward whose multiplier is chosen by
+// an arrow swinging over five bands (x5 in the middle, x2 at the ends); claimed plainly (x1) or
+// through a rewarded ad (the arrow's band). After the claim it closes and, when the range of
+// numbers changed, opens the number-added popup. Opened by GameScreen::PlayNewNumber; one at a time.
+class NewHighestPopup : public engine::Component {
+ public:
+  static constexpr const char* kPrefab = "prefabs/New Block Created";
+  static constexpr int32_t kBaseStep = 5;
+  // Half the arrow's travel across the bands.
+  static constexpr float kArrowSwing = 145;
+  static constexpr float kArrowSeconds = 1.1f;
+
+  static NewHighestPopup* instance();
+  // The multiplier of an arrow position: the bounds belong to the outer band.
+  static int32_t MultiplierAt(float x);
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  void SetNumber(const BigNum& number);
+  void OnAdClicked();
+  void OnNoClicked();
+  // Starts the payment (the rewarded ad's reward, or the plain claim).
+  void StartReward();
+  engine::Routine OnRewarded();
+
+  int32_t RewardShown() const;
+
+  engine::Text* buttonText = nullptr;
+  engine::Text* rewardText = nullptr;
+  engine::Node* arrow = nullptr;
+  engine::Node* arrowRect = nullptr;
+  bool clicked = false;
+  int32_t rewardMultiplier = 1;
+  engine::Node* gemParticle = nullptr;
+  BlockView* block = nullptr;
+
+ private:
+  void ShowButtonText();
+  bool m_paying = false;
+  int32_t m_base = 0;
+  engine::Tween m_arrowTween;
+};

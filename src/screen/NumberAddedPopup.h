@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/BigNum.h"
+#include "engine/Component.h"
+
+class BlockView;
+
+// The number-added popup ("prefabs/G00204"): the highest number the queue now deals between its
+// half and its double. Its button closes it and opens the removed-number notice. Opened after the
+// new-highest reward when the range of numbers changed.
+class NumberAddedPopup : public engine::Component {
+ public:
+  static constexpr const char* kPrefab = "prefabs/G00204";
+  static constexpr double kNoticeDelay = 0.15;
+
+  // Instantiates it under parent and opens it on the dialog stack.
+  static NumberAddedPopup* Open(engine::Node* parent);
+  // Half of a number, keeping the coefficient at 1 or above where a magnitude can be lowered.
+  static BigNum Half(const BigNum& number);
+  // The number the popup presents: the last row of the next-number table.
+  static BigNum DealtNumber();
+  // The first row of the next-number table (the lowest number dealt).
+  static BigNum LowestNumber();
+
+  void Start() override;
+  void UpdateTexts(const BigNum& number);
+  void Continue();
+
+  BlockView* currentAdded = nullptr;
+  BlockView* prevAdded = nullptr;
+  BlockView* nextAdded = nullptr;
+
+ private:
+  bool m_closing = false;
+};

@@ -1,0 +1,65 @@
+#include "screen/NumberRemovedNotice.h"
+
+#include "engine/Ease.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+#include "screen/GameScreen.h"
+#include "screen/BlockView.h"
+#include "screen/NumberAddedPopup.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+
+NumberRemovedNotice* NumberRemovedNotice::RemoveOldNumber(const BigNum& number) {
+  engine::World& world = engine::World::Current();
+  GameScreen* screen = GameScreen::GetInstance();
+  engine::Node* node = world.Prefabs().Instantiate(kPrefab, screen ? screen->GetNode() : nullptr);
+  if (node == nullptr) return nullptr;
+  auto* notice = node->GetComponent<NumberRemovedNotice>();
+  if (notice) {
+    notice->testNumber = number;
+    notice->UpdateTexts();
+  }
+  if (engine::Node* mask = DialogStack::GetInstance()->CreateMask()) {
+    mask->SetLocalPosition({0, 0, 0});
+    node->SetParent(mask, false);
+    if (notice) notice->m_mask = mask;
+    node->SetLocalPosition({0, 0, 0});
+  }
+  engine::Log::Info("Analytics: block removed " + number.ToString());
+  return notice;
+}
+
+void NumberRemovedNotice::UpdateTexts() {
+  // The numbers below the new lowest one left play: the highest of them is its half.
+  removingNumber = testNumber.IsZero() ? BigNum(2) : NumberAddedPopup::Half(testNumber);
+  if (currentRemoved) currentRemoved->setNum(removingNumber);
+  if (nextRemoved) nextRemoved->setNum(removingNumber * 2);
+  if (prevRemoved) {
+    prevRemoved->setNum(NumberAddedPopup::Half(removingNumber));
+    prevRemoved->GetNode()->SetActive(removingNumber != BigNum(2));
+  }
+}
+
+void NumberRemovedNotice::Continue() {
+  if (m_closing) return;
+  m_closing = true;
+  engine::Node* node = GetNode();
+  engine::DoScale(node, 0.0f, 0.2f).SetEase(engine::Ease::InBack).OnComplete([node] {
+    engine::KillTweens(node);
+    if (auto* self = node->GetComponent<NumberRemovedNotice>()) self->DestroyWithMask();
+  });
+  AudioManager::GetInstance()->PlayEffect("sound_eff_popup");
+  AdCalls::Get().StartAdBreak();
+}
+
+void NumberRemovedNotice::DestroyWithMask() {
+  if (engine::Node* mask = m_mask.Get()) {
+    mask->Destroy();
+  } else {
+    GetNode()->Destroy();
+  }
+}

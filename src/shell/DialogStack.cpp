@@ -1,0 +1,158 @@
+#include "shell/DialogStack.h"
+
+#include "engine/Log.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/SortingOverride.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+
+namespace {
+
+// The dialog managers of the world in order of creation; the newest living one serves.
+struct DialogRegistry {
+  std::vector<engine::Ref<DialogStack>> managers;
+};
+
+DialogRegistry& Registry() {
+  return engine::World::Current().Instance<DialogRegistry>();
+}
+
+}  // namespace
+
+DialogEntry::DialogEntry(engine::Node* mask, engine::Node* popup, bool ignoreBack)
+    : parent(mask), child(popup), isIgnoreBack(ignoreBack) {}
+
+bool DialogEntry::IsAlive() const {
+  engine::Node* mask = parent.Get();
+  engine::Node* popup = child.Get();
+  return mask && popup && !mask->IsDestroyed() && !popup->IsDestroyed();
+}
+
+DialogStack* DialogStack::GetInstance() {
+  auto& managers = Registry().managers;
+  for (auto it = managers.rbegin(); it != managers.rend(); ++it) {
+    if (DialogStack* live = it->Get(); live && !live->IsDestroyed()) return live;
+  }
+  auto& world = engine::World::Current();
+  engine::Node* layer = world.CreateNode("Dialogs");
+  layer->SetAnchors({0, 0}, {1, 1});
+  layer->SetSizeDelta({0, 0});
+  layer->AddComponent<engine::SortingOverride>(kLayerOrder);
+  return layer->AddComponent<DialogStack>();
+}
+
+void DialogStack::Awake() {
+  Registry().managers.push_back(this);
+}
+
+void DialogStack::Start() {
+  if (m_mask) return;
+  m_mask = CreateMask();
+  if (m_mask) m_mask->SetActive(false);
+}
+
+void DialogStack::OnDestroy() {
+  auto* world = engine::World::TryCurrent();
+  if (!world) return;
+  if (auto* registry = world->FindInstance<DialogRegistry>()) {
+    std::erase_if(registry->managers, [this](const engine::Ref<DialogStack>& ref) {
+      return !ref || ref.Get() == this;
+    });
+  }
+}
+
+engine::Node* DialogStack::MaskParent() const {
+  engine::Node* parent = m_parent.Get();
+  return parent ? parent : GetNode();
+}
+
+engine::Node* DialogStack::CreateMask() {
+  engine::Node* mask = GetWorld().Prefabs().Instantiate(m_maskTemplate, MaskParent());
+  if (!mask) return nullptr;
+  mask->SetLocalPosition({0, 0, 0});
+  return mask;
+}
+
+void DialogStack::show(engine::Node* obj, bool ignoreBack, const std::string& soundName) {
+  if (!obj || obj->IsDestroyed()) {
+    engine::Log::Error("DialogStack: nothing to show");
+    return;
+  }
+  DropDead();
+  for (const DialogEntry& data : m_childs) {
+    if (data.child.Get() == obj) {
+      engine::Log::Warning("DialogStack: popup " + obj->GetName() + " is already open");
+      return;
+    }
+  }
+  engine::Node* mask = CreateMask();
+  if (!mask) {
+    // Without the template the popup still opens, in a plain full-screen holder.
+    mask = GetWorld().CreateNode("mask", MaskParent());
+    mask->SetAnchors({0, 0}, {1, 1});
+    mask->SetSizeDelta({0, 0});
+  }
+  mask->SetActive(true);
+  obj->SetParent(mask, false);
+  obj->SetActive(true);
+  obj->SetLocalScale(0.0f);
+
+  engine::Sequence seq = engine::Sequence::Create();
+  seq.Append(engine::DoScale(obj, 1.0f, kShowDuration).SetEase(engine::Ease::OutBack));
+  seq.SetTarget(mask);
+
+  m_childs.emplace_back(mask, obj, ignoreBack);
+  if (!soundName.empty()) AudioManager::GetInstance()->PlayEffect(soundName);
+}
+
+void DialogStack::Close(std::function<void()> callfunc) {
+  DropDead();
+  if (m_childs.empty()) return;
+  DialogEntry data = m_childs.back();
+  m_childs.pop_back();
+
+  engine::Node* popup = data.child.Get();
+  engine::Sequence seq = engine::Sequence::Create();
+  seq.Append(engine::DoScale(popup, 0.0f, kCloseDuration).SetEase(engine::Ease::InBack));
+  seq.SetTarget(GetNode());
+  seq.OnComplete([data, callback = std::move(callfunc)] {
+    if (engine::Node* child = data.child.Get()) engine::KillTweens(child);
+    if (engine::Node* mask = data.parent.Get()) {
+      engine::KillTweens(mask);
+      mask->Destroy();
+    }
+    if (callback) callback();
+  });
+  AudioManager::GetInstance()->PlayEffect("sound_eff_popup");
+}
+
+bool DialogStack::IsShow() {
+  DropDead();
+  return !m_childs.empty();
+}
+
+bool DialogStack::isIgnoreBack() {
+  DropDead();
+  return !m_childs.empty() && m_childs.back().isIgnoreBack;
+}
+
+engine::Node* DialogStack::Top() {
+  DropDead();
+  return m_childs.empty() ? nullptr : m_childs.back().child.Get();
+}
+
+int DialogStack::Count() {
+  DropDead();
+  return static_cast<int>(m_childs.size());
+}
+
+// A popup that destroyed itself without Close leaves no record behind (the back key and IsShow
+// must not see a popup that is gone) and no empty mask dimming the screen.
+void DialogStack::DropDead() {
+  std::erase_if(m_childs, [](const DialogEntry& data) {
+    if (data.IsAlive()) return false;
+    if (engine::Node* mask = data.parent.Get(); mask && !mask->IsDestroyed()) mask->Destroy();
+    return true;
+  });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "shell/DialogEntry.h"
+
+// The popup stack: every popup opens inside a fresh dimming mask and scales in, and the newest
+// one is closed first with a scale-out and a completion callback. One per scene that shows
+// popups (the newest living one is the instance); when no scene made one, GetInstance() makes a
+// popup layer above the scene so a popup can always be shown. Records are popped when their close
+// starts, so a second Close during an animation closes the next popup.
+class DialogStack : public engine::Component {
+ public:
+  static constexpr const char* kMaskPrefab = "Prefabs/mask";
+  static constexpr float kShowDuration = 0.4f;
+  static constexpr float kCloseDuration = 0.4f;
+  static constexpr int kLayerOrder = 100;  // draw layer of the popup layer made on demand
+
+  static DialogStack* GetInstance();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Opens obj as the top popup: inside a new mask, scaled in from 0, with a sound.
+  void show(engine::Node* obj, bool isIgnoreBack, const std::string& soundName);
+  // Closes the top popup and then calls callfunc; nothing (no callback) when none is open.
+  void Close(std::function<void()> callfunc = {});
+  bool IsShow();
+  // The top popup's back-key flag (false when none is open).
+  bool isIgnoreBack();
+
+  // A fresh mask from the template under the popup parent at the origin, for popups that
+  // manage their own mask.
+  engine::Node* CreateMask();
+
+  // The popup on top, or null.
+  engine::Node* Top();
+  int Count();
+
+  std::string m_maskTemplate = kMaskPrefab;
+  engine::Ref<engine::Node> m_parent;  // masks go here (the manager's own node when unset)
+
+ private:
+  void DropDead();
+  engine::Node* MaskParent() const;
+
+  std::vector<DialogEntry> m_childs;
+  engine::Ref<engine::Node> m_mask;  // made at start and kept hidden
+};

@@ -1,0 +1,407 @@
+#include "shell/HomeScreen.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "board/BoardHooks.h"
+#include "board/BoardModel.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/SortingOverride.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
+#include "progress/EventHub.h"
+#include "progress/LanguageManager.h"
+#include "progress/StoredFlags.h"
+#include "shell/AdCalls.h"
+#include "shell/RollingCounter.h"
+
+namespace {
+
+struct MainSceneSlot {
+  engine::Ref<HomeScreen> instance;
+};
+
+MainSceneSlot& Slot() {
+  return engine::World::Current().Instance<MainSceneSlot>();
+}
+
+void SetActive(engine::Node* node, bool on) {
+  if (node) node->SetActive(on);
+}
+
+// Lifts a node into the highlight layer, reusing a layer it already has.
+void AddHighlightLayer(engine::Node* node, int order) {
+  if (!node) return;
+  auto* layer = node->GetComponent<engine::SortingOverride>();
+  if (!layer) layer = node->AddComponent<engine::SortingOverride>(order);
+  layer->SetOrder(order);
+  layer->SetOverride(true);
+}
+
+void RemoveHighlightLayer(engine::Node* node) {
+  if (!node) return;
+  if (auto* layer = node->GetComponent<engine::SortingOverride>()) layer->Destroy();
+}
+
+// The tip shown over the overlay for the power-up being chosen.
+const char* TipOf(PowerUps powerUp) {
+  return powerUp == PowerUps::Delete ? "TXT_NO_50008" : "TXT_NO_50009";
+}
+
+}  // namespace
+
+HomeScreen* HomeScreen::instance() {
+  auto* world = engine::World::TryCurrent();
+  if (!world) return nullptr;
+  auto* slot = world->FindInstance<MainSceneSlot>();
+  if (!slot) return nullptr;
+  HomeScreen* live = slot->instance.Get();
+  return live && !live->IsDestroyed() ? live : nullptr;
+}
+
+const std::map<std::string, std::string>& HomeScreen::PageResources() {
+  static const std::map<std::string, std::string> kPages{
+      {"main", "gamelist"}, {"shop", "shop"},       {"achive", "achive"}, {"task", "task"},
+      {"skin", "skin"},     {"setting", "setting"}, {"G00103", "G00103"}, {"G003", "G003"},
+  };
+  return kPages;
+}
+
+void HomeScreen::Awake() {
+  Slot().instance = this;
+  SetActive(bannerHolder, false);
+}
+
+void HomeScreen::Start() {
+  if (gamelist) nodes["main"] = gamelist;
+  InitUI();
+  Subscribe();
+  auto& hooks = BoardHooks::Get();
+  hooks.hideHomeBackground = [this] { SetActive(bgImage, false); };
+  hooks.highlightGems = [this] { Highlight(); };
+}
+
+void HomeScreen::OnDestroy() {
+  Unsubscribe();
+  auto* world = engine::World::TryCurrent();
+  if (!world) return;
+  if (world->FindInstance<BoardHooks>()) {
+    auto& hooks = BoardHooks::Get();
+    hooks.hideHomeBackground = nullptr;
+    hooks.highlightGems = nullptr;
+  }
+  if (auto* slot = world->FindInstance<MainSceneSlot>(); slot && slot->instance.Get() == this)
+    slot->instance.Reset();
+}
+
+void HomeScreen::Subscribe() {
+  if (m_subscribed) return;
+  m_subscribed = true;
+  m_useDiamondHandle = EventHub::GemsGained().Add(
+      [this](int32_t num, bool isPlayAni, int32_t gems, AnimGemPosition pos) {
+        OnGemsGained(num, isPlayAni, gems, pos);
+      });
+  m_consumeHandle =
+      EventHub::GemsSpent().Add([this](int32_t num) { OnConsumeGEM(num); });
+  m_expHandle = EventHub::AddExpHandle().Add([this](bool up) { OnAddExp(up); });
+  m_clickBottomHandle = EventHub::DoClickBottom().Add([this] { OnDoClickBottomButton(); });
+  m_pageHandle = EventHub::OnClickPageButtonHandle().Add(
+      [this](const std::string& name, int32_t value) { OnClickPageButton(name, value); });
+  m_usePropsHandle = EventHub::DoUseProps().Add(
+      [this](bool isDel, const std::vector<engine::Node*>& objs) { OnDoUseProps(isDel, objs); });
+}
+
+void HomeScreen::Unsubscribe() {
+  if (!m_subscribed) return;
+  m_subscribed = false;
+  EventHub::GemsGained().Remove(m_useDiamondHandle);
+  EventHub::GemsSpent().Remove(m_consumeHandle);
+  EventHub::AddExpHandle().Remove(m_expHandle);
+  EventHub::DoClickBottom().Remove(m_clickBottomHandle);
+  EventHub::OnClickPageButtonHandle().Remove(m_pageHandle);
+  EventHub::DoUseProps().Remove(m_usePropsHandle);
+}
+
+void HomeScreen::InitUI() {
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  if (txt_gems) txt_gems->SetStartNumber(BigNum(gm.diamond));
+  if (txt_lv) txt_lv->SetText(std::to_string(gm.lv));
+  if (img_exp) {
+    if (const LevelRow* row = DesignData::Levels().Find(gm.lv); row && row->Exp > 0) {
+      img_exp->SetFillAmount(
+          std::min(1.0f, static_cast<float>(gm.exp) / static_cast<float>(row->Exp)));
+    }
+  }
+  if (icon_gem) {
+    engine::KillTweens(icon_gem);
+    icon_gem->SetLocalScale(1.0f);
+    engine::Sequence pulse = engine::Sequence::Create();
+    pulse.Append(engine::DoScale(icon_gem, 1.1f, 1.0f).SetEase(engine::Ease::Linear));
+    pulse.Append(engine::DoScale(icon_gem, 1.0f, 1.0f).SetEase(engine::Ease::Linear));
+    pulse.SetLoops(-1).SetTarget(icon_gem);
+  }
+  SetActive(rateUsButton, !StoredFlags::IsRateUsClicked());
+  if (txt_score) txt_score->GetNode()->SetActive(false);
+}
+
+// --- pages
+
+void HomeScreen::StopGuide() {
+  if (stopGuideAni) stopGuideAni();
+}
+
+void HomeScreen::onClickBottom(const std::string& type) {
+  std::string name = type;
+  if (type == "shop02") {
+    AdCalls::Get().ShowInterstitial(BoardModel::GetInstance() ? "GameToStore" : "HomeToStore");
+    name = "shop";
+  }
+  StopGuide();
+  if (name == curBtnType) {
+    engine::Node* main = nodes.count("main") ? nodes["main"].Get() : nullptr;
+    if (name == "main" && main && main->IsActiveInHierarchy()) {
+      EventHub::EmitDoGoHome();
+      MenuIn();
+    }
+    return;
+  }
+  curBtnType = name;
+  for (auto& [pageName, page] : nodes)
+    SetActive(page.Get(), false);
+  engine::Node* page = nodes.count(name) ? nodes[name].Get() : nullptr;
+  if (page) {
+    page->SetActive(true);
+  } else {
+    const auto& resources = PageResources();
+    auto it = resources.find(name);
+    const std::string resource = it != resources.end() ? it->second : name;
+    // A page that cannot be made is simply not shown (the registry logs the missing template).
+    if (engine::Node* made =
+            GetWorld().Prefabs().Instantiate("Prefabs/" + resource, panel_cotent)) {
+      made->SetParent(panel_cotent ? panel_cotent : GetNode(), false);
+      made->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+      made->SetAnchoredPosition({0, 0});
+      made->SetName(name);
+      nodes[name] = made;
+    }
+  }
+  if (name != "main") {
+    MenuOut();
+  } else if (PlayerProfile::GetInstance().isMenu) {
+    MenuIn();
+  }
+  if (type == "shop02") shopOpenType = 2;
+  if (type == "shop") shopOpenType = 1;
+}
+
+void HomeScreen::OnDoClickBottomButton() {
+  onClickBottom("main");
+}
+
+void HomeScreen::OnClickPageButton(const std::string& name, int32_t value) {
+  if (name == "Game01") {
+    curBtnType = "main";
+    OnClickStartGame(1);
+  } else if (name == "Game03") {
+    curBtnType = "main";
+    OnClickStartGame(value);
+  } else {
+    onClickBottom(name);
+  }
+}
+
+void HomeScreen::OnClickStartGame(int32_t id) {
+  StopGuide();
+  const int32_t game = kGameTable[static_cast<std::size_t>(std::clamp(pageIdx, 0, 3))];
+  engine::Log::Info(std::to_string(game) + "___________________");
+  if (game == 0) return;
+  if (game == 1 && GetWorld().Prefs().GetInt("LocalData_guide_game01", 0) == 0) {
+    EventHub::EmitClickPageButtonHandle("G00103", 0);
+    return;
+  }
+  if (game == 3 && id == 0) {
+    EventHub::EmitClickPageButtonHandle("G003", 0);
+    return;
+  }
+  SetActive(gamelist, false);
+  SetActive(content, true);
+  if (loadGame) loadGame(game, id, true);
+  MenuOut();
+  AudioManager::GetInstance()->PlayEffect("sound_eff_button");
+}
+
+void HomeScreen::MenuIn() {
+  SetActive(MenuStuff, true);
+  SetActive(gemButton, true);
+  AdCalls::Get().StopAdBreak();
+}
+
+void HomeScreen::MenuOut() {
+  SetActive(MenuStuff, false);
+}
+
+// --- gems
+
+void HomeScreen::OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim,
+                             AnimGemPosition pos) {
+  (void)num;
+  if (isPlayAni) {
+    const int32_t remembered = PlayerProfile::GetInstance().diamond;
+    engine::Ref<HomeScreen> self(this);
+    PlayGemFly(gemsForAnim, pos, [self, remembered] {
+      if (HomeScreen* scene = self.Get()) {
+        if (scene->txt_gems) scene->txt_gems->setNum(BigNum(remembered));
+        scene->HighlightTimed();
+      }
+    });
+  } else {
+    if (txt_gems) txt_gems->setNum(BigNum(PlayerProfile::GetInstance().diamond));
+    HighlightTimed();
+  }
+  AudioManager::GetInstance()->PlayEffect("Collect_Point");
+}
+
+void HomeScreen::OnConsumeGEM(int32_t num) {
+  (void)num;
+  if (txt_gems) txt_gems->setNum(BigNum(PlayerProfile::GetInstance().diamond));
+}
+
+void HomeScreen::OnAddExp(bool isLevelUp) {
+  (void)isLevelUp;
+}
+
+void HomeScreen::PlayGemFly(int32_t count, AnimGemPosition pos, std::function<void()> done) {
+  struct Group {
+    int pending = 0;
+    std::function<void()> done;
+    void Arrived() {
+      if (--pending == 0 && done) {
+        auto fn = std::move(done);
+        done = nullptr;
+        fn();
+      }
+    }
+  };
+  auto group = std::make_shared<Group>();
+  group->pending = std::max(0, count);
+  group->done = std::move(done);
+  if (group->pending == 0) {
+    auto fn = std::move(group->done);
+    if (fn) fn();
+    return;
+  }
+  engine::Node* parent = panel_maxTop ? panel_maxTop : GetNode();
+  engine::Sequence spawns = engine::Sequence::Create();
+  for (int i = 0; i < group->pending; ++i) {
+    spawns.InsertCallback(static_cast<float>(i) * kGemSpawnGap, [this, parent, pos, group] {
+      engine::Node* gem = GetWorld().Prefabs().Instantiate(kGemPrefab, parent);
+      if (!gem) {
+        group->Arrived();
+        return;
+      }
+      engine::Node* source = customGemSource.Get();
+      if (pos == AnimGemPosition::Custom && source) {
+        gem->SetPosition(source->GetPosition());
+      } else {
+        auto& random = GetWorld().GetRandom();
+        gem->SetLocalPosition({static_cast<float>(random.Range(-80, 80)),
+                               static_cast<float>(random.Range(0, 80)), 0});
+      }
+      gem->SetLocalScale(0.8f);
+      const engine::Vec3 target = icon_gem ? icon_gem->GetPosition() : gem->GetPosition();
+      engine::Ref<engine::Node> gemRef(gem);
+      engine::DoMove(gem, target, kGemFlySeconds)
+          .SetEase(engine::Ease::InBack)
+          .OnComplete([gemRef, group] {
+            if (engine::Node* g = gemRef.Get()) g->Destroy();
+            group->Arrived();
+          });
+    });
+  }
+  spawns.SetTarget(GetNode());
+}
+
+void HomeScreen::Highlight() {
+  AddHighlightLayer(txt_gems ? txt_gems->GetNode() : nullptr, kHighlightOrder);
+  AddHighlightLayer(icon_gem, kHighlightOrder);
+}
+
+void HomeScreen::HighlightTimed() {
+  Highlight();
+  engine::Ref<HomeScreen> self(this);
+  engine::DelayedCall(
+      kHighlightSeconds,
+      [self] {
+        if (HomeScreen* scene = self.Get()) scene->RemoveHighlight();
+      },
+      GetNode());
+}
+
+void HomeScreen::RemoveHighlight() {
+  RemoveHighlightLayer(txt_gems ? txt_gems->GetNode() : nullptr);
+  RemoveHighlightLayer(icon_gem);
+}
+
+// --- power-up overlay
+
+void HomeScreen::OnDoUseProps(bool isDel, const std::vector<engine::Node*>& objs) {
+  SetActive(panel_handle, !isDel);
+  if (isDel || !panel_handle) return;
+  for (engine::Node* obj : objs) {
+    if (obj) obj->SetParent(panel_handle, true);
+  }
+  engine::Node* tipsNode = panel_handle->Find("txt_tips");
+  auto* tips = tipsNode ? tipsNode->GetComponent<engine::Text>() : nullptr;
+  if (!tips) return;
+  engine::KillTweens(tips);
+  tips->SetAlpha(1.0f);
+  engine::Sequence pulse = engine::Sequence::Create();
+  pulse.Append(engine::DoFade(tips, 0.5f, 1.0f));
+  pulse.Append(engine::DoFade(tips, 1.0f, 1.0f));
+  pulse.SetLoops(-1).SetTarget(tips);
+
+  BoardModel* board = BoardModel::GetInstance();
+  const PowerUps powerUp = board ? board->currentPowerUp : PowerUps::Swap;
+  if (auto* language = tipsNode->GetComponent<LanguageComponent>())
+    language->SetText(TipOf(powerUp));
+  SetActive(propPanel, true);
+  const int selected = static_cast<int>(powerUp) - 1;
+  for (int i = 0; i < static_cast<int>(propObj.size()); ++i) {
+    if (propObj[i]) propObj[i]->GetNode()->SetActive(i == selected);
+  }
+  if (board && board->tempGameover) return;
+  if (selected < 0 || selected >= static_cast<int>(propObj.size()) || !propObj[selected]) return;
+  // One cancel listener however often the overlay is opened.
+  propObj[selected]->onClick.Clear();
+  propObj[selected]->onClick.Add([this] { ClickProp(); });
+  m_propButton = selected;
+}
+
+void HomeScreen::ClickProp() {
+  if (auto& closePowerUp = BoardHooks::Get().closePowerUp) closePowerUp(PowerUps::Swap);
+}
+
+void HomeScreen::RemoveListener() {
+  BoardModel* board = BoardModel::GetInstance();
+  if (board && board->tempGameover) return;
+  SetActive(propPanel, false);
+  const int selected = board ? static_cast<int>(board->currentPowerUp) - 1 : m_propButton;
+  if (selected >= 0 && selected < static_cast<int>(propObj.size()) && propObj[selected])
+    propObj[selected]->onClick.Clear();
+  m_propButton = -1;
+}
+
+void HomeScreen::SetBlackFade(bool on) {
+  SetActive(blackFade, on);
+}
+
+void HomeScreen::ShowBanner(bool on) {
+  SetActive(bannerHolder, on);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "progress/GameTypes.h"
+
+namespace engine {
+class Button;
+class Image;
+class Node;
+class Text;
+}  // namespace engine
+class RollingCounter;
+
+// The home screen's controller: the pages of the bottom bar, the gem balance with its flying gems
+// and highlight, level and experience, the banner space, the black fade, and the overlay that
+// holds the game screen's blocks while a power-up is being chosen. One per home scene, reached
+// through instance(); the layout builder (ShellPrefabs) creates it with its fields set. It listens
+// to the event hub from Start until it is destroyed.
+class HomeScreen : public engine::Component {
+ public:
+  static constexpr const char* kGemPrefab = "Prefabs/effect/eff_gem";
+  static constexpr float kGemFlySeconds = 0.8f;
+  static constexpr float kGemSpawnGap = 0.01f;
+  static constexpr float kHighlightSeconds = 1.5f;
+  static constexpr int kHighlightOrder = 50;
+
+  // The live home screen, or null.
+  static HomeScreen* instance();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Shows the profile: balance (no rolling), level, experience bar, gem pulse, rate button.
+  void InitUI();
+
+  // --- pages
+  // Switches the bottom-bar page ("main", "shop", "shop02", "achive", "task", "skin", "setting",
+  // "G00103", "G003"); a page is created from "Prefabs/<resource>" the first time it is shown.
+  void onClickBottom(const std::string& type);
+  void OnDoClickBottomButton();
+  void OnClickPageButton(const std::string& name, int32_t value);
+  void OnClickStartGame(int32_t id);
+  void MenuIn();
+  void MenuOut();
+
+  // --- gems
+  void OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim, AnimGemPosition pos);
+  void OnConsumeGEM(int32_t num);
+  void OnAddExp(bool isLevelUp);
+  // Lifts the balance and the gem icon above the dimming; the timed form ends after 1.5 s.
+  void Highlight();
+  void HighlightTimed();
+  void RemoveHighlight();
+  // Flies count gems to the gem icon; done runs when the last has arrived (at once for 0).
+  void PlayGemFly(int32_t count, AnimGemPosition pos, std::function<void()> done);
+
+  // --- power-up overlay
+  void OnDoUseProps(bool isDel, const std::vector<engine::Node*>& objs);
+  void RemoveListener();
+
+  // --- screen elements used by the game screen
+  void SetBlackFade(bool on);
+  void ShowBanner(bool on);
+
+  // Names of the bottom-bar pages and the resources they are made from.
+  static const std::map<std::string, std::string>& PageResources();
+
+  // Fields (set by the layout builder).
+  std::map<std::string, engine::Ref<engine::Node>> nodes;
+  std::string curBtnType = "main";
+  engine::Text* txt_lv = nullptr;
+  engine::Image* img_exp = nullptr;
+  engine::Node* icon_gem = nullptr;
+  engine::Node* rateUsButton = nullptr;
+  RollingCounter* txt_gems = nullptr;
+  engine::Node* panel_cotent = nullptr;
+  engine::Node* panel_handle = nullptr;
+  engine::Node* panel_top = nullptr;
+  engine::Node* panel_maxTop = nullptr;
+  engine::Node* gamelist = nullptr;
+  engine::Node* content = nullptr;
+  engine::Node* settingButton = nullptr;
+  engine::Node* gemButton = nullptr;
+  engine::Node* MenuStuff = nullptr;
+  engine::Node* propPanel = nullptr;
+  std::array<engine::Button*, 3> propObj{};  // by power-up - 1: Swap, Delete, Undo
+  engine::Node* bgImage = nullptr;
+  engine::Text* txt_score = nullptr;
+  engine::Node* bannerHolder = nullptr;
+  engine::Node* blackFade = nullptr;
+  engine::Node* shopPanel = nullptr;
+
+  // Where gems of a Custom gain start (the game screen's coin marker, set by the game screen).
+  engine::Ref<engine::Node> customGemSource;
+  // The shop page reads how it was opened: 1 from the home screen, 2 from a game.
+  int32_t shopOpenType = 1;
+  // Filled by the game list while it exists.
+  std::function<void()> stopGuideAni;
+  std::function<void(int32_t game, int32_t id, bool isPageIn)> loadGame;
+
+  // Game page index to game id: page 0 is this puzzle.
+  static constexpr std::array<int32_t, 4> kGameTable{2, 1, 3, 0};
+  int32_t pageIdx = 0;
+
+ private:
+  void Subscribe();
+  void Unsubscribe();
+  void StopGuide();
+  void ClickProp();
+
+  core::Event<>::Handle m_clickBottomHandle = 0;
+  core::Event<>::Handle m_useDiamondHandle = 0;
+  core::Event<>::Handle m_consumeHandle = 0;
+  core::Event<>::Handle m_expHandle = 0;
+  core::Event<>::Handle m_pageHandle = 0;
+  core::Event<>::Handle m_usePropsHandle = 0;
+  bool m_subscribed = false;
+  int32_t m_propButton = -1;  // index of the overlay button that cancels, -1 none
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "core/BigNum.h"
+#include "engine/Component.h"
+
+namespace engine {
+class Text;
+}
+
+// A counter text that rolls towards a new value: after a one-second pause it counts there in
+// about thirty frames. Sits on the node of the text it drives (the gem balance, the score);
+// whoever builds that label adds it.
+class RollingCounter : public engine::Component {
+ public:
+  static constexpr int MAX_STEP = 30;
+  static constexpr float kStartDelay = 1.0f;
+
+  // The three-band text of scores and counters: below 1000 the display form; up to a million
+  // the thousands with "," and without the letter; from there (and exactly 1000) the rounded
+  // coefficient and the magnitude's letters.
+  static std::string ScoreText(const BigNum& value);
+
+  void Awake() override;
+  void LateUpdate() override;
+
+  // Shows n at once, without rolling.
+  void SetStartNumber(const BigNum& n);
+  // Rolls to n.
+  void setNum(const BigNum& n);
+  void Reset();
+
+  const BigNum& StartNumber() const { return startNumber; }
+  const BigNum& EndNumber() const { return endNumber; }
+  bool IsRolling() const { return startNumber != endNumber; }
+
+  std::string m_formatString = "{0}";
+
+ private:
+  void Show(const BigNum& value);
+  void TakeStep();
+
+  engine::Text* m_text = nullptr;
+  BigNum endNumber;
+  BigNum startNumber;
+  BigNum step;
+};
