@@ -17,11 +17,11 @@
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
+#include "progress/DailyTasks.h"
+#include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
-#include "progress/DayChangeTimer.h"
 #include "progress/StoredKeys.h"
-#include "progress/DailyTasks.h"
 
 namespace {
 

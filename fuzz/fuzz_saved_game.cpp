@@ -17,10 +17,10 @@
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
+#include "progress/DailyTasks.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
-#include "progress/DailyTasks.h"
 
 namespace {
 

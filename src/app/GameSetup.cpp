@@ -4,8 +4,8 @@
 #include <system_error>
 #include <utility>
 
-#include "ads/AdManager.h"
 #include "ads/AdBreakController.h"
+#include "ads/AdManager.h"
 #include "app/PopupAnswers.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"

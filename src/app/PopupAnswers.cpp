@@ -5,13 +5,13 @@
 #include "engine/Node.h"
 #include "engine/World.h"
 #include "screen/ContinueDialog.h"
-#include "screen/GameOverDialog.h"
-#include "screen/NumberAddedPopup.h"
-#include "screen/NumberRemovedNotice.h"
 #include "screen/DoubleItOffer.h"
 #include "screen/FreeGemsOffer.h"
+#include "screen/GameOverDialog.h"
 #include "screen/LevelUp.h"
 #include "screen/NewHighestPopup.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/NumberRemovedNotice.h"
 #include "shell/Confirm.h"
 #include "shell/DialogStack.h"
 #include "shell/Pause.h"
@@ -78,16 +78,22 @@ constexpr PopupEntry Entry(PopupKind kind, const char* name) {
 
 // In the order a node is tested for its kind.
 constexpr PopupEntry kPopups[] = {
-    Entry<ContinueDialog, &ContinueDialog::OnClickCoin, &ContinueDialog::OnClickAgain>(PopupKind::Continue, "continue"),
-    Entry<GameOverDialog, &GameOverDialog::OnClickAgain, &GameOverDialog::OnClickAgain>(PopupKind::GameOver, "game over"),
+    Entry<ContinueDialog, &ContinueDialog::OnClickCoin, &ContinueDialog::OnClickAgain>(
+        PopupKind::Continue, "continue"),
+    Entry<GameOverDialog, &GameOverDialog::OnClickAgain, &GameOverDialog::OnClickAgain>(
+        PopupKind::GameOver, "game over"),
     // The plain claim: the doubled one needs a video, which a desktop rarely has.
     Entry<NewHighestPopup, &NewHighestPopup::OnNoClicked, &NewHighestPopup::OnNoClicked>(
         PopupKind::NewHighest, "new highest"),
-    Entry<NumberAddedPopup, &NumberAddedPopup::Continue, &NumberAddedPopup::Continue>(PopupKind::NumberAdded, "number added"),
-    Entry<NumberRemovedNotice, &NumberRemovedNotice::Continue, &NumberRemovedNotice::Continue>(PopupKind::NumberRemoved, "number removed"),
-    Entry<DoubleItOffer, &DoubleItOffer::DoubleIt, &DoubleItOffer::NoThanks>(PopupKind::DoubleIt, "double it"),
+    Entry<NumberAddedPopup, &NumberAddedPopup::Continue, &NumberAddedPopup::Continue>(
+        PopupKind::NumberAdded, "number added"),
+    Entry<NumberRemovedNotice, &NumberRemovedNotice::Continue, &NumberRemovedNotice::Continue>(
+        PopupKind::NumberRemoved, "number removed"),
+    Entry<DoubleItOffer, &DoubleItOffer::DoubleIt, &DoubleItOffer::NoThanks>(PopupKind::DoubleIt,
+                                                                             "double it"),
     Entry<LevelUp, &LevelUp::OnClickOK, &LevelUp::OnClickOK>(PopupKind::LevelUp, "level up"),
-    Entry<FreeGemsOffer, &FreeGemsOffer::Get, &FreeGemsOffer::NoThanks>(PopupKind::FreeGemsOffer, "free gems"),
+    Entry<FreeGemsOffer, &FreeGemsOffer::Get, &FreeGemsOffer::NoThanks>(PopupKind::FreeGemsOffer,
+                                                                        "free gems"),
     Entry<Pause, &Pause::OnClickContinue, &Pause::OnClickContinue>(PopupKind::Pause, "pause"),
     Entry<Restart, &Restart::OnClickYes, &Restart::OnClickNo>(PopupKind::Restart, "restart"),
     {PopupKind::Confirm, "confirm", &IsOn<Confirm>, &Press<Confirm, &Confirm::OnClickOk>,

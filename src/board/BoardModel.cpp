@@ -12,12 +12,12 @@
 #include "engine/TweenManager.h"
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
+#include "progress/DailyTasks.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
-#include "progress/DailyTasks.h"
 
 namespace {
 
@@ -310,7 +310,8 @@ void BoardModel::Delete(const std::vector<int>& list, int index) {
   for (int cell : list) {
     if (cell == index) {
       const BigNum w = GetNumber(cell);
-      if (tasks.Get(DailyTasks::kReachNumber).value < w) tasks.Add(DailyTasks::kReachNumber, w, false);
+      if (tasks.Get(DailyTasks::kReachNumber).value < w)
+        tasks.Add(DailyTasks::kReachNumber, w, false);
       if (highestNumberNew < w) {
         EliminationAndIncrement(w);
       } else if (w >= Threshold() && w == highestNumberNew) {
@@ -533,7 +534,8 @@ void BoardModel::LoadQueue() {
 
 void BoardModel::LoadSavedQueue() {
   ClearQueue();
-  std::optional<std::vector<BigNum>> slots = QueueFromText(PlayerProfile::GetInstance().GetSavedQueue());
+  std::optional<std::vector<BigNum>> slots =
+      QueueFromText(PlayerProfile::GetInstance().GetSavedQueue());
   if (!slots || !((*slots)[2] > BigNum())) {
     // Without a current number no drop could ever be made; the queue starts afresh.
     engine::Log::Warning("The saved queue is unreadable; it is dealt again");

@@ -163,11 +163,11 @@ class BoardModel : public engine::Component {
   // --- events (raised synchronously; the screen subscribes when it starts)
   core::Event<bool, bool> DoRefreshHandle;                   // (showTxtTips, fullRefresh)
   core::Event<const std::vector<int>&, int> DoDeleteHandle;  // (group, target)
-  core::Event<const std::vector<CellDrop>&> DoDropHandle;   // gravity applied (maybe nothing)
+  core::Event<const std::vector<CellDrop>&> DoDropHandle;    // gravity applied (maybe nothing)
   core::Event<> DoNullDelete;                                // the landed block found no match
   core::Event<const BigNum&> DoCompMaxNumber;                // a chain made a new highest
-  core::Event<BlockView*> DoClickBlock;                         // a block tapped while paused
-  core::Event<> ContinueGranted;                              // continue earned; also undo
+  core::Event<BlockView*> DoClickBlock;                      // a block tapped while paused
+  core::Event<> ContinueGranted;                             // continue earned; also undo
   std::function<void(GameHost*)> OnClickReturnHandle;        // the host asks to return
   std::function<void()> OnRandomCoinHandle;                  // a coin cell was chosen
 

@@ -12,8 +12,8 @@
 #include "progress/AudioManager.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredFlags.h"
-#include "screen/ContinueDialog.h"
 #include "screen/BlockView.h"
+#include "screen/ContinueDialog.h"
 #include "screen/GemBurst.h"
 #include "shell/HomeScreen.h"
 #include "shell/ToastManager.h"
@@ -99,7 +99,7 @@ void BoardModel::WatchRewardedAd() {
 
 void BoardModel::OnRewarded() {
   PlayerProfile::GetInstance().AddGems(AdManager::GetInstance().rewardAmount, false,
-                               AnimGemPosition::Center);
+                                       AnimGemPosition::Center);
   screen::PlayGemBurst(gemParticle.Get());
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "progress/DailyTasks.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredFlags.h"
-#include "progress/DailyTasks.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/Event.h"
 
 // Plays moves on a board model without a screen: each accepted drop calls the model in the
-// order the game screen does (AddBlock, AdvanceQueue, Delete, then Down / AutoDelete after every step
-// until the chain ends), settling each step at once where the screen would play its animation.
+// order the game screen does (AddBlock, AdvanceQueue, Delete, then Down / AutoDelete after every
+// step until the chain ends), settling each step at once where the screen would play its animation.
 // The screen's own bookkeeping of a move (first-game guide columns, undo snapshot, coin award,
 // dropped-number task, coin rising with the blocks) is done here too, so a headless game plays
 // exactly like a shown one. Used by the sim command, the tests and the benchmarks; it subscribes

@@ -7,8 +7,8 @@
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/DesignData.h"
-#include "progress/PlayerProfile.h"
 #include "progress/EventHub.h"
+#include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
@@ -56,15 +56,17 @@ void AchievementProgress::Read() {
                                   [type](const AchievementRow* s) { return s->Type == type; });
     if (!seen) firstSteps.push_back(&row);
   }
-  std::stable_sort(firstSteps.begin(), firstSteps.end(),
-                   [](const AchievementRow* a, const AchievementRow* b) { return a->Type < b->Type; });
+  std::stable_sort(
+      firstSteps.begin(), firstSteps.end(),
+      [](const AchievementRow* a, const AchievementRow* b) { return a->Type < b->Type; });
 
   auto& prefs = progress::Prefs();
   for (const AchievementRow* first : firstSteps) {
-    ProgressRecord record = ProgressRecord::FromStored(prefs.GetString(StoreKey(first->Type), "nil"));
+    ProgressRecord record =
+        ProgressRecord::FromStored(prefs.GetString(StoreKey(first->Type), "nil"));
     if (record.type == 0) {
-      record =
-          ProgressRecord(first->Type, InitialValue(first->Type), first->ID, ACHIVE_STATUS_FINISHING);
+      record = ProgressRecord(first->Type, InitialValue(first->Type), first->ID,
+                              ACHIVE_STATUS_FINISHING);
       Store(record);
     }
     record.type = first->Type;
@@ -111,7 +113,8 @@ bool AchievementProgress::MarkReceived(int32_t type) {
     engine::Log::Error("Achievement step " + std::to_string(record.key) + " is not in the table");
     return false;
   }
-  const AchievementRow* next = step->Next == 0 ? nullptr : DesignData::Achievements().Find(step->Next);
+  const AchievementRow* next =
+      step->Next == 0 ? nullptr : DesignData::Achievements().Find(step->Next);
   if (step->Next != 0 && !next)
     engine::Log::Error("Achievement step " + std::to_string(step->Next) +
                        " is not in the table; the chain ends here");

@@ -7,9 +7,9 @@
 #include "core/BigNum.h"
 #include "progress/ProgressRecord.h"
 
-// Achievement chain progress: one ProgressRecord per chain (per Type of the achievement table), kept in
-// memory and in the store under "LocalData_Achive_{type}". Progress carries over from step to step
-// and chains never restart. One per world.
+// Achievement chain progress: one ProgressRecord per chain (per Type of the achievement table),
+// kept in memory and in the store under "LocalData_Achive_{type}". Progress carries over from step
+// to step and chains never restart. One per world.
 class AchievementProgress {
  public:
   static constexpr int32_t ACHIVE_STATUS_FINISHING = -1;

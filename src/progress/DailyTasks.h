@@ -7,8 +7,8 @@
 #include "core/BigNum.h"
 #include "progress/ProgressRecord.h"
 
-// Daily task progress: one ProgressRecord per task of the task table, kept in memory and in the store
-// under "LocalData_Task_{id}". Gameplay reports progress through Add; the task page collects
+// Daily task progress: one ProgressRecord per task of the task table, kept in memory and in the
+// store under "LocalData_Task_{id}". Gameplay reports progress through Add; the task page collects
 // through ContinueDialog; the change of day restarts every task. One per world.
 class DailyTasks {
  public:

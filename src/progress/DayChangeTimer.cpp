@@ -3,11 +3,11 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "progress/DailyTasks.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
-#include "progress/DailyTasks.h"
 
 DayChangeTimer::DayChangeTimer() : m_saveTimer(GetLocalTime()) {}
 

@@ -222,15 +222,18 @@ std::vector<T> DesignData::GetJsonArray(std::string_view text, std::string_view 
   return std::move(wrapper.Array);
 }
 
-template std::vector<LevelRow> DesignData::GetJsonArray<LevelRow>(std::string_view, std::string_view);
-template std::vector<QueueOddsRow> DesignData::GetJsonArray<QueueOddsRow>(std::string_view, std::string_view);
-template std::vector<AchievementRow> DesignData::GetJsonArray<AchievementRow>(std::string_view, std::string_view);
+template std::vector<LevelRow> DesignData::GetJsonArray<LevelRow>(std::string_view,
+                                                                  std::string_view);
+template std::vector<QueueOddsRow> DesignData::GetJsonArray<QueueOddsRow>(std::string_view,
+                                                                          std::string_view);
+template std::vector<AchievementRow> DesignData::GetJsonArray<AchievementRow>(std::string_view,
+                                                                              std::string_view);
 template std::vector<TaskRow> DesignData::GetJsonArray<TaskRow>(std::string_view, std::string_view);
 template std::vector<LoginDayRow> DesignData::GetJsonArray<LoginDayRow>(std::string_view,
-                                                                 std::string_view);
-template std::vector<SoundRow> DesignData::GetJsonArray<SoundRow>(std::string_view, std::string_view);
-template std::vector<TextRow> DesignData::GetJsonArray<TextRow>(std::string_view,
-                                                                 std::string_view);
+                                                                        std::string_view);
+template std::vector<SoundRow> DesignData::GetJsonArray<SoundRow>(std::string_view,
+                                                                  std::string_view);
+template std::vector<TextRow> DesignData::GetJsonArray<TextRow>(std::string_view, std::string_view);
 
 ConfigTable<LevelRow>& DesignData::Levels() {
   return Store().players;

@@ -96,7 +96,8 @@ class DesignData {
   static void LoadConfig();
   static void LoadLevels();
   static void LoadQueueOdds();
-  static void LoadLiveQueueOdds();  // also at each new game: numbers follow the stored lowest number
+  static void
+  LoadLiveQueueOdds();  // also at each new game: numbers follow the stored lowest number
   static void LoadAchievements();
   static void LoadTasks();
   static void LoadActivity();

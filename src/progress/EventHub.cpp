@@ -60,7 +60,7 @@ EventHub::VoidEvent& EventHub::DoTransiformSkin() {
 }
 
 void EventHub::EmitGemsGained(int32_t number, bool isPlayAni, int32_t gemsForAnim,
-                                             AnimGemPosition pos) {
+                              AnimGemPosition pos) {
   GemsGained().Raise(number, isPlayAni, gemsForAnim, pos);
 }
 void EventHub::EmitGemsSpent(int32_t number) {

@@ -48,7 +48,7 @@ class EventHub {
   static VoidEvent& DoTransiformSkin();
 
   static void EmitGemsGained(int32_t number, bool isPlayAni, int32_t gemsForAnim,
-                                   AnimGemPosition pos);
+                             AnimGemPosition pos);
   static void EmitGemsSpent(int32_t number);
   static void EmitAddExpHandle(bool isLevelUp);
   static void EmitDoClickBottom();

@@ -21,7 +21,7 @@ class PlayerProfile {
 
   // Gems.
   int32_t AddGems(int32_t value, bool isPlayAni = false,
-                     AnimGemPosition pos = AnimGemPosition::Center);
+                  AnimGemPosition pos = AnimGemPosition::Center);
   void SpendGems(int32_t value);
   bool isFullGEM(int32_t value) const;
 

@@ -7,8 +7,9 @@
 
 #include "core/BigNum.h"
 
-// Progress record of one daily task or one achievement chain, as kept by DailyTasks and AchievementProgress
-// and written to the store as "type,value,key,status". type 0 marks a record never stored.
+// Progress record of one daily task or one achievement chain, as kept by DailyTasks and
+// AchievementProgress and written to the store as "type,value,key,status". type 0 marks a record
+// never stored.
 struct ProgressRecord {
   int32_t type = 0;    // -1 for tasks, the chain's Type for achievements
   BigNum value;        // progress so far

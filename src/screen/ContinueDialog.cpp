@@ -12,10 +12,10 @@
 #include "engine/World.h"
 #include "progress/AudioManager.h"
 #include "progress/PlayerProfile.h"
-#include "screen/GameScreen.h"
 #include "screen/BlockView.h"
-#include "screen/GameOverDialog.h"
 #include "screen/FreeGemsOffer.h"
+#include "screen/GameOverDialog.h"
+#include "screen/GameScreen.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
@@ -181,6 +181,7 @@ void ContinueDialog::ShowFinish() {
   const int32_t gameId = m_gameID;
   DialogStack::GetInstance()->Close([gameId] {
     if (gameId != BoardModel::kGameId) return;
-    if (BoardModel* board = BoardModel::GetInstance()) GameOverDialog::Open(board->m_score, board->m_maxScore);
+    if (BoardModel* board = BoardModel::GetInstance())
+      GameOverDialog::Open(board->m_score, board->m_maxScore);
   });
 }

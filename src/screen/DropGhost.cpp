@@ -5,8 +5,8 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
-#include "screen/GameScreen.h"
 #include "screen/BlockView.h"
+#include "screen/GameScreen.h"
 
 void DropGhost::Start() {
   GameScreen* screen = GameScreen::GetInstance();

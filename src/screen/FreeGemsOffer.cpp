@@ -53,8 +53,7 @@ void FreeGemsOffer::Awake() {
 }
 
 void FreeGemsOffer::Start() {
-  if (gemsText)
-    gemsText->SetText("+" + std::to_string(AdManager::GetInstance().rewardAmount));
+  if (gemsText) gemsText->SetText("+" + std::to_string(AdManager::GetInstance().rewardAmount));
 }
 
 void FreeGemsOffer::OnDestroy() {
@@ -77,7 +76,7 @@ void FreeGemsOffer::OnRewarded() {
 
 engine::Routine FreeGemsOffer::Reward() {
   PlayerProfile::GetInstance().AddGems(AdManager::GetInstance().rewardAmount, false,
-                               AnimGemPosition::Center);
+                                       AnimGemPosition::Center);
   screen::PlayGemBurst(gemParticle);
   co_await engine::Wait(1.0);
   DialogStack::GetInstance()->Close();

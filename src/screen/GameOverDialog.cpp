@@ -14,9 +14,9 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "progress/AudioManager.h"
-#include "progress/PlayerProfile.h"
 #include "progress/EventHub.h"
 #include "progress/LanguageManager.h"
+#include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 

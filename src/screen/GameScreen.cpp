@@ -19,10 +19,10 @@
 #include "engine/TweenManager.h"
 #include "engine/World.h"
 #include "progress/AudioManager.h"
-#include "progress/PlayerProfile.h"
-#include "progress/LanguageManager.h"
-#include "progress/StoredFlags.h"
 #include "progress/DailyTasks.h"
+#include "progress/LanguageManager.h"
+#include "progress/PlayerProfile.h"
+#include "progress/StoredFlags.h"
 #include "screen/BlockView.h"
 #include "screen/GameHost.h"
 #include "shell/AdCalls.h"
@@ -242,7 +242,8 @@ void GameScreen::RefreshScore(bool isAni) {
   HomeScreen* home = HomeScreen::instance();
   if (!home || !home->txt_score) return;
   if (!isAni) {
-    if (auto* overlay = home->txt_score->GetNode()->GetComponent<RollingCounter>()) overlay->Reset();
+    if (auto* overlay = home->txt_score->GetNode()->GetComponent<RollingCounter>())
+      overlay->Reset();
   }
   home->txt_score->SetText(text);
 }

@@ -34,9 +34,10 @@ struct CellDrop;
 // model on. It lives on the game screen's root node beside the board model (one per world, reached
 // through GetInstance); the layout builder (BuildGameScreen) creates it with its fields set.
 //
-// Files: GameScreen.cpp (input, guide, queue, score, crowns, coin, model wiring), GameScreenAnim.cpp (merge,
-// settle, push, combo badge, new-highest celebration). The game-over and continue methods live in
-// GameScreenGameOver.cpp and the power-up methods in GameScreenPowerUps.cpp.
+// Files: GameScreen.cpp (input, guide, queue, score, crowns, coin, model wiring),
+// GameScreenAnim.cpp (merge, settle, push, combo badge, new-highest celebration). The game-over and
+// continue methods live in GameScreenGameOver.cpp and the power-up methods in
+// GameScreenPowerUps.cpp.
 class GameScreen : public engine::Component {
  public:
   // A moving block of a merge and its route to the merge target (both ends included).
@@ -121,7 +122,8 @@ class GameScreen : public engine::Component {
   void DisableConfetti();
 
   // --- game over and power-ups ---
-  // Implemented in GameScreenGameOver.cpp and GameScreenPowerUps.cpp; members of that work go in this section.
+  // Implemented in GameScreenGameOver.cpp and GameScreenPowerUps.cpp; members of that work go in
+  // this section.
   void checkGameover();
   void GameOver();
   void ClearRowsForContinue();
@@ -141,7 +143,7 @@ class GameScreen : public engine::Component {
   engine::Node* m_mask = nullptr;
   std::vector<BlockView*> blocks;  // one per cell index; null for an empty cell
   engine::Node* m_objEndPos = nullptr;
-  std::vector<engine::Node*> launcherSlots;   // launcher slot per column, then the guide target
+  std::vector<engine::Node*> launcherSlots;  // launcher slot per column, then the guide target
   std::array<engine::Node*, 5> bloodList{};  // entry 2: the current number's view
   std::vector<engine::Node*> mapColumns;     // hit areas of the five columns
   engine::Node* m_powerUpPanel = nullptr;

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "board/AStar.h"
-#include "board/Grid.h"
 #include "board/CellDrop.h"
+#include "board/Grid.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
@@ -14,8 +14,8 @@
 #include "engine/World.h"
 #include "progress/AudioManager.h"
 #include "progress/StoredFlags.h"
-#include "screen/GameScreen.h"
 #include "screen/BlockView.h"
+#include "screen/GameScreen.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 
@@ -31,7 +31,8 @@ constexpr float kContinuePush = 770;
 
 }  // namespace
 
-std::vector<GameScreen::MergeRoute> GameScreen::FindPath(const std::vector<int>& list, int index) const {
+std::vector<GameScreen::MergeRoute> GameScreen::FindPath(const std::vector<int>& list,
+                                                         int index) const {
   std::vector<MergeRoute> result;
   if (list.empty()) return result;
   int minRow = kRows, maxRow = -1, minCol = kCols, maxCol = -1;

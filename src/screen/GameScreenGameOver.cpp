@@ -12,14 +12,14 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "progress/AudioManager.h"
-#include "progress/PlayerProfile.h"
 #include "progress/EventHub.h"
-#include "screen/ContinueDialog.h"
-#include "screen/GameScreen.h"
+#include "progress/PlayerProfile.h"
 #include "screen/BlockView.h"
-#include "screen/GameOverDialog.h"
-#include "screen/NumberRemovedNotice.h"
+#include "screen/ContinueDialog.h"
 #include "screen/GameHost.h"
+#include "screen/GameOverDialog.h"
+#include "screen/GameScreen.h"
+#include "screen/NumberRemovedNotice.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/Popups.h"
@@ -51,7 +51,8 @@ void GameScreen::checkGameover() {
         BoardModel* board = BoardModel::GetInstance();
         return board == nullptr || !board->isPlaying;
       });
-      if (BoardModel* board = BoardModel::GetInstance(); board && !board->m_isGameOver) checkGameover();
+      if (BoardModel* board = BoardModel::GetInstance(); board && !board->m_isGameOver)
+        checkGameover();
     });
     return;
   }

@@ -13,8 +13,8 @@
 #include "progress/PlayerProfile.h"
 #include "progress/StoredFlags.h"
 #include "screen/BlockView.h"
-#include "screen/NumberAddedPopup.h"
 #include "screen/GemBurst.h"
+#include "screen/NumberAddedPopup.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 

@@ -11,8 +11,8 @@
 #include "progress/AudioManager.h"
 #include "progress/DesignData.h"
 #include "progress/StoredFlags.h"
-#include "screen/GameScreen.h"
 #include "screen/BlockView.h"
+#include "screen/GameScreen.h"
 #include "screen/NumberRemovedNotice.h"
 #include "shell/DialogStack.h"
 

@@ -11,16 +11,16 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
-#include "screen/ContinueDialog.h"
-#include "screen/GameScreen.h"
 #include "screen/BlockView.h"
-#include "screen/GameOverDialog.h"
-#include "screen/NumberAddedPopup.h"
-#include "screen/NumberRemovedNotice.h"
+#include "screen/ContinueDialog.h"
 #include "screen/DoubleItOffer.h"
 #include "screen/FreeGemsOffer.h"
+#include "screen/GameOverDialog.h"
+#include "screen/GameScreen.h"
 #include "screen/LevelUp.h"
 #include "screen/NewHighestPopup.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/NumberRemovedNotice.h"
 #include "shell/LayoutKit.h"
 
 namespace {
@@ -107,14 +107,17 @@ Node* BuildFinish(Node* parent) {
                                    "play", nullptr, kPriceRoom);
   dialog->coinPriceText =
       MakeGemAmount(dialog->m_btn_coins->GetNode(), "price", {190, 4}, 56, Color::White(), 200);
-  OnClick<ContinueDialog>(dialog->m_btn_coins, dialog, [](ContinueDialog& self) { self.OnClickCoin(); });
+  OnClick<ContinueDialog>(dialog->m_btn_coins, dialog,
+                          [](ContinueDialog& self) { self.OnClickCoin(); });
 
   dialog->m_btn_continue =
       MakeButton(card, "btn_continue", {640, 150}, {0, -230}, kOrange, "TXT_NO_20007", "video");
-  OnClick<ContinueDialog>(dialog->m_btn_continue, dialog, [](ContinueDialog& self) { self.OnClickAds(); });
+  OnClick<ContinueDialog>(dialog->m_btn_continue, dialog,
+                          [](ContinueDialog& self) { self.OnClickAds(); });
 
   dialog->m_btn_no = MakeButton(card, "btn_no", {460, 120}, {0, -430}, kGrey, "TXT_NO_10033");
-  OnClick<ContinueDialog>(dialog->m_btn_no, dialog, [](ContinueDialog& self) { self.OnClickAgain(); });
+  OnClick<ContinueDialog>(dialog->m_btn_no, dialog,
+                          [](ContinueDialog& self) { self.OnClickAgain(); });
   return root;
 }
 
@@ -130,8 +133,8 @@ Node* BuildGameOver(Node* parent) {
   MakeLabel(card, "lb_score", "TXT_NO_10009", {500, 60}, {0, 310}, 42, kInkSoft);
   dialog->m_txt_score_value =
       MakePlainText(card, "txt_score_value", "0", {760, 150}, {0, 210}, 120, kInk);
-  dialog->m_txt_record_value = MakePlainText(card, "txt_record_value", GameOverDialog::kRecordPrefix,
-                                             {740, 64}, {0, 100}, 44, kInkSoft);
+  dialog->m_txt_record_value = MakePlainText(
+      card, "txt_record_value", GameOverDialog::kRecordPrefix, {740, 64}, {0, 100}, 44, kInkSoft);
 
   // The tips strip: a ring walks over the three power-ups while the line explains each.
   Node* tips = MakeNode(card, "tips", {740, 250}, {0, -60});
@@ -157,10 +160,12 @@ Node* BuildGameOver(Node* parent) {
   OnClick<GameOverDialog>(ads, dialog, [](GameOverDialog& self) { self.OnClickAds(); });
   dialog->m_btn_again =
       MakeButton(card, "btn_again", {380, 140}, {200, -300}, kGreen, "TXT_NO_10020", "play");
-  OnClick<GameOverDialog>(dialog->m_btn_again, dialog, [](GameOverDialog& self) { self.OnClickAgain(); });
+  OnClick<GameOverDialog>(dialog->m_btn_again, dialog,
+                          [](GameOverDialog& self) { self.OnClickAgain(); });
   dialog->m_btn_main =
       MakeButton(card, "btn_main", {380, 140}, {-200, -470}, kBlue, "TXT_NO_10016", "home");
-  OnClick<GameOverDialog>(dialog->m_btn_main, dialog, [](GameOverDialog& self) { self.OnClickHome(); });
+  OnClick<GameOverDialog>(dialog->m_btn_main, dialog,
+                          [](GameOverDialog& self) { self.OnClickHome(); });
   auto* share =
       MakeButton(card, "btn_share", {380, 140}, {200, -470}, kPink, "TXT_NO_10021", "star");
   OnClick<GameOverDialog>(share, dialog, [](GameOverDialog& self) { self.OnClickShare(); });

@@ -14,9 +14,9 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
-#include "screen/GameScreen.h"
 #include "screen/BlockView.h"
 #include "screen/DropGhost.h"
+#include "screen/GameScreen.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 

@@ -15,9 +15,9 @@
 #include "engine/World.h"
 #include "progress/AudioManager.h"
 #include "progress/DesignData.h"
-#include "progress/PlayerProfile.h"
 #include "progress/EventHub.h"
 #include "progress/LanguageManager.h"
+#include "progress/PlayerProfile.h"
 #include "progress/StoredFlags.h"
 #include "shell/AdCalls.h"
 #include "shell/RollingCounter.h"
@@ -108,8 +108,7 @@ void HomeScreen::Subscribe() {
       [this](int32_t num, bool isPlayAni, int32_t gems, AnimGemPosition pos) {
         OnGemsGained(num, isPlayAni, gems, pos);
       });
-  m_consumeHandle =
-      EventHub::GemsSpent().Add([this](int32_t num) { OnConsumeGEM(num); });
+  m_consumeHandle = EventHub::GemsSpent().Add([this](int32_t num) { OnConsumeGEM(num); });
   m_expHandle = EventHub::AddExpHandle().Add([this](bool up) { OnAddExp(up); });
   m_clickBottomHandle = EventHub::DoClickBottom().Add([this] { OnDoClickBottomButton(); });
   m_pageHandle = EventHub::OnClickPageButtonHandle().Add(
@@ -250,7 +249,7 @@ void HomeScreen::MenuOut() {
 // --- gems
 
 void HomeScreen::OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim,
-                             AnimGemPosition pos) {
+                              AnimGemPosition pos) {
   (void)num;
   if (isPlayAni) {
     const int32_t remembered = PlayerProfile::GetInstance().diamond;

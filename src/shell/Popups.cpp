@@ -29,7 +29,7 @@ T* Instantiate(const char* path, engine::Node** nodeOut) {
 }  // namespace
 
 Confirm* Popups::ShowConfirm(std::function<void()> confirmCallFunc, const std::string& text,
-                            bool isID) {
+                             bool isID) {
   engine::Node* node = nullptr;
   Confirm* confirm = Instantiate<Confirm>(kConfirmPrefab, &node);
   if (!confirm) return nullptr;
@@ -41,8 +41,8 @@ Confirm* Popups::ShowConfirm(std::function<void()> confirmCallFunc, const std::s
 }
 
 Confirm* Popups::ShowConfirmOrCancel(std::function<void()> confirmCallFunc,
-                                    std::function<void()> cancelConfirm, const std::string& text,
-                                    bool isID) {
+                                     std::function<void()> cancelConfirm, const std::string& text,
+                                     bool isID) {
   engine::Node* node = nullptr;
   Confirm* confirm = Instantiate<Confirm>(kConfirmPrefab, &node);
   if (!confirm) return nullptr;
@@ -53,7 +53,7 @@ Confirm* Popups::ShowConfirmOrCancel(std::function<void()> confirmCallFunc,
 }
 
 Confirm* Popups::ShowVideoConfirm(int32_t value, const std::string& txtID,
-                                 Confirm::ConfirmType type) {
+                                  Confirm::ConfirmType type) {
   engine::Node* node = nullptr;
   Confirm* confirm = Instantiate<Confirm>(kVideoConfirmPrefab, &node);
   if (!confirm) return nullptr;
@@ -67,8 +67,8 @@ Confirm* Popups::ShowVideoConfirm(int32_t value, const std::string& txtID,
 }
 
 Pause* Popups::ShowPause(const BigNum& score, std::function<void()> homeCallFunc,
-                        std::function<void()> refreshCallFunc,
-                        std::function<void()> continueCallFunc) {
+                         std::function<void()> refreshCallFunc,
+                         std::function<void()> continueCallFunc) {
   engine::Node* node = nullptr;
   Pause* pause = Instantiate<Pause>(kPausePrefab, &node);
   if (!pause) return nullptr;

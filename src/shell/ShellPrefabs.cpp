@@ -13,11 +13,11 @@
 #include "progress/LanguageManager.h"
 #include "shell/Confirm.h"
 #include "shell/DialogStack.h"
-#include "shell/LayoutKit.h"
 #include "shell/HomeScreen.h"
-#include "shell/RollingCounter.h"
+#include "shell/LayoutKit.h"
 #include "shell/Pause.h"
 #include "shell/Restart.h"
+#include "shell/RollingCounter.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
 

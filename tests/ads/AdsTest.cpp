@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdManager.h"
 #include "ads/AdBreakController.h"
+#include "ads/AdManager.h"
 #include "board/BoardHooks.h"
 #include "engine/Log.h"
 #include "engine/Node.h"

@@ -58,7 +58,9 @@ struct Session {
     game->Run(1.0);
   }
   BoardModel& Board() { return game->Board(); }
-  bool ColumnHasBlock(int col) { return !Board().map[BoardModel::CONSTANT_MAP_ROW - 1][col].IsZero(); }
+  bool ColumnHasBlock(int col) {
+    return !Board().map[BoardModel::CONSTANT_MAP_ROW - 1][col].IsZero();
+  }
 
   std::unique_ptr<engine::World> world;
   std::unique_ptr<ScreenDriver> game;

@@ -5,11 +5,11 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "progress/AchievementProgress.h"
+#include "progress/DailyTasks.h"
+#include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
-#include "progress/DayChangeTimer.h"
 #include "progress/StoredKeys.h"
-#include "progress/DailyTasks.h"
 
 BoardWorld::BoardWorld() {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);

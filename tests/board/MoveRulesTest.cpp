@@ -11,10 +11,10 @@
 #include "engine/PrefStore.h"
 #include "engine/PrefabRegistry.h"
 #include "progress/AchievementProgress.h"
+#include "progress/DailyTasks.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
-#include "progress/DailyTasks.h"
 
 namespace {
 

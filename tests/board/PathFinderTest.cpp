@@ -10,9 +10,9 @@
 namespace {
 
 using astar::AStar;
-using astar::GridPoint;
 using astar::DiagonalMovement;
 using astar::Grid;
+using astar::GridPoint;
 using astar::HeuristicType;
 
 using Cells = std::vector<std::pair<int, int>>;

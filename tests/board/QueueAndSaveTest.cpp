@@ -296,8 +296,10 @@ TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
     // Nothing else is lost, and the store holds a readable game again.
     EXPECT_DOUBLE_EQ(board->MaxScore().ToDouble(), 900) << c.name;
     EXPECT_EQ(PlayerProfile::GetInstance().diamond, 777) << c.name;
-    EXPECT_TRUE(BoardModel::MapFromText(Prefs().GetString(StoredKeys::OldGame)).has_value()) << c.name;
-    EXPECT_TRUE(BoardModel::QueueFromText(Prefs().GetString(StoredKeys::OldLife)).has_value()) << c.name;
+    EXPECT_TRUE(BoardModel::MapFromText(Prefs().GetString(StoredKeys::OldGame)).has_value())
+        << c.name;
+    EXPECT_TRUE(BoardModel::QueueFromText(Prefs().GetString(StoredKeys::OldLife)).has_value())
+        << c.name;
   }
 }
 

@@ -144,10 +144,10 @@ TEST_F(DamagedConfigs, MissingOrMalformedResourcesLeaveOnlyTheirTableEmpty) {
   DesignData::LoadConfig();
   EXPECT_EQ(DesignData::Levels().Size(), 1u);
   EXPECT_EQ(DesignData::Sounds().Size(), 1u);
-  EXPECT_TRUE(DesignData::QueueOdds().Empty());    // cut short
-  EXPECT_TRUE(DesignData::Achievements().Empty());  // not an array
-  EXPECT_TRUE(DesignData::Tasks().Empty());    // empty text
-  EXPECT_TRUE(DesignData::LiveQueueOdds().Empty());   // missing
+  EXPECT_TRUE(DesignData::QueueOdds().Empty());      // cut short
+  EXPECT_TRUE(DesignData::Achievements().Empty());   // not an array
+  EXPECT_TRUE(DesignData::Tasks().Empty());          // empty text
+  EXPECT_TRUE(DesignData::LiveQueueOdds().Empty());  // missing
   EXPECT_TRUE(DesignData::Texts().Empty());
   for (const char* table : {"Config/Life", "Config/Achive", "Config/Task", "Config/Life2",
                             "Config/Activity", "Config/Language"})

@@ -425,8 +425,9 @@ std::map<std::string, std::map<std::string, std::set<long>>> SourceConstants() {
   return constants;
 }
 
-// The first arguments of the progress reports to owner ("DailyTasks" or "AchievementProgress"): literals and
-// constants, in the forms "DailyTasks::GetInstance().Add(x, ...)" and "store.Add(DailyTasks::kX, ...)".
+// The first arguments of the progress reports to owner ("DailyTasks" or "AchievementProgress"):
+// literals and constants, in the forms "DailyTasks::GetInstance().Add(x, ...)" and
+// "store.Add(DailyTasks::kX, ...)".
 std::set<long> ReportedTypes(const std::string& owner) {
   const auto constants = SourceConstants();
   const std::regex viaOwner(owner + R"(\b[^;{}]*?(?:\.|->)Add\(\s*(?:(\w+)::)?(\w+))");

@@ -12,14 +12,14 @@
 
 #include "ProgressFixture.h"
 #include "progress/AchievementProgress.h"
-#include "progress/DesignData.h"
-#include "progress/PlayerProfile.h"
-#include "progress/EventHub.h"
+#include "progress/DailyTasks.h"
 #include "progress/DayChangeTimer.h"
+#include "progress/DesignData.h"
+#include "progress/EventHub.h"
+#include "progress/PlayerProfile.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
-#include "progress/DailyTasks.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ TEST_F(Profile, FreshInstallReadsEveryDefault) {
       {"level", [] { return std::to_string(PlayerProfile::GetInstance().lv); }, "1"},
       {"experience", [] { return std::to_string(PlayerProfile::GetInstance().exp); }, "0"},
       {"skin in use", [] { return std::to_string(PlayerProfile::GetInstance().m_skinID); }, "1"},
-      {"game in progress", [] { return std::to_string(PlayerProfile::GetInstance().m_gameId); }, "0"},
+      {"game in progress", [] { return std::to_string(PlayerProfile::GetInstance().m_gameId); },
+       "0"},
       {"skin list",
        [] {
          auto s = PlayerProfile::GetInstance().GetSkinData();
@@ -56,24 +57,25 @@ TEST_F(Profile, FreshInstallReadsEveryDefault) {
       {"skin 2 trial start (none: now)",
        [] { return PlayerProfile::GetInstance().GetSkinFreeTime(2).FormatDate(); }, "2026-03-10"},
       {"first game", [] { return Text(PlayerProfile::GetInstance().isFirstGame()); }, "true"},
-      {"first finished games", [] { return Text(PlayerProfile::GetInstance().IsFirstFinishGame()); }, "true"},
-      {"share reward due", [] { return Text(PlayerProfile::GetInstance().isFirstShare()); }, "true"},
+      {"first finished games",
+       [] { return Text(PlayerProfile::GetInstance().IsFirstFinishGame()); }, "true"},
+      {"share reward due", [] { return Text(PlayerProfile::GetInstance().isFirstShare()); },
+       "true"},
       {"saved game", [] { return Text(PlayerProfile::GetInstance().isSavedGame()); }, "false"},
       {"saved board", [] { return PlayerProfile::GetInstance().GetSavedGameMap(); }, ""},
       {"saved queue", [] { return PlayerProfile::GetInstance().GetSavedQueue(); }, ""},
       {"score", [] { return PlayerProfile::GetInstance().GetScore(2).ToString(); }, "0"},
       {"best score", [] { return PlayerProfile::GetInstance().GetScoreRecord(2).ToString(); }, "0"},
-      {"new block reward",
-       [] { return std::to_string(StoredFlags::NewBlockCreatedReward()); }, "30"},
-      {"double price",
-       [] { return std::to_string(StoredFlags::DoubleHighestBlockPrice()); }, "150"},
+      {"new block reward", [] { return std::to_string(StoredFlags::NewBlockCreatedReward()); },
+       "30"},
+      {"double price", [] { return std::to_string(StoredFlags::DoubleHighestBlockPrice()); },
+       "150"},
       {"highest in map", [] { return StoredFlags::HighestNumberInMap(); }, "2"},
       {"lowest generated", [] { return StoredFlags::LowestGeneratedNumber(); }, "2"},
       {"rate button used", [] { return Text(StoredFlags::IsRateUsClicked()); }, "false"},
       {"reward ad kind",
        [] { return std::to_string(static_cast<int>(StoredFlags::rewardAdType())); }, "0"},
-      {"full-screen ad", [] { return Text(StoredFlags::isShowingFullScreenContent()); },
-       "false"},
+      {"full-screen ad", [] { return Text(StoredFlags::isShowingFullScreenContent()); }, "false"},
       {"on the menu", [] { return Text(PlayerProfile::GetInstance().isMenu); }, "true"},
       {"new user", [] { return Text(PlayerProfile::GetInstance().IsNewUser()); }, "true"},
   };
@@ -89,14 +91,22 @@ TEST_F(Profile, FreshInstallReadsEveryDefault) {
 
 TEST_F(Profile, KeyTableHoldsTheDefaultsTheReadersUse) {
   const std::vector<std::pair<const char*, std::string>> expected = {
-      {StoredKeys::Gems, "500"},      {StoredKeys::Lv, "1"},
-      {StoredKeys::SkinData, "0,1"},     {StoredKeys::SkinFreeTime, "-1,-1"},
-      {StoredKeys::OldScore, "0,0,0"},   {StoredKeys::RecordScore, "0,0,0"},
-      {StoredKeys::HighestNumber, "0"},  {StoredKeys::HighestNuminMap, "2"},
-      {StoredKeys::LowestNumber, "2"},   {StoredKeys::Timer, "-1"},
-      {StoredKeys::InitTime, "-1"},      {StoredKeys::Music, "1"},
-      {StoredKeys::SignData, "-1"},      {StoredKeys::NewBlockCreatedReward, "30"},
-      {StoredKeys::PreviousVideoTime, "nil"}, {StoredKeys::DoubleHighestBlockPrice, "150"},
+      {StoredKeys::Gems, "500"},
+      {StoredKeys::Lv, "1"},
+      {StoredKeys::SkinData, "0,1"},
+      {StoredKeys::SkinFreeTime, "-1,-1"},
+      {StoredKeys::OldScore, "0,0,0"},
+      {StoredKeys::RecordScore, "0,0,0"},
+      {StoredKeys::HighestNumber, "0"},
+      {StoredKeys::HighestNuminMap, "2"},
+      {StoredKeys::LowestNumber, "2"},
+      {StoredKeys::Timer, "-1"},
+      {StoredKeys::InitTime, "-1"},
+      {StoredKeys::Music, "1"},
+      {StoredKeys::SignData, "-1"},
+      {StoredKeys::NewBlockCreatedReward, "30"},
+      {StoredKeys::PreviousVideoTime, "nil"},
+      {StoredKeys::DoubleHighestBlockPrice, "150"},
   };
   for (const auto& [key, value] : expected) {
     const StoredKeys::Info* info = StoredKeys::Find(key);
@@ -124,10 +134,9 @@ TEST_F(Profile, ClearingTheStoreAndInitAgainRestoresTheDefaults) {
 
 TEST_F(Profile, AddingGemsStoresTheBalanceAndTellsTheHomeScreen) {
   std::vector<std::tuple<int, bool, int, AnimGemPosition>> raised;
-  EventHub::GemsGained().Add(
-      [&](int32_t n, bool ani, int32_t forAnim, AnimGemPosition pos) {
-        raised.emplace_back(n, ani, forAnim, pos);
-      });
+  EventHub::GemsGained().Add([&](int32_t n, bool ani, int32_t forAnim, AnimGemPosition pos) {
+    raised.emplace_back(n, ani, forAnim, pos);
+  });
   EXPECT_EQ(gm.AddGems(25, true, AnimGemPosition::Custom), 525);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 525);
   ASSERT_EQ(raised.size(), 1u);
@@ -190,7 +199,8 @@ TEST_P(Experience, AddExpAppliesLevelUpsWithCarryAndTheCap) {
   gm.exp = c.startExp;
   std::vector<bool> events;
   EventHub::AddExpHandle().Add([&](bool up) { events.push_back(up); });
-  const BigNum levelProgress = AchievementProgress::GetInstance().Get(AchievementProgress::kLevel).value;
+  const BigNum levelProgress =
+      AchievementProgress::GetInstance().Get(AchievementProgress::kLevel).value;
 
   EXPECT_EQ(gm.AddExp(c.add), c.levelUp);
   EXPECT_EQ(gm.lv, c.lv);
@@ -390,7 +400,8 @@ TEST_F(Profile, SavedGameTextsAndId) {
 
 TEST_F(Profile, NewGameClearsTheHighestNumberButKeepsACompletedStep) {
   AchievementProgress& achievements = AchievementProgress::GetInstance();
-  const AchievementRow* first = DesignData::Achievements().Find(achievements.Get(AchievementProgress::kHighestBlock).key);
+  const AchievementRow* first =
+      DesignData::Achievements().Find(achievements.Get(AchievementProgress::kHighestBlock).key);
   ASSERT_NE(first, nullptr);
   achievements.Add(AchievementProgress::kHighestBlock, first->Value, false);
   ASSERT_TRUE(achievements.isFinised(AchievementProgress::kHighestBlock));
@@ -439,7 +450,8 @@ TEST(ProfileRestart, EverythingReportedSurvivesTheNextStart) {
     EXPECT_EQ(gm.exp, 3);
     EXPECT_EQ(gm.m_skinID, 2);
     EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kMergeBlocks).value, BigNum(4));
-    EXPECT_EQ(AchievementProgress::GetInstance().Get(AchievementProgress::kMergeBlocks).value, BigNum(4));
+    EXPECT_EQ(AchievementProgress::GetInstance().Get(AchievementProgress::kMergeBlocks).value,
+              BigNum(4));
     EXPECT_EQ(AchievementProgress::GetInstance().Get(AchievementProgress::kLevel).value, BigNum(2));
   }
   std::filesystem::remove(path);
@@ -481,68 +493,68 @@ TEST_P(DamagedStore, FallsBackWithoutLosingTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DamagedStore,
-    ::testing::Values(DamageCase{"install date", StoredKeys::InitTime, "20x6-03-10",
-                                 [](PlayerProfile& gm, engine::PrefStore& prefs) {
-                                   EXPECT_EQ(prefs.GetString(StoredKeys::InitTime), "2026-03-10");
-                                   EXPECT_TRUE(gm.IsNewUser());
-                                 }},
-                      DamageCase{"impossible install date", StoredKeys::InitTime, "2026-02-30",
-                                 [](PlayerProfile&, engine::PrefStore& prefs) {
-                                   EXPECT_EQ(prefs.GetString(StoredKeys::InitTime), "2026-03-10");
-                                 }},
-                      DamageCase{"skin status", StoredKeys::SkinData, "0,x",
-                                 [](PlayerProfile& gm, engine::PrefStore&) {
-                                   EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));
-                                 }},
-                      DamageCase{"short skin list", StoredKeys::SkinData, "0",
-                                 [](PlayerProfile& gm, engine::PrefStore& prefs) {
-                                   EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));
-                                   gm.SetSkinData(2, 0);
-                                   EXPECT_EQ(prefs.GetString(StoredKeys::SkinData), "0,0");
-                                 }},
-                      DamageCase{"trial date", StoredKeys::SkinFreeTime, "-1,yesterday",
-                                 [](PlayerProfile& gm, engine::PrefStore&) {
-                                   EXPECT_EQ(gm.GetSkinFreeTime(2).FormatDate(), "2026-03-10");
-                                 }},
-                      DamageCase{"score text", StoredKeys::OldScore, "0,1.5.5,0",
-                                 [](PlayerProfile& gm, engine::PrefStore& prefs) {
-                                   EXPECT_EQ(gm.GetScore(2), BigNum(0));
-                                   gm.SaveScore(2, BigNum(7));
-                                   EXPECT_EQ(prefs.GetString(StoredKeys::OldScore), "0,7,0");
-                                 }},
-                      DamageCase{"short score text", StoredKeys::OldScore, "",
-                                 [](PlayerProfile& gm, engine::PrefStore& prefs) {
-                                   EXPECT_EQ(gm.GetScore(2), BigNum(0));
-                                   gm.SaveScore(2, BigNum(7));
-                                   EXPECT_EQ(prefs.GetString(StoredKeys::OldScore), "0,7,0");
-                                 }},
-                      DamageCase{"best score text", StoredKeys::RecordScore, "zz,??",
-                                 [](PlayerProfile& gm, engine::PrefStore& prefs) {
-                                   EXPECT_EQ(gm.GetScoreRecord(2), BigNum(0));
-                                   gm.SaveScoreRecord(2, BigNum(9));
-                                   EXPECT_EQ(prefs.GetString(StoredKeys::RecordScore), "0,9,0");
-                                 }},
-                      DamageCase{"date of the last change of day", StoredKeys::Timer, "2026/03/09",
-                                 [](PlayerProfile&, engine::PrefStore& prefs) {
-                                   // Counted from now: no change of day, and today's date is stored
-                                   // again.
-                                   EXPECT_EQ(prefs.GetString(StoredKeys::Timer), "2026-03-10");
-                                 }},
-                      DamageCase{"task record", "LocalData_Task_100101", "-1,abc,100101",
-                                 [](PlayerProfile&, engine::PrefStore& prefs) {
-                                   const ProgressRecord task = DailyTasks::GetInstance().Get(100101);
-                                   EXPECT_EQ(task.type, -1);
-                                   EXPECT_EQ(task.status, -1);
-                                   EXPECT_EQ(task.value, BigNum(0));
-                                   EXPECT_EQ(prefs.GetString("LocalData_Task_100101"),
-                                             "-1,0,100101,-1");
-                                 }},
-                      DamageCase{"achievement record", "LocalData_Achive_1", "1,2,,-1",
-                                 [](PlayerProfile&, engine::PrefStore&) {
-                                   const ProgressRecord chain = AchievementProgress::GetInstance().Get(1);
-                                   EXPECT_EQ(chain.value, BigNum(1));
-                                   EXPECT_EQ(chain.key, DesignData::Achievements().begin()->second.ID);
-                                 }}),
+    ::testing::Values(
+        DamageCase{"install date", StoredKeys::InitTime, "20x6-03-10",
+                   [](PlayerProfile& gm, engine::PrefStore& prefs) {
+                     EXPECT_EQ(prefs.GetString(StoredKeys::InitTime), "2026-03-10");
+                     EXPECT_TRUE(gm.IsNewUser());
+                   }},
+        DamageCase{"impossible install date", StoredKeys::InitTime, "2026-02-30",
+                   [](PlayerProfile&, engine::PrefStore& prefs) {
+                     EXPECT_EQ(prefs.GetString(StoredKeys::InitTime), "2026-03-10");
+                   }},
+        DamageCase{"skin status", StoredKeys::SkinData, "0,x",
+                   [](PlayerProfile& gm, engine::PrefStore&) {
+                     EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));
+                   }},
+        DamageCase{"short skin list", StoredKeys::SkinData, "0",
+                   [](PlayerProfile& gm, engine::PrefStore& prefs) {
+                     EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));
+                     gm.SetSkinData(2, 0);
+                     EXPECT_EQ(prefs.GetString(StoredKeys::SkinData), "0,0");
+                   }},
+        DamageCase{"trial date", StoredKeys::SkinFreeTime, "-1,yesterday",
+                   [](PlayerProfile& gm, engine::PrefStore&) {
+                     EXPECT_EQ(gm.GetSkinFreeTime(2).FormatDate(), "2026-03-10");
+                   }},
+        DamageCase{"score text", StoredKeys::OldScore, "0,1.5.5,0",
+                   [](PlayerProfile& gm, engine::PrefStore& prefs) {
+                     EXPECT_EQ(gm.GetScore(2), BigNum(0));
+                     gm.SaveScore(2, BigNum(7));
+                     EXPECT_EQ(prefs.GetString(StoredKeys::OldScore), "0,7,0");
+                   }},
+        DamageCase{"short score text", StoredKeys::OldScore, "",
+                   [](PlayerProfile& gm, engine::PrefStore& prefs) {
+                     EXPECT_EQ(gm.GetScore(2), BigNum(0));
+                     gm.SaveScore(2, BigNum(7));
+                     EXPECT_EQ(prefs.GetString(StoredKeys::OldScore), "0,7,0");
+                   }},
+        DamageCase{"best score text", StoredKeys::RecordScore, "zz,??",
+                   [](PlayerProfile& gm, engine::PrefStore& prefs) {
+                     EXPECT_EQ(gm.GetScoreRecord(2), BigNum(0));
+                     gm.SaveScoreRecord(2, BigNum(9));
+                     EXPECT_EQ(prefs.GetString(StoredKeys::RecordScore), "0,9,0");
+                   }},
+        DamageCase{"date of the last change of day", StoredKeys::Timer, "2026/03/09",
+                   [](PlayerProfile&, engine::PrefStore& prefs) {
+                     // Counted from now: no change of day, and today's date is stored
+                     // again.
+                     EXPECT_EQ(prefs.GetString(StoredKeys::Timer), "2026-03-10");
+                   }},
+        DamageCase{"task record", "LocalData_Task_100101", "-1,abc,100101",
+                   [](PlayerProfile&, engine::PrefStore& prefs) {
+                     const ProgressRecord task = DailyTasks::GetInstance().Get(100101);
+                     EXPECT_EQ(task.type, -1);
+                     EXPECT_EQ(task.status, -1);
+                     EXPECT_EQ(task.value, BigNum(0));
+                     EXPECT_EQ(prefs.GetString("LocalData_Task_100101"), "-1,0,100101,-1");
+                   }},
+        DamageCase{"achievement record", "LocalData_Achive_1", "1,2,,-1",
+                   [](PlayerProfile&, engine::PrefStore&) {
+                     const ProgressRecord chain = AchievementProgress::GetInstance().Get(1);
+                     EXPECT_EQ(chain.value, BigNum(1));
+                     EXPECT_EQ(chain.key, DesignData::Achievements().begin()->second.ID);
+                   }}),
     [](const auto& p) {
       std::string name = p.param.what;
       for (char& ch : name)

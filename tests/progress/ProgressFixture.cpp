@@ -1,10 +1,10 @@
 #include "ProgressFixture.h"
 
 #include "progress/AchievementProgress.h"
+#include "progress/DailyTasks.h"
+#include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
-#include "progress/DayChangeTimer.h"
-#include "progress/DailyTasks.h"
 
 void ProgressWorld::Start() {
   DesignData::LoadConfig();

@@ -8,12 +8,12 @@
 
 #include "ProgressFixture.h"
 #include "progress/AchievementProgress.h"
+#include "progress/DailyTasks.h"
 #include "progress/DesignData.h"
-#include "progress/PlayerProfile.h"
 #include "progress/EventHub.h"
+#include "progress/PlayerProfile.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
-#include "progress/DailyTasks.h"
 
 namespace {
 
@@ -238,7 +238,8 @@ TEST_F(ProgressWorld, ShippedChainsWalkToTheirEndPayingEveryStep) {
       ++collected;
     EXPECT_EQ(collected, steps) << "chain " << type;
     EXPECT_EQ(gm.diamond - before, expected) << "chain " << type;
-    EXPECT_EQ(achievements.Get(std::stoi(type)).status, AchievementProgress::ACHIVE_STATUS_RECEIVED);
+    EXPECT_EQ(achievements.Get(std::stoi(type)).status,
+              AchievementProgress::ACHIVE_STATUS_RECEIVED);
   }
 }
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ProgressFixture.h"
-#include "progress/DesignData.h"
-#include "progress/PlayerProfile.h"
-#include "progress/EventHub.h"
+#include "progress/DailyTasks.h"
 #include "progress/DayChangeTimer.h"
+#include "progress/DesignData.h"
+#include "progress/EventHub.h"
+#include "progress/PlayerProfile.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
-#include "progress/DailyTasks.h"
 
 namespace {
 
@@ -202,8 +202,7 @@ TEST_F(DayChange, SubscribersSurviveASecondInitialize) {
 TEST_F(ProgressWorld, EventHubRaisesInOrderAndStartsEmptyInEveryWorld) {
   std::vector<int> calls;
   EventHub::EmitRefreshTaskHandle(1);  // no listener: nothing happens
-  const auto first =
-      EventHub::OnRefreshTaskHandle().Add([&](int32_t id) { calls.push_back(id); });
+  const auto first = EventHub::OnRefreshTaskHandle().Add([&](int32_t id) { calls.push_back(id); });
   EventHub::OnRefreshTaskHandle().Add([&](int32_t id) { calls.push_back(id * 10); });
   EventHub::EmitRefreshTaskHandle(3);
   EventHub::OnRefreshTaskHandle().Remove(first);

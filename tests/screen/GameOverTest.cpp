@@ -7,12 +7,12 @@
 #include "engine/Platform.h"
 #include "engine/Text.h"
 #include "screen/ContinueDialog.h"
-#include "screen/GameOverDialog.h"
-#include "screen/NumberAddedPopup.h"
-#include "screen/NumberRemovedNotice.h"
 #include "screen/DoubleItOffer.h"
 #include "screen/FreeGemsOffer.h"
+#include "screen/GameOverDialog.h"
 #include "screen/NewHighestPopup.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/NumberRemovedNotice.h"
 #include "shell/DialogStack.h"
 
 namespace {
@@ -315,8 +315,8 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
     int best = 0, bestCol = move % 5;
     for (int col = 0; col < 5; ++col) {
       int row = -1;
-      const int merged =
-          MoveRunner::PreviewMergedCells(driver.Board().map, driver.Board().CurrentNumber(), col, row);
+      const int merged = MoveRunner::PreviewMergedCells(driver.Board().map,
+                                                        driver.Board().CurrentNumber(), col, row);
       if (row >= 0 && merged > best) best = merged, bestCol = col;
     }
     driver.TapColumn(bestCol);

@@ -14,17 +14,17 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/PlayerProfile.h"
-#include "screen/ContinueDialog.h"
-#include "screen/GameScreen.h"
 #include "screen/BlockView.h"
-#include "screen/GameOverDialog.h"
-#include "screen/NumberAddedPopup.h"
-#include "screen/NumberRemovedNotice.h"
+#include "screen/ContinueDialog.h"
 #include "screen/DoubleItOffer.h"
-#include "screen/GameHost.h"
 #include "screen/FreeGemsOffer.h"
+#include "screen/GameHost.h"
+#include "screen/GameOverDialog.h"
+#include "screen/GameScreen.h"
 #include "screen/LevelUp.h"
 #include "screen/NewHighestPopup.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/NumberRemovedNotice.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
 #include "shell/Pause.h"
@@ -228,8 +228,9 @@ TEST_F(Layout, HomeStartButtonReturnsToTheGame) {
 // it inside the button; the buttons shown together stay apart and on the card.
 TEST_F(Layout, PopupButtonsKeepLabelIconAndPriceApart) {
   for (const char* prefab :
-       {ContinueDialog::kPrefab, GameOverDialog::kPrefab, NewHighestPopup::kPrefab, NumberAddedPopup::kPrefab,
-        NumberRemovedNotice::kPrefab, DoubleItOffer::kPrefab, LevelUp::kPrefab, FreeGemsOffer::kPrefab}) {
+       {ContinueDialog::kPrefab, GameOverDialog::kPrefab, NewHighestPopup::kPrefab,
+        NumberAddedPopup::kPrefab, NumberRemovedNotice::kPrefab, DoubleItOffer::kPrefab,
+        LevelUp::kPrefab, FreeGemsOffer::kPrefab}) {
     engine::Node* root = driver->World().Prefabs().Instantiate(prefab, Screen().GetNode());
     ASSERT_NE(root, nullptr) << prefab;
     Frame();

@@ -12,9 +12,9 @@
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
 #include "engine/World.h"
+#include "screen/BlockView.h"
 #include "screen/ContinueDialog.h"
 #include "screen/GameScreen.h"
-#include "screen/BlockView.h"
 #include "shell/DialogStack.h"
 
 namespace {

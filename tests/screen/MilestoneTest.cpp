@@ -4,11 +4,11 @@
 #include "PopupWorld.h"
 #include "engine/Text.h"
 #include "progress/StoredFlags.h"
-#include "screen/NumberAddedPopup.h"
-#include "screen/NumberRemovedNotice.h"
 #include "screen/DoubleItOffer.h"
 #include "screen/LevelUp.h"
 #include "screen/NewHighestPopup.h"
+#include "screen/NumberAddedPopup.h"
+#include "screen/NumberRemovedNotice.h"
 #include "shell/DialogStack.h"
 
 namespace {

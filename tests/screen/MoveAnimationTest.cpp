@@ -13,11 +13,11 @@
 #include "engine/Object.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "progress/DailyTasks.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressRecord.h"
-#include "progress/DailyTasks.h"
-#include "screen/GameScreen.h"
 #include "screen/BlockView.h"
+#include "screen/GameScreen.h"
 #include "shell/HomeScreen.h"
 
 namespace {

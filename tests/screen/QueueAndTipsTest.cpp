@@ -5,8 +5,8 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "screen/GameScreen.h"
 #include "screen/BlockView.h"
+#include "screen/GameScreen.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/Platform.h"
 #include "engine/World.h"
 #include "progress/DesignData.h"
-#include "screen/GameScreen.h"
 #include "screen/BlockView.h"
+#include "screen/GameScreen.h"
 
 ScreenTest::ScreenTest(bool guideDone) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);

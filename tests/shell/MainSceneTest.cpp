@@ -15,8 +15,8 @@
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
-#include "progress/PlayerProfile.h"
 #include "progress/EventHub.h"
+#include "progress/PlayerProfile.h"
 #include "shell/HomeScreen.h"
 #include "shell/RollingCounter.h"
 #include "shell/ShellPrefabs.h"
@@ -34,9 +34,7 @@ class HomeTest : public ShellWorld {
     scene = HomeScreen::instance();
   }
 
-  std::string Balance() const {
-    return scene->txt_gems->GetComponent<engine::Text>()->GetText();
-  }
+  std::string Balance() const { return scene->txt_gems->GetComponent<engine::Text>()->GetText(); }
   int FlyingGems() const { return scene->panel_maxTop->GetChildCount(); }
   bool Highlighted() const {
     auto* a = scene->txt_gems->GetComponent<engine::SortingOverride>();

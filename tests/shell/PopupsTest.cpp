@@ -8,16 +8,16 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "progress/PlayerProfile.h"
 #include "progress/LanguageManager.h"
+#include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/Confirm.h"
 #include "shell/DialogStack.h"
 #include "shell/Pause.h"
+#include "shell/Popups.h"
 #include "shell/Restart.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
-#include "shell/Popups.h"
 
 namespace {
 

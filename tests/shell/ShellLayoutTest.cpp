@@ -13,8 +13,8 @@
 #include "shell/Confirm.h"
 #include "shell/HomeScreen.h"
 #include "shell/Pause.h"
-#include "shell/ShellPrefabs.h"
 #include "shell/Popups.h"
+#include "shell/ShellPrefabs.h"
 #include "support/LayoutChecks.h"
 
 namespace {
