@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "progress/StoredFlags.h"
 #include "screen/FreeGemsOffer.h"
+#include "screen/GameScreen.h"
 #include "screen/NewHighestPopup.h"
 #include "shell/AdCalls.h"
 #include "shell/ToastManager.h"
@@ -149,7 +150,7 @@ void AdManager::RewardAmount() {
       if (mainMenuReward) mainMenuReward();
       break;
     case RewardAdType::InGame:
-      if (BoardModel* board = BoardModel::GetInstance()) board->OnRewarded();
+      if (GameScreen* screen = GameScreen::GetInstance()) screen->OnRewardedGems(rewardAmount);
       break;
     case RewardAdType::x2DailyReward:
       if (dailyRewardDouble) dailyRewardDouble();

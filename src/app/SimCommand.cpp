@@ -46,12 +46,8 @@ const char* kHelp =
 class SimGame {
  public:
   SimGame(const std::string& prefsPath, std::optional<uint64_t> seed)
-      : m_world(MakeGameWorld(prefsPath, seed)), m_driver(StartGame(*m_world)) {
-    m_deleteHandle =
-        Board().DoDeleteHandle.Add([this](const std::vector<int>&, int) { ++m_merges; });
-  }
+      : m_world(MakeGameWorld(prefsPath, seed)), m_driver(StartGame(*m_world)) {}
   ~SimGame() {
-    if (BoardModel* board = BoardModel::GetInstance()) board->DoDeleteHandle.Remove(m_deleteHandle);
     m_driver.reset();
     m_world.reset();
   }
@@ -64,12 +60,11 @@ class SimGame {
     int merges = 0;
   };
   Move Drop(int col) {
-    m_merges = 0;
     Move move;
     move.screen = m_driver->TapColumn(col);
     // A refused drop still names the column that was tapped.
     if (move.screen.col < 0) move.screen.col = col;
-    move.merges = m_merges;
+    move.merges = move.screen.merges;
     return move;
   }
 
@@ -89,15 +84,13 @@ class SimGame {
 
   bool GameOver() {
     const PopupKind kind = TopPopup();
-    return kind == PopupKind::Continue || kind == PopupKind::GameOver || Board().IsGameOver() ||
+    return kind == PopupKind::Continue || kind == PopupKind::GameOver || Board().m_isGameOver ||
            Board().IsBoardFull();
   }
 
  private:
   std::unique_ptr<engine::World> m_world;
   std::unique_ptr<ScreenDriver> m_driver;
-  std::uint64_t m_deleteHandle = 0;
-  int m_merges = 0;
 };
 
 void PrintMove(SimGame& game, int64_t move, int col, int row, int merges) {
@@ -229,7 +222,7 @@ class SimCommand : public Command {
       driver.Run(kAnswerSeconds);
       driver.Settle();
     }
-    if (game.Board().IsGameOver() || driver.GreedyColumn() < 0) {
+    if (game.Board().m_isGameOver || driver.GreedyColumn() < 0) {
       game.Board().StartNewGame();
       driver.Settle();
     }

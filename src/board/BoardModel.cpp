@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "board/BoardHooks.h"
 #include "engine/Log.h"
-#include "engine/Node.h"
 #include "engine/PrefStore.h"
-#include "engine/PrefabRegistry.h"
-#include "engine/TweenManager.h"
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
 #include "progress/DailyTasks.h"
 #include "progress/DesignData.h"
+#include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredFlags.h"
@@ -49,6 +48,86 @@ std::optional<BigNum> ParseStoredValue(std::string_view piece) {
 }
 
 }  // namespace
+
+// One command in progress: its writes go to the store in one transaction, and its steps are
+// recorded with the state after each and the announcements made on the way.
+class BoardModel::Command {
+ public:
+  explicit Command(BoardModel& board)
+      : m_board(board), m_transaction(engine::World::Current().Prefs()) {
+    m_board.m_command = this;
+    m_holds = board.m_announcesWithSteps && !EventHub::IsHolding();
+    if (m_holds) EventHub::Hold(true);
+  }
+
+  ~Command() {
+    if (m_holds) {
+      // Whatever was announced after the last step goes with it.
+      std::vector<std::function<void()>> late = EventHub::TakeHeld();
+      EventHub::Hold(false);
+      if (!m_report.steps.empty()) {
+        auto& notices = m_report.steps.back().notices;
+        for (auto& notice : late)
+          notices.push_back(std::move(notice));
+      }
+    }
+    m_board.m_command = nullptr;
+  }
+
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+
+  MoveStep& Record(MoveStep::Kind kind) {
+    MoveStep step;
+    step.kind = kind;
+    step.board = m_board.map;
+    step.score = m_board.m_score;
+    step.current = m_board.CurrentNumber();
+    step.next = m_board.NextNumber();
+    step.coin = m_board.m_coinIndex;
+    if (m_holds) step.notices = EventHub::TakeHeld();
+    m_report.steps.push_back(std::move(step));
+    return m_report.steps.back();
+  }
+
+  // Saves the result; the transaction commits when the command ends.
+  MoveReport Finish() {
+    m_report.accepted = true;
+    m_board.SaveGame();
+    if (m_holds && !m_report.steps.empty()) {
+      for (auto& notice : EventHub::TakeHeld())
+        m_report.steps.back().notices.push_back(std::move(notice));
+    }
+    return std::move(m_report);
+  }
+
+  MoveReport& Report() { return m_report; }
+
+ private:
+  BoardModel& m_board;
+  engine::PrefStore::Transaction m_transaction;
+  MoveReport m_report;
+  bool m_holds = false;
+};
+
+int MoveReport::Merges() const {
+  return static_cast<int>(std::count_if(steps.begin(), steps.end(), [](const MoveStep& step) {
+    return step.kind == MoveStep::Kind::Merge;
+  }));
+}
+
+int MoveReport::MergedCells() const {
+  int cells = 0;
+  for (const MoveStep& step : steps) {
+    if (step.kind == MoveStep::Kind::Merge) cells += static_cast<int>(step.cells.size()) - 1;
+  }
+  return cells;
+}
+
+void MoveReport::PlayNotices() const {
+  for (const MoveStep& step : steps)
+    step.PlayNotices();
+}
 
 BoardModel::BoardModel() {
   ClearQueue();
@@ -88,10 +167,6 @@ void BoardModel::Awake() {
   ProgressHooks::Get().resetBoardHighest = [this] { highestNumberNew = BigNum(); };
 }
 
-void BoardModel::OnEnable() {
-  if (auto& hide = BoardHooks::Get().hideHomeBackground) hide();
-}
-
 void BoardModel::Start() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   CheckSavedGame(false);
@@ -102,7 +177,6 @@ void BoardModel::Start() {
   LoadQueue();
   SaveGame();
   gm.SetSavedGameID(kGameId);
-  ShowPreview();
   std::optional<BigNum> highest = BigNum::Parse(Prefs().GetString(StoredKeys::HighestNumber, "0"));
   if (!highest) engine::Log::Warning("The stored highest number is unreadable; it starts again");
   highestNumberNew = highest.value_or(BigNum());
@@ -115,8 +189,6 @@ void BoardModel::OnDestroy() {
 }
 
 void BoardModel::StartGameContinue() {
-  BoardHooks& hooks = BoardHooks::Get();
-  if (hooks.setUndoInteractable) hooks.setUndoInteractable(false);
   CheckSavedGame(true);
   PlayerProfile::GetInstance().SetSavedGameID(kGameId);
   m_isPaused = false;
@@ -130,7 +202,7 @@ void BoardModel::StartGameContinue() {
   LoadQueue();
   SaveGame();
   m_savedGameUnreadable = false;
-  if (hooks.showTipLine) hooks.showTipLine();
+  GameLoaded.Raise(false);
 }
 
 void BoardModel::StartNewGame() {
@@ -151,15 +223,12 @@ void BoardModel::StartNewGame() {
   InitMap();
   InitNewGame();
   DealQueue();
+  // The preview shows the number that comes next, so it is dealt into the queue.
+  if (m_isFinishGuide) bloodList[kNextSlot] = DrawNumber();
   SaveGame();
-  DoRefreshHandle.Raise(true, true);
   StoredFlags::HighestNumberInMap("2");
-  if (m_isFinishGuide) {
-    // The preview shows a fresh draw; the queue itself keeps slot 3 empty until the first drop.
-    BigNum next = DrawNumber();
-    if (auto& show = BoardHooks::Get().showNextNumber) show(next);
-  }
   LoadQueue();
+  GameLoaded.Raise(true);
 }
 
 void BoardModel::InitMap() {
@@ -203,106 +272,138 @@ bool BoardModel::ResumesSavedGame() const {
   return PlayerProfile::GetInstance().isSavedGame() && m_isFinishGuide && !m_savedGameUnreadable;
 }
 
-void BoardModel::ShowPreview() {
-  if (auto& show = BoardHooks::Get().showNextNumber) show(bloodList[3]);
-}
+// --- the player's commands
 
-// --- block view pool
+MoveReport BoardModel::Drop(int column) {
+  const MapData before = map;
+  const BigNum beforeCurrent = CurrentNumber();
+  const BigNum beforeNext = NextNumber();
+  const BigNum beforeScore = m_score;
+  if (column < 0 || column >= CONSTANT_MAP_COL) return {};
+  const int row = AddBlock(column);
+  if (row < 0) return {};
 
-engine::Node* BoardModel::CreateBlock(const BigNum& number, int idx, engine::Node* parent) {
-  engine::Node* view = nullptr;
-  while (!m_blockPool.empty() && view == nullptr) {
-    view = m_blockPool.front().Get();
-    m_blockPool.pop_front();
+  Command command(*this);
+  command.Report().column = column;
+  command.Report().row = row;
+  const int index = GetIndex(row, column);
+  const BigNum number = GetNumber(index);
+  {
+    MoveStep& launch = command.Record(MoveStep::Kind::Launch);
+    launch.column = column;
+    launch.cell = index;
+    launch.value = number;
   }
-  if (view == nullptr)
-    view = engine::World::Current().Prefabs().Instantiate("Prefabs/G00201", parent);
-  if (view == nullptr) return nullptr;
-  view->SetActive(true);
-  if (auto& init = BoardHooks::Get().initBlockView) init(view, number, idx);
-  view->SetParent(parent, false);
-  return view;
-}
+  AdvanceQueue();
+  command.Report().steps.back().current = CurrentNumber();
+  command.Report().steps.back().next = NextNumber();
 
-void BoardModel::FreeBlock(engine::Node* obj) {
-  if (obj == nullptr) return;
-  obj->SetActive(false);
-  engine::World::Current().Tweens().KillAllOn(obj);
-  for (const auto& pooled : m_blockPool) {
-    if (pooled.Get() == obj) return;
+  previousMap = before;
+  previousCurrent = beforeCurrent;
+  previousNext = beforeNext;
+  previousScore = beforeScore;
+  const bool onCoin = index == m_coinIndex;
+  if (onCoin) {
+    PlayerProfile::GetInstance().AddGems(1, true, AnimGemPosition::Custom);
+    m_coinIndex = -1;
   }
-  m_blockPool.emplace_back(obj);
-}
-
-engine::Node* BoardModel::FindEnabledChildObject(engine::Node* parent) {
-  if (parent == nullptr) return nullptr;
-  for (engine::Node* child : parent->GetChildren()) {
-    if (child->IsActiveSelf()) return child;
+  DailyTasks::GetInstance().Add(DailyTasks::kDropNumbers, BigNum(1), true);
+  {
+    MoveStep& land = command.Record(MoveStep::Kind::Land);
+    land.cell = index;
+    land.value = number;
+    land.coinCollected = onCoin;
   }
-  return nullptr;
+  if (MergeAt(index, command)) {
+    SettleChain(command);
+  } else {
+    command.Record(MoveStep::Kind::NoMatch).cell = index;
+  }
+  StoredFlags::HighestNumberInMap(GetMapMaxNumber().ToString());
+  return command.Finish();
 }
 
-// --- a move
+MoveReport BoardModel::Swap(int cellA, int cellB, int32_t price) {
+  if (cellA < 0 || cellA >= kCellCount || cellB < 0 || cellB >= kCellCount || cellA == cellB)
+    return {};
+  if (GetNumber(cellA).IsZero() || GetNumber(cellB).IsZero() ||
+      GetNumber(cellA) == GetNumber(cellB))
+    return {};
+  Command command(*this);
+  std::swap(BoardRules::At(map, cellA), BoardRules::At(map, cellB));
+  m_curPropId = static_cast<int>(PowerUps::Swap);
+  PlayerProfile::GetInstance().SpendGems(price);
+  MoveStep& swap = command.Record(MoveStep::Kind::Swap);
+  swap.cell = cellA;
+  swap.other = cellB;
+  SettleChain(command);
+  return command.Finish();
+}
+
+MoveReport BoardModel::Hammer(int cell, int32_t price) {
+  if (cell < 0 || cell >= kCellCount || GetNumber(cell).IsZero()) return {};
+  Command command(*this);
+  setNumber(cell, BigNum());
+  PlayerProfile::GetInstance().SpendGems(price);
+  command.Record(MoveStep::Kind::Smash).cell = cell;
+  SettleChain(command);
+  return command.Finish();
+}
+
+MoveReport BoardModel::Undo(int32_t price) {
+  Command command(*this);
+  map = previousMap;
+  m_score = previousScore;
+  bloodList[kCurrentSlot] = previousCurrent;
+  bloodList[kNextSlot] = previousNext;
+  PlayerProfile::GetInstance().SpendGems(price);
+  command.Record(MoveStep::Kind::Restore);
+  return command.Finish();
+}
+
+MoveReport BoardModel::ClearRowsFrom(int cell) {
+  if (cell < 0 || cell >= kCellCount) return {};
+  Command command(*this);
+  std::vector<int> cleared;
+  const int row = GetRow(cell);
+  const int end = std::min(row, 5) + 3;
+  for (int r = row; r < end && r < CONSTANT_MAP_ROW; ++r) {
+    for (int c = 0; c < CONSTANT_MAP_COL; ++c) {
+      map[r][c] = BigNum();
+      cleared.push_back(GetIndex(r, c));
+    }
+  }
+  command.Record(MoveStep::Kind::ClearRows).cells = std::move(cleared);
+  return command.Finish();
+}
+
+MoveReport BoardModel::DoubleIt(int cell, int32_t price) {
+  if (cell < 0 || cell >= kCellCount || GetNumber(cell).IsZero()) return {};
+  Command command(*this);
+  const BigNum doubled = GetNumber(cell) * 2;
+  setNumber(cell, doubled);
+  EliminationAndIncrement(doubled);
+  PlayerProfile::GetInstance().SpendGems(price);
+  MoveStep& step = command.Record(MoveStep::Kind::Double);
+  step.cell = cell;
+  step.value = doubled;
+  SettleChain(command);
+  return command.Finish();
+}
+
+// --- the rules of a move
 
 int BoardModel::AddBlock(int col) {
-  const BigNum current = CurrentNumber();
-  for (int r = CONSTANT_MAP_ROW - 1; r >= 0; --r) {
-    if (r >= 1 && map[r][col].IsZero()) {
-      map[r][col] = current;
-      return r;
-    }
-    if (map[1][col] == current) {
-      map[0][col] = current;
-      return 0;
-    }
-  }
-  return -1;
+  const int row = BoardRules::LandingRow(map, col, CurrentNumber());
+  if (row >= 0) map[row][col] = CurrentNumber();
+  return row;
 }
 
-void BoardModel::Delete(int index) {
-  if (!(GetNumber(index) > BigNum())) {
-    Down();
-    return;
-  }
-  Delete(GetMergeGroup(index), index);
-}
-
-std::vector<int> BoardModel::GetMergeGroup(int idx) const {
-  std::vector<int> list;
-  FillDeleteList(list, idx);
-  return list;
-}
-
-void BoardModel::FillDeleteList(std::vector<int>& list, int idx) const {
-  const BigNum value = GetNumber(idx);
-  if (value.IsZero()) return;
-  if (std::find(list.begin(), list.end(), idx) != list.end()) return;
-  list.push_back(idx);
-  const int row = GetRow(idx);
-  const int col = GetCol(idx);
-  const int neighbours[] = {
-      col != 0 ? idx - 1 : -1,
-      col != CONSTANT_MAP_COL - 1 ? idx + 1 : -1,
-      idx >= CONSTANT_MAP_COL ? idx - CONSTANT_MAP_COL : -1,
-      row < CONSTANT_MAP_ROW - 1 ? idx + CONSTANT_MAP_COL : -1,
-  };
-  for (int next : neighbours) {
-    if (next >= 0 && GetNumber(next) == value) FillDeleteList(list, next);
-  }
-}
-
-void BoardModel::Delete(const std::vector<int>& list, int index) {
+bool BoardModel::MergeAt(int index, Command& command) {
+  const std::vector<int> list = BoardRules::GroupAt(map, index);
   const int n = static_cast<int>(list.size());
-  if (n <= 1) {
-    SaveGame();
-    DoNullDelete.Raise();
-    return;
-  }
-  isPlaying = true;
-  BigNum target = GetNumber(index);
-  for (int i = 0; i < n - n / 2; ++i)
-    target = target * 2;
-  setNumber(index, target);
+  if (n <= 1) return false;
+  setNumber(index, BoardRules::MergedValue(GetNumber(index), n));
 
   PlayerProfile& gm = PlayerProfile::GetInstance();
   DailyTasks& tasks = DailyTasks::GetInstance();
@@ -327,8 +428,68 @@ void BoardModel::Delete(const std::vector<int>& list, int index) {
     tasks.Add(DailyTasks::kMergeBlocks, BigNum(1), true);
     setNumber(cell, BigNum());
   }
-  SaveGame();
-  DoDeleteHandle.Raise(list, index);
+  StoredFlags::HighestNumberInMap(GetMapMaxNumber().ToString());
+  MoveStep& step = command.Record(MoveStep::Kind::Merge);
+  step.cell = index;
+  step.value = GetNumber(index);
+  step.cells = list;
+  return true;
+}
+
+void BoardModel::SettleChain(Command& command) {
+  while (true) {
+    std::vector<CellDrop> drops = BoardRules::ApplyGravity(map);
+    RiseCoin();
+    command.Record(MoveStep::Kind::Settle).drops = std::move(drops);
+    const int target = BoardRules::NextChainTarget(map);
+    if (target < 0) break;
+    MergeAt(target, command);
+  }
+  EndChain(command);
+}
+
+// The coin rises with the blocks to the first free cell above it.
+void BoardModel::RiseCoin() {
+  const int coin = m_coinIndex;
+  if (coin < 1 || GetRow(coin) > CONSTANT_MAP_ROW - 2) return;
+  const int col = GetCol(coin);
+  for (int row = CONSTANT_MAP_ROW - 1; row > GetRow(coin); --row) {
+    if (!map[row][col].IsZero()) continue;
+    m_coinIndex = GetIndex(row, col);
+    return;
+  }
+}
+
+void BoardModel::EndChain(Command& command) {
+  engine::PrefStore& prefs = Prefs();
+  BoardHooks& hooks = BoardHooks::Get();
+  const int coinBefore = m_coinIndex;
+  RandomCoinPosition();
+  MoveStep::Milestone milestone = MoveStep::Milestone::None;
+  BigNum value;
+  int cell = -1;
+  if (isNumberEliminated || isOnlyCreated) {
+    milestone = MoveStep::Milestone::NewHighest;
+    value = currentHighestNumber;
+    prefs.SetInt(StoredKeys::DoubleCount, 0);
+    if (hooks.newBlockUnlockedEvent) hooks.newBlockUnlockedEvent(currentHighestNumber.ToString());
+  } else if (prefs.GetInt(StoredKeys::ShowCreatedAgain, 0) == 1 &&
+             prefs.GetInt(StoredKeys::DoubleCount, 0) == 0) {
+    milestone = MoveStep::Milestone::DoubleItOffer;
+    value = numberToDouble;
+    cell = doubleNumIndex;
+    prefs.SetInt(StoredKeys::DoubleCount, 1);
+    if (hooks.doubleItEvent) hooks.doubleItEvent(numberToDouble.ToString());
+  }
+  isNumberEliminated = false;
+  showCreatedAgain = false;
+  prefs.SetInt(StoredKeys::IsNumberEliminated, 0);
+  prefs.SetInt(StoredKeys::ShowCreatedAgain, 0);
+  MoveStep& end = command.Record(MoveStep::Kind::ChainEnd);
+  end.milestone = milestone;
+  end.value = value;
+  end.cell = cell;
+  end.coinPlaced = m_coinIndex != coinBefore;
 }
 
 void BoardModel::AddScore(const BigNum& number) {
@@ -339,54 +500,6 @@ void BoardModel::AddScore(const BigNum& number) {
     AchievementProgress::GetInstance().Add(AchievementProgress::kBestScore, m_maxScore, false);
     PlayerProfile::GetInstance().SaveScoreRecord(kGameId, m_maxScore);
   }
-}
-
-void BoardModel::Down() {
-  std::vector<CellDrop> drops;
-  for (int col = 0; col < CONSTANT_MAP_COL; ++col) {
-    int k = 0;
-    for (int row = CONSTANT_MAP_ROW - 1; row >= 0; --row) {
-      if (map[row][col].IsZero()) continue;
-      const int dstRow = CONSTANT_MAP_ROW - 1 - k;
-      ++k;
-      if (dstRow == row) continue;
-      map[dstRow][col] = map[row][col];
-      map[row][col] = BigNum();
-      drops.emplace_back(GetIndex(row, col), GetIndex(dstRow, col));
-    }
-  }
-  SaveGame();
-  DoDropHandle.Raise(drops);
-}
-
-void BoardModel::AutoDelete() {
-  for (int idx = kCellCount - 1; idx >= 0; --idx) {
-    std::vector<int> group = GetMergeGroup(idx);
-    if (group.size() > 1) {
-      Delete(group, idx);
-      return;
-    }
-  }
-  // The chain has ended.
-  engine::PrefStore& prefs = Prefs();
-  BoardHooks& hooks = BoardHooks::Get();
-  RandomCoinPosition();
-  if (isNumberEliminated || isOnlyCreated) {
-    DoCompMaxNumber.Raise(currentHighestNumber);
-    prefs.SetInt(StoredKeys::DoubleCount, 0);
-    if (hooks.newBlockUnlockedEvent) hooks.newBlockUnlockedEvent(currentHighestNumber.ToString());
-  } else if (prefs.GetInt(StoredKeys::ShowCreatedAgain, 0) == 1 &&
-             prefs.GetInt(StoredKeys::DoubleCount, 0) == 0) {
-    ShowCreatedAgain(numberToDouble, doubleNumIndex);
-    prefs.SetInt(StoredKeys::DoubleCount, 1);
-    if (hooks.highlightGems) hooks.highlightGems();
-    if (hooks.doubleItEvent) hooks.doubleItEvent(numberToDouble.ToString());
-  }
-  isNumberEliminated = false;
-  showCreatedAgain = false;
-  prefs.SetInt(StoredKeys::IsNumberEliminated, 0);
-  prefs.SetInt(StoredKeys::ShowCreatedAgain, 0);
-  SaveGame();
 }
 
 void BoardModel::EliminationAndIncrement(const BigNum& number) {
@@ -421,23 +534,14 @@ void BoardModel::EliminationAndIncrement(const BigNum& number) {
       if (cell < lowest) cell = BigNum();
     }
   }
-  DoRefreshHandle.Raise(false, true);
-
-  BoardHooks& hooks = BoardHooks::Get();
-  if (bloodList[2] < lowest) {
-    bloodList[2] = DrawNumber();
-    if (hooks.showCurrentNumber) hooks.showCurrentNumber(bloodList[2]);
-  }
-  if (bloodList[3] < lowest) {
-    bloodList[3] = DrawNumber();
-    if (hooks.showNextNumber) hooks.showNextNumber(bloodList[3]);
-  }
+  if (bloodList[kCurrentSlot] < lowest) bloodList[kCurrentSlot] = DrawNumber();
+  if (bloodList[kNextSlot] < lowest) bloodList[kNextSlot] = DrawNumber();
   isNumberEliminated = true;
   showCreatedAgain = false;
   prefs.SetInt(StoredKeys::IsNumberEliminated, 1);
   prefs.SetInt(StoredKeys::ShowCreatedAgain, 0);
   prefs.SetInt(StoredKeys::EliminateCount, prefs.GetInt(StoredKeys::EliminateCount, 0) + 1);
-  if (hooks.stopAdBreak) hooks.stopAdBreak();
+  if (m_command) m_command->Record(MoveStep::Kind::Eliminate).value = lowest;
 }
 
 void BoardModel::DoubleHighestPopUp(const BigNum& number, int current) {
@@ -454,10 +558,6 @@ void BoardModel::DoubleHighestPopUp(const BigNum& number, int current) {
   Prefs().SetInt(StoredKeys::ShowCreatedAgain, 1);
 }
 
-void BoardModel::ShowCreatedAgain(const BigNum& number, int current) {
-  if (auto& show = BoardHooks::Get().showCreatedAgain) show(number, current);
-}
-
 void BoardModel::RandomCoinPosition() {
   if (m_coinIndex >= 0) return;
   if (rd.Range(1, 100) < 70) return;
@@ -472,32 +572,10 @@ void BoardModel::RandomCoinPosition() {
   }
   if (candidates.empty()) return;
   m_coinIndex = candidates[static_cast<size_t>(rd.Range(0, static_cast<int>(candidates.size())))];
-  if (OnRandomCoinHandle) OnRandomCoinHandle();
 }
 
 BigNum BoardModel::GetMapMaxNumber() const {
-  BigNum best(1);
-  for (const auto& row : map) {
-    for (const BigNum& cell : row) {
-      if (cell > best) best = cell;
-    }
-  }
-  return best;
-}
-
-std::vector<int> BoardModel::Use(int idx, int id) {
-  std::vector<int> cleared;
-  if (id != 2) return cleared;
-  const int row = GetRow(idx);
-  const int end = std::min(row, 5) + 3;
-  for (int r = row; r < end && r < CONSTANT_MAP_ROW; ++r) {
-    for (int c = 0; c < CONSTANT_MAP_COL; ++c) {
-      map[r][c] = BigNum();
-      cleared.push_back(GetIndex(r, c));
-    }
-  }
-  SaveGame();
-  return cleared;
+  return BoardRules::Highest(map);
 }
 
 bool BoardModel::IsBoardFull() const {
@@ -557,8 +635,6 @@ void BoardModel::AdvanceQueue() {
     bloodList[2] = DrawNumber();
     bloodList[3] = DrawNumber();
   }
-  ShowPreview();
-  if (auto& play = BoardHooks::Get().playQueueAdvance) play();
 }
 
 BigNum BoardModel::DrawNumber() {
@@ -587,47 +663,12 @@ BigNum BoardModel::DrawWeightedNumber() {
   return BigNum(static_cast<double>(r));
 }
 
-// --- power-ups in the model
-
-void BoardModel::Undo() {
-  if (isPlaying) return;
-  BoardHooks& hooks = BoardHooks::Get();
-  if (hooks.setUndoInteractable) hooks.setUndoInteractable(false);
-  map = previousMap;
-  m_score = previousScore;
-  bloodList[2] = previousCurrent;
-  bloodList[3] = previousNext;
-  ShowPreview();
-  if (hooks.showCurrentNumber) hooks.showCurrentNumber(bloodList[2]);
-  DoRefreshHandle.Raise(false, false);
-  ContinueGranted.Raise();
-  SaveGame();
-  if (hooks.showPowerUpPanel) hooks.showPowerUpPanel(true);
-  if (hooks.closePowerUp) hooks.closePowerUp(currentPowerUp);
-  PlayerProfile::GetInstance().SpendGems(hooks.PowerUpPrice(PowerUps::Undo));
-  if (hooks.playUndo) hooks.playUndo();
-}
-
-void BoardModel::GameOverPowerup(int id) {
-  if (auto& click = BoardHooks::Get().closePowerUp) click(static_cast<PowerUps>(id));
-}
-
-void BoardModel::ApplySwap(int idxA, int idxB) {
-  const BigNum a = GetNumber(idxA);
-  setNumber(idxA, GetNumber(idxB));
-  setNumber(idxB, a);
-  DoRefreshHandle.Raise(false, false);
-  Down();
-  SaveGame();
-}
-
 // --- persistence
 
 void BoardModel::SaveGame() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   gm.SaveGame(MapToText(map), QueueToText(bloodList));
   gm.SaveScore(kGameId, m_score);
-  if (auto& crowns = BoardHooks::Get().setCrowns) crowns();
 }
 
 bool BoardModel::LoadLocalData() {

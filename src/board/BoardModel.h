@@ -2,41 +2,42 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/BoardRules.h"
 #include "board/CellDrop.h"
+#include "board/MoveStep.h"
 #include "core/BigNum.h"
 #include "core/Event.h"
 #include "core/Random.h"
 #include "engine/Component.h"
-#include "engine/Object.h"
 #include "progress/GameTypes.h"
-
-class BlockView;
-class GameHost;
 
 // The model of the puzzle: the 8 × 5 board of numbers, the next-number queue, the score and the
 // best score, the flags of the running game, the coin cell and the milestone state of a chain.
-// It changes state in steps and raises an event after each; the game screen animates the step and
-// calls the next operation. It lives as a component on the game screen's node (one per world,
-// reached through GetInstance) and writes the game through to the save store after every step.
+// Every player command (drop, swap, hammer, undo, continue, double-it) is one call that applies
+// the rules completely, saves the result in one store transaction and reports what happened as
+// steps; the game screen animates the steps and never changes the model while they play. It lives
+// as a component on the game screen's node (one per world, reached through GetInstance) and knows
+// no view.
 class BoardModel : public engine::Component {
  public:
-  static constexpr int CONSTANT_MAP_ROW = 8;
-  static constexpr int CONSTANT_MAP_COL = 5;
+  static constexpr int CONSTANT_MAP_ROW = BoardRules::kRows;
+  static constexpr int CONSTANT_MAP_COL = BoardRules::kCols;
   static constexpr float CONSTANT_CELL_WIDTH = 110.0f;
   static constexpr float CONSTANT_CELL_HEIGHT = 110.0f;
-  static constexpr int kCellCount = CONSTANT_MAP_ROW * CONSTANT_MAP_COL;
+  static constexpr int kCellCount = BoardRules::kCellCount;
   static constexpr int kQueueSize = 5;
+  // The queue slots of the current and the next number.
+  static constexpr int kCurrentSlot = 2;
+  static constexpr int kNextSlot = 3;
   // The identifier of this game in every saved-game and score record.
   static constexpr int32_t kGameId = 2;
 
-  using MapData = std::array<std::array<BigNum, CONSTANT_MAP_COL>, CONSTANT_MAP_ROW>;
+  using MapData = BoardRules::Cells;
 
   BoardModel();
   ~BoardModel() override;
@@ -45,24 +46,37 @@ class BoardModel : public engine::Component {
   static BoardModel* GetInstance();
 
   // --- addressing (no bounds checks: callers pass valid cells)
-  static int GetIndex(int row, int col) { return row * CONSTANT_MAP_COL + col; }
-  static int GetSameIdx(int row, int col) { return row * CONSTANT_MAP_COL + col; }
-  static int GetRow(int index) { return index / CONSTANT_MAP_COL; }
-  static int GetCol(int index) { return index % CONSTANT_MAP_COL; }
+  static int GetIndex(int row, int col) { return BoardRules::Index(row, col); }
+  static int GetRow(int index) { return BoardRules::Row(index); }
+  static int GetCol(int index) { return BoardRules::Col(index); }
+  // A neighbouring cell, or -1 at the edge of the board.
   static int GetLeftIdx(int row, int col);
   static int GetRightIdx(int row, int col);
   static int GetUpIdx(int row, int col);
   static int GetDownIdx(int row, int col);
 
   BigNum GetNumber(int row, int col) const { return map[row][col]; }
-  BigNum GetNumber(int index) const { return map[GetRow(index)][GetCol(index)]; }
+  BigNum GetNumber(int index) const { return BoardRules::At(map, index); }
   void setNumber(int row, int col, const BigNum& value) { map[row][col] = value; }
-  void setNumber(int index, const BigNum& value) { map[GetRow(index)][GetCol(index)] = value; }
+  void setNumber(int index, const BigNum& value) { BoardRules::At(map, index) = value; }
 
-  // --- block view pool (views are engine nodes; the screen reads their BlockView)
-  engine::Node* CreateBlock(const BigNum& number, int idx, engine::Node* parent);
-  void FreeBlock(engine::Node* obj);
-  static engine::Node* FindEnabledChildObject(engine::Node* parent);
+  // --- the player's commands
+  // Launches the current number into column (0..4); refused when the column is full.
+  MoveReport Drop(int column);
+  // Exchanges the numbers of two cells and settles the chain that follows; pays price.
+  MoveReport Swap(int cellA, int cellB, int32_t price);
+  // Smashes the block in cell and settles the chain that follows; pays price.
+  MoveReport Hammer(int cell, int32_t price);
+  // Puts the board, score and queue back as they were before the last drop; pays price.
+  MoveReport Undo(int32_t price);
+  // The continue after a full board: clears the three rows from cell's row up.
+  MoveReport ClearRowsFrom(int cell);
+  // Doubles the block in cell (the offer's new highest) and settles; refused without a block.
+  MoveReport DoubleIt(int cell, int32_t price);
+
+  // The screen shows the steps of each command: the announcements of the profile, tasks and
+  // achievements then travel with the steps instead of being raised while the rules run.
+  void SetAnnouncesWithSteps(bool on) { m_announcesWithSteps = on; }
 
   // --- lifecycle
   void StartNewGame();
@@ -72,21 +86,15 @@ class BoardModel : public engine::Component {
   void LoadMapData();
   void FinishGuide();
 
-  // --- a move
+  // --- rules used by the commands (public for the tests)
+  // Places the current number in column; returns the row, -1 when refused.
   int AddBlock(int col);
-  void Delete(int index);
-  std::vector<int> GetMergeGroup(int idx) const;
-  void FillDeleteList(std::vector<int>& list, int idx) const;
-  void Delete(const std::vector<int>& list, int index);
   void AddScore(const BigNum& number);
-  void Down();
-  void AutoDelete();
+  // A new highest number: counts it and, past the threshold, clears the small numbers from the
+  // board and the queue (every third time it only celebrates).
   void EliminationAndIncrement(const BigNum& number);
-  void DoubleHighestPopUp(const BigNum& number, int current);
-  void ShowCreatedAgain(const BigNum& number, int current);
   void RandomCoinPosition();
   BigNum GetMapMaxNumber() const;
-  std::vector<int> Use(int idx, int id);
   // No column can take the current number (every row-1 cell holds a different number).
   bool IsBoardFull() const;
 
@@ -95,31 +103,11 @@ class BoardModel : public engine::Component {
   void DealQueue();
   void LoadQueue();
   void LoadSavedQueue();
-  BigNum CurrentNumber() const { return bloodList[2]; }
+  BigNum CurrentNumber() const { return bloodList[kCurrentSlot]; }
+  BigNum NextNumber() const { return bloodList[kNextSlot]; }
   void AdvanceQueue();
   BigNum DrawNumber();
   BigNum DrawWeightedNumber();
-
-  // --- power-ups in the model
-  void Undo();
-  void GameOverPowerup(int id);
-  // The board's part of the swap sequence: the two cells exchange their numbers, the board is
-  // refreshed and settles (its drop event leads the screen into the chain), and the game is saved.
-  void ApplySwap(int idxA, int idxB);
-
-  // --- power-ups ---
-  // The swap choice: a block tapped while Swap is selected joins it (or, tapped again, empties it);
-  // two blocks of different numbers are then swapped, equal ones refused with a toast.
-  void GetBlocksToSwap(BlockView* block);
-  void Swap();
-  void ClearSwap();
-  // The in-game rewarded ad for gems, and its payment.
-  void WatchRewardedAd();
-  void OnRewarded();
-  // The black fade after a refused free-gems offer, bringing the continue dialog back.
-  void DelayNoThanks();
-  engine::Routine swapAnim();
-  engine::Routine nothanksDelay();
 
   // --- persistence
   void SaveGame();
@@ -137,49 +125,23 @@ class BoardModel : public engine::Component {
 
   // --- properties
   const MapData& Map() const { return map; }
-  std::vector<BigNum>& BloodList() { return bloodList; }
+  std::vector<BigNum>& Queue() { return bloodList; }
   BigNum Score() const { return m_score; }
-  void Score(const BigNum& value) { m_score = value; }
   BigNum MaxScore() const { return m_maxScore; }
-  void MaxScore(const BigNum& value) { m_maxScore = value; }
-  bool IsPlaying() const { return isPlaying; }
-  void IsPlaying(bool value) { isPlaying = value; }
-  bool IsStart() const { return m_isStart; }
-  void IsStart(bool value) { m_isStart = value; }
-  bool IsUsingPowerUp() const { return isUsingPowerUp; }
-  void IsUsingPowerUp(bool value) { isUsingPowerUp = value; }
-  bool IsPaused() const { return m_isPaused; }
-  void IsPaused(bool value) { m_isPaused = value; }
-  bool IsGameOver() const { return m_isGameOver; }
-  void IsGameOver(bool value) { m_isGameOver = value; }
   bool IsFinishGuide() const { return m_isFinishGuide; }
-  int CoinIndex() const { return m_coinIndex; }
-  void CoinIndex(int value) { m_coinIndex = value; }
-  int FinishCount() const { return m_finishCount; }
-  void FinishCount(int value) { m_finishCount = value; }
-  int CurPropId() const { return m_curPropId; }
-  void CurPropId(int value) { m_curPropId = value; }
 
-  // --- events (raised synchronously; the screen subscribes when it starts)
-  core::Event<bool, bool> DoRefreshHandle;                   // (showTxtTips, fullRefresh)
-  core::Event<const std::vector<int>&, int> DoDeleteHandle;  // (group, target)
-  core::Event<const std::vector<CellDrop>&> DoDropHandle;    // gravity applied (maybe nothing)
-  core::Event<> DoNullDelete;                                // the landed block found no match
-  core::Event<const BigNum&> DoCompMaxNumber;                // a chain made a new highest
-  core::Event<BlockView*> DoClickBlock;                      // a block tapped while paused
-  core::Event<> ContinueGranted;                             // continue earned; also undo
-  std::function<void(GameHost*)> OnClickReturnHandle;        // the host asks to return
-  std::function<void()> OnRandomCoinHandle;                  // a coin cell was chosen
+  // Raised after a new game was dealt (true) or the saved game was loaded again (false).
+  core::Event<bool> GameLoaded;
+  // Raised by the continue dialog when the player earned a continue.
+  core::Event<> ContinueGranted;
 
-  // --- state (public: the screen drives several flags directly)
+  // --- state (public: the screen and the dialogs drive several flags directly)
   MapData map{};
-  std::vector<BigNum> bloodList;
+  std::vector<BigNum> bloodList;  // the queue; slot 2 is current, slot 3 next
   BigNum m_score;
   BigNum m_maxScore;
   core::Random rd;
-  bool isPlaying = false;
   bool m_isStart = false;
-  bool isUsingPowerUp = false;
   bool m_isPaused = false;
   bool m_isGameOver = false;
   bool tempGameover = false;
@@ -188,10 +150,6 @@ class BoardModel : public engine::Component {
   int m_finishCount = 0;
   int m_curPropId = 0;
   PowerUps currentPowerUp = PowerUps::Swap;
-  std::deque<engine::Ref<engine::Node>> m_blockPool;
-  engine::Ref<engine::Node> nextNumber1;
-  engine::Ref<engine::Node> gemParticle;
-  engine::Ref<engine::Node> tempObject;
 
   // Milestone state of the chain.
   BigNum highestNumberNew;
@@ -207,20 +165,29 @@ class BoardModel : public engine::Component {
   BigNum previousScore;
   BigNum previousCurrent;
   BigNum previousNext;
-  std::vector<BlockView*> blocksToSwap;
 
  protected:
   void Awake() override;
-  void OnEnable() override;
   void Start() override;
   void OnDestroy() override;
 
  private:
+  class Command;
+
   BigNum Threshold() const;
   // A saved game whose board text is not a whole board is treated as absent.
   void CheckSavedGame(bool resuming);
   bool ResumesSavedGame() const;
-  void ShowPreview();
+
+  // The merge of the group at target; false when it stands alone.
+  bool MergeAt(int target, Command& command);
+  // Gravity, then merge after merge until the board is still, then the chain's end.
+  void SettleChain(Command& command);
+  void EndChain(Command& command);
+  void RiseCoin();
+  void DoubleHighestPopUp(const BigNum& number, int current);
 
   bool m_savedGameUnreadable = false;
+  bool m_announcesWithSteps = false;
+  Command* m_command = nullptr;
 };

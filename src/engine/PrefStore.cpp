@@ -292,7 +292,10 @@ void PrefStore::LogFailure(std::string_view what) const {
 
 bool PrefStore::Run(sqlite3_stmt* statement, std::string_view what) {
   const int rc = sqlite3_step(statement);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (statement != m_get && statement != m_list) ++m_writes;
+    return true;
+  }
   LogFailure(what);
   return false;
 }
@@ -367,6 +370,20 @@ bool PrefStore::DeleteAll() {
     return false;
   }
   return Run(del.get(), "deleting every key");
+}
+
+PrefStore::Transaction::Transaction(PrefStore& store) : m_store(store) {
+  if (m_store.m_transactionDepth++ > 0 || m_store.m_db == nullptr) return;
+  if (!Exec(m_store.m_db, "BEGIN IMMEDIATE")) m_store.LogFailure("starting a transaction");
+}
+
+PrefStore::Transaction::~Transaction() {
+  if (--m_store.m_transactionDepth > 0 || m_store.m_db == nullptr) return;
+  if (sqlite3_get_autocommit(m_store.m_db) != 0) return;  // the begin failed: nothing to commit
+  if (!Exec(m_store.m_db, "COMMIT")) {
+    m_store.LogFailure("committing a transaction");
+    Exec(m_store.m_db, "ROLLBACK");
+  }
 }
 
 PrefStore::Entry PrefStore::ReadEntry(sqlite3_stmt* statement, std::string key, int valueColumn) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,22 @@ class PrefStore {
   // Every entry, ordered by key.
   std::vector<Entry> List();
 
+  // Joins the writes made while it lives into one commit, so that after a crash either all of
+  // them are in the store or none is; a transaction opened inside another joins the outer one.
+  class Transaction {
+   public:
+    explicit Transaction(PrefStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    PrefStore& m_store;
+  };
+
+  // Writes and deletes carried out since the store opened.
+  uint64_t WriteCount() const { return m_writes; }
+
   // The file actually in use (":memory:" after a fallback).
   const std::string& Path() const { return m_path; }
   bool IsInMemory() const { return m_inMemory; }
@@ -80,6 +97,8 @@ class PrefStore {
   sqlite3_stmt* m_list = nullptr;
   std::string m_path;
   bool m_inMemory = false;
+  int m_transactionDepth = 0;
+  uint64_t m_writes = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "progress/EventHub.h"
 
+#include <utility>
+
 #include "engine/World.h"
 
 namespace {
@@ -17,13 +19,38 @@ struct Hub {
   EventHub::IntEvent refreshAchievements;
   EventHub::MaxScoreEvent refreshMaxScore;
   EventHub::VoidEvent transiformSkin;
+  bool holding = false;
+  std::vector<std::function<void()>> held;
 };
 
 Hub& TheHub() {
   return engine::World::Current().Instance<Hub>();
 }
 
+// Raises now, or keeps the raise for later while the hub is holding.
+template <class Fn>
+void Announce(Fn&& raise) {
+  Hub& hub = TheHub();
+  if (hub.holding) {
+    hub.held.emplace_back(std::forward<Fn>(raise));
+    return;
+  }
+  raise();
+}
+
 }  // namespace
+
+void EventHub::Hold(bool on) {
+  TheHub().holding = on;
+}
+
+bool EventHub::IsHolding() {
+  return TheHub().holding;
+}
+
+std::vector<std::function<void()>> EventHub::TakeHeld() {
+  return std::exchange(TheHub().held, {});
+}
 
 EventHub::GemEvent& EventHub::GemsGained() {
   return TheHub().getDiamond;
@@ -61,13 +88,13 @@ EventHub::VoidEvent& EventHub::DoTransiformSkin() {
 
 void EventHub::EmitGemsGained(int32_t number, bool isPlayAni, int32_t gemsForAnim,
                               AnimGemPosition pos) {
-  GemsGained().Raise(number, isPlayAni, gemsForAnim, pos);
+  Announce([=] { GemsGained().Raise(number, isPlayAni, gemsForAnim, pos); });
 }
 void EventHub::EmitGemsSpent(int32_t number) {
-  GemsSpent().Raise(number);
+  Announce([=] { GemsSpent().Raise(number); });
 }
 void EventHub::EmitAddExpHandle(bool isLevelUp) {
-  AddExpHandle().Raise(isLevelUp);
+  Announce([=] { AddExpHandle().Raise(isLevelUp); });
 }
 void EventHub::EmitDoClickBottom() {
   DoClickBottom().Raise();
@@ -82,11 +109,11 @@ void EventHub::EmitClickPageButtonHandle(const std::string& name, int32_t value)
   OnClickPageButtonHandle().Raise(name, value);
 }
 void EventHub::EmitRefreshTaskHandle(int32_t id) {
-  OnRefreshTaskHandle().Raise(id);
+  Announce([=] { OnRefreshTaskHandle().Raise(id); });
 }
 void EventHub::EmitAchievementsChanged(int32_t id) {
-  AchievementsChanged().Raise(id);
+  Announce([=] { AchievementsChanged().Raise(id); });
 }
 void EventHub::EmitRefreshMaxScoreHandle(const std::vector<std::string>& array) {
-  OnRefreshMaxScoreHandle().Raise(array);
+  Announce([array] { OnRefreshMaxScoreHandle().Raise(array); });
 }

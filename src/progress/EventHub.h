@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ class EventHub {
   static MaxScoreEvent& OnRefreshMaxScoreHandle();
   // The skin in use changed; raised directly by PlayerProfile::SetLocalSkinID.
   static VoidEvent& DoTransiformSkin();
+
+  // While holding, the progress announcements (gems, experience, tasks, achievements, best
+  // score) are kept instead of raised, and TakeHeld hands them over in order: a command applied
+  // at once lets its announcements show with the step that caused them.
+  static void Hold(bool on);
+  static bool IsHolding();
+  static std::vector<std::function<void()>> TakeHeld();
 
   static void EmitGemsGained(int32_t number, bool isPlayAni, int32_t gemsForAnim,
                              AnimGemPosition pos);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/BoardModel.h"
+#include "screen/GameScreen.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -173,8 +174,8 @@ engine::Tween BlockView::DelayMove(int idx, float delay) {
           audio->PlayHaptic(engine::HapticPreset::RigidImpact);
         engine::Node* node = self.Get();
         if (!node) return;
-        if (BoardModel* board = BoardModel::GetInstance())
-          board->FreeBlock(node);
+        if (GameScreen* screen = GameScreen::GetInstance())
+          screen->Pool().Free(node);
         else
           node->SetActive(false);
       });
@@ -241,11 +242,12 @@ void BlockView::RemoveClick() {
 
 void BlockView::OnClick() {
   BoardModel* board = BoardModel::GetInstance();
-  if (!board) return;
+  GameScreen* screen = GameScreen::GetInstance();
+  if (!board || !screen) return;
   board->tempGameover = false;
-  if (board->isPlaying || !board->m_isPaused) return;
+  if (screen->IsPlayingCommand() || !board->m_isPaused) return;
   if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect("sound_eff_click_1");
-  board->DoClickBlock.Raise(this);
+  screen->OnClickBlock(this);
 }
 
 engine::Node* BlockView::SelectMark() const {

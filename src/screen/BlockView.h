@@ -17,7 +17,7 @@ class Text;
 
 // The view of one numbered block: a coloured tile with its number text, a crown and a selection
 // mark. It serves the board, the current and next numbers, the popups and the home list. Board
-// views come from the board model's pool (BoardModel::CreateBlock / FreeBlock); the template
+// views come from the game screen's pool (BlockPool); the template
 // "Prefabs/G00201" (ScreenPrefabs) builds it with its colour table.
 class BlockView : public engine::Component {
  public:

@@ -123,7 +123,7 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
     BoardModel* board = BoardModel::GetInstance();
     if (board) board->m_isStart = true;
     DialogStack::GetInstance()->Close();
-    if (board) board->GameOverPowerup(id);
+    if (GameScreen* game = GameScreen::GetInstance()) game->OnClickProp(id);
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
     co_await engine::Wait(0.2);
     if ((home = HomeScreen::instance())) home->SetBlackFade(false);

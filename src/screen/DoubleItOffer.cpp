@@ -21,22 +21,16 @@
 
 DoubleItOffer* DoubleItOffer::Open(const BigNum& number, int indexInMap) {
   engine::World& world = engine::World::Current();
-  engine::Node* mask = DialogStack::GetInstance()->CreateMask();
-  engine::Node* node = world.Prefabs().Instantiate(kPrefab, mask);
-  if (node == nullptr) {
-    if (mask) mask->Destroy();
-    return nullptr;
-  }
+  engine::Node* node = world.Prefabs().Instantiate(kPrefab);
+  if (node == nullptr) return nullptr;
   auto* offer = node->GetComponent<DoubleItOffer>();
   if (offer) {
-    offer->m_mask = mask;
     offer->indexInMap = indexInMap;
     offer->valueToDouble = number;
     if (offer->block) offer->block->setNum(number);
   }
-  node->SetLocalScale(0.0f);
-  engine::DoScale(node, 1.0f, DialogStack::kShowDuration).SetEase(engine::Ease::OutBack);
-  AudioManager::GetInstance()->PlayEffect("sound_eff_popup");
+  DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
+  AudioManager::GetInstance()->PlayEffect("sound_eff_newNum");
   // The offer holds the game until it is answered.
   AdCalls::Get().StopAdBreak();
   return offer;
@@ -77,40 +71,25 @@ void DoubleItOffer::DoubleIt() {
     if (HomeScreen* home = HomeScreen::instance()) home->onClickBottom("shop02");
     return;
   }
-  m_closing = true;
   BoardModel* board = BoardModel::GetInstance();
-  const int cell = board ? CellOfValue(*board) : -1;
+  GameScreen* screen = GameScreen::GetInstance();
+  // Only a block that is still there is paid for; without one the offer closes for free.
+  const int cell = board && screen && !screen->IsPlayingCommand() ? CellOfValue(*board) : -1;
+  m_closing = true;
   if (cell >= 0) {
-    const BigNum doubled = valueToDouble * 2;
-    board->setNumber(cell, doubled);
-    board->EliminationAndIncrement(doubled);
-    if (GameScreen* screen = GameScreen::GetInstance()) screen->RefreshMap(false, true);
-    board->Down();
-    board->SaveGame();
+    MoveReport report = board->DoubleIt(cell, cost);
+    if (report.accepted) StoredFlags::DoubleHighestBlockPrice(cost + kPriceStep);
+    screen->Play(std::move(report));
   }
-  gm.SpendGems(cost);
-  StoredFlags::DoubleHighestBlockPrice(cost + kPriceStep);
   if (HomeScreen* home = HomeScreen::instance()) home->RemoveHighlight();
-  DestroyWithMask();
+  DialogStack::GetInstance()->Close();
 }
 
 void DoubleItOffer::NoThanks() {
   if (m_closing) return;
   m_closing = true;
-  engine::Node* node = GetNode();
-  engine::DoScale(node, 0.0f, 0.2f).SetEase(engine::Ease::InBack).OnComplete([node] {
-    engine::KillTweens(node);
-    if (HomeScreen* home = HomeScreen::instance()) home->RemoveHighlight();
-    if (auto* self = node->GetComponent<DoubleItOffer>()) self->DestroyWithMask();
-  });
-  AudioManager::GetInstance()->PlayEffect("sound_eff_popup");
   AdCalls::Get().StartAdFromPause();
-}
-
-void DoubleItOffer::DestroyWithMask() {
-  if (engine::Node* mask = m_mask.Get()) {
-    mask->Destroy();
-  } else {
-    GetNode()->Destroy();
-  }
+  DialogStack::GetInstance()->Close([] {
+    if (HomeScreen* home = HomeScreen::instance()) home->RemoveHighlight();
+  });
 }

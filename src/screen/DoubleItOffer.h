@@ -12,8 +12,8 @@ class Text;
 class BlockView;
 class BoardModel;
 
-// The double-it offer ("Prefabs/G00206"): pay gems to double the highest block at once. Opened by
-// the board after a move that matched the highest number (Open); it manages its own mask.
+// The double-it offer ("Prefabs/G00206"): pay gems to double the highest block at once. Opened on
+// the dialog stack by the game screen at the end of a chain that matched the highest number.
 class DoubleItOffer : public engine::Component {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00206";
@@ -34,8 +34,5 @@ class DoubleItOffer : public engine::Component {
  private:
   // The cell that holds the number to double now, -1 when it is gone.
   int CellOfValue(const BoardModel& board) const;
-  // Closes with its own mask (null when it was not opened in one).
-  void DestroyWithMask();
-  engine::Ref<engine::Node> m_mask;
   bool m_closing = false;
 };

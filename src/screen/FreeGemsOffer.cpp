@@ -89,5 +89,5 @@ void FreeGemsOffer::NoThanks() {
   const bool inGame = GameShown();
   if (inGame && !(board && board->m_isGameOver)) AdCalls::Get().StartAdFromPause();
   DialogStack::GetInstance()->Close();
-  if (inGame && board) board->DelayNoThanks();
+  if (GameScreen* screen = GameScreen::GetInstance(); inGame && screen) screen->DelayNoThanks();
 }

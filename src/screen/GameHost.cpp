@@ -1,6 +1,7 @@
 #include "screen/GameHost.h"
 
 #include "board/BoardModel.h"
+#include "screen/GameScreen.h"
 #include "engine/Ease.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -123,9 +124,9 @@ void GameHost::OnClickReturn() {
     return;
   }
   BoardModel* board = BoardModel::GetInstance();
-  if (game == BoardModel::kGameId && board && board->OnClickReturnHandle) {
+  if (game == BoardModel::kGameId && board && GameScreen::GetInstance()) {
     AdCalls::Get().ShowInterstitial("GameToPause");
-    board->OnClickReturnHandle(this);
+    GameScreen::GetInstance()->OnClickReturn(this);
   }
 }
 

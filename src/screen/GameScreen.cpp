@@ -78,13 +78,14 @@ BlockView* GameScreen::ViewOf(engine::Node* node) const {
 void GameScreen::Awake() {
   g_screen = this;
   blocks.assign(kCells, nullptr);
-  SetHooks();
 }
 
 void GameScreen::Start() {
   if (HomeScreen* home = HomeScreen::instance()) home->customGemSource = m_img_coin;
   if (undoButton) undoButton->SetInteractable(false);
   blocks.clear();
+  SyncShownWithModel();
+  ShowNextNumber(m_shown.next);
   LoadUI(true, true);
   LoadBlock();
   InitEvent();
@@ -94,6 +95,7 @@ void GameScreen::Start() {
 
 void GameScreen::OnEnable() {
   if (HomeScreen* home = HomeScreen::instance()) {
+    home->HideBackground();
     if (home->txt_score) home->txt_score->GetNode()->SetActive(true);
   }
 }
@@ -107,56 +109,27 @@ void GameScreen::OnDisable() {
 
 void GameScreen::OnDestroy() {
   RemoveEvent();
-  ClearHooks();
+  if (HomeScreen* home = HomeScreen::instance()) home->onCancelPowerUp = nullptr;
   if (g_screen == this) g_screen = nullptr;
 }
 
-void GameScreen::SetHooks() {
-  BoardHooks& hooks = BoardHooks::Get();
-  hooks.initBlockView = [](engine::Node* view, const BigNum& number, int idx) {
-    if (auto* block = view ? view->GetComponent<BlockView>() : nullptr) block->Init(number, idx);
-  };
-  hooks.showNextNumber = [this](const BigNum& next) { ShowNextNumber(next); };
-  hooks.showCurrentNumber = [this](const BigNum& current) { ShowCurrentNumber(current); };
-  hooks.playQueueAdvance = [this] { PlayQueueAdvance(); };
-  hooks.setCrowns = [this] { SetCrowns(); };
-  hooks.setUndoInteractable = [this](bool on) {
-    if (undoButton) undoButton->SetInteractable(on);
-  };
-  hooks.showTipLine = [this] { ShowTxtTips(); };
-  hooks.closePowerUp = [this](PowerUps powerUp) { OnClickProp(static_cast<int>(powerUp)); };
-  hooks.playUndo = [this] { PlayUndoQueue(); };
-}
-
-void GameScreen::ClearHooks() {
-  engine::World* world = engine::World::TryCurrent();
-  if (!world || !world->FindInstance<BoardHooks>()) return;
-  BoardHooks& hooks = BoardHooks::Get();
-  hooks.initBlockView = nullptr;
-  hooks.showNextNumber = nullptr;
-  hooks.showCurrentNumber = nullptr;
-  hooks.playQueueAdvance = nullptr;
-  hooks.setCrowns = nullptr;
-  hooks.setUndoInteractable = nullptr;
-  hooks.showTipLine = nullptr;
-  hooks.closePowerUp = nullptr;
-  hooks.playUndo = nullptr;
+void GameScreen::SyncShownWithModel() {
+  const BoardModel& board = Model();
+  m_shown.board = board.map;
+  m_shown.score = board.m_score;
+  m_shown.current = board.CurrentNumber();
+  m_shown.next = board.NextNumber();
+  m_shown.coin = board.m_coinIndex;
 }
 
 void GameScreen::InitEvent() {
   if (m_eventsBound) return;
   BoardModel& board = Model();
-  m_refreshHandle = board.DoRefreshHandle.Add(
-      [this](bool showTxtTips, bool fullRefresh) { RefreshMap(showTxtTips, fullRefresh); });
-  m_deleteHandle = board.DoDeleteHandle.Add(
-      [this](const std::vector<int>& list, int index) { Delete(list, index); });
-  m_dropHandle = board.DoDropHandle.Add([this](const std::vector<CellDrop>& list) { Drop(list); });
-  m_clickBlockHandle = board.DoClickBlock.Add([this](BlockView* block) { OnClickBlock(block); });
-  m_nullDeleteHandle = board.DoNullDelete.Add([this] { OnNullDelete(); });
-  m_maxNumberHandle = board.DoCompMaxNumber.Add([this](const BigNum& n) { PlayNewNumber(n); });
+  board.SetAnnouncesWithSteps(true);
+  m_loadedHandle = board.GameLoaded.Add([this](bool fresh) { OnGameLoaded(fresh); });
   m_continueGrantedHandle = board.ContinueGranted.Add([this] { ClearRowsForContinue(); });
-  board.OnClickReturnHandle = [this](GameHost* host) { OnClickReturn(host); };
-  board.OnRandomCoinHandle = [this] { OnRandomCoin(); };
+  if (HomeScreen* home = HomeScreen::instance())
+    home->onCancelPowerUp = [this] { OnClickProp(static_cast<int>(PowerUps::Swap)); };
   m_eventsBound = true;
 }
 
@@ -165,15 +138,20 @@ void GameScreen::RemoveEvent() {
   m_eventsBound = false;
   BoardModel* board = BoardModel::GetInstance();
   if (!board) return;
-  board->DoRefreshHandle.Remove(m_refreshHandle);
-  board->DoDeleteHandle.Remove(m_deleteHandle);
-  board->DoDropHandle.Remove(m_dropHandle);
-  board->DoClickBlock.Remove(m_clickBlockHandle);
-  board->DoNullDelete.Remove(m_nullDeleteHandle);
-  board->DoCompMaxNumber.Remove(m_maxNumberHandle);
+  board->SetAnnouncesWithSteps(false);
+  board->GameLoaded.Remove(m_loadedHandle);
   board->ContinueGranted.Remove(m_continueGrantedHandle);
-  board->OnClickReturnHandle = nullptr;
-  board->OnRandomCoinHandle = nullptr;
+}
+
+void GameScreen::OnGameLoaded(bool fresh) {
+  SyncShownWithModel();
+  if (undoButton) undoButton->SetInteractable(false);
+  if (!fresh) {
+    ShowTxtTips();
+    return;
+  }
+  RefreshMap(true, true);
+  ShowNextNumber(m_shown.next);
 }
 
 // --- loading the board and the interface
@@ -201,17 +179,16 @@ void GameScreen::LoadUI(bool showTxtTips, bool initLife) {
 }
 
 void GameScreen::LoadBlock() {
-  BoardModel& board = Model();
   blocks.clear();
   blocks.reserve(kCells);
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
-      const BigNum number = board.GetNumber(row, col);
+      const BigNum number = m_shown.board[row][col];
       if (number.IsZero()) {
         blocks.push_back(nullptr);
         continue;
       }
-      engine::Node* node = board.CreateBlock(number, BoardModel::GetIndex(row, col), m_map);
+      engine::Node* node = m_pool.Create(number, BoardModel::GetIndex(row, col), m_map);
       if (node) node->SetName(CoefficientName(number));
       blocks.push_back(ViewOf(node));
     }
@@ -219,14 +196,13 @@ void GameScreen::LoadBlock() {
 }
 
 void GameScreen::RefreshMap(bool showTxtTips, bool fullRefresh) {
-  BoardModel& board = Model();
   for (BlockView* view : blocks) {
-    if (view) board.FreeBlock(view->GetNode());
+    if (view) m_pool.Free(view->GetNode());
   }
   blocks.clear();
   if (fullRefresh) {
     for (engine::Node*& node : bloodList) {
-      if (node) board.FreeBlock(node);
+      if (node) m_pool.Free(node);
       node = nullptr;
     }
   }
@@ -237,7 +213,7 @@ void GameScreen::RefreshMap(bool showTxtTips, bool fullRefresh) {
 }
 
 void GameScreen::RefreshScore(bool isAni) {
-  const std::string text = RollingCounter::ScoreText(Model().Score());
+  const std::string text = RollingCounter::ScoreText(m_shown.score);
   scoreTemp = text;
   HomeScreen* home = HomeScreen::instance();
   if (!home || !home->txt_score) return;
@@ -249,9 +225,7 @@ void GameScreen::RefreshScore(bool isAni) {
 }
 
 void GameScreen::SetCrowns() {
-  BoardModel* board = BoardModel::GetInstance();
-  if (!board) return;
-  const BigNum highest = board->GetMapMaxNumber();
+  const BigNum highest = BoardRules::Highest(m_shown.board);
   const BigNum threshold(static_cast<double>(BoardHooks::Get().StartEliminationFrom()));
   for (BlockView* view : blocks) {
     if (!view || !view->crown) continue;
@@ -260,7 +234,7 @@ void GameScreen::SetCrowns() {
 }
 
 void GameScreen::ShowCurrentNumberView() {
-  const BigNum number = Model().CurrentNumber();
+  const BigNum number = m_shown.current;
   if (number.IsZero() || launcherSlots.size() <= kCurrentSlot) return;
   CreateQueueView(number, launcherSlots[kCurrentSlot], kCurrentSlot);
   engine::Node* node = bloodList[kCurrentSlot];
@@ -271,7 +245,7 @@ void GameScreen::ShowCurrentNumberView() {
 }
 
 void GameScreen::CreateQueueView(const BigNum& number, engine::Node* parent, int idx) {
-  bloodList[static_cast<std::size_t>(idx)] = Model().CreateBlock(number, 0, parent);
+  bloodList[static_cast<std::size_t>(idx)] = m_pool.Create(number, 0, parent);
 }
 
 void GameScreen::ShowNextNumber(const BigNum& next) {
@@ -297,15 +271,13 @@ void GameScreen::ShowCurrentNumber(const BigNum& current) {
 }
 
 void GameScreen::PlayQueueAdvance() {
-  BoardModel& board = Model();
   if (launcherSlots.size() > kCurrentSlot) {
-    if (engine::Node* view = BoardModel::FindEnabledChildObject(launcherSlots[kCurrentSlot])) {
+    if (engine::Node* view = BlockPool::FindActiveChild(launcherSlots[kCurrentSlot])) {
       engine::KillTweens(view);
       view->SetLocalScale({0, 0, 1});
       engine::DoScale(view, {kCurrentScale, kCurrentScale, 1}, 0.3f);
       view->SetLocalPosition({80.5f, view->GetLocalPosition().y, 0});
       engine::DoLocalMoveX(view, 0, 0.2f);
-      board.tempObject = view;
     }
   }
   if (item3) {
@@ -324,7 +296,7 @@ void GameScreen::PlayUndoQueue() {
     engine::DoAnchorPos(item3, {622.5f, 478.5f}, 0.2f);
   }
   if (launcherSlots.size() > kCurrentSlot) {
-    if (engine::Node* view = BoardModel::FindEnabledChildObject(launcherSlots[kCurrentSlot])) {
+    if (engine::Node* view = BlockPool::FindActiveChild(launcherSlots[kCurrentSlot])) {
       engine::KillTweens(view);
       view->SetLocalPosition({0, 0, 0});
       view->SetLocalScale({0, 0, 1});
@@ -339,12 +311,7 @@ void GameScreen::PlayUndoQueue() {
 void GameScreen::OnClickBox(int idx) {
   BoardModel& board = Model();
   if (!board.m_isStart) board.m_isStart = true;
-  if (board.m_isPaused || board.isPlaying) return;
-
-  snapshotMap = board.map;
-  snapshotCurrent = board.bloodList[2];
-  snapshotNext = board.bloodList[3];
-  snapshotScore = board.Score();
+  if (board.m_isPaused || m_playing) return;
 
   int column = idx;
   if (!board.m_isFinishGuide && m_step <= 2) {
@@ -368,45 +335,12 @@ void GameScreen::OnClickBox(int idx) {
   }
   m_comboCount = 0;
 
-  if (column < 0 || column >= kCols) return;
-  const int row = board.AddBlock(column);
-  if (row == -1) return;
-
-  board.isPlaying = true;
-  const int index = BoardModel::GetIndex(row, column);
-  engine::Node* node = board.CreateBlock(board.GetNumber(row, column), index, m_map);
-  if (!node) {
-    // Without a view the landing still has to happen, or the move would never end.
-    board.isPlaying = false;
-    board.Delete(index);
-    return;
-  }
-  node->SetName(CoefficientName(board.GetNumber(row, column)));
-  const engine::Vec3 end = CellPosition(index);
-  if (launcherSlots.size() > static_cast<std::size_t>(column))
-    node->SetPosition(launcherSlots[static_cast<std::size_t>(column)]->GetPosition());
-  const engine::Vec3 start = node->GetLocalPosition();
-  const float duration = std::max(0.0f, (end.y - start.y) / m_upSpeed);
-
-  m_launching = true;
-  engine::Ref<GameScreen> self(this);
-  engine::Ref<engine::Node> launched(node);
-  engine::DoLocalMove(node, end, duration)
-      .OnStart([self] {
-        GameScreen* screen = self.Get();
-        if (!screen) return;
-        BoardModel& model = screen->Model();
-        model.AdvanceQueue();
-        if (BlockView* current = screen->ViewOf(screen->bloodList[kCurrentSlot]))
-          current->setNum(model.CurrentNumber());
-        screen->ScheduleGameOverCheck();
-      })
-      .OnComplete([self, launched, index] {
-        GameScreen* screen = self.Get();
-        if (!screen) return;
-        screen->m_launching = false;
-        if (engine::Node* view = launched.Get()) screen->Land(view, index);
-      });
+  MoveReport report = board.Drop(column);
+  if (!report.accepted) return;
+  m_lastColumn = report.column;
+  m_lastRow = report.row;
+  m_lastMerges = report.Merges();
+  Play(std::move(report));
   StopFingerAni();
   PlayEffect("sound_eff_click_1");
 }
@@ -425,31 +359,8 @@ void GameScreen::ScheduleGameOverCheck() {
       GetNode());
 }
 
-void GameScreen::Land(engine::Node* node, int index) {
-  BoardModel& board = Model();
-  blocks[static_cast<std::size_t>(index)] = ViewOf(node);
-  BackMap(1);
-  board.isPlaying = false;
-  board.Delete(index);
-  if (undoButton) undoButton->SetInteractable(true);
-  board.previousMap = snapshotMap;
-  board.previousCurrent = snapshotCurrent;
-  board.previousNext = snapshotNext;
-  board.previousScore = snapshotScore;
-  // The cell decides, not the view: an elimination during Delete may already have recycled it.
-  if (index == board.m_coinIndex) {
-    PlayerProfile::GetInstance().AddGems(1, true, AnimGemPosition::Custom);
-    board.m_coinIndex = -1;
-    if (m_img_coin) m_img_coin->SetActive(false);
-  }
-  StoredFlags::HighestNumberInMap(board.GetMapMaxNumber().ToString());
-  DailyTasks::GetInstance().Add(DailyTasks::kDropNumbers, BigNum(1), true);
-}
-
 bool GameScreen::IsBusy() const {
-  BoardModel* board = BoardModel::GetInstance();
-  return (board && board->isPlaying) || m_launching || m_steps > 0 || m_gameOverChecks > 0 ||
-         m_pendingPopups > 0 || m_isBack;
+  return m_playing || m_gameOverChecks > 0 || m_pendingPopups > 0 || m_isBack;
 }
 
 // --- touch
@@ -462,7 +373,7 @@ bool Inside(const engine::Node* node, engine::Vec2 position) {
 
 void GameScreen::OnLauncherDown(const engine::PointerEvent& e) {
   BoardModel& board = Model();
-  if (board.m_isPaused || board.isPlaying || launcherSlots.size() <= kCurrentSlot) return;
+  if (board.m_isPaused || m_playing || launcherSlots.size() <= kCurrentSlot) return;
   engine::Node* slot = launcherSlots[kCurrentSlot];
   if (Inside(slot, e.position) && bloodList[kCurrentSlot])
     bloodList[kCurrentSlot]->SetParent(slot, false);
@@ -486,7 +397,7 @@ void GameScreen::OnLauncherUp(const engine::PointerEvent& e) {
 }
 
 void GameScreen::OnMapDrag(const engine::PointerEvent& e) {
-  if (Model().isPlaying) return;
+  if (m_playing) return;
   for (int i = 0; i < static_cast<int>(mapColumns.size()) && i < kCols; ++i) {
     if (!Inside(mapColumns[static_cast<std::size_t>(i)], e.position)) continue;
     if (!dropGhost) CreateDropGhost();
@@ -597,7 +508,7 @@ void GameScreen::OnNullDelete() {
 
 void GameScreen::OnRandomCoin() {
   if (!m_img_coin) return;
-  const int index = Model().m_coinIndex;
+  const int index = m_shown.coin;
   if (index > 0) {
     engine::KillTweens(m_img_coin);
     m_img_coin->SetLocalPosition(CellPosition(index));
@@ -614,5 +525,5 @@ void GameScreen::Pause() {
     return;
   }
   // Without the home list the screen is its own host.
-  if (auto& handler = Model().OnClickReturnHandle) handler(nullptr);
+  OnClickReturn(nullptr);
 }

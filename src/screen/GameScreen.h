@@ -1,21 +1,25 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "board/AStar.h"
 #include "board/BoardModel.h"
+#include "board/MoveStep.h"
 #include "core/BigNum.h"
 #include "core/Event.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
+#include "screen/BlockPool.h"
 
 namespace engine {
 class Button;
+class Routine;
 class Image;
 class Node;
 class ParticleBurst;
@@ -26,13 +30,14 @@ class BlockView;
 class NumberRemovedNotice;
 class GameHost;
 class LanguageComponent;
-struct CellDrop;
 
-// The controller of the playing screen: turns touches into drops, keeps one block view per
-// occupied cell, shows the current and next numbers, the score, the crowns, the coin marker, the
-// first-game guide and the tip line, and animates every step of a move before it calls the board
-// model on. It lives on the game screen's root node beside the board model (one per world, reached
-// through GetInstance); the layout builder (BuildGameScreen) creates it with its fields set.
+// The controller of the playing screen: turns touches into the board model's commands, keeps one
+// block view per occupied cell, shows the current and next numbers, the score, the crowns, the
+// coin marker, the first-game guide and the tip line, and plays the steps a command reports one
+// after the other with their animations. It is busy from a command until its last step has played
+// and takes no other command meanwhile. It lives on the game screen's root node beside the board
+// model (one per world, reached through GetInstance); the layout builder (BuildGameScreen) creates
+// it with its fields set.
 //
 // Files: GameScreen.cpp (input, guide, queue, score, crowns, coin, model wiring),
 // GameScreenAnim.cpp (merge, settle, push, combo badge, new-highest celebration). The game-over and
@@ -70,6 +75,16 @@ class GameScreen : public engine::Component {
   static engine::Vec3 CellPosition(int row, int col);
   static engine::Vec3 CellPosition(int index);
 
+  // What the views show: the board model's state as of the step playing now (or the model's own
+  // state while no command plays).
+  struct Shown {
+    BoardModel::MapData board{};
+    BigNum score;
+    BigNum current;
+    BigNum next;
+    int coin = -1;
+  };
+
   // --- screen (GameScreen.cpp)
   void LoadUI(bool showTxtTips, bool initLife);
   void LoadBlock();
@@ -80,7 +95,17 @@ class GameScreen : public engine::Component {
   void SetCrowns();
   void ShowCurrentNumberView();
   void CreateQueueView(const BigNum& number, engine::Node* parent, int idx);
+  // A drop into column idx (0..4; the first game's guide picks its own columns).
   void OnClickBox(int idx);
+  // Plays the steps of a command the model has applied; refused reports are ignored.
+  void Play(MoveReport report);
+  // The last drop the screen made: its column and landing row (-1 when refused).
+  int LastColumn() const { return m_lastColumn; }
+  int LastRow() const { return m_lastRow; }
+  int LastMerges() const { return m_lastMerges; }
+  void ForgetLastDrop() { m_lastColumn = m_lastRow = -1, m_lastMerges = 0; }
+  const Shown& ShownState() const { return m_shown; }
+  BlockPool& Pool() { return m_pool; }
   void CreateDropGhost();
   int GetRowForPreview(int col) const;
   void DestroyDropGhost();
@@ -106,16 +131,16 @@ class GameScreen : public engine::Component {
   // The grow-and-slide of the queue after an advance, and the grow-in of an undo.
   void PlayQueueAdvance();
   void PlayUndoQueue();
-  // A move is still running: a launch, a merge or settle animation, the board push or the
-  // game-over test that follows each launch.
+  // A move is still running: a command's steps, the board push or the game-over test that
+  // follows each launch.
   bool IsBusy() const;
+  // A command's steps are playing.
+  bool IsPlayingCommand() const { return m_playing; }
   // The box around the tip line (the parent of m_txt_tips).
   engine::Node* TipBox() const;
 
   // --- move animation (GameScreenAnim.cpp)
-  void Delete(const std::vector<int>& list, int index);
   std::vector<MergeRoute> FindPath(const std::vector<int>& list, int index) const;
-  void Drop(const std::vector<CellDrop>& dropList);
   void BackMap(int type);
   void PlayDoubleAni();
   void PlayNewNumber(const BigNum& number);
@@ -132,8 +157,15 @@ class GameScreen : public engine::Component {
   void ShowPowerUpPanel(bool isDel);
   void UndoPowerUp(int type);
   void OnClickBlock(BlockView* block);
+  // The swap choice: a block tapped while Swap is selected joins it (or, tapped again, empties
+  // it); two blocks of different numbers are then swapped, equal ones refused with a toast.
+  void GetBlocksToSwap(BlockView* block);
+  void ClearSwap();
   void hammerBreakAnim(BlockView* block);
-  void DeletePowerUp(BlockView* block);
+  // The in-game rewarded ad's payment: gems with a burst over the board.
+  void OnRewardedGems(int32_t amount);
+  // The black fade after a refused free-gems offer, bringing the continue dialog back.
+  void DelayNoThanks();
   // Opens the removed-number notice for the new lowest number dealt; returns it.
   NumberRemovedNotice* RemoveOldNumber(const BigNum& number);
   // --- end of game over and power-ups ---
@@ -142,6 +174,7 @@ class GameScreen : public engine::Component {
   engine::Node* m_map = nullptr;
   engine::Node* m_mask = nullptr;
   std::vector<BlockView*> blocks;  // one per cell index; null for an empty cell
+  std::vector<BlockView*> blocksToSwap;
   engine::Node* m_objEndPos = nullptr;
   std::vector<engine::Node*> launcherSlots;  // launcher slot per column, then the guide target
   std::array<engine::Node*, 5> bloodList{};  // entry 2: the current number's view
@@ -167,10 +200,6 @@ class GameScreen : public engine::Component {
   engine::Node* hammerImage = nullptr;
   engine::Node* explodeParticle = nullptr;
   std::array<engine::Text*, 3> powerUpPrices{};
-  BigNum snapshotScore;
-  BigNum snapshotCurrent;
-  BigNum snapshotNext;
-  BoardModel::MapData snapshotMap{};
   // Holds back the power-up panel for one drop after the guide ends. One per screen (the screen
   // exists once per world) so that a fresh world starts from 0.
   int propTemp = 0;
@@ -181,6 +210,7 @@ class GameScreen : public engine::Component {
   engine::Node* nextNumber = nullptr;
   engine::Node* item3 = nullptr;
   engine::Node* pauseButton = nullptr;
+  engine::Node* gemParticle = nullptr;
 
  protected:
   void Awake() override;
@@ -192,23 +222,47 @@ class GameScreen : public engine::Component {
  private:
   BoardModel& Model() const;
   BlockView* ViewOf(engine::Node* node) const;
-  void SetHooks();
-  void ClearHooks();
-  void Land(engine::Node* view, int index);
   void ScheduleGameOverCheck();
   void HideDoubleBadge();
+  void SyncShownWithModel();
+  void OnGameLoaded(bool fresh);
+
+  // The step player (GameScreenSteps.cpp): each step shows itself and then calls
+  // PlayNextStep, at once or when its animation ends.
+  void PlayNextStep();
+  void FinishCommand();
+  void ShowLaunch(const MoveStep& step);
+  void ShowLand(const MoveStep& step);
+  void ShowNoMatch(const MoveStep& step);
+  void ShowMerge(const MoveStep& step);
+  void ShowSettle(const MoveStep& step);
+  void ShowEliminate(const MoveStep& step);
+  void ShowSwap(const MoveStep& step);
+  void ShowSmash(const MoveStep& step);
+  void ShowDouble(const MoveStep& step);
+  void ShowRestore(const MoveStep& step);
+  void ShowClearRows(const MoveStep& step);
+  void ShowChainEnd(const MoveStep& step);
+  // The end of a power-up's use: the panel returns and the selection is cleared.
+  void ClosePowerUp();
+  // The swap's two picked views fly to each other's cells.
+  engine::Routine SwapFlight(int cellA, int cellB);
+
+  BlockPool m_pool;
+  Shown m_shown;
+  std::deque<MoveStep> m_steps;  // kept until the command ends, so a step outlives its handler
+  std::size_t m_nextStep = 0;
+  int m_previousCoin = -1;
+  bool m_playing = false;
+  int m_lastColumn = -1;
+  int m_lastRow = -1;
+  int m_lastMerges = 0;
+  engine::Node* m_launched = nullptr;  // the view flying from the launcher
 
   bool m_eventsBound = false;
-  core::Event<bool, bool>::Handle m_refreshHandle = 0;
-  core::Event<const std::vector<int>&, int>::Handle m_deleteHandle = 0;
-  core::Event<const std::vector<CellDrop>&>::Handle m_dropHandle = 0;
-  core::Event<BlockView*>::Handle m_clickBlockHandle = 0;
-  core::Event<>::Handle m_nullDeleteHandle = 0;
-  core::Event<const BigNum&>::Handle m_maxNumberHandle = 0;
+  core::Event<bool>::Handle m_loadedHandle = 0;
   core::Event<>::Handle m_continueGrantedHandle = 0;
   engine::Tween m_fingerTween;
-  bool m_launching = false;
-  int m_steps = 0;           // merge and settle animations running
   int m_gameOverChecks = 0;  // game-over tests still waiting for their time
   int m_pendingPopups = 0;   // new-highest popups about to open
 };

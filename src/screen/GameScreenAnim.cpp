@@ -2,7 +2,6 @@
 #include <string>
 
 #include "board/AStar.h"
-#include "board/CellDrop.h"
 #include "board/Grid.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -79,107 +78,6 @@ std::vector<GameScreen::MergeRoute> GameScreen::FindPath(const std::vector<int>&
     return a.paths.size() > b.paths.size();
   });
   return result;
-}
-
-void GameScreen::Delete(const std::vector<int>& list, int index) {
-  PlayEffect("sound_eff_clear_2");
-  BoardModel& board = Model();
-  const std::vector<MergeRoute> paths = FindPath(list, index);
-  ++m_comboCount;
-  const std::size_t longest = paths.empty() ? 0 : paths.front().paths.size();
-
-  engine::Sequence sequence = engine::Sequence::Create();
-  sequence.SetTarget(GetNode());
-  for (const MergeRoute& path : paths) {
-    BlockView* view = blocks[static_cast<std::size_t>(path.index)];
-    if (!view) continue;
-    view->ShowScore();
-    blocks[static_cast<std::size_t>(path.index)] = nullptr;
-    if (path.paths.size() < 2) {
-      // No route through the group: the block has been consumed all the same, so it leaves.
-      board.FreeBlock(view->GetNode());
-      continue;
-    }
-    const int row = BoardModel::GetRow(path.index) + (path.paths[1].y - path.paths[0].y);
-    const int col = BoardModel::GetCol(path.index) + (path.paths[1].x - path.paths[0].x);
-    const float delay = static_cast<float>(longest - path.paths.size()) * kMergeStepDelay;
-    sequence.Insert(0, view->DelayMove(BoardModel::GetIndex(row, col), delay));
-  }
-
-  board.isPlaying = true;
-  RefreshScore(true);
-  StoredFlags::HighestNumberInMap(board.GetMapMaxNumber().ToString());
-
-  ++m_steps;
-  engine::Ref<GameScreen> self(this);
-  sequence.OnComplete([self, index] {
-    GameScreen* screen = self.Get();
-    if (!screen) return;
-    --screen->m_steps;
-    BoardModel& model = screen->Model();
-    screen->PlayDoubleAni();
-    screen->BackMap(2);
-    if (BlockView* target = screen->blocks[static_cast<std::size_t>(index)])
-      target->setNum(model.GetNumber(index));
-    model.Down();
-    if (BlockView* landed = screen->blocks[static_cast<std::size_t>(index)]) {
-      engine::Node* node = landed->GetNode();
-      engine::Sequence pop = engine::Sequence::Create();
-      pop.Append(engine::DoScale(node, 1.1f, 0.1f));
-      pop.Append(engine::DoScale(node, 1, 0.1f));
-      pop.SetTarget(node);
-    }
-  });
-}
-
-void GameScreen::Drop(const std::vector<CellDrop>& dropList) {
-  BoardModel& board = Model();
-  engine::Sequence sequence;
-  if (!dropList.empty()) {
-    sequence = engine::Sequence::Create();
-    sequence.SetTarget(GetNode());
-  }
-  for (const CellDrop& drop : dropList) {
-    BlockView* view = blocks[static_cast<std::size_t>(drop.srcIdx)];
-    blocks[static_cast<std::size_t>(drop.srcIdx)] = nullptr;
-    blocks[static_cast<std::size_t>(drop.dstIdx)] = view;
-    if (!view) continue;
-    view->index = drop.dstIdx;
-    sequence.Insert(0, view->Move(drop.dstIdx));
-  }
-
-  // The coin rises with the blocks to the first free cell above it.
-  const int coin = board.m_coinIndex;
-  if (coin >= 1 && BoardModel::GetRow(coin) <= kRows - 2) {
-    const int col = BoardModel::GetCol(coin);
-    for (int row = kRows - 1; row > BoardModel::GetRow(coin); --row) {
-      if (!board.GetNumber(row, col).IsZero()) continue;
-      if (m_img_coin) engine::DoLocalMove(m_img_coin, CellPosition(row, col), 0.3f);
-      board.m_coinIndex = BoardModel::GetIndex(row, col);
-      break;
-    }
-  }
-
-  board.isPlaying = true;
-  engine::Ref<GameScreen> self(this);
-  auto settled = [self] {
-    GameScreen* screen = self.Get();
-    if (!screen) return;
-    screen->Model().isPlaying = false;
-    screen->Model().AutoDelete();
-    screen->ShowGuide();
-    screen->PlayFingerAni();
-  };
-  if (dropList.empty()) {
-    // Nothing moves: the chain goes on in the same step.
-    settled();
-    return;
-  }
-  ++m_steps;
-  sequence.OnComplete([self, settled] {
-    if (GameScreen* screen = self.Get()) --screen->m_steps;
-    settled();
-  });
 }
 
 void GameScreen::BackMap(int type) {

@@ -22,7 +22,9 @@
 #include "screen/NumberRemovedNotice.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/HomeScreen.h"
 #include "shell/Popups.h"
+#include "screen/GemBurst.h"
 
 namespace {
 
@@ -43,14 +45,11 @@ void GameScreen::checkGameover() {
       return;
     }
   }
-  if (model.isPlaying) {
+  if (m_playing) {
     // The test ran while a chain was still animating: it is made again once the board is still,
     // or a full board would leave the player with no move and no dialog.
     StartRoutine([this]() -> engine::Routine {
-      co_await engine::Until([] {
-        BoardModel* board = BoardModel::GetInstance();
-        return board == nullptr || !board->isPlaying;
-      });
+      co_await engine::Until([this] { return !m_playing; });
       if (BoardModel* board = BoardModel::GetInstance(); board && !board->m_isGameOver)
         checkGameover();
     });
@@ -62,7 +61,7 @@ void GameScreen::checkGameover() {
 
 void GameScreen::GameOver() {
   BoardModel& model = Model();
-  if (ContinueDialog::instance() != nullptr || model.isPlaying || !model.tempGameover) return;
+  if (ContinueDialog::instance() != nullptr || m_playing || !model.tempGameover) return;
   model.m_isStart = false;
   model.m_isGameOver = true;
   if (model.m_finishCount >= kFinishLimit) {
@@ -84,33 +83,12 @@ void GameScreen::GameOver() {
 
 void GameScreen::ClearRowsForContinue() {
   BoardModel& model = Model();
-  if (m_mask && m_mask->GetLocalPosition().y > 0 && m_objEndPos) {
+  if (m_mask && m_mask->GetLocalPosition().y > 0 && m_objEndPos && !m_playing) {
     const float threshold = m_objEndPos->GetPosition().y + kDangerSlack;
     for (int index = 0; index < static_cast<int>(blocks.size()); ++index) {
       BlockView* first = blocks[static_cast<size_t>(index)];
       if (first == nullptr || first->GetNode()->GetPosition().y > threshold) continue;
-      for (int cell : model.Use(index, 2)) {
-        if (cell < 0 || cell >= static_cast<int>(blocks.size())) continue;
-        BlockView* view = blocks[static_cast<size_t>(cell)];
-        blocks[static_cast<size_t>(cell)] = nullptr;
-        if (view == nullptr) continue;
-        engine::Node* burst = GetWorld().Prefabs().Instantiate(kComboPrefab, m_map);
-        if (burst != nullptr) {
-          burst->SetPosition(view->GetNode()->GetPosition());
-          if (auto* particles = burst->GetComponentInChildren<engine::ParticleBurst>()) {
-            particles->SetColor(view->GetCurrentColor());
-            particles->Play();
-          }
-          engine::Ref<engine::Node> ref(burst);
-          engine::DelayedCall(
-              kEffectSeconds,
-              [ref] {
-                if (engine::Node* b = ref.Get()) b->Destroy();
-              },
-              burst);
-        }
-        model.FreeBlock(view->GetNode());
-      }
+      Play(model.ClearRowsFrom(index));
       break;
     }
   }
@@ -126,7 +104,7 @@ void GameScreen::ClearRowsForContinue() {
 void GameScreen::OnClickReturn(GameHost* obj) {
   (void)obj;
   BoardModel& model = Model();
-  if (model.isPlaying) return;
+  if (m_playing) return;
   const BigNum keptScore = model.m_score;
   model.m_isPaused = true;
   Popups::ShowPause(
@@ -154,4 +132,21 @@ void GameScreen::OnClickReturn(GameHost* obj) {
 
 NumberRemovedNotice* GameScreen::RemoveOldNumber(const BigNum& number) {
   return NumberRemovedNotice::RemoveOldNumber(number);
+}
+
+void GameScreen::OnRewardedGems(int32_t amount) {
+  PlayerProfile::GetInstance().AddGems(amount, false, AnimGemPosition::Center);
+  screen::PlayGemBurst(gemParticle);
+}
+
+void GameScreen::DelayNoThanks() {
+  StartRoutine([]() -> engine::Routine {
+    if (HomeScreen* home = HomeScreen::instance()) home->SetBlackFade(true);
+    co_await engine::Wait(0.3);
+    if (ContinueDialog* dialog = ContinueDialog::instance()) {
+      if (engine::Node* parent = dialog->GetNode()->GetParent()) parent->SetActive(true);
+    }
+    co_await engine::Wait(0.2);
+    if (HomeScreen* home = HomeScreen::instance()) home->SetBlackFade(false);
+  });
 }

@@ -1,6 +1,9 @@
 // The game screen's power-up side: selection and cancel, the hand-over of the blocks to the
 // home screen's overlay, the tap on a block, the hammer and its payment, and the undo button.
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "board/BoardHooks.h"
 #include "board/BoardModel.h"
@@ -44,19 +47,20 @@ engine::Vec3 Into(engine::Node* to, engine::Vec3 worldPoint) {
   return {local.x, local.y, 0};
 }
 
+void ShowMark(BlockView* block, bool on) {
+  if (block == nullptr) return;
+  if (engine::Node* mark = block->SelectMark()) mark->SetActive(on);
+}
+
 }  // namespace
 
 void GameScreen::OnClickProp(int type) {
   BoardModel& model = Model();
-  if (model.isPlaying || !model.m_isStart) return;
+  if (m_playing || !model.m_isStart) return;
   model.currentPowerUp = static_cast<PowerUps>(type);
   if (model.m_curPropId != 0) {
     // A second press cancels; nothing was paid for the selection.
-    model.m_curPropId = 0;
-    model.m_isPaused = false;
-    ShowPowerUpPanel(true);
-    model.ClearSwap();
-    AdCalls::Get().StartAdFromPause();
+    ClosePowerUp();
     return;
   }
   if (PlayerProfile::GetInstance().isFullGEM(PriceOf(type))) {
@@ -67,6 +71,15 @@ void GameScreen::OnClickProp(int type) {
     Shortage();
   }
   AdCalls::Get().StopAdBreak();
+}
+
+void GameScreen::ClosePowerUp() {
+  BoardModel& model = Model();
+  model.m_curPropId = 0;
+  model.m_isPaused = false;
+  ShowPowerUpPanel(true);
+  ClearSwap();
+  AdCalls::Get().StartAdFromPause();
 }
 
 void GameScreen::ShowPowerUpPanel(bool isDel) {
@@ -104,7 +117,7 @@ void GameScreen::ShowPowerUpPanel(bool isDel) {
 
 void GameScreen::UndoPowerUp(int type) {
   BoardModel& model = Model();
-  if (model.isPlaying) return;
+  if (m_playing) return;
   if (!PlayerProfile::GetInstance().isFullGEM(PriceOf(type))) {
     // Nothing is selected on this path, so the next power-up press selects instead of cancelling.
     Shortage();
@@ -113,7 +126,7 @@ void GameScreen::UndoPowerUp(int type) {
   }
   model.currentPowerUp = static_cast<PowerUps>(type);
   model.m_curPropId = type;
-  model.Undo();
+  Play(model.Undo(PriceOf(static_cast<int>(PowerUps::Undo))));
 }
 
 void GameScreen::OnClickBlock(BlockView* block) {
@@ -123,25 +136,50 @@ void GameScreen::OnClickBlock(BlockView* block) {
       hammerBreakAnim(block);
       break;
     case PowerUps::Swap:
-      Model().GetBlocksToSwap(block);
+      GetBlocksToSwap(block);
       break;
     default:
       break;
   }
 }
 
+void GameScreen::GetBlocksToSwap(BlockView* block) {
+  if (block == nullptr || m_playing) return;
+  if (std::find(blocksToSwap.begin(), blocksToSwap.end(), block) != blocksToSwap.end()) {
+    ClearSwap();
+    return;
+  }
+  blocksToSwap.push_back(block);
+  ShowMark(block, true);
+  if (blocksToSwap.size() != 2) return;
+  if (blocksToSwap[0]->number != blocksToSwap[1]->number) {
+    const int cellA = blocksToSwap[0]->index;
+    const int cellB = blocksToSwap[1]->index;
+    Play(Model().Swap(cellA, cellB, PriceOf(static_cast<int>(PowerUps::Swap))));
+  } else {
+    ToastManager::GetInstance()->Show("No need to swap same numbers", false);
+    ClearSwap();
+  }
+}
+
+void GameScreen::ClearSwap() {
+  for (BlockView* block : blocksToSwap)
+    ShowMark(block, false);
+  blocksToSwap.clear();
+}
+
 void GameScreen::hammerBreakAnim(BlockView* block) {
-  BoardModel& model = Model();
-  if (model.isPlaying) return;
-  model.isPlaying = true;
-  engine::Ref<BlockView> target(block);
-  StartRoutine([this, target]() -> engine::Routine {
+  if (m_playing || block == nullptr) return;
+  Play(Model().Hammer(block->index, PriceOf(static_cast<int>(PowerUps::Delete))));
+}
+
+void GameScreen::ShowSmash(const MoveStep& step) {
+  const std::size_t stepIndex = m_nextStep - 1;
+  const int cell = step.cell;
+  engine::Ref<BlockView> target(blocks[static_cast<std::size_t>(cell)]);
+  StartRoutine([this, target, cell, stepIndex]() -> engine::Routine {
     BlockView* view = target.Get();
-    if (view == nullptr) {
-      Model().isPlaying = false;
-      co_return;
-    }
-    const engine::Vec3 spot = view->GetNode()->GetPosition();
+    const engine::Vec3 spot = view ? view->GetNode()->GetPosition() : CellPosition(cell);
     if (hammerImage) {
       LiftAboveOverlay(hammerImage);
       hammerImage->SetActive(true);
@@ -163,35 +201,29 @@ void GameScreen::hammerBreakAnim(BlockView* block) {
     }
     AudioManager::GetInstance()->PlayEffect("sound_eff_item_hammer");
     co_await engine::Wait(0.15);
+
+    // The rising blocks take the cell over in the settle; the smashed view leaves it now.
+    view = target.Get();
+    if (view && blocks[static_cast<std::size_t>(cell)] == view)
+      blocks[static_cast<std::size_t>(cell)] = nullptr;
+    std::vector<std::function<void()>> notices = m_steps[stepIndex].notices;
+    PlayNextStep();
     if ((view = target.Get())) {
-      DeletePowerUp(view);
-    } else {
-      Model().isPlaying = false;
+      view->RemoveClick();
+      m_pool.Free(view->GetNode());
     }
+    BoardModel& model = Model();
+    const bool selected = model.m_curPropId != 0;
+    if (selected) {
+      model.m_curPropId = 0;
+      model.m_isPaused = false;
+      ShowPowerUpPanel(true);
+    }
+    for (const auto& notice : notices)
+      notice();
+    if (HomeScreen* home = HomeScreen::instance(); home && selected) home->RemoveListener();
     co_await engine::Wait(1.0);
     if (explodeParticle) explodeParticle->SetActive(false);
     AdCalls::Get().StartAdFromPause();
   });
-}
-
-void GameScreen::DeletePowerUp(BlockView* block) {
-  BoardModel& model = Model();
-  const int index = block->index;
-  if (index >= 0 && index < kCells) {
-    model.setNumber(index, BigNum());
-    // The rising blocks take the cell over in the settle step; the smashed view leaves it now.
-    if (index < static_cast<int>(blocks.size()) && blocks[static_cast<size_t>(index)] == block)
-      blocks[static_cast<size_t>(index)] = nullptr;
-    model.Delete(index);
-  }
-  block->RemoveClick();
-  model.FreeBlock(block->GetNode());
-  if (model.m_curPropId != 0) {
-    model.m_curPropId = 0;
-    model.m_isPaused = false;
-    ShowPowerUpPanel(true);
-    PlayerProfile::GetInstance().SpendGems(PriceOf(static_cast<int>(PowerUps::Delete)));
-    if (HomeScreen* home = HomeScreen::instance()) home->RemoveListener();
-  }
-  model.isPlaying = false;
 }

@@ -361,10 +361,6 @@ Node* BuildClearBurst(Node* parent) {
 }  // namespace
 
 void RegisterPopupPrefabs(engine::PrefabRegistry& registry) {
-  // The board asks for the double-it offer through its slot; the popup set of this world answers.
-  BoardHooks::Get().showCreatedAgain = [](const BigNum& number, int current) {
-    DoubleItOffer::Open(number, current);
-  };
   registry.Register(ContinueDialog::kPrefab, BuildFinish);
   registry.Register(GameOverDialog::kPrefab, BuildGameOver);
   registry.Register(NewHighestPopup::kPrefab, BuildNewBlock);

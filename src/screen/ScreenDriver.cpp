@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "board/BoardModel.h"
-#include "board/MoveRunner.h"
+#include "board/BoardRules.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
@@ -148,18 +148,11 @@ bool ScreenDriver::Settle(double maxSeconds) {
 template <class Fn>
 ScreenDriver::Move ScreenDriver::Play(Fn&& drop) {
   Move move;
-  const BoardModel::MapData before = Board().map;
+  m_screen->ForgetLastDrop();
   drop();
-  const BoardModel::MapData& after = Board().map;
-  for (int row = 0; row < BoardModel::CONSTANT_MAP_ROW && move.row < 0; ++row) {
-    for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
-      if (before[row][col].IsZero() && !after[row][col].IsZero()) {
-        move.row = row;
-        move.col = col;
-        break;
-      }
-    }
-  }
+  move.col = m_screen->LastColumn();
+  move.row = m_screen->LastRow();
+  move.merges = m_screen->LastMerges();
   const double start = m_live->GetClock().Time();
   // The launch starts on the next frame; a drop that was taken is busy from here on.
   move.settled = Settle();
@@ -195,7 +188,7 @@ int ScreenDriver::GreedyColumn() {
   int bestRow = 0;
   for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
     int row = -1;
-    const int merged = MoveRunner::PreviewMergedCells(board.map, board.CurrentNumber(), col, row);
+    const int merged = BoardRules::PredictMergedCells(board.map, board.CurrentNumber(), col, row);
     if (row < 0) continue;
     if (merged > bestMerged || (merged == bestMerged && row < bestRow)) {
       best = col;

@@ -39,6 +39,7 @@ class ScreenDriver {
     bool settled = false;  // the move ended with nothing left animating
     bool dialog = false;   // a dialog is open afterwards
     int frames = 0;        // frames stepped
+    int merges = 0;        // merges of the drop's chain
   };
 
   explicit ScreenDriver(Options options);

@@ -310,7 +310,7 @@ namespace screen {
 
 Node* BuildGameScreen(Node* parent) {
   Node* root = MakeStretch(parent, "G002");
-  auto* board = root->AddComponent<BoardModel>();
+  root->AddComponent<BoardModel>();
   auto* screen = root->AddComponent<GameScreen>();
 
   Node* bg = MakeStretch(root, "bg");
@@ -342,8 +342,7 @@ Node* BuildGameScreen(Node* parent) {
   gemBurst.sizeMax = 56;
   gems->AddComponent<engine::ParticleBurst>(gemBurst);
   gems->SetActive(false);
-  board->gemParticle = gems;
-  board->nextNumber1 = screen->nextNumber;
+  screen->gemParticle = gems;
   return root;
 }
 

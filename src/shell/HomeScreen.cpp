@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "board/BoardHooks.h"
 #include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -83,20 +82,12 @@ void HomeScreen::Start() {
   if (gamelist) nodes["main"] = gamelist;
   InitUI();
   Subscribe();
-  auto& hooks = BoardHooks::Get();
-  hooks.hideHomeBackground = [this] { SetActive(bgImage, false); };
-  hooks.highlightGems = [this] { Highlight(); };
 }
 
 void HomeScreen::OnDestroy() {
   Unsubscribe();
   auto* world = engine::World::TryCurrent();
   if (!world) return;
-  if (world->FindInstance<BoardHooks>()) {
-    auto& hooks = BoardHooks::Get();
-    hooks.hideHomeBackground = nullptr;
-    hooks.highlightGems = nullptr;
-  }
   if (auto* slot = world->FindInstance<MainSceneSlot>(); slot && slot->instance.Get() == this)
     slot->instance.Reset();
 }
@@ -384,7 +375,7 @@ void HomeScreen::OnDoUseProps(bool isDel, const std::vector<engine::Node*>& objs
 }
 
 void HomeScreen::ClickProp() {
-  if (auto& closePowerUp = BoardHooks::Get().closePowerUp) closePowerUp(PowerUps::Swap);
+  if (onCancelPowerUp) onCancelPowerUp();
 }
 
 void HomeScreen::RemoveListener() {
@@ -395,6 +386,10 @@ void HomeScreen::RemoveListener() {
   if (selected >= 0 && selected < static_cast<int>(propObj.size()) && propObj[selected])
     propObj[selected]->onClick.Clear();
   m_propButton = -1;
+}
+
+void HomeScreen::HideBackground() {
+  SetActive(bgImage, false);
 }
 
 void HomeScreen::SetBlackFade(bool on) {

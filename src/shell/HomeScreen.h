@@ -71,6 +71,11 @@ class HomeScreen : public engine::Component {
 
   // --- screen elements used by the game screen
   void SetBlackFade(bool on);
+  // A game covers the home screen's backdrop.
+  void HideBackground();
+  // What the overlay's power-up button does while a game is shown: the game cancels its
+  // power-up (set by the game screen).
+  std::function<void()> onCancelPowerUp;
   void ShowBanner(bool on);
 
   // Names of the bottom-bar pages and the resources they are made from.

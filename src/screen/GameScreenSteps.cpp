@@ -1,0 +1,352 @@
+// The game screen's step player: the steps of a command the board model has applied, shown one
+// after the other with the timings of the game. Each step shows itself and then calls
+// PlayNextStep, at once or when its animation ends; the screen is busy until the last one.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "board/BoardHooks.h"
+#include "board/BoardModel.h"
+#include "engine/Button.h"
+#include "engine/Ease.h"
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+#include "engine/TweenManager.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+#include "screen/BlockView.h"
+#include "screen/DoubleItOffer.h"
+#include "screen/GameScreen.h"
+#include "shell/AdCalls.h"
+#include "shell/HomeScreen.h"
+
+namespace {
+
+constexpr float kSwapMoveSeconds = 0.3f;
+constexpr double kSwapWait = 0.31;
+constexpr float kEffectSeconds = 2;
+
+void PlayEffect(const std::string& id) {
+  if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(id);
+}
+
+std::string CoefficientName(const BigNum& number) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", number.coefficient);
+  return buffer;
+}
+
+}  // namespace
+
+void GameScreen::Play(MoveReport report) {
+  if (!report.accepted || report.steps.empty()) return;
+  const bool idle = !m_playing;
+  for (MoveStep& step : report.steps)
+    m_steps.push_back(std::move(step));
+  if (!idle) return;  // queued behind the steps already playing
+  m_playing = true;
+  PlayNextStep();
+}
+
+void GameScreen::PlayNextStep() {
+  if (m_nextStep >= m_steps.size()) {
+    FinishCommand();
+    return;
+  }
+  const MoveStep& step = m_steps[m_nextStep++];
+  m_previousCoin = m_shown.coin;
+  m_shown.board = step.board;
+  m_shown.score = step.score;
+  m_shown.current = step.current;
+  m_shown.next = step.next;
+  m_shown.coin = step.coin;
+  switch (step.kind) {
+    case MoveStep::Kind::Launch:
+      return ShowLaunch(step);
+    case MoveStep::Kind::Land:
+      return ShowLand(step);
+    case MoveStep::Kind::NoMatch:
+      return ShowNoMatch(step);
+    case MoveStep::Kind::Merge:
+      return ShowMerge(step);
+    case MoveStep::Kind::Settle:
+      return ShowSettle(step);
+    case MoveStep::Kind::Eliminate:
+      return ShowEliminate(step);
+    case MoveStep::Kind::Swap:
+      return ShowSwap(step);
+    case MoveStep::Kind::Smash:
+      return ShowSmash(step);
+    case MoveStep::Kind::Double:
+      return ShowDouble(step);
+    case MoveStep::Kind::Restore:
+      return ShowRestore(step);
+    case MoveStep::Kind::ClearRows:
+      return ShowClearRows(step);
+    case MoveStep::Kind::ChainEnd:
+      return ShowChainEnd(step);
+  }
+}
+
+void GameScreen::FinishCommand() {
+  m_steps.clear();
+  m_nextStep = 0;
+  m_playing = false;
+  SyncShownWithModel();
+}
+
+void GameScreen::ShowLaunch(const MoveStep& step) {
+  step.PlayNotices();
+  const int index = step.cell;
+  const int column = step.column;
+  engine::Node* node = m_pool.Create(step.value, index, m_map);
+  if (node == nullptr) {
+    // Without a view the landing still has to be shown, or the move would never end.
+    PlayNextStep();
+    return;
+  }
+  node->SetName(CoefficientName(step.value));
+  const engine::Vec3 end = CellPosition(index);
+  if (launcherSlots.size() > static_cast<std::size_t>(column))
+    node->SetPosition(launcherSlots[static_cast<std::size_t>(column)]->GetPosition());
+  const engine::Vec3 start = node->GetLocalPosition();
+  const float duration = std::max(0.0f, (end.y - start.y) / m_upSpeed);
+
+  engine::Ref<GameScreen> self(this);
+  engine::Ref<engine::Node> launched(node);
+  const BigNum current = step.current;
+  const BigNum next = step.next;
+  engine::DoLocalMove(node, end, duration)
+      .OnStart([self, current, next] {
+        GameScreen* screen = self.Get();
+        if (!screen) return;
+        // The first game's guide deals 2 after 2 and shows no queue moving on.
+        if (screen->Model().IsFinishGuide()) {
+          screen->ShowNextNumber(next);
+          screen->PlayQueueAdvance();
+        }
+        if (BlockView* view = screen->ViewOf(screen->bloodList[kCurrentSlot]))
+          view->setNum(current);
+        screen->ScheduleGameOverCheck();
+      })
+      .OnComplete([self, launched, index] {
+        GameScreen* screen = self.Get();
+        if (!screen) return;
+        if (engine::Node* view = launched.Get())
+          screen->blocks[static_cast<std::size_t>(index)] = screen->ViewOf(view);
+        screen->PlayNextStep();
+      });
+}
+
+void GameScreen::ShowLand(const MoveStep& step) {
+  step.PlayNotices();
+  BackMap(1);
+  if (undoButton) undoButton->SetInteractable(true);
+  if (step.coinCollected && m_img_coin) m_img_coin->SetActive(false);
+  PlayNextStep();
+}
+
+void GameScreen::ShowNoMatch(const MoveStep& step) {
+  step.PlayNotices();
+  SetCrowns();
+  ShowGuide();
+  PlayFingerAni();
+  PlayNextStep();
+}
+
+void GameScreen::ShowMerge(const MoveStep& step) {
+  step.PlayNotices();
+  SetCrowns();
+  PlayEffect("sound_eff_clear_2");
+  const int index = step.cell;
+  const BigNum value = step.value;
+  const std::vector<MergeRoute> paths = FindPath(step.cells, index);
+  ++m_comboCount;
+  const std::size_t longest = paths.empty() ? 0 : paths.front().paths.size();
+
+  engine::Sequence sequence = engine::Sequence::Create();
+  sequence.SetTarget(GetNode());
+  for (const MergeRoute& path : paths) {
+    BlockView* view = blocks[static_cast<std::size_t>(path.index)];
+    if (!view) continue;
+    view->ShowScore();
+    blocks[static_cast<std::size_t>(path.index)] = nullptr;
+    if (path.paths.size() < 2) {
+      // No route through the group: the block has been consumed all the same, so it leaves.
+      m_pool.Free(view->GetNode());
+      continue;
+    }
+    const int row = BoardModel::GetRow(path.index) + (path.paths[1].y - path.paths[0].y);
+    const int col = BoardModel::GetCol(path.index) + (path.paths[1].x - path.paths[0].x);
+    const float delay = static_cast<float>(longest - path.paths.size()) * kMergeStepDelay;
+    sequence.Insert(0, view->DelayMove(BoardModel::GetIndex(row, col), delay));
+  }
+  RefreshScore(true);
+
+  engine::Ref<GameScreen> self(this);
+  sequence.OnComplete([self, index, value] {
+    GameScreen* screen = self.Get();
+    if (!screen) return;
+    screen->PlayDoubleAni();
+    screen->BackMap(2);
+    if (BlockView* target = screen->blocks[static_cast<std::size_t>(index)]) target->setNum(value);
+    screen->PlayNextStep();
+    // Whatever block rests in the merge cell once the board has settled pops.
+    if (BlockView* landed = screen->blocks[static_cast<std::size_t>(index)]) {
+      engine::Node* node = landed->GetNode();
+      engine::Sequence pop = engine::Sequence::Create();
+      pop.Append(engine::DoScale(node, 1.1f, 0.1f));
+      pop.Append(engine::DoScale(node, 1, 0.1f));
+      pop.SetTarget(node);
+    }
+  });
+}
+
+void GameScreen::ShowSettle(const MoveStep& step) {
+  step.PlayNotices();
+  SetCrowns();
+  engine::Sequence sequence;
+  if (!step.drops.empty()) {
+    sequence = engine::Sequence::Create();
+    sequence.SetTarget(GetNode());
+  }
+  for (const CellDrop& drop : step.drops) {
+    BlockView* view = blocks[static_cast<std::size_t>(drop.srcIdx)];
+    blocks[static_cast<std::size_t>(drop.srcIdx)] = nullptr;
+    blocks[static_cast<std::size_t>(drop.dstIdx)] = view;
+    if (!view) continue;
+    view->index = drop.dstIdx;
+    sequence.Insert(0, view->Move(drop.dstIdx));
+  }
+  // The coin rises with the blocks.
+  if (step.coin != m_previousCoin && step.coin >= 0 && m_img_coin)
+    engine::DoLocalMove(m_img_coin, CellPosition(step.coin), 0.3f);
+
+  engine::Ref<GameScreen> self(this);
+  auto settled = [self] {
+    GameScreen* screen = self.Get();
+    if (!screen) return;
+    screen->PlayNextStep();
+    screen->ShowGuide();
+    screen->PlayFingerAni();
+  };
+  if (step.drops.empty()) {
+    // Nothing moves: the chain goes on in the same frame.
+    settled();
+    return;
+  }
+  sequence.OnComplete(settled);
+}
+
+void GameScreen::ShowEliminate(const MoveStep& step) {
+  step.PlayNotices();
+  RefreshMap(false, true);
+  ShowCurrentNumber(step.current);
+  ShowNextNumber(step.next);
+  AdCalls::Get().StopAdBreak();
+  PlayNextStep();
+}
+
+void GameScreen::ShowSwap(const MoveStep& step) {
+  StartRoutine([this, cellA = step.cell, cellB = step.other]() -> engine::Routine {
+    return SwapFlight(cellA, cellB);
+  });
+}
+
+engine::Routine GameScreen::SwapFlight(int cellA, int cellB) {
+  const std::size_t stepIndex = m_nextStep - 1;
+  BlockView* a = blocks[static_cast<std::size_t>(cellA)];
+  BlockView* b = blocks[static_cast<std::size_t>(cellB)];
+  engine::Ref<BlockView> refA(a);
+  engine::Ref<BlockView> refB(b);
+  // Each view flies to the other's cell; the refresh that follows rebuilds the views in place.
+  if (a) {
+    engine::DoLocalMove(a->GetNode(), BlockView::GetToPosition(cellB), kSwapMoveSeconds)
+        .SetEase(engine::Ease::OutQuint);
+  }
+  if (b) {
+    engine::DoLocalMove(b->GetNode(), BlockView::GetToPosition(cellA), kSwapMoveSeconds)
+        .SetEase(engine::Ease::OutQuint);
+  }
+  PlayEffect("sound_eff_task");
+  co_await engine::Wait(kSwapWait);
+
+  if (BlockView* viewA = refA.Get(); viewA && refB.Get()) {
+    const BigNum numberA = viewA->number;
+    viewA->setNum(refB->number);
+    refB->setNum(numberA);
+  }
+  ClearSwap();
+  RefreshMap(false, false);
+  // The step stays in the list until the command ends, so its notices can still be read after
+  // the settle has started.
+  std::vector<std::function<void()>> notices = m_steps[stepIndex].notices;
+  PlayNextStep();
+  if (undoButton) undoButton->SetInteractable(false);
+  ClosePowerUp();
+  for (const auto& notice : notices)
+    notice();
+  if (HomeScreen* home = HomeScreen::instance()) home->RemoveListener();
+}
+
+void GameScreen::ShowDouble(const MoveStep& step) {
+  step.PlayNotices();
+  RefreshMap(false, true);
+  PlayNextStep();
+}
+
+void GameScreen::ShowRestore(const MoveStep& step) {
+  if (undoButton) undoButton->SetInteractable(false);
+  ShowNextNumber(step.next);
+  ShowCurrentNumber(step.current);
+  RefreshMap(false, false);
+  ShowPowerUpPanel(true);
+  ClosePowerUp();
+  step.PlayNotices();
+  PlayUndoQueue();
+  PlayNextStep();
+}
+
+void GameScreen::ShowClearRows(const MoveStep& step) {
+  step.PlayNotices();
+  for (int cell : step.cells) {
+    if (cell < 0 || cell >= static_cast<int>(blocks.size())) continue;
+    BlockView* view = blocks[static_cast<size_t>(cell)];
+    blocks[static_cast<size_t>(cell)] = nullptr;
+    if (view == nullptr) continue;
+    engine::Node* burst = GetWorld().Prefabs().Instantiate(kComboPrefab, m_map);
+    if (burst != nullptr) {
+      burst->SetPosition(view->GetNode()->GetPosition());
+      if (auto* particles = burst->GetComponentInChildren<engine::ParticleBurst>()) {
+        particles->SetColor(view->GetCurrentColor());
+        particles->Play();
+      }
+      engine::Ref<engine::Node> ref(burst);
+      engine::DelayedCall(
+          kEffectSeconds,
+          [ref] {
+            if (engine::Node* b = ref.Get()) b->Destroy();
+          },
+          burst);
+    }
+    m_pool.Free(view->GetNode());
+  }
+  PlayNextStep();
+}
+
+void GameScreen::ShowChainEnd(const MoveStep& step) {
+  step.PlayNotices();
+  if (step.coinPlaced) OnRandomCoin();
+  if (step.milestone == MoveStep::Milestone::NewHighest) {
+    PlayNewNumber(step.value);
+  } else if (step.milestone == MoveStep::Milestone::DoubleItOffer) {
+    DoubleItOffer::Open(step.value, step.cell);
+    if (HomeScreen* home = HomeScreen::instance()) home->Highlight();
+  }
+  SetCrowns();
+  PlayNextStep();
+}
