@@ -62,9 +62,6 @@ void BM_ChainFrames(benchmark::State& state) {
     auto chain = std::make_unique<ChainGame>();
     sdl::Offscreen target(kWidth, kHeight, chain->world->GetResources().AssetsDir());
     target.Render(*chain->world);  // the caches of the still board
-    int chainMerges = 0;
-    const auto handle = chain->game->Board().DoDeleteHandle.Add(
-        [&chainMerges](const std::vector<int>&, int) { ++chainMerges; });
     state.ResumeTiming();
     chain->game->Screen().OnClickBox(app::kChainColumn);
     for (int i = 0; i < 60 * 30; ++i) {
@@ -74,8 +71,7 @@ void BM_ChainFrames(benchmark::State& state) {
       if (i > 0 && (chain->game->IsSettled() || chain->game->DialogOpen())) break;
     }
     state.PauseTiming();
-    chain->game->Board().DoDeleteHandle.Remove(handle);
-    merges = chainMerges;
+    merges = chain->game->Screen().LastMerges();
     chain.reset();
     state.ResumeTiming();
   }

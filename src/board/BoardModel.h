@@ -129,6 +129,9 @@ class BoardModel : public engine::Component {
   BigNum Score() const { return m_score; }
   BigNum MaxScore() const { return m_maxScore; }
   bool IsFinishGuide() const { return m_isFinishGuide; }
+  bool IsPaused() const { return m_isPaused; }
+  bool IsGameOver() const { return m_isGameOver; }
+  int CurPropId() const { return m_curPropId; }
 
   // Raised after a new game was dealt (true) or the saved game was loaded again (false).
   core::Event<bool> GameLoaded;

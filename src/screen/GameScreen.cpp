@@ -113,6 +113,12 @@ void GameScreen::OnDestroy() {
   if (g_screen == this) g_screen = nullptr;
 }
 
+const GameScreen::Shown& GameScreen::Showing() {
+  // Between commands the views follow the model itself, whoever changed it.
+  if (!m_playing) SyncShownWithModel();
+  return m_shown;
+}
+
 void GameScreen::SyncShownWithModel() {
   const BoardModel& board = Model();
   m_shown.board = board.map;
@@ -179,11 +185,12 @@ void GameScreen::LoadUI(bool showTxtTips, bool initLife) {
 }
 
 void GameScreen::LoadBlock() {
+  const Shown& shown = Showing();
   blocks.clear();
   blocks.reserve(kCells);
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
-      const BigNum number = m_shown.board[row][col];
+      const BigNum number = shown.board[row][col];
       if (number.IsZero()) {
         blocks.push_back(nullptr);
         continue;
@@ -213,7 +220,7 @@ void GameScreen::RefreshMap(bool showTxtTips, bool fullRefresh) {
 }
 
 void GameScreen::RefreshScore(bool isAni) {
-  const std::string text = RollingCounter::ScoreText(m_shown.score);
+  const std::string text = RollingCounter::ScoreText(Showing().score);
   scoreTemp = text;
   HomeScreen* home = HomeScreen::instance();
   if (!home || !home->txt_score) return;
@@ -225,7 +232,7 @@ void GameScreen::RefreshScore(bool isAni) {
 }
 
 void GameScreen::SetCrowns() {
-  const BigNum highest = BoardRules::Highest(m_shown.board);
+  const BigNum highest = BoardRules::Highest(Showing().board);
   const BigNum threshold(static_cast<double>(BoardHooks::Get().StartEliminationFrom()));
   for (BlockView* view : blocks) {
     if (!view || !view->crown) continue;
@@ -234,7 +241,7 @@ void GameScreen::SetCrowns() {
 }
 
 void GameScreen::ShowCurrentNumberView() {
-  const BigNum number = m_shown.current;
+  const BigNum number = Showing().current;
   if (number.IsZero() || launcherSlots.size() <= kCurrentSlot) return;
   CreateQueueView(number, launcherSlots[kCurrentSlot], kCurrentSlot);
   engine::Node* node = bloodList[kCurrentSlot];
@@ -508,7 +515,7 @@ void GameScreen::OnNullDelete() {
 
 void GameScreen::OnRandomCoin() {
   if (!m_img_coin) return;
-  const int index = m_shown.coin;
+  const int index = Showing().coin;
   if (index > 0) {
     engine::KillTweens(m_img_coin);
     m_img_coin->SetLocalPosition(CellPosition(index));

@@ -104,7 +104,8 @@ class GameScreen : public engine::Component {
   int LastRow() const { return m_lastRow; }
   int LastMerges() const { return m_lastMerges; }
   void ForgetLastDrop() { m_lastColumn = m_lastRow = -1, m_lastMerges = 0; }
-  const Shown& ShownState() const { return m_shown; }
+  // What the views show now.
+  const Shown& Showing();
   BlockPool& Pool() { return m_pool; }
   void CreateDropGhost();
   int GetRowForPreview(int col) const;

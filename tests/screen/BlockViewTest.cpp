@@ -73,15 +73,14 @@ TEST_F(BlockViewTest, ColourTableIsLightExactlyWhereBlackTextGoes) {
 
 TEST_F(BlockViewTest, TapWithoutAPowerUpOnlyClearsTheGameOverMark) {
   SetBoard({{{7, 0}, 8}});
-  int raised = 0;
-  Board().DoClickBlock.Add([&raised](BlockView*) { ++raised; });
   Board().tempGameover = true;
   View(7, 0)->OnClick();
   EXPECT_FALSE(Board().tempGameover);
-  EXPECT_EQ(raised, 0);
+  EXPECT_TRUE(Screen().blocksToSwap.empty());
   Board().m_isPaused = true;
+  Board().currentPowerUp = PowerUps::Swap;
   View(7, 0)->OnClick();
-  EXPECT_EQ(raised, 1) << "with a power-up selected the tap goes to the screen";
+  EXPECT_EQ(Screen().blocksToSwap.size(), 1u) << "with a power-up selected the tap goes to the screen";
 }
 
 TEST_F(BlockViewTest, DelayMoveWithoutDelayStartsAtOnceAndReturnsToThePool) {
@@ -93,7 +92,7 @@ TEST_F(BlockViewTest, DelayMoveWithoutDelayStartsAtOnceAndReturnsToThePool) {
   EXPECT_GT(node->GetLocalPosition().x, BlockView::GetToPosition(7, 0).x);
   driver->Run(0.2);
   EXPECT_FALSE(node->IsActiveSelf());
-  EXPECT_EQ(Board().CreateBlock(BigNum(4), 0, Screen().m_map), node)
+  EXPECT_EQ(Screen().Pool().Create(BigNum(4), 0, Screen().m_map), node)
       << "the pool hands it out again";
 }
 
@@ -137,9 +136,10 @@ TEST_F(BlockViewTest, PooledViewComesBackPlain) {
   view->SelectMark()->SetActive(true);
   view->AddClickListener();
   engine::Node* node = view->GetNode();
-  Board().FreeBlock(node);
+  Screen().Pool().Free(node);
   Frame();
-  engine::Node* again = Board().CreateBlock(BigNum(2), BoardModel::GetIndex(6, 3), Screen().m_map);
+  engine::Node* again =
+      Screen().Pool().Create(BigNum(2), BoardModel::GetIndex(6, 3), Screen().m_map);
   ASSERT_EQ(again, node);
   Frame();
   EXPECT_FALSE(view->crown->IsActiveSelf());

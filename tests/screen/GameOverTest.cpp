@@ -2,7 +2,7 @@
 
 #include "PopupWorld.h"
 #include "ads/AdManager.h"
-#include "board/MoveRunner.h"
+#include "board/BoardRules.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Text.h"
@@ -315,7 +315,7 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
     int best = 0, bestCol = move % 5;
     for (int col = 0; col < 5; ++col) {
       int row = -1;
-      const int merged = MoveRunner::PreviewMergedCells(driver.Board().map,
+      const int merged = BoardRules::PredictMergedCells(driver.Board().map,
                                                         driver.Board().CurrentNumber(), col, row);
       if (row >= 0 && merged > best) best = merged, bestCol = col;
     }

@@ -44,7 +44,7 @@ TEST_F(MoveAnimation, LShapedGroupStartsItsBlocksOneTenthApart) {
   for (int frame = 0; frame < 240 && !driver->IsSettled(); ++frame) {
     Frame();
     const double now = world.GetClock().Time();
-    if (landedAt < 0 && Board().isPlaying && Board().GetNumber(6, 2) == BigNum(8)) landedAt = now;
+    if (landedAt < 0 && Screen().IsPlayingCommand() && Shown(6, 2) == BigNum(8)) landedAt = now;
     for (auto& [name, w] : watched) {
       engine::Node* node = w.node.Get();
       if (w.movedAt < 0 && node && node->GetLocalPosition() != w.start) w.movedAt = now;
@@ -70,7 +70,7 @@ TEST_F(MoveAnimation, PairSlidesAtOnceAndEndsInTwoTenths) {
   engine::Ref<engine::Node> partner(View(7, 3)->GetNode());
   Screen().OnClickBox(3);
   // The landed 2 becomes the target at (6, 3); its partner above slides into it.
-  while (!(Board().isPlaying && Board().GetNumber(6, 3) == BigNum(4)))
+  while (!(Screen().IsPlayingCommand() && Shown(6, 3) == BigNum(4)))
     Frame();
   const double mergeAt = driver->World().GetClock().Time();
   const engine::Vec3 start = partner->GetLocalPosition();
@@ -132,7 +132,7 @@ TEST_F(MoveAnimation, TargetUnderItsPartnerRisesIntoPlace) {
   EXPECT_TRUE(Board().GetNumber(6, 0).IsZero());
   ASSERT_NE(View(7, 0), nullptr);
   EXPECT_EQ(View(7, 0)->GetNode()->GetLocalPosition(), GameScreen::CellPosition(7, 0));
-  EXPECT_FALSE(Board().isPlaying);
+  EXPECT_FALSE(Screen().IsPlayingCommand());
 }
 
 // A 2 landing at the top beside a 2 merges into itself (the higher index); nothing falls, so the
@@ -140,10 +140,10 @@ TEST_F(MoveAnimation, TargetUnderItsPartnerRisesIntoPlace) {
 TEST_F(MoveAnimation, SettleWithNothingMovingGoesStraightOn) {
   SetBoard({{{7, 0}, 2}, {{7, 2}, 4}});
   Screen().OnClickBox(1);
-  while (!(Board().isPlaying && Board().GetNumber(7, 1) == BigNum(4)))
+  while (!(Screen().IsPlayingCommand() && Shown(7, 1) == BigNum(4)))
     Frame();
   const double firstMerge = driver->World().GetClock().Time();
-  while (!(Board().GetNumber(7, 2) == BigNum(8)))
+  while (!(Shown(7, 2) == BigNum(8)))
     Frame();
   // The second merge starts as the first ends: 0.2 s, with no settle animation between them.
   EXPECT_NEAR(driver->World().GetClock().Time() - firstMerge, 0.2, 1.5 * ScreenDriver::kFrame);
@@ -159,7 +159,7 @@ struct ScoreCase {
 class ScoreBands : public MoveAnimation, public ::testing::WithParamInterface<ScoreCase> {};
 
 TEST_P(ScoreBands, ScoreTextFollowsItsBand) {
-  Board().Score(BigNum(GetParam().score));
+  Board().m_score = BigNum(GetParam().score);
   Screen().RefreshScore(false);
   HomeScreen* home = driver->Home();
   ASSERT_NE(home, nullptr);

@@ -52,14 +52,16 @@ TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePri
   ASSERT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
   BlockView* eight = View(5, 0);
   Tap(View(6, 0));
-  EXPECT_TRUE(board->isPlaying);
+  EXPECT_TRUE(screen->IsPlayingCommand());
   EXPECT_TRUE(screen->hammerImage->IsActiveSelf());
   Run(1.0);
-  EXPECT_EQ(board->GetNumber(6, 0).ToDouble(), 4) << "the hammer is still on its way";
+  ASSERT_NE(View(6, 0), nullptr);
+  EXPECT_EQ(View(6, 0)->number.ToDouble(), 4) << "the hammer is still on its way";
   Run(0.1);
   // Smashed and settling: the 8 moves up into the emptied cell.
+  EXPECT_EQ(View(6, 0), eight);
+  EXPECT_EQ(View(5, 0), nullptr);
   EXPECT_EQ(board->GetNumber(6, 0).ToDouble(), 8);
-  EXPECT_EQ(board->GetNumber(5, 0).ToDouble(), 0);
   Run(2.0);
   EXPECT_EQ(View(6, 0), eight);
   EXPECT_EQ(View(5, 0), nullptr);
@@ -71,10 +73,49 @@ TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePri
   EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
   EXPECT_EQ(board->m_curPropId, 0);
   EXPECT_FALSE(board->m_isPaused);
-  EXPECT_FALSE(board->isPlaying);
+  EXPECT_FALSE(screen->IsPlayingCommand());
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
   EXPECT_FALSE(screen->explodeParticle->IsActiveSelf());
 }
+
+struct SettleCase {
+  const char* name;
+  PowerUps powerUp;
+  std::pair<int, int> first, second;  // the blocks tapped ((-1, -1): none)
+};
+
+class PowerUpSettle : public PowerUpTest, public ::testing::WithParamInterface<SettleCase> {};
+
+// A power-up's chain owns the board until it has settled: a drop made meanwhile is refused, so
+// every view ends showing what the model holds.
+TEST_P(PowerUpSettle, DropDuringTheSettleIsRefused) {
+  const SettleCase& c = GetParam();
+  GameScreen& game = Open();
+  SetGems(1000);
+  game.OnClickProp(static_cast<int>(c.powerUp));
+  Tap(View(c.first.first, c.first.second));
+  if (c.second.first >= 0) Tap(View(c.second.first, c.second.second));
+  ASSERT_TRUE(screen->IsPlayingCommand());
+  const BoardModel::MapData during = board->map;
+  for (int frame = 0; frame < 240 && screen->IsPlayingCommand(); ++frame) {
+    game.OnClickBox(4);
+    Frame();
+  }
+  EXPECT_FALSE(screen->IsPlayingCommand());
+  EXPECT_EQ(board->map, during) << "a drop got in while the power-up settled";
+  for (int i = 0; i < BoardModel::kCellCount; ++i) {
+    BlockView* view = screen->blocks[static_cast<size_t>(i)];
+    ASSERT_EQ(view != nullptr, !board->GetNumber(i).IsZero()) << i;
+    if (view) {
+      EXPECT_EQ(view->number, board->GetNumber(i)) << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PowerUps, PowerUpSettle,
+                         ::testing::Values(SettleCase{"Hammer", PowerUps::Delete, {6, 0}, {-1, -1}},
+                                           SettleCase{"Swap", PowerUps::Swap, {6, 0}, {6, 2}}),
+                         [](const auto& settle) { return std::string(settle.param.name); });
 
 struct ShortCase {
   const char* name;
@@ -173,7 +214,7 @@ TEST_F(PowerUpTest, SwapOfEqualNumbersShowsTheToastAndSelectsNothing) {
   Run(0.5);
   ASSERT_FALSE(ToastTexts().empty());
   EXPECT_EQ(ToastTexts().back(), "No need to swap same numbers");
-  EXPECT_TRUE(board->blocksToSwap.empty());
+  EXPECT_TRUE(screen->blocksToSwap.empty());
   EXPECT_FALSE(View(7, 2)->SelectMark()->IsActiveSelf());
   EXPECT_FALSE(View(5, 2)->SelectMark()->IsActiveSelf());
   EXPECT_EQ(Values(), start);
@@ -195,7 +236,7 @@ TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) 
   game.OnClickProp(static_cast<int>(PowerUps::Swap));
   Tap(View(6, 0));
   Tap(View(6, 1));
-  EXPECT_TRUE(board->isPlaying);
+  EXPECT_TRUE(screen->IsPlayingCommand());
   Run(3.0);
   EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 2);
   EXPECT_EQ(board->GetNumber(6, 0).ToDouble(), 16);
@@ -205,7 +246,7 @@ TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) 
   EXPECT_EQ(board->m_curPropId, 0);
   EXPECT_FALSE(board->m_isPaused);
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
-  EXPECT_FALSE(board->isPlaying);
+  EXPECT_FALSE(screen->IsPlayingCommand());
   for (int i = 0; i < BoardModel::kCellCount; ++i) {
     BlockView* view = screen->blocks[static_cast<size_t>(i)];
     EXPECT_EQ(view != nullptr, !board->GetNumber(i).IsZero()) << i;
@@ -240,3 +281,31 @@ TEST_F(PowerUpTest, UndoAfterAnEliminationRestoresTheSmallNumbersButNotTheTable)
   EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
   EXPECT_EQ(board->m_curPropId, 0);
 }
+
+namespace {
+
+// An undo of a drop onto a board that reaches the danger line gives back that board whole: the
+// continue's row clearing belongs to the continue only.
+TEST_F(PowerUpTest, UndoOnATallBoardClearsNoRows) {
+  std::vector<double> cells(BoardModel::kCellCount, 0);
+  for (int row = 1; row < BoardModel::CONSTANT_MAP_ROW; ++row)
+    cells[static_cast<size_t>(Cell(row, 0))] = row % 2 == 0 ? 4 : 8;
+  cells[static_cast<size_t>(Cell(7, 3))] = 16;
+  GameScreen& game = OpenGame(cells, 2, 32);
+  SetGems(100);
+  const BoardModel::MapData before = board->map;
+  game.OnClickBox(3);
+  Run(2.0);
+  ASSERT_NE(board->map, before);
+  game.UndoPowerUp(static_cast<int>(PowerUps::Undo));
+  Run(2.0);
+  EXPECT_EQ(board->map, before);
+  for (int row = 1; row < BoardModel::CONSTANT_MAP_ROW; ++row) {
+    ASSERT_NE(View(row, 0), nullptr) << "row " << row << " was cleared";
+    EXPECT_EQ(View(row, 0)->number.ToDouble(), row % 2 == 0 ? 4 : 8);
+  }
+  EXPECT_EQ(board->CurrentNumber().ToDouble(), 2);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+}
+
+}  // namespace

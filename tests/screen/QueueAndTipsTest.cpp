@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
+#include "shell/HomeScreen.h"
 
 namespace {
 
@@ -49,6 +50,25 @@ TEST_F(Queue, UndoGrowsTheCurrentNumberBackToItsRestingSize) {
   EXPECT_FLOAT_EQ(CurrentView(Screen())->GetNode()->GetLocalScale().x, GameScreen::kCurrentScale);
   EXPECT_FLOAT_EQ(Screen().item3->GetAnchoredPosition().x, 622.5f);
   EXPECT_FLOAT_EQ(Screen().item3->GetAnchoredPosition().y, 478.5f);
+}
+
+// The preview of a new game shows the number that comes next, and it does come.
+TEST_F(Queue, NewGamePreviewShowsTheNumberThatComes) {
+  SetBoard({{{7, 0}, 64}, {{7, 1}, 32}}, 8);
+  Board().StartNewGame();
+  auto* next = Screen().nextNumber->GetComponent<BlockView>();
+  const BigNum promised = next->number;
+  ASSERT_EQ(next->txt_number->GetText(), BlockView::NumberText(promised));
+  EXPECT_EQ(Board().NextNumber(), promised);
+  driver->TapColumn(2);
+  EXPECT_EQ(Board().CurrentNumber(), promised);
+  EXPECT_EQ(CurrentView(Screen())->number, promised);
+}
+
+// A game that is shown covers the home screen's backdrop.
+TEST_F(Queue, ShownGameHidesTheHomeBackdrop) {
+  ASSERT_NE(driver->Home(), nullptr);
+  EXPECT_FALSE(driver->Home()->bgImage->IsActiveSelf());
 }
 
 using FirstQueue = FirstGameTest;

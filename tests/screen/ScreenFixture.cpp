@@ -33,6 +33,10 @@ void ScreenTest::SetBoard(std::initializer_list<std::pair<std::pair<int, int>, d
   Screen().RefreshMap(false, true);
 }
 
+BigNum ScreenTest::Shown(int row, int col) {
+  return Screen().Showing().board[row][col];
+}
+
 BlockView* ScreenTest::View(int row, int col) {
   return Screen().blocks[static_cast<std::size_t>(BoardModel::GetIndex(row, col))];
 }

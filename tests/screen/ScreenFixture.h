@@ -31,6 +31,8 @@ class ScreenTest : public ::testing::Test {
   void SetBoard(std::initializer_list<std::pair<std::pair<int, int>, double>> cells,
                 double current = 2);
   BlockView* View(int row, int col);
+  // The number the views show in a cell (the model is ahead of them while a command plays).
+  BigNum Shown(int row, int col);
   // How often the effect of a sound id has played so far.
   int ShotsOf(const std::string& soundId);
 

@@ -49,7 +49,7 @@ TEST_F(ScreenInput, RefusedTapOnTheCurrentNumberStillPulsesOnce) {
   EXPECT_EQ(move.row, -1);
   EXPECT_EQ(ShotsOf("sound_eff_click_1"), clicks) << "a refused drop makes no sound";
   EXPECT_EQ(LightPulses(driver->World()), before + 1);
-  EXPECT_FALSE(Board().isPlaying);
+  EXPECT_FALSE(Screen().IsPlayingCommand());
   EXPECT_TRUE(Board().map == board);
   EXPECT_EQ(Board().CurrentNumber(), BigNum(2)) << "a refused drop keeps the current number";
 }
@@ -120,7 +120,7 @@ TEST_F(ScreenInput, ReleaseOutsideTheColumnsIsIgnored) {
   const engine::Vec2 outside = driver->CellPoint(4, 4) + engine::Vec2{70, 0};
   input.PointerDown(outside);
   input.PointerUp(outside);
-  EXPECT_FALSE(Board().isPlaying);
+  EXPECT_FALSE(Screen().IsPlayingCommand());
   EXPECT_FALSE(driver->Screen().IsBusy());
 }
 

@@ -130,9 +130,6 @@ TEST_F(HomeTest, HighlightWithoutLimitStaysUntilRemoved) {
   scene->RemoveHighlight();
   Frame();
   EXPECT_FALSE(Highlighted());
-  // The board's hook reaches the same highlight.
-  BoardHooks::Get().highlightGems();
-  EXPECT_TRUE(Highlighted());
 }
 
 TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
@@ -150,7 +147,7 @@ TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
     before.push_back(block->GetPosition());
   }
   int cancels = 0;
-  BoardHooks::Get().closePowerUp = [&](PowerUps) { ++cancels; };
+  scene->onCancelPowerUp = [&] { ++cancels; };
 
   EventHub::EmitDoUseProps(false, lent);
   EXPECT_TRUE(scene->panel_handle->IsActiveSelf());
@@ -250,10 +247,6 @@ TEST_F(HomeTest, ShopFromAGameAsksForTheGamePlacement) {
   EXPECT_EQ(scene->curBtnType, "main");
 }
 
-TEST_F(HomeTest, TheBoardHidesTheBackgroundThroughItsHook) {
-  OpenBoard();
-  EXPECT_FALSE(scene->bgImage->IsActiveSelf());
-}
 
 TEST_F(HomeTest, DestroyedScreenStopsListening) {
   scene->GetNode()->Destroy();
@@ -263,7 +256,6 @@ TEST_F(HomeTest, DestroyedScreenStopsListening) {
   EXPECT_TRUE(EventHub::GemsSpent().Empty());
   EXPECT_TRUE(EventHub::DoUseProps().Empty());
   EXPECT_TRUE(EventHub::OnClickPageButtonHandle().Empty());
-  EXPECT_FALSE(BoardHooks::Get().highlightGems);
   PlayerProfile::GetInstance().AddGems(5, true, AnimGemPosition::Center);
   Run(1.0);
 }
