@@ -35,6 +35,7 @@ GameScreen* g_screen = nullptr;
 
 // The first three drops of a first game go to these columns whatever was touched.
 constexpr int kGuideColumns[] = {2, 2, 3};
+constexpr int kGuidedDrops = 3;
 
 void PlayEffect(const std::string& id) {
   if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(id);
@@ -352,6 +353,19 @@ void GameScreen::OnClickBox(int idx) {
   PlayEffect("sound_eff_click_1");
 }
 
+int GameScreen::GuidedColumn() const {
+  if (Model().m_isFinishGuide || m_step >= kGuidedDrops) return -1;
+  return kGuideColumns[m_step];
+}
+
+bool GameScreen::OnColumnKey(int column) {
+  // A key names its column: during the guide only the column the finger points at launches.
+  const int guided = GuidedColumn();
+  if (guided >= 0 && column != guided) return false;
+  OnClickBox(column);
+  return true;
+}
+
 void GameScreen::ScheduleGameOverCheck() {
   ++m_gameOverChecks;
   engine::Ref<GameScreen> self(this);
@@ -489,6 +503,11 @@ void GameScreen::ShowGuide() {
 
 void GameScreen::PlayFingerAni() {
   if (Model().m_isFinishGuide || !m_img_finger) return;
+  // From the fourth drop any column will do ("Your turn now"): nothing left to point at.
+  if (m_step >= kGuidedDrops) {
+    StopFingerAni();
+    return;
+  }
   engine::Node* finger = m_img_finger->GetNode();
   finger->SetActive(true);
   engine::KillTweens(finger);

@@ -97,6 +97,11 @@ class GameScreen : public engine::Component {
   void CreateQueueView(const BigNum& number, engine::Node* parent, int idx);
   // A drop into column idx (0..4; the first game's guide picks its own columns).
   void OnClickBox(int idx);
+  // A number key for column (0..4): taken as a drop, except during the guide, where only the
+  // guided column's key launches. Returns whether the key was taken.
+  bool OnColumnKey(int column);
+  // The column the guide sends the next drop to, -1 once the player chooses.
+  int GuidedColumn() const;
   // Plays the steps of a command the model has applied; refused reports are ignored.
   void Play(MoveReport report);
   // The last drop the screen made: its column and landing row (-1 when refused).

@@ -2,7 +2,9 @@
 #include <string>
 
 #include "PopupWorld.h"
+#include "engine/Platform.h"
 #include "engine/Text.h"
+#include "progress/DesignData.h"
 #include "progress/StoredFlags.h"
 #include "screen/DoubleItOffer.h"
 #include "screen/LevelUp.h"
@@ -229,6 +231,48 @@ TEST_F(MilestoneTest, AMoveMatchingTheHighestNumberOffersToDoubleIt) {
     EXPECT_LE(value, 4096);
   }
   EXPECT_EQ(std::count(values.begin(), values.end(), 4096.0), 1);
+}
+
+// The block the offer names can be gone by the time it is answered (an elimination, a hammer):
+// then there is nothing to double and nothing is paid.
+TEST_F(MilestoneTest, DoublingABlockThatIsGoneTakesNoGems) {
+  std::vector<double> cells(BoardModel::kCellCount, 0);
+  cells[static_cast<size_t>(Cell(7, 0))] = 1024;
+  OpenGame(cells, 2, 4);
+  SetGems(150);
+  DoubleItOffer* offer = DoubleItOffer::Open(BigNum(2048), Cell(7, 0));
+  ASSERT_NE(offer, nullptr);
+  Frame();
+  const BoardModel::MapData before = board->map;
+  offer->DoubleIt();
+  Run(0.5);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 150);
+  EXPECT_EQ(StoredFlags::DoubleHighestBlockPrice(), 150);
+  EXPECT_EQ(board->map, before);
+  EXPECT_EQ(world->FindComponents<DoubleItOffer>().size(), 0u) << "the offer closes";
+}
+
+// The offer is a popup like the others: on the dialog stack, with its two sounds.
+TEST_F(MilestoneTest, OfferOpensOnTheDialogStackWithItsSounds) {
+  OpenGame({}, 2, 4);
+  engine::HeadlessAudio* audio = world->GetPlatform().HeadlessAudioOrNull();
+  ASSERT_NE(audio, nullptr);
+  auto shots = [&](const char* id) {
+    const SoundRow* row = DesignData::Sounds().Find(id);
+    return row ? std::count_if(audio->Shots().begin(), audio->Shots().end(),
+                               [&](const auto& shot) { return shot.clip == row->Path; })
+               : 0;
+  };
+  const auto popups = shots("sound_eff_popup");
+  const auto newNumbers = shots("sound_eff_newNum");
+  DoubleItOffer* offer = DoubleItOffer::Open(BigNum(2048), Cell(7, 0));
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(DialogStack::GetInstance()->Top(), offer->GetNode());
+  EXPECT_EQ(shots("sound_eff_popup"), popups + 1);
+  EXPECT_EQ(shots("sound_eff_newNum"), newNumbers + 1);
+  offer->NoThanks();
+  Run(0.5);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
 }
 
 TEST_F(MilestoneTest, DoublingWithoutTheGemsKeepsTheOfferOpen) {

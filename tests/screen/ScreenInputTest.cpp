@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "screen/BlockView.h"
+#include "progress/LanguageManager.h"
 #include "screen/GameScreen.h"
 
 namespace {
@@ -157,6 +158,29 @@ TEST_F(Guide, FirstDropsGoToTheGuideColumnsAndThePanelComesAtTheFifth) {
   const ScreenDriver::Move sixth = driver->TapColumn(1);
   EXPECT_EQ(sixth.col, 1);
   EXPECT_TRUE(screen.m_powerUpPanel->IsActiveSelf()) << "the panel stays from then on";
+}
+
+// Keys name their columns: during the guide only the column the finger points at launches, and
+// when the player's own turn comes the finger goes.
+TEST_F(Guide, KeysFollowTheFingerAndTheFingerGoesWhenThePlayerChooses) {
+  GameScreen& screen = Screen();
+  engine::Node* finger = screen.m_img_finger->GetNode();
+  for (int guided : {2, 2, 3}) {
+    ASSERT_EQ(screen.GuidedColumn(), guided);
+    const BoardModel::MapData before = Board().map;
+    EXPECT_FALSE(screen.OnColumnKey(guided == 2 ? 0 : 4)) << "a key for another column";
+    EXPECT_EQ(Board().map, before);
+    EXPECT_TRUE(screen.OnColumnKey(guided));
+    EXPECT_EQ(screen.LastColumn(), guided);
+    ASSERT_TRUE(driver->Settle());
+    EXPECT_EQ(finger->IsActiveSelf(), screen.GuidedColumn() >= 0);
+  }
+  EXPECT_EQ(screen.GuidedColumn(), -1);
+  EXPECT_EQ(screen.m_txt_tips->Id(), "TXT_NO_50035");
+  driver->Run(1.0);
+  EXPECT_FALSE(finger->IsActiveSelf()) << "the finger stays away on the player's turn";
+  EXPECT_TRUE(screen.OnColumnKey(0));
+  EXPECT_EQ(screen.LastColumn(), 0);
 }
 
 TEST_F(Guide, NoGhostDuringTheGuide) {
