@@ -20,8 +20,6 @@
 
 namespace {
 
-BoardModel* g_board = nullptr;
-
 engine::PrefStore& Prefs() {
   return engine::World::Current().Prefs();
 }
@@ -133,12 +131,11 @@ BoardModel::BoardModel() {
   ClearQueue();
 }
 
-BoardModel::~BoardModel() {
-  if (g_board == this) g_board = nullptr;
-}
+BoardModel::~BoardModel() = default;
 
 BoardModel* BoardModel::GetInstance() {
-  return g_board;
+  engine::World* world = engine::World::TryCurrent();
+  return world ? world->Live<BoardModel>() : nullptr;
 }
 
 // --- addressing
@@ -162,7 +159,7 @@ int BoardModel::GetDownIdx(int row, int col) {
 // --- component lifecycle
 
 void BoardModel::Awake() {
-  g_board = this;
+  GetWorld().SetLive(this);
   rd.Seed(GetWorld().GetRandom().NextBits());
   ProgressHooks::Get().resetBoardHighest = [this] { highestNumberNew = BigNum(); };
 }
@@ -185,7 +182,7 @@ void BoardModel::Start() {
 
 void BoardModel::OnDestroy() {
   ProgressHooks::Get().resetBoardHighest = nullptr;
-  if (g_board == this) g_board = nullptr;
+  GetWorld().ClearLive(this);
 }
 
 void BoardModel::StartGameContinue() {

@@ -29,9 +29,12 @@ void TweenCore::Bind(const Object* object) {
 }
 
 bool TweenCore::BoundAlive() const {
-  if (!hasBound) return true;
-  auto life = boundLife.lock();
-  return life && *life;
+  auto alive = [](bool has, const std::weak_ptr<Object*>& lifeline) {
+    if (!has) return true;
+    auto life = lifeline.lock();
+    return life && *life;
+  };
+  return alive(hasBound, boundLife) && alive(hasOwner, ownerLife);
 }
 
 float TweenCore::EaseValue(float t) const {
@@ -435,6 +438,10 @@ Tween& Tween::SetRelative(bool relative) {
 }
 Tween& Tween::SetTarget(Object* target) {
   TWEEN_SET(m_core->target = target; if (m_core->IsSequence()) m_core->Bind(target));
+}
+Tween& Tween::BindTo(const Object* owner) {
+  TWEEN_SET(m_core->owner = owner; m_core->hasOwner = owner != nullptr;
+            m_core->ownerLife = owner ? owner->Lifeline() : std::weak_ptr<Object*>{});
 }
 Tween& Tween::SetId(std::string id) {
   TWEEN_SET(m_core->id = std::move(id));

@@ -55,6 +55,9 @@ class Tween {
   Tween& SetRelative(bool relative = true);
   // Kill-by-target and IsTweening identity; for a sequence also the node it is bound to.
   Tween& SetTarget(Object* target);
+  // The owner of the callbacks (a component, usually the caller): when it is destroyed the tween
+  // dies without calling back, so the callbacks may use the owner freely.
+  Tween& BindTo(const Object* owner);
   Tween& SetId(std::string id);
   Tween& SetAutoKill(bool autoKill);
   // Runs on real time (ignores the time scale).

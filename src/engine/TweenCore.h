@@ -28,6 +28,9 @@ class TweenCore {
   const Object* bound = nullptr;  // its destruction kills the tween silently
   std::weak_ptr<Object*> boundLife;
   bool hasBound = false;
+  const Object* owner = nullptr;  // whose callbacks these are: its destruction kills it too
+  std::weak_ptr<Object*> ownerLife;
+  bool hasOwner = false;
   std::string id;
   double delay = 0;
   int loops = 1;

@@ -92,9 +92,9 @@ int TweenManager::KillAll(const Object* target, bool complete) {
 int TweenManager::KillAllOn(const Node* node, bool complete) {
   if (!node) return 0;
   auto match = [node](const TweenCore& t) {
-    if (t.bound == node || t.target == node) return true;
+    if (t.bound == node || t.target == node || t.owner == node) return true;
     for (const auto& c : node->Components())
-      if (t.bound == c.get() || t.target == c.get()) return true;
+      if (t.bound == c.get() || t.target == c.get() || t.owner == c.get()) return true;
     return false;
   };
   const int n = KillMatching(m_tweens, match, complete, false);
@@ -156,7 +156,10 @@ void TweenManager::NodeDestroyed(const Node* node) {
 void TweenManager::ObjectDestroyed(const Object* object) {
   if (!object) return;
   KillMatching(
-      m_tweens, [object](const TweenCore& t) { return t.bound == object || t.target == object; },
+      m_tweens,
+      [object](const TweenCore& t) {
+        return t.bound == object || t.target == object || t.owner == object;
+      },
       false, true);
   Collect();
 }

@@ -34,6 +34,12 @@ struct WorldOptions {
   std::uint64_t seed = 0;
 };
 
+// The slot behind World::Live<T>.
+template <class T>
+struct LiveSlot {
+  Ref<T> live;
+};
+
 // Everything process-wide for one run of the game: the clock, the scene tree (scene root and
 // persistent root), tweens, routines, input, resources and prefabs, scenes, platform services,
 // the save store, and the game's single instances. One world is current at a time (the newest
@@ -90,6 +96,24 @@ class World {
         m_singletons.erase(it);
         return;
       }
+  }
+
+  // The live component of its kind in this world (the board, the game screen, the dialog stack):
+  // a component registers itself while it lives, and Live() is null before and after.
+  template <class T>
+  T* Live() {
+    auto* slot = FindInstance<LiveSlot<T>>();
+    return slot ? slot->live.Get() : nullptr;
+  }
+  template <class T>
+  void SetLive(T* component) {
+    Instance<LiveSlot<T>>().live = component;
+  }
+  // Unregisters component, unless a newer one has taken its place.
+  template <class T>
+  void ClearLive(const T* component) {
+    auto* slot = FindInstance<LiveSlot<T>>();
+    if (slot && slot->live.Get() == component) slot->live.Reset();
   }
 
   Clock& GetClock() { return *m_clock; }

@@ -166,14 +166,13 @@ engine::Tween BlockView::Move(int idx) {
 }
 
 engine::Tween BlockView::DelayMove(int idx, float delay) {
-  engine::Ref<engine::Node> self(GetNode());
-  return engine::DoLocalMove(GetNode(), GetToPosition(idx), kMoveSeconds)
+  // The move dies with the node it moves, so the node is alive in its completion.
+  engine::Node* node = GetNode();
+  return engine::DoLocalMove(node, GetToPosition(idx), kMoveSeconds)
       .SetDelay(delay)
-      .OnComplete([self] {
+      .OnComplete([node] {
         if (AudioManager* audio = AudioManager::GetInstance())
           audio->PlayHaptic(engine::HapticPreset::RigidImpact);
-        engine::Node* node = self.Get();
-        if (!node) return;
         if (GameScreen* screen = GameScreen::GetInstance())
           screen->Pool().Free(node);
         else
@@ -230,10 +229,7 @@ void BlockView::AddClickListener() {
   auto* button = GetComponent<engine::Button>();
   if (!button) button = GetNode()->AddComponent<engine::Button>();
   button->onClick.Clear();
-  engine::Ref<BlockView> self(this);
-  button->onClick.Add([self] {
-    if (BlockView* view = self.Get()) view->OnClick();
-  });
+  m_click = button->onClick.Subscribe([this] { OnClick(); });
 }
 
 void BlockView::RemoveClick() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/BigNum.h"
+#include "core/Event.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
@@ -71,4 +72,5 @@ class BlockView : public engine::Component {
 
  private:
   int m_colorIndex = 1;
+  core::Subscription m_click;
 };

@@ -31,8 +31,6 @@
 
 namespace {
 
-GameScreen* g_screen = nullptr;
-
 // The first three drops of a first game go to these columns whatever was touched.
 constexpr int kGuideColumns[] = {2, 2, 3};
 constexpr int kGuidedDrops = 3;
@@ -53,7 +51,8 @@ GameScreen::GameScreen() = default;
 GameScreen::~GameScreen() = default;
 
 GameScreen* GameScreen::GetInstance() {
-  return g_screen;
+  engine::World* world = engine::World::TryCurrent();
+  return world ? world->Live<GameScreen>() : nullptr;
 }
 
 engine::Vec3 GameScreen::CellPosition(int row, int col) {
@@ -77,7 +76,7 @@ BlockView* GameScreen::ViewOf(engine::Node* node) const {
 // --- lifecycle
 
 void GameScreen::Awake() {
-  g_screen = this;
+  GetWorld().SetLive(this);
   blocks.assign(kCells, nullptr);
 }
 
@@ -111,7 +110,7 @@ void GameScreen::OnDisable() {
 void GameScreen::OnDestroy() {
   RemoveEvent();
   if (HomeScreen* home = HomeScreen::instance()) home->onCancelPowerUp = nullptr;
-  if (g_screen == this) g_screen = nullptr;
+  GetWorld().ClearLive(this);
 }
 
 const GameScreen::Shown& GameScreen::Showing() {
@@ -133,8 +132,8 @@ void GameScreen::InitEvent() {
   if (m_eventsBound) return;
   BoardModel& board = Model();
   board.SetAnnouncesWithSteps(true);
-  m_loadedHandle = board.GameLoaded.Add([this](bool fresh) { OnGameLoaded(fresh); });
-  m_continueGrantedHandle = board.ContinueGranted.Add([this] { ClearRowsForContinue(); });
+  m_gameLoaded = board.GameLoaded.Subscribe([this](bool fresh) { OnGameLoaded(fresh); });
+  m_continueGranted = board.ContinueGranted.Subscribe([this] { ClearRowsForContinue(); });
   if (HomeScreen* home = HomeScreen::instance())
     home->onCancelPowerUp = [this] { OnClickProp(static_cast<int>(PowerUps::Swap)); };
   m_eventsBound = true;
@@ -143,11 +142,9 @@ void GameScreen::InitEvent() {
 void GameScreen::RemoveEvent() {
   if (!m_eventsBound) return;
   m_eventsBound = false;
-  BoardModel* board = BoardModel::GetInstance();
-  if (!board) return;
-  board->SetAnnouncesWithSteps(false);
-  board->GameLoaded.Remove(m_loadedHandle);
-  board->ContinueGranted.Remove(m_continueGrantedHandle);
+  m_gameLoaded.Reset();
+  m_continueGranted.Reset();
+  if (BoardModel* board = BoardModel::GetInstance()) board->SetAnnouncesWithSteps(false);
 }
 
 void GameScreen::OnGameLoaded(bool fresh) {
@@ -368,16 +365,14 @@ bool GameScreen::OnColumnKey(int column) {
 
 void GameScreen::ScheduleGameOverCheck() {
   ++m_gameOverChecks;
-  engine::Ref<GameScreen> self(this);
   engine::DelayedCall(
       kGameOverCheckDelay,
-      [self] {
-        GameScreen* screen = self.Get();
-        if (!screen) return;
-        --screen->m_gameOverChecks;
-        screen->checkGameover();
+      [this] {
+        --m_gameOverChecks;
+        checkGameover();
       },
-      GetNode());
+      GetNode())
+      .BindTo(this);
 }
 
 bool GameScreen::IsBusy() const {

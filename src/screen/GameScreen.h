@@ -266,8 +266,8 @@ class GameScreen : public engine::Component {
   engine::Node* m_launched = nullptr;  // the view flying from the launcher
 
   bool m_eventsBound = false;
-  core::Event<bool>::Handle m_loadedHandle = 0;
-  core::Event<>::Handle m_continueGrantedHandle = 0;
+  core::Subscription m_gameLoaded;
+  core::Subscription m_continueGranted;
   engine::Tween m_fingerTween;
   int m_gameOverChecks = 0;  // game-over tests still waiting for their time
   int m_pendingPopups = 0;   // new-highest popups about to open

@@ -90,13 +90,13 @@ void GameScreen::BackMap(int type) {
   if (y + m_backTotal > 0) m_backTotal = -y;
   m_isBack = true;
   engine::KillTweens(m_map);
-  engine::Ref<GameScreen> self(this);
-  engine::DoLocalMoveY(m_map, m_backTotal, 0.1f).SetRelative().OnComplete([self] {
-    if (GameScreen* screen = self.Get()) {
-      screen->m_isBack = false;
-      screen->m_backTotal = 0;
-    }
-  });
+  engine::DoLocalMoveY(m_map, m_backTotal, 0.1f)
+      .SetRelative()
+      .OnComplete([this] {
+        m_isBack = false;
+        m_backTotal = 0;
+      })
+      .BindTo(this);
   if (m_mask) {
     engine::KillTweens(m_mask);
     engine::DoLocalMoveY(m_mask, m_backTotal, 0.1f).SetRelative();
@@ -122,14 +122,11 @@ void GameScreen::PlayDoubleAni() {
 
   // The badge pops in and leaves on its own, taking its variant with it.
   badge->SetLocalScale(0.6f);
-  engine::Ref<GameScreen> self(this);
   engine::Sequence show = engine::Sequence::Create();
   show.Append(engine::DoScale(badge, 1, 0.2f).SetEase(engine::Ease::OutBack));
   show.AppendInterval(kBadgeShowSeconds);
-  show.AppendCallback([self] {
-    if (GameScreen* screen = self.Get()) screen->HideDoubleBadge();
-  });
-  show.SetTarget(badge);
+  show.AppendCallback([this] { HideDoubleBadge(); });
+  show.SetTarget(badge).BindTo(this);
 }
 
 void GameScreen::HideDoubleBadge() {
@@ -144,30 +141,27 @@ void GameScreen::HideDoubleBadge() {
 void GameScreen::PlayNewNumber(const BigNum& number) {
   BoardModel& board = Model();
   if (board.isOnlyCreated) AdCalls::Get().ShowInterstitial("NewBlockCreated");
-  engine::Ref<GameScreen> self(this);
   ++m_pendingPopups;
   engine::DelayedCall(
       kNewNumberDelay,
-      [self, number] {
-        GameScreen* screen = self.Get();
-        if (!screen) return;
-        --screen->m_pendingPopups;
-        engine::Node* popup =
-            screen->GetWorld().Prefabs().Instantiate(kNewBlockPrefab, screen->GetNode());
+      [this, number] {
+        --m_pendingPopups;
+        engine::Node* popup = GetWorld().Prefabs().Instantiate(kNewBlockPrefab, GetNode());
         if (popup) {
           if (auto* view = popup->GetComponentInChildren<BlockView>(true)) view->setNum(number);
           if (DialogStack* dialogs = DialogStack::GetInstance())
             dialogs->show(popup, false, "sound_eff_newNum");
         }
-        for (engine::Node* confetti : screen->confettis) {
+        for (engine::Node* confetti : confettis) {
           if (!confetti) continue;
           confetti->SetActive(true);
           for (auto* burst : confetti->GetComponentsInChildren<engine::ParticleBurst>())
             burst->Play();
         }
-        screen->DisableConfetti();
+        DisableConfetti();
       },
-      GetNode());
+      GetNode())
+      .BindTo(this);
   AdCalls::Get().StopAdBreak();
 }
 
@@ -177,12 +171,10 @@ void GameScreen::DisableConfetti() {
     if (auto* burst = confettis[1]->GetComponentInChildren<engine::ParticleBurst>(true))
       wait = burst->Duration();
   }
-  engine::Ref<GameScreen> self(this);
-  StartRoutine([self, wait]() -> engine::Routine {
+  // The routine is the screen's own: it never outlives it.
+  StartRoutine([this, wait]() -> engine::Routine {
     co_await engine::Wait(wait);
-    if (GameScreen* screen = self.Get()) {
-      for (engine::Node* confetti : screen->confettis)
-        if (confetti) confetti->SetActive(false);
-    }
+    for (engine::Node* confetti : confettis)
+      if (confetti) confetti->SetActive(false);
   });
 }

@@ -116,30 +116,24 @@ void GameScreen::ShowLaunch(const MoveStep& step) {
   const engine::Vec3 start = node->GetLocalPosition();
   const float duration = std::max(0.0f, (end.y - start.y) / m_upSpeed);
 
-  engine::Ref<GameScreen> self(this);
-  engine::Ref<engine::Node> launched(node);
   const BigNum current = step.current;
   const BigNum next = step.next;
+  // The tween dies with the view it moves or with the screen, so both are alive in its calls.
   engine::DoLocalMove(node, end, duration)
-      .OnStart([self, current, next] {
-        GameScreen* screen = self.Get();
-        if (!screen) return;
+      .OnStart([this, current, next] {
         // The first game's guide deals 2 after 2 and shows no queue moving on.
-        if (screen->Model().IsFinishGuide()) {
-          screen->ShowNextNumber(next);
-          screen->PlayQueueAdvance();
+        if (Model().IsFinishGuide()) {
+          ShowNextNumber(next);
+          PlayQueueAdvance();
         }
-        if (BlockView* view = screen->ViewOf(screen->bloodList[kCurrentSlot]))
-          view->setNum(current);
-        screen->ScheduleGameOverCheck();
+        if (BlockView* view = ViewOf(bloodList[kCurrentSlot])) view->setNum(current);
+        ScheduleGameOverCheck();
       })
-      .OnComplete([self, launched, index] {
-        GameScreen* screen = self.Get();
-        if (!screen) return;
-        if (engine::Node* view = launched.Get())
-          screen->blocks[static_cast<std::size_t>(index)] = screen->ViewOf(view);
-        screen->PlayNextStep();
-      });
+      .OnComplete([this, node, index] {
+        blocks[static_cast<std::size_t>(index)] = ViewOf(node);
+        PlayNextStep();
+      })
+      .BindTo(this);
 }
 
 void GameScreen::ShowLand(const MoveStep& step) {
@@ -187,16 +181,13 @@ void GameScreen::ShowMerge(const MoveStep& step) {
   }
   RefreshScore(true);
 
-  engine::Ref<GameScreen> self(this);
-  sequence.OnComplete([self, index, value] {
-    GameScreen* screen = self.Get();
-    if (!screen) return;
-    screen->PlayDoubleAni();
-    screen->BackMap(2);
-    if (BlockView* target = screen->blocks[static_cast<std::size_t>(index)]) target->setNum(value);
-    screen->PlayNextStep();
+  sequence.BindTo(this).OnComplete([this, index, value] {
+    PlayDoubleAni();
+    BackMap(2);
+    if (BlockView* target = blocks[static_cast<std::size_t>(index)]) target->setNum(value);
+    PlayNextStep();
     // Whatever block rests in the merge cell once the board has settled pops.
-    if (BlockView* landed = screen->blocks[static_cast<std::size_t>(index)]) {
+    if (BlockView* landed = blocks[static_cast<std::size_t>(index)]) {
       engine::Node* node = landed->GetNode();
       engine::Sequence pop = engine::Sequence::Create();
       pop.Append(engine::DoScale(node, 1.1f, 0.1f));
@@ -226,20 +217,17 @@ void GameScreen::ShowSettle(const MoveStep& step) {
   if (step.coin != m_previousCoin && step.coin >= 0 && m_img_coin)
     engine::DoLocalMove(m_img_coin, CellPosition(step.coin), 0.3f);
 
-  engine::Ref<GameScreen> self(this);
-  auto settled = [self] {
-    GameScreen* screen = self.Get();
-    if (!screen) return;
-    screen->PlayNextStep();
-    screen->ShowGuide();
-    screen->PlayFingerAni();
+  auto settled = [this] {
+    PlayNextStep();
+    ShowGuide();
+    PlayFingerAni();
   };
   if (step.drops.empty()) {
     // Nothing moves: the chain goes on in the same frame.
     settled();
     return;
   }
-  sequence.OnComplete(settled);
+  sequence.BindTo(this).OnComplete(settled);
 }
 
 void GameScreen::ShowEliminate(const MoveStep& step) {

@@ -155,4 +155,31 @@ TEST(EventTest, MoveKeepsListenersAndHandles) {
   EXPECT_NE(next, handle);
 }
 
+// A subscription removes its listener when it goes, follows a moved event, and is harmless when
+// the event went first.
+TEST(EventTest, SubscriptionsLastAsLongAsTheirHolder) {
+  int sum = 0;
+  auto event = std::make_unique<IntEvent>();
+  {
+    core::Subscription held = event->Subscribe([&](int n) { sum += n; });
+    event->Raise(1);
+    EXPECT_TRUE(held.Active());
+  }
+  event->Raise(10);
+  EXPECT_EQ(sum, 1) << "the listener left with its subscription";
+
+  core::Subscription follows = event->Subscribe([&](int n) { sum += n; });
+  IntEvent moved = std::move(*event);
+  moved.Raise(100);
+  EXPECT_EQ(sum, 101);
+  follows.Reset();
+  moved.Raise(1000);
+  EXPECT_EQ(sum, 101) << "the subscription removed its listener from the moved event";
+
+  core::Subscription outlives = event->Subscribe([&](int n) { sum += n; });
+  event.reset();
+  outlives.Reset();  // the event is gone: nothing to remove, nothing to crash on
+  EXPECT_FALSE(outlives.Active());
+}
+
 }  // namespace

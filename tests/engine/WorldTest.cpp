@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
+#include "engine/Tween.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
@@ -189,6 +190,47 @@ TEST_F(WorldTest, ListenerRemovedOnDestroyHearsNothingMore) {
   button->onClick.Remove(h);
   button->Click();
   EXPECT_EQ(clicks, 1);
+}
+
+// What a component starts on its own behalf (a tween's callbacks, a subscription, its place as
+// the live one of its kind) ends with it, even while its node lives on.
+TEST_F(WorldTest, BindingsEndWithTheirComponent) {
+  core::Event<int> hub;
+  int heard = 0;
+  int completed = 0;
+  struct Owner : Component {
+    core::Subscription listening;
+    void Awake() override { GetWorld().SetLive(this); }
+    void OnDestroy() override { GetWorld().ClearLive(this); }
+  };
+  Node* node = world.CreateNode("screen");
+  auto* owner = node->AddComponent<Owner>();
+  EXPECT_EQ(world.Live<Owner>(), owner);
+  owner->listening = hub.Subscribe([&heard](int) { ++heard; });
+  DelayedCall(0.5f, [&completed] { ++completed; }, node).BindTo(owner);
+  DelayedCall(0.1f, [&completed] { ++completed; }, node).BindTo(owner);
+  Step(12);
+  hub.Raise(1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(heard, 1);
+
+  owner->Destroy();
+  Step();
+  EXPECT_EQ(world.Live<Owner>(), nullptr);
+  EXPECT_TRUE(hub.Empty()) << "the subscription left with its component";
+  hub.Raise(2);
+  Step(60);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(completed, 1) << "the owner's tween died with it";
+  EXPECT_FALSE(node->IsDestroyed());
+
+  // A newer live one is not cleared by an older one going.
+  auto* first = world.CreateNode("a")->AddComponent<Owner>();
+  auto* second = world.CreateNode("b")->AddComponent<Owner>();
+  EXPECT_EQ(world.Live<Owner>(), second);
+  first->Destroy();
+  Step();
+  EXPECT_EQ(world.Live<Owner>(), second);
 }
 
 struct First {
