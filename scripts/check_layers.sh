@@ -28,20 +28,12 @@ SDL_FOLDERS="sdl app"
 # Wrong includes that are tolerated until the code that needs them moves: "file header" each.
 # --deps also links the folders these reach, so the program links while they last.
 TEMPORARY_EXCEPTIONS=(
-  "src/ads/AdBreakController.cpp board/BoardHooks.h"
-  "src/ads/AdManager.cpp board/BoardHooks.h"
-  "src/ads/AdManager.cpp board/BoardModel.h"
-  "src/ads/AdManager.cpp screen/FreeGemsOffer.h"
-  "src/ads/AdManager.cpp screen/NewHighestPopup.h"
   "src/board/BoardModelPowerUps.cpp ads/AdManager.h"
   "src/board/BoardModelPowerUps.cpp screen/BlockView.h"
   "src/board/BoardModelPowerUps.cpp screen/ContinueDialog.h"
   "src/board/BoardModelPowerUps.cpp screen/GemBurst.h"
   "src/board/BoardModelPowerUps.cpp shell/HomeScreen.h"
   "src/board/BoardModelPowerUps.cpp shell/ToastManager.h"
-  "src/screen/ContinueDialog.cpp ads/AdManager.h"
-  "src/screen/FreeGemsOffer.cpp ads/AdManager.h"
-  "src/screen/NewHighestPopup.cpp ads/AdManager.h"
 )
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -11,15 +11,9 @@ enum class PowerUps : int32_t { Swap = 1, Delete = 2, Undo = 3 };
 // Where the home screen's flying-gem animation starts for a gem gain.
 enum class AnimGemPosition : int32_t { Center = 0, Custom = 1 };
 
-// The reward kind of the rewarded advertisement being shown; decides who is paid when it closes.
-enum class RewardAdType : int32_t {
-  None = 0,
-  MainMenu = 1,
-  InGame = 2,
-  x2DailyReward = 3,
-  Slider = 4,
-  StoreClose = 5,
-};
+// Set by the board model's in-game gem ad only, until that ad asks through AdCalls like every
+// other rewarded ad; nothing reads it to pay.
+enum class RewardAdType : int32_t { None = 0, InGame = 2 };
 
 // Status of a skin in the stored skin list.
 enum class SkinStatus : int32_t { Owned = 0, Locked = 1, OnTrial = 2 };
