@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ads/AdManager.h"
-#include "board/BoardHooks.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
@@ -12,6 +11,7 @@
 #include "engine/World.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
+#include "shell/BoardAdBridge.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void AdBreakController::Awake() {
   calls.startAdBreak = [this] { StartAdBreak(); };
   calls.startAdFromPause = [this] { StartAdFromPause(); };
   calls.stopAdBreak = [this] { StopAdBreak(); };
-  BoardHooks::Get().stopAdBreak = [this] { StopAdBreak(); };
+  BoardAdBridge::Connect();
 }
 
 void AdBreakController::Start() {
@@ -73,7 +73,6 @@ void AdBreakController::OnDestroy() {
     calls->startAdFromPause = nullptr;
     calls->stopAdBreak = nullptr;
   }
-  if (BoardHooks* hooks = world.FindInstance<BoardHooks>()) hooks->stopAdBreak = nullptr;
 }
 
 bool AdBreakController::Allowed() const {

@@ -1,15 +1,11 @@
 #include "ads/AdManager.h"
 
-#include "board/BoardHooks.h"
-#include "board/BoardModel.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
 #include "progress/StoredFlags.h"
-#include "screen/FreeGemsOffer.h"
-#include "screen/GameScreen.h"
-#include "screen/NewHighestPopup.h"
 #include "shell/AdCalls.h"
+#include "shell/BoardAdBridge.h"
 #include "shell/ToastManager.h"
 
 namespace {
@@ -39,22 +35,32 @@ AdManager::AdManager() {
     state_IAd[static_cast<size_t>(i)] = InitiallyOn(static_cast<InterstitialAds>(i));
     counter_IAd[static_cast<size_t>(i)] = 1;
   }
-  BoardHooks& hooks = BoardHooks::Get();
-  hooks.powerUpPrice = [this](PowerUps p) { return PowerUpPrice(static_cast<int32_t>(p)); };
-  hooks.startEliminationFrom = [this] { return startEliminationFrom; };
-  AdCalls::Get().showInterstitial = [this](const std::string& name) {
+  AdCalls& calls = AdCalls::Get();
+  calls.showInterstitial = [this](const std::string& name) {
     ShowInterstitialAd(PlacementOf(name));
   };
+  calls.showRewarded = [this](RewardedAdKind kind, std::function<void()> onReward,
+                              std::function<void()> onCancel) {
+    return ShowRewarded(kind, std::move(onReward), std::move(onCancel));
+  };
+  calls.rewardedReady = [this] { return isRewardedAvailable(); };
+  calls.freeGemsReward = [this] { return rewardAmount; };
+  calls.powerUpPrice = [this](PowerUps p) { return PowerUpPrice(static_cast<int32_t>(p)); };
+  calls.startEliminationFrom = [this] { return startEliminationFrom; };
+  BoardAdBridge::Connect();
 }
 
 AdManager::~AdManager() {
   engine::World* world = engine::World::TryCurrent();
   if (!world) return;
-  if (BoardHooks* hooks = world->FindInstance<BoardHooks>()) {
-    hooks->powerUpPrice = nullptr;
-    hooks->startEliminationFrom = nullptr;
+  if (AdCalls* calls = world->FindInstance<AdCalls>()) {
+    calls->showInterstitial = nullptr;
+    calls->showRewarded = nullptr;
+    calls->rewardedReady = nullptr;
+    calls->freeGemsReward = nullptr;
+    calls->powerUpPrice = nullptr;
+    calls->startEliminationFrom = nullptr;
   }
-  if (AdCalls* calls = world->FindInstance<AdCalls>()) calls->showInterstitial = nullptr;
 }
 
 AdManager& AdManager::GetInstance() {
@@ -133,37 +139,39 @@ bool AdManager::isRewardedAvailable() const {
   return rewardedReady && rewardedReady();
 }
 
-bool AdManager::ShowRewardedAd() {
-  if (Online() && state_RewardedAds && showRewarded && showRewarded()) return true;
-  // Not shown: nobody is paid later for this request.
-  StoredFlags::rewardAdType() = RewardAdType::None;
+bool AdManager::ShowRewarded(RewardedAdKind kind, std::function<void()> onReward,
+                             std::function<void()> onCancel) {
+  if (Online() && state_RewardedAds && showRewarded) {
+    const int64_t request = ++m_requests;
+    m_pending = PendingReward{request, kind, std::move(onReward), std::move(onCancel)};
+    if (showRewarded()) return true;
+    // Not shown: nobody is paid later for this request.
+    if (m_pending && m_pending->request == request) m_pending.reset();
+  }
+  engine::Log::Info(std::string("Rewarded ") + RewardedAdName(kind) + ": no ad to show");
   ToastManager::GetInstance()->Show("TXT_NO_50014", true);
   return false;
 }
 
+std::optional<AdManager::PendingReward> AdManager::TakePending() {
+  std::optional<PendingReward> pending = std::move(m_pending);
+  m_pending.reset();
+  return pending;
+}
+
+std::optional<RewardedAdKind> AdManager::PendingKind() const {
+  if (!m_pending) return std::nullopt;
+  return m_pending->kind;
+}
+
 void AdManager::RewardAmount() {
-  RewardAdType& kind = StoredFlags::rewardAdType();
-  const RewardAdType paying = kind;
-  kind = RewardAdType::None;
-  switch (paying) {
-    case RewardAdType::MainMenu:
-      if (mainMenuReward) mainMenuReward();
-      break;
-    case RewardAdType::InGame:
-      if (GameScreen* screen = GameScreen::GetInstance()) screen->OnRewardedGems(rewardAmount);
-      break;
-    case RewardAdType::x2DailyReward:
-      if (dailyRewardDouble) dailyRewardDouble();
-      break;
-    case RewardAdType::Slider:
-      if (NewHighestPopup* popup = NewHighestPopup::instance()) popup->StartReward();
-      break;
-    case RewardAdType::StoreClose:
-      if (FreeGemsOffer* popup = FreeGemsOffer::instance()) popup->OnRewarded();
-      break;
-    case RewardAdType::None:
-      break;
-  }
+  std::optional<PendingReward> pending = TakePending();
+  if (pending && pending->onReward) pending->onReward();
+}
+
+void AdManager::CancelReward() {
+  std::optional<PendingReward> pending = TakePending();
+  if (pending && pending->onCancel) pending->onCancel();
 }
 
 int32_t AdManager::PowerUpPrice(int32_t powerUp) const {

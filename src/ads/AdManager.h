@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/Event.h"
+#include "shell/AdCalls.h"
 
 // Interstitial placements; the name of each is its remote key without the "IAd_" prefix.
 enum class InterstitialAds : int32_t {
@@ -27,11 +29,11 @@ enum class InterstitialAds : int32_t {
 };
 
 // The ad manager: the remote values with their values before any remote pass, the interstitial
-// placement rule with its per-run counters, and the rewarded-ad request with the payment to the
-// screen that asked. There is no ad network behind it yet: a placement that passes its rule is
-// handed to `interstitialShown` (nothing is shown), and a rewarded request without a provider is
-// answered with the "no video" toast and pays nothing. One per world (GetInstance); it also
-// serves the board's price and threshold slots and the shell's interstitial slot while it lives.
+// placement rule with its per-run counters, and rewarded ads with the callbacks of whoever asked.
+// There is no ad network behind it yet: a placement that passes its rule is handed to
+// `interstitialShown` (nothing is shown), and a rewarded request without a network is answered
+// with the "no video" toast and pays nothing. One per world (GetInstance); it answers the shell's
+// AdCalls while it lives.
 class AdManager {
  public:
   static constexpr int kPlacementCount = 15;
@@ -59,11 +61,17 @@ class AdManager {
   bool isInterstitialAvailable() const;
 
   // --- rewarded
-  // Shows a rewarded ad for the kind the caller put in rewardAdType; true when one was shown.
-  bool ShowRewardedAd();
+  // Shows a rewarded ad (AdCalls::ShowRewarded): keeps the callbacks until the network answers
+  // through RewardAmount or CancelReward. A newer request replaces one still unanswered.
+  bool ShowRewarded(RewardedAdKind kind, std::function<void()> onReward,
+                    std::function<void()> onCancel = {});
   bool isRewardedAvailable() const;
-  // Pays the reward of the current kind and resets the kind to None.
+  // The network's answers to the ad it showed: it paid (the ad closed), or it was closed without
+  // a reward. Only the first answer to a request counts.
   void RewardAmount();
+  void CancelReward();
+  // What the unanswered request is for; the network reports it as the ad's placement.
+  std::optional<RewardedAdKind> PendingKind() const;
 
   int32_t PowerUpPrice(int32_t powerUp) const;
 
@@ -77,9 +85,9 @@ class AdManager {
   int32_t counter_RateUs = 1;
   bool state_NoInternet = true;
   bool state_IAd_AdBreak = true;
-  int32_t rewardAmount = 100;
-  std::array<int32_t, 3> powerUpPrices{300, 200, 100};
-  int32_t startEliminationFrom = 1024;
+  int32_t rewardAmount = AdCalls::kFreeGemsReward;
+  std::array<int32_t, 3> powerUpPrices = AdCalls::kPowerUpPrices;
+  int32_t startEliminationFrom = AdCalls::kStartEliminationFrom;
   int32_t adBreakTimer = 200;
   int32_t counter_RateUsNext = 1;
   // state_IAd_<placement> and counter_IAd_<placement>, by placement value.
@@ -89,16 +97,26 @@ class AdManager {
   std::array<int32_t, kPlacementCount> lc_IAd{};
 
   // --- the seams an ad network fills
-  // Shows a loaded rewarded ad; the network calls RewardAmount() when it pays. Unset: none.
+  // Shows a loaded rewarded ad, true when it does; the network then calls RewardAmount() or
+  // CancelReward(). Unset: there is none.
   std::function<bool()> showRewarded;
   std::function<bool()> interstitialReady;
   std::function<bool()> rewardedReady;
-  // Payers of the kinds whose screens live elsewhere (home free gems, daily doubling).
-  std::function<void()> mainMenuReward;
-  std::function<void()> dailyRewardDouble;
   // Raised with the remote key of every interstitial the rules let through.
   core::Event<const std::string&> interstitialShown;
 
  private:
+  struct PendingReward {
+    int64_t request = 0;
+    RewardedAdKind kind = RewardedAdKind::Continue;
+    std::function<void()> onReward;
+    std::function<void()> onCancel;
+  };
+
   bool Online() const;
+  // The unanswered request, taken out so that its callbacks may ask for the next ad.
+  std::optional<PendingReward> TakePending();
+
+  std::optional<PendingReward> m_pending;
+  int64_t m_requests = 0;
 };

@@ -11,15 +11,5 @@ enum class PowerUps : int32_t { Swap = 1, Delete = 2, Undo = 3 };
 // Where the home screen's flying-gem animation starts for a gem gain.
 enum class AnimGemPosition : int32_t { Center = 0, Custom = 1 };
 
-// The reward kind of the rewarded advertisement being shown; decides who is paid when it closes.
-enum class RewardAdType : int32_t {
-  None = 0,
-  MainMenu = 1,
-  InGame = 2,
-  x2DailyReward = 3,
-  Slider = 4,
-  StoreClose = 5,
-};
-
 // Status of a skin in the stored skin list.
 enum class SkinStatus : int32_t { Owned = 0, Locked = 1, OnTrial = 2 };

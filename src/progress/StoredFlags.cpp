@@ -14,7 +14,6 @@ namespace {
 struct AdState {
   bool isShowingFullScreenContent = false;
   int32_t mediation = 0;
-  RewardAdType rewardAdType = RewardAdType::None;
 };
 
 AdState& State() {
@@ -77,7 +76,4 @@ bool& StoredFlags::isShowingFullScreenContent() {
 }
 int32_t& StoredFlags::mediation() {
   return State().mediation;
-}
-RewardAdType& StoredFlags::rewardAdType() {
-  return State().rewardAdType;
 }

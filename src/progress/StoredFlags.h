@@ -37,8 +37,7 @@ class StoredFlags {
   static bool SetBool(const std::string& name, bool value);  // false when the store failed
 
   // Process-wide ad state: a full-screen ad or prompt is showing, the ad network in use
-  // (index of the ad layer's mediation list, 0 = its first), the kind of the rewarded ad.
+  // (index of the ad layer's mediation list, 0 = its first).
   static bool& isShowingFullScreenContent();
   static int32_t& mediation();
-  static RewardAdType& rewardAdType();
 };

@@ -1,7 +1,5 @@
 #include "screen/ContinueDialog.h"
 
-#include "ads/AdManager.h"
-#include "board/BoardHooks.h"
 #include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"
@@ -27,11 +25,6 @@ struct FinishSlot {
   engine::Ref<ContinueDialog> live;
 };
 
-// Ad kinds of the rewarded continue (the older rewarded path).
-constexpr int kResetLife = 4;
-constexpr int kResetLife2 = 12;
-constexpr int kContinueAward = 5;
-
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
   if (HomeScreen* home = HomeScreen::instance()) home->onClickBottom("shop02");
@@ -52,7 +45,7 @@ ContinueDialog* ContinueDialog::instance() {
 }
 
 int32_t ContinueDialog::ContinuePrice() {
-  return BoardHooks::Get().PowerUpPrice(PowerUps::Delete);
+  return AdCalls::Get().PowerUpPrice(PowerUps::Delete);
 }
 
 void ContinueDialog::Awake() {
@@ -60,7 +53,7 @@ void ContinueDialog::Awake() {
 }
 
 void ContinueDialog::Start() {
-  m_type = AdManager::GetInstance().isRewardedAvailable() ? 1 : 2;
+  m_type = AdCalls::Get().RewardedReady() ? 1 : 2;
   if (m_btn_coins) m_btn_coins->GetNode()->SetActive(false);
   if (m_btn_continue) m_btn_continue->GetNode()->SetActive(false);
   if (m_type == 2 && m_btn_coins) {
@@ -103,7 +96,7 @@ void ContinueDialog::Load(int32_t gameId, const BigNum& number) {
 void ContinueDialog::OnClickPowerUp(int32_t id) {
   if (m_closing) return;
   if (!PlayerProfile::GetInstance().isFullGEM(
-          BoardHooks::Get().PowerUpPrice(static_cast<PowerUps>(m_gameID)))) {
+          AdCalls::Get().PowerUpPrice(static_cast<PowerUps>(m_gameID)))) {
     Shortage();
     // Hidden until the free-gems offer that follows the shop is taken or declined.
     if (engine::Node* parent = GetNode()->GetParent()) parent->SetActive(false);
@@ -152,8 +145,8 @@ void ContinueDialog::OnClickAds() {
   if (m_closing) return;
   engine::Ref<ContinueDialog> self(this);
   const int32_t gameId = m_gameID;
-  AdCalls::Get().PlayRewarded(
-      gameId == BoardModel::kGameId ? kResetLife2 : kResetLife, kContinueAward,
+  AdCalls::Get().ShowRewarded(
+      RewardedAdKind::Continue,
       [self, gameId] {
         ContinueDialog* dialog = self.Get();
         if (dialog == nullptr || dialog->m_closing) return;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/AdManager.h"
 #include "board/BoardModel.h"
 #include "engine/Node.h"
 #include "engine/PrefabRegistry.h"
@@ -10,7 +9,6 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/PlayerProfile.h"
-#include "progress/StoredFlags.h"
 #include "screen/ContinueDialog.h"
 #include "screen/GameScreen.h"
 #include "screen/GemBurst.h"
@@ -53,7 +51,7 @@ void FreeGemsOffer::Awake() {
 }
 
 void FreeGemsOffer::Start() {
-  if (gemsText) gemsText->SetText("+" + std::to_string(AdManager::GetInstance().rewardAmount));
+  if (gemsText) gemsText->SetText("+" + std::to_string(AdCalls::Get().FreeGemsReward()));
 }
 
 void FreeGemsOffer::OnDestroy() {
@@ -64,8 +62,10 @@ void FreeGemsOffer::OnDestroy() {
 void FreeGemsOffer::Get() {
   if (m_closing) return;
   ShowContinueDialog();
-  StoredFlags::rewardAdType() = RewardAdType::StoreClose;
-  AdManager::GetInstance().ShowRewardedAd();
+  engine::Ref<FreeGemsOffer> self(this);
+  AdCalls::Get().ShowRewarded(RewardedAdKind::FreeGems, [self] {
+    if (FreeGemsOffer* offer = self.Get()) offer->OnRewarded();
+  });
 }
 
 void FreeGemsOffer::OnRewarded() {
@@ -75,7 +75,7 @@ void FreeGemsOffer::OnRewarded() {
 }
 
 engine::Routine FreeGemsOffer::Reward() {
-  PlayerProfile::GetInstance().AddGems(AdManager::GetInstance().rewardAmount, false,
+  PlayerProfile::GetInstance().AddGems(AdCalls::Get().FreeGemsReward(), false,
                                        AnimGemPosition::Center);
   screen::PlayGemBurst(gemParticle);
   co_await engine::Wait(1.0);

@@ -20,13 +20,6 @@
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 
-namespace {
-
-constexpr int kUseProp = 6;  // ad kind of the rewarded continue after game over
-constexpr int kContinueAward = 5;
-
-}  // namespace
-
 GameOverDialog* GameOverDialog::Open(const BigNum& score, const BigNum& maxScore) {
   engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
   if (node == nullptr) return nullptr;
@@ -91,7 +84,7 @@ void GameOverDialog::OnClickHome() {
 void GameOverDialog::OnClickAds() {
   if (m_closing) return;
   engine::Ref<GameOverDialog> self(this);
-  AdCalls::Get().PlayRewarded(kUseProp, kContinueAward, [self] {
+  AdCalls::Get().ShowRewarded(RewardedAdKind::GameOverContinue, [self] {
     GameOverDialog* dialog = self.Get();
     if (dialog == nullptr || dialog->m_closing) return;
     dialog->m_closing = true;

@@ -175,10 +175,10 @@ void GameScreen::LoadUI(bool showTxtTips, bool initLife) {
       m_txt_tips->SetText(m_data_tiptxts[static_cast<std::size_t>(std::clamp(m_step, 0, 3))]);
     if (m_powerUpPanel) m_powerUpPanel->SetActive(false);
   }
-  const BoardHooks& hooks = BoardHooks::Get();
+  const AdCalls& calls = AdCalls::Get();
   const PowerUps kinds[] = {PowerUps::Swap, PowerUps::Delete, PowerUps::Undo};
   for (std::size_t i = 0; i < powerUpPrices.size(); ++i) {
-    if (powerUpPrices[i]) powerUpPrices[i]->SetText(std::to_string(hooks.PowerUpPrice(kinds[i])));
+    if (powerUpPrices[i]) powerUpPrices[i]->SetText(std::to_string(calls.PowerUpPrice(kinds[i])));
   }
 }
 

@@ -168,7 +168,8 @@ class GameScreen : public engine::Component {
   void GetBlocksToSwap(BlockView* block);
   void ClearSwap();
   void hammerBreakAnim(BlockView* block);
-  // The in-game rewarded ad's payment: gems with a burst over the board.
+  // The in-game rewarded ad for gems; when it pays, the gems come with a burst over the board.
+  void WatchRewardedAd();
   void OnRewardedGems(int32_t amount);
   // The black fade after a refused free-gems offer, bringing the continue dialog back.
   void DelayNoThanks();

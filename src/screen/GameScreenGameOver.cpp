@@ -134,6 +134,13 @@ NumberRemovedNotice* GameScreen::RemoveOldNumber(const BigNum& number) {
   return NumberRemovedNotice::RemoveOldNumber(number);
 }
 
+void GameScreen::WatchRewardedAd() {
+  engine::Ref<GameScreen> self(this);
+  AdCalls::Get().ShowRewarded(RewardedAdKind::InGameGems, [self] {
+    if (GameScreen* screen = self.Get()) screen->OnRewardedGems(AdCalls::Get().FreeGemsReward());
+  });
+}
+
 void GameScreen::OnRewardedGems(int32_t amount) {
   PlayerProfile::GetInstance().AddGems(amount, false, AnimGemPosition::Center);
   screen::PlayGemBurst(gemParticle);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardHooks.h"
 #include "board/BoardModel.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
@@ -27,7 +26,7 @@ namespace {
 constexpr int kHammerLayer = 40;
 
 int32_t PriceOf(int type) {
-  return BoardHooks::Get().PowerUpPrice(static_cast<PowerUps>(type));
+  return AdCalls::Get().PowerUpPrice(static_cast<PowerUps>(type));
 }
 
 void Shortage() {

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "board/BoardHooks.h"
 #include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"

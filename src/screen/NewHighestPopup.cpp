@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "ads/AdManager.h"
 #include "board/BoardModel.h"
 #include "engine/Ease.h"
 #include "engine/Node.h"
@@ -84,12 +83,23 @@ void NewHighestPopup::OnAdClicked() {
   clicked = true;
   m_arrowTween.Pause();
   rewardMultiplier = arrow ? MultiplierAt(arrow->GetLocalPosition().x) : 1;
-  StoredFlags::rewardAdType() = RewardAdType::Slider;
-  if (!AdManager::GetInstance().ShowRewardedAd()) {
-    // No ad: the popup stays open and the arrow swings on.
-    clicked = false;
-    m_arrowTween.Play();
-  }
+  engine::Ref<NewHighestPopup> self(this);
+  const bool shown = AdCalls::Get().ShowRewarded(
+      RewardedAdKind::NewHighestGems,
+      [self] {
+        if (NewHighestPopup* popup = self.Get()) popup->StartReward();
+      },
+      [self] {
+        if (NewHighestPopup* popup = self.Get()) popup->SwingAgain();
+      });
+  if (!shown) SwingAgain();
+}
+
+void NewHighestPopup::SwingAgain() {
+  // Without a reward the popup stays open for another try.
+  if (m_paying) return;
+  clicked = false;
+  m_arrowTween.Play();
 }
 
 void NewHighestPopup::OnNoClicked() {

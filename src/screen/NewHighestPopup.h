@@ -54,6 +54,7 @@ class NewHighestPopup : public engine::Component {
 
  private:
   void ShowButtonText();
+  void SwingAgain();
   bool m_paying = false;
   int32_t m_base = 0;
   engine::Tween m_arrowTween;

@@ -3,6 +3,28 @@
 #include "engine/World.h"
 #include "shell/ToastManager.h"
 
+const char* RewardedAdName(RewardedAdKind kind) {
+  switch (kind) {
+    case RewardedAdKind::Continue:
+      return "Continue";
+    case RewardedAdKind::GameOverContinue:
+      return "GameOverContinue";
+    case RewardedAdKind::NewHighestGems:
+      return "NewHighestGems";
+    case RewardedAdKind::FreeGems:
+      return "FreeGems";
+    case RewardedAdKind::InGameGems:
+      return "InGameGems";
+    case RewardedAdKind::HomeGems:
+      return "HomeGems";
+    case RewardedAdKind::DailyRewardDouble:
+      return "DailyRewardDouble";
+    case RewardedAdKind::VideoOffer:
+      return "VideoOffer";
+  }
+  return "Unknown";
+}
+
 AdCalls& AdCalls::Get() {
   return engine::World::Current().Instance<AdCalls>();
 }
@@ -11,14 +33,16 @@ void AdCalls::ShowInterstitial(const std::string& placement) const {
   if (showInterstitial) showInterstitial(placement);
 }
 
-void AdCalls::PlayRewarded(int adType, int awardValue, std::function<void()> finish,
-                           std::function<void()> cancel) const {
-  if (playRewarded) {
-    playRewarded(adType, awardValue, std::move(finish), std::move(cancel));
-    return;
-  }
-  // No ad layer: the same answer as an ad network without a loaded video.
+bool AdCalls::ShowRewarded(RewardedAdKind kind, std::function<void()> onReward,
+                           std::function<void()> onCancel) const {
+  if (showRewarded) return showRewarded(kind, std::move(onReward), std::move(onCancel));
+  // No ad layer: the same answer as an ad network without a loaded ad.
   ToastManager::GetInstance()->Show("TXT_NO_50014", true);
+  return false;
+}
+
+bool AdCalls::RewardedReady() const {
+  return rewardedReady && rewardedReady();
 }
 
 void AdCalls::StartAdBreak() const {
@@ -35,4 +59,18 @@ void AdCalls::StopAdBreak() const {
 
 void AdCalls::ShowRateUs() const {
   if (showRateUs) showRateUs();
+}
+
+int32_t AdCalls::FreeGemsReward() const {
+  return freeGemsReward ? freeGemsReward() : kFreeGemsReward;
+}
+
+int32_t AdCalls::PowerUpPrice(PowerUps powerUp) const {
+  if (powerUpPrice) return powerUpPrice(powerUp);
+  const int index = static_cast<int>(powerUp) - 1;
+  return index >= 0 && index < 3 ? kPowerUpPrices[static_cast<size_t>(index)] : 0;
+}
+
+int32_t AdCalls::StartEliminationFrom() const {
+  return startEliminationFrom ? startEliminationFrom() : kStartEliminationFrom;
 }

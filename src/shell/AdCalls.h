@@ -1,37 +1,73 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
-// The shell's and screens' calls into the advertising layer (interstitial placements by name,
-// rewarded videos, the ad-break timer, the rate prompt). The ad manager fills the slots when it
-// starts and clears them when it goes away; until then an interstitial shows nothing, a rewarded
-// video is reported as not available (toast "TXT_NO_50014", no reward) and the ad-break and rate
-// calls do nothing. One set per world, reached through Get().
+#include "progress/GameTypes.h"
+
+// What a rewarded ad is shown for. The ad layer logs and reports it with the ad; what the reward
+// does is always the caller's own callback.
+enum class RewardedAdKind : int32_t {
+  Continue,           // the continue dialog's continue after an ad
+  GameOverContinue,   // the game-over dialog's continue after an ad
+  NewHighestGems,     // the new-highest popup's gems times the needle's multiplier
+  FreeGems,           // the free-gems offer after a shortage
+  InGameGems,         // the game screen's gems for an ad
+  HomeGems,           // the home screen's free gems
+  DailyRewardDouble,  // the daily gift doubled
+  VideoOffer,         // the video offer popup's gems
+};
+
+// The kind's name in the ad layer's log and reports ("FreeGems").
+const char* RewardedAdName(RewardedAdKind kind);
+
+// The calls of the shell and the screens into the advertising layer: interstitial placements by
+// name, rewarded ads, the ad-break timer, the rate prompt and the remote values they show. The ad
+// layer fills the slots when it starts and clears them when it goes away; until then an
+// interstitial shows nothing, a rewarded ad is not available (toast "TXT_NO_50014", no reward),
+// the ad-break and rate calls do nothing and the remote values keep their values before any
+// remote pass. One set per world, reached through Get().
 struct AdCalls {
   static AdCalls& Get();
 
+  // The remote values before any remote pass.
+  static constexpr int32_t kFreeGemsReward = 100;
+  static constexpr std::array<int32_t, 3> kPowerUpPrices{300, 200, 100};
+  static constexpr int32_t kStartEliminationFrom = 1024;
+
   // An interstitial placement by its name ("PauseToHome", "GameToPause", ...).
   std::function<void(const std::string& placement)> showInterstitial;
-  // A rewarded video of an ad kind (the ad manager's AdType) paying awardValue; finish runs when
-  // it rewards, cancel when the player closes it early.
-  std::function<void(int adType, int awardValue, std::function<void()> finish,
-                     std::function<void()> cancel)>
-      playRewarded;
+  // See ShowRewarded.
+  std::function<bool(RewardedAdKind kind, std::function<void()> onReward,
+                     std::function<void()> onCancel)>
+      showRewarded;
+  std::function<bool()> rewardedReady;
   std::function<void()> startAdBreak;
   std::function<void()> startAdFromPause;
   std::function<void()> stopAdBreak;
   // The rate rule of a qualifying moment (leaving a good game).
   std::function<void()> showRateUs;
-
-  // The ad kinds the shell asks for.
-  static constexpr int kMultiAwards = 5;
+  // Remote values: the gems of the free-gems rewards, a power-up's gem price, the highest number
+  // from which the smallest numbers are eliminated.
+  std::function<int32_t()> freeGemsReward;
+  std::function<int32_t(PowerUps powerUp)> powerUpPrice;
+  std::function<int32_t()> startEliminationFrom;
 
   void ShowInterstitial(const std::string& placement) const;
-  void PlayRewarded(int adType, int awardValue, std::function<void()> finish = {},
-                    std::function<void()> cancel = {}) const;
+  // The one way to a rewarded ad. onReward runs once when the ad pays, onCancel when the player
+  // closes it without a reward. False when no ad can be shown: the player is told, and neither
+  // callback runs.
+  bool ShowRewarded(RewardedAdKind kind, std::function<void()> onReward,
+                    std::function<void()> onCancel = {}) const;
+  // A rewarded ad is loaded (the continue dialog offers it first then).
+  bool RewardedReady() const;
   void StartAdBreak() const;
   void StartAdFromPause() const;
   void StopAdBreak() const;
   void ShowRateUs() const;
+  int32_t FreeGemsReward() const;
+  int32_t PowerUpPrice(PowerUps powerUp) const;
+  int32_t StartEliminationFrom() const;
 };

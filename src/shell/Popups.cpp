@@ -4,6 +4,7 @@
 #include "engine/Platform.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/World.h"
+#include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/Pause.h"
@@ -60,8 +61,13 @@ Confirm* Popups::ShowVideoConfirm(int32_t value, const std::string& txtID,
   confirm->SetType(type);
   confirm->SetText(txtID, true);
   confirm->SetValue(value);
-  confirm->SetCallFunc([value] { AdCalls::Get().PlayRewarded(AdCalls::kMultiAwards, value); },
-                       nullptr);
+  confirm->SetCallFunc(
+      [value] {
+        AdCalls::Get().ShowRewarded(RewardedAdKind::VideoOffer, [value] {
+          PlayerProfile::GetInstance().AddGems(value, true, AnimGemPosition::Center);
+        });
+      },
+      nullptr);
   DialogStack::GetInstance()->show(node, false, kPopupSound);
   return confirm;
 }

@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ads/AdBreakController.h"
 #include "ads/AdManager.h"
-#include "board/BoardHooks.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/DesignData.h"
+#include "progress/LanguageManager.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
+#include "shell/ShellPrefabs.h"
+#include "shell/Toast.h"
+#include "shell/ToastManager.h"
 
 class AdsTest : public ::testing::Test {
  protected:
@@ -23,6 +29,7 @@ class AdsTest : public ::testing::Test {
     world = std::make_unique<engine::World>(engine::WorldOptions{});
     DesignData::LoadConfig();
     PlayerProfile::GetInstance().Init();
+    RegisterShellPrefabs(world->Prefabs());
     ads = &AdManager::GetInstance();
     ads->interstitialShown.Add([this](const std::string& key) { shown.push_back(key); });
   }
@@ -40,20 +47,38 @@ class AdsTest : public ::testing::Test {
     return *controller;
   }
   void Seconds(double s) { world->RunFor(s, 1.0 / 60); }
+  // An ad network that has an ad loaded or not, and counts the ads it was asked to show.
+  void Network(bool loaded) {
+    ads->showRewarded = [this, loaded] {
+      ++networkAsked;
+      return loaded;
+    };
+  }
+  std::vector<std::string> ToastTexts() {
+    std::vector<std::string> texts;
+    for (const auto& toast : ToastManager::GetInstance()->Toasts())
+      if (toast.Get() && toast->text) texts.push_back(toast->text->GetText());
+    return texts;
+  }
 
   std::unique_ptr<engine::World> world;
   AdManager* ads = nullptr;
   std::vector<std::string> shown;
+  int networkAsked = 0;
 };
 
-TEST_F(AdsTest, RemoteValuesStartFromTheirDefaultsAndServeTheBoard) {
+TEST_F(AdsTest, RemoteValuesStartFromTheirDefaultsAndReachTheScreens) {
   EXPECT_EQ(ads->powerUpPrices, (std::array<int32_t, 3>{300, 200, 100}));
   EXPECT_EQ(ads->rewardAmount, 100);
   EXPECT_EQ(ads->adBreakTimer, 200);
   ads->powerUpPrices[1] = 250;
   ads->startEliminationFrom = 2048;
-  EXPECT_EQ(BoardHooks::Get().PowerUpPrice(PowerUps::Delete), 250);
-  EXPECT_EQ(BoardHooks::Get().StartEliminationFrom(), 2048);
+  ads->rewardAmount = 120;
+  const AdCalls& calls = AdCalls::Get();
+  EXPECT_EQ(calls.PowerUpPrice(PowerUps::Swap), 300);
+  EXPECT_EQ(calls.PowerUpPrice(PowerUps::Delete), 250);
+  EXPECT_EQ(calls.StartEliminationFrom(), 2048);
+  EXPECT_EQ(calls.FreeGemsReward(), 120);
 }
 
 TEST_F(AdsTest, PlacementWithFrequencyThreeShowsEveryThirdRequest) {
@@ -126,4 +151,111 @@ TEST_F(AdsTest, SwitchedOffBreaksIgnoreEveryCall) {
   Seconds(3);
   EXPECT_FALSE(controller.IsTimerRunning());
   EXPECT_EQ(controller.lastRewardTime, 200);
+}
+
+// --- rewarded ads
+
+struct RewardedCase {
+  const char* what;
+  bool online;
+  bool rewardedOn;
+  enum { NoNetwork, NothingLoaded, Loaded } network;
+  bool shown;
+};
+
+void PrintTo(const RewardedCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class Rewarded : public AdsTest, public ::testing::WithParamInterface<RewardedCase> {};
+
+TEST_P(Rewarded, PaysTheCallerOnlyWhenAnAdWasShownAndPaid) {
+  const RewardedCase& c = GetParam();
+  Offline(!c.online);
+  ads->state_RewardedAds = c.rewardedOn;
+  if (c.network != RewardedCase::NoNetwork) Network(c.network == RewardedCase::Loaded);
+  int paid = 0;
+  int cancelled = 0;
+  const bool shown = AdCalls::Get().ShowRewarded(
+      RewardedAdKind::FreeGems, [&paid] { ++paid; }, [&cancelled] { ++cancelled; });
+  EXPECT_EQ(shown, c.shown);
+  EXPECT_EQ(networkAsked, c.online && c.rewardedOn && c.network != RewardedCase::NoNetwork);
+  EXPECT_EQ(ads->PendingKind(), c.shown ? std::optional(RewardedAdKind::FreeGems) : std::nullopt);
+  Seconds(0.1);
+  EXPECT_EQ(ToastTexts(), c.shown ? std::vector<std::string>{}
+                                  : std::vector<std::string>{Language::GetText("TXT_NO_50014")});
+  ads->RewardAmount();  // an answer for a request that was never shown pays nobody
+  EXPECT_EQ(paid, c.shown ? 1 : 0);
+  EXPECT_EQ(cancelled, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, Rewarded,
+    ::testing::Values(RewardedCase{"shown", true, true, RewardedCase::Loaded, true},
+                      RewardedCase{"no network", true, true, RewardedCase::NoNetwork, false},
+                      RewardedCase{"nothing loaded", true, true, RewardedCase::NothingLoaded,
+                                   false},
+                      RewardedCase{"offline", false, true, RewardedCase::Loaded, false},
+                      RewardedCase{"switched off", true, false, RewardedCase::Loaded, false}),
+    [](const ::testing::TestParamInfo<RewardedCase>& param) {
+      std::string name = param.param.what;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+TEST_F(AdsTest, OnlyTheFirstAnswerToARewardedAdCounts) {
+  Network(true);
+  int paid = 0;
+  int cancelled = 0;
+  auto request = [&] {
+    return ads->ShowRewarded(
+        RewardedAdKind::Continue, [&paid] { ++paid; }, [&cancelled] { ++cancelled; });
+  };
+  ASSERT_TRUE(request());
+  ads->RewardAmount();
+  ads->RewardAmount();
+  ads->CancelReward();
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(cancelled, 0);
+
+  ASSERT_TRUE(request());
+  ads->CancelReward();
+  ads->RewardAmount();
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(ads->PendingKind(), std::nullopt);
+}
+
+TEST_F(AdsTest, ARewardMayAskForTheNextAd) {
+  Network(true);
+  std::vector<std::string> paid;
+  ads->ShowRewarded(RewardedAdKind::NewHighestGems, [&] {
+    paid.push_back("first");
+    ads->ShowRewarded(RewardedAdKind::FreeGems, [&] { paid.push_back("second"); });
+  });
+  ads->RewardAmount();
+  EXPECT_EQ(ads->PendingKind(), RewardedAdKind::FreeGems) << "the second request stays open";
+  ads->RewardAmount();
+  EXPECT_EQ(paid, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(AdsTest, ANetworkThatPaysWhileShowingPaysOnce) {
+  ads->showRewarded = [this] {
+    ads->RewardAmount();
+    return true;
+  };
+  int paid = 0;
+  EXPECT_TRUE(AdCalls::Get().ShowRewarded(RewardedAdKind::InGameGems, [&paid] { ++paid; }));
+  ads->RewardAmount();
+  EXPECT_EQ(paid, 1);
+}
+
+TEST_F(AdsTest, TheContinueDialogSeesWhetherARewardedAdIsReady) {
+  EXPECT_FALSE(AdCalls::Get().RewardedReady());
+  bool ready = true;
+  ads->rewardedReady = [&ready] { return ready; };
+  EXPECT_TRUE(AdCalls::Get().RewardedReady());
+  ready = false;
+  EXPECT_FALSE(AdCalls::Get().RewardedReady());
 }

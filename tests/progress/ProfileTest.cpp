@@ -73,8 +73,6 @@ TEST_F(Profile, FreshInstallReadsEveryDefault) {
       {"highest in map", [] { return StoredFlags::HighestNumberInMap(); }, "2"},
       {"lowest generated", [] { return StoredFlags::LowestGeneratedNumber(); }, "2"},
       {"rate button used", [] { return Text(StoredFlags::IsRateUsClicked()); }, "false"},
-      {"reward ad kind",
-       [] { return std::to_string(static_cast<int>(StoredFlags::rewardAdType())); }, "0"},
       {"full-screen ad", [] { return Text(StoredFlags::isShowingFullScreenContent()); }, "false"},
       {"on the menu", [] { return Text(PlayerProfile::GetInstance().isMenu); }, "true"},
       {"new user", [] { return Text(PlayerProfile::GetInstance().IsNewUser()); }, "true"},

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "PopupWorld.h"
-#include "ads/AdManager.h"
 #include "board/BoardRules.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
@@ -13,6 +12,7 @@
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
+#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 
 namespace {
@@ -192,9 +192,10 @@ TEST_F(GameOverTest, FreeGemsOfferPaysWhenItsAdRewards) {
   ContinueDialog::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Run(0.5);
   ASSERT_NE(FreeGemsOffer::instance(), nullptr);
-  AdManager& ads = AdManager::GetInstance();
-  ads.showRewarded = [&ads] {
-    ads.RewardAmount();
+  // An ad network that pays at once.
+  AdCalls::Get().showRewarded = [](RewardedAdKind, std::function<void()> onReward,
+                                   std::function<void()>) {
+    onReward();
     return true;
   };
   FreeGemsOffer::instance()->Get();

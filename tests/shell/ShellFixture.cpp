@@ -13,8 +13,10 @@ AdRecorder::AdRecorder() {
   ads.showInterstitial = [this](const std::string& placement) {
     interstitials.push_back(placement);
   };
-  ads.playRewarded = [this](int adType, int award, std::function<void()>, std::function<void()>) {
-    rewarded.push_back({adType, award});
+  ads.showRewarded = [this](RewardedAdKind kind, std::function<void()> onReward,
+                            std::function<void()>) {
+    rewarded.push_back({kind, std::move(onReward)});
+    return true;
   };
   ads.startAdBreak = [this] { ++startAdBreak; };
   ads.startAdFromPause = [this] { ++startAdFromPause; };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "shell/AdCalls.h"
 
 namespace engine {
 class Button;
@@ -26,8 +28,8 @@ struct AdRecorder {
 
   std::vector<std::string> interstitials;
   struct Rewarded {
-    int adType;
-    int award;
+    RewardedAdKind kind;
+    std::function<void()> onReward;
   };
   std::vector<Rewarded> rewarded;
   int startAdBreak = 0;

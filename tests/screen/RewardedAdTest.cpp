@@ -1,0 +1,215 @@
+// The screens' rewarded ads through the shell's ad call, with a stand-in for the ad layer that
+// answers when the test says so.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PopupWorld.h"
+#include "engine/Node.h"
+#include "engine/Tween.h"
+#include "progress/StoredFlags.h"
+#include "screen/ContinueDialog.h"
+#include "screen/FreeGemsOffer.h"
+#include "screen/GameOverDialog.h"
+#include "screen/GameScreen.h"
+#include "screen/NewHighestPopup.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+
+namespace {
+
+// Takes every rewarded request and keeps its callbacks for the test to answer.
+struct StandInAds {
+  struct Request {
+    RewardedAdKind kind;
+    std::function<void()> onReward;
+    std::function<void()> onCancel;
+  };
+
+  StandInAds() {
+    AdCalls::Get().showRewarded = [this](RewardedAdKind kind, std::function<void()> onReward,
+                                         std::function<void()> onCancel) {
+      requests.push_back({kind, std::move(onReward), std::move(onCancel)});
+      return true;
+    };
+  }
+  ~StandInAds() {
+    if (engine::World::TryCurrent()) AdCalls::Get().showRewarded = nullptr;
+  }
+  StandInAds(const StandInAds&) = delete;
+  StandInAds& operator=(const StandInAds&) = delete;
+
+  std::vector<Request> requests;
+};
+
+template <class T>
+T* TopDialog() {
+  DialogStack* dialogs = DialogStack::GetInstance();
+  engine::Node* top = dialogs->IsShow() ? dialogs->Top() : nullptr;
+  return top ? top->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+class RewardedAdTest : public PopupWorld {
+ protected:
+  // The continue dialog of a full board.
+  ContinueDialog* GameOver() {
+    OpenGame(Checkered(1), 8, 8);
+    Run(0.5);
+    return ContinueDialog::instance();
+  }
+  NewHighestPopup* OpenNewHighest() {
+    OpenGame({}, 2, 4);
+    engine::Node* node = world->Prefabs().Instantiate(NewHighestPopup::kPrefab, screen->GetNode());
+    DialogStack::GetInstance()->show(node, false, "sound_eff_newNum");
+    Frame();
+    return node->GetComponent<NewHighestPopup>();
+  }
+
+  StandInAds ads;
+};
+
+// The two dialogs that continue a finished game after an ad.
+struct ContinueCase {
+  const char* name;
+  RewardedAdKind kind;
+  bool fromGameOverDialog;
+};
+
+class RewardedContinue : public RewardedAdTest, public ::testing::WithParamInterface<ContinueCase> {
+ protected:
+  // Asks for the ad from the case's dialog.
+  void AskForTheAd() {
+    ContinueDialog* dialog = GameOver();
+    ASSERT_NE(dialog, nullptr);
+    if (!GetParam().fromGameOverDialog) {
+      dialog->OnClickAds();
+      return;
+    }
+    dialog->OnClickAgain();
+    Run(1.0);
+    GameOverDialog* over = TopDialog<GameOverDialog>();
+    ASSERT_NE(over, nullptr);
+    over->OnClickAds();
+  }
+};
+
+TEST_P(RewardedContinue, ContinuesOnlyWhenTheAdPays) {
+  AskForTheAd();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(ads.requests.size(), 1u);
+  EXPECT_EQ(ads.requests[0].kind, GetParam().kind);
+  int continues = 0;
+  const auto handle = board->ContinueGranted.Add([&continues] { ++continues; });
+  Run(0.5);
+  EXPECT_EQ(continues, 0) << "nothing before the ad pays";
+  EXPECT_TRUE(DialogStack::GetInstance()->IsShow());
+
+  ads.requests[0].onReward();
+  ads.requests[0].onReward();  // a network that answers twice continues once
+  Run(1.0);
+  EXPECT_EQ(continues, 1);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+  EXPECT_EQ(PlayerProfile::GetInstance().GetSavedGameID(), BoardModel::kGameId);
+  board->ContinueGranted.Remove(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, RewardedContinue,
+    ::testing::Values(ContinueCase{"ContinueDialog", RewardedAdKind::Continue, false},
+                      ContinueCase{"GameOverDialog", RewardedAdKind::GameOverContinue, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RewardedAdTest, ClosingTheContinueAdEarlyEndsTheGame) {
+  ContinueDialog* dialog = GameOver();
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnClickAds();
+  ASSERT_EQ(ads.requests.size(), 1u);
+  ads.requests[0].onCancel();
+  Run(1.0);
+  EXPECT_EQ(ContinueDialog::instance(), nullptr);
+  EXPECT_NE(TopDialog<GameOverDialog>(), nullptr);
+}
+
+TEST_F(RewardedAdTest, NewHighestAdPaysTheNeedlesMultiplier) {
+  SetGems(0);
+  NewHighestPopup* popup = OpenNewHighest();
+  ASSERT_NE(popup, nullptr);
+  engine::KillTweens(popup->arrow);
+  popup->arrow->SetLocalPosition({-100, popup->arrow->GetLocalPosition().y, 0});  // x3
+  popup->OnAdClicked();
+  ASSERT_EQ(ads.requests.size(), 1u);
+  EXPECT_EQ(ads.requests[0].kind, RewardedAdKind::NewHighestGems);
+  Run(1.5);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  EXPECT_EQ(NewHighestPopup::instance(), popup);
+
+  ads.requests[0].onReward();
+  Run(1.2);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 90);
+  EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 35);
+  Run(1.0);
+  EXPECT_EQ(NewHighestPopup::instance(), nullptr);
+}
+
+TEST_F(RewardedAdTest, NewHighestAdClosedEarlyLetsTheNeedleSwingAgain) {
+  SetGems(0);
+  NewHighestPopup* popup = OpenNewHighest();
+  ASSERT_NE(popup, nullptr);
+  popup->OnAdClicked();
+  ASSERT_EQ(ads.requests.size(), 1u);
+  EXPECT_TRUE(popup->clicked);
+  ads.requests[0].onCancel();
+  Run(0.5);
+  EXPECT_FALSE(popup->clicked);
+  EXPECT_TRUE(engine::IsTweening(popup->arrow));
+  EXPECT_EQ(NewHighestPopup::instance(), popup);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  // Another try is a new request.
+  popup->OnAdClicked();
+  EXPECT_EQ(ads.requests.size(), 2u);
+}
+
+TEST_F(RewardedAdTest, FreeGemsArePaidByTheAdAndNotAfterTheOfferIsGone) {
+  ContinueDialog* dialog = GameOver();
+  ASSERT_NE(dialog, nullptr);
+  SetGems(10);
+  dialog->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  Run(0.5);
+  FreeGemsOffer* offer = FreeGemsOffer::instance();
+  ASSERT_NE(offer, nullptr);
+  offer->Get();
+  ASSERT_EQ(ads.requests.size(), 1u);
+  EXPECT_EQ(ads.requests[0].kind, RewardedAdKind::FreeGems);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 10);
+  ads.requests[0].onReward();
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 110);
+  Run(1.6);
+  EXPECT_EQ(FreeGemsOffer::instance(), nullptr);
+  ads.requests[0].onReward();  // a late answer finds no offer to pay
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 110);
+}
+
+// The in-game gem ad pays only when the ad rewards, with the burst over the board, and never
+// after the game screen is gone.
+TEST_F(RewardedAdTest, InGameGemAdPaysOnlyWhenTheAdRewards) {
+  GameScreen& game = OpenGame({}, 2, 4);
+  SetGems(0);
+  game.WatchRewardedAd();
+  ASSERT_EQ(ads.requests.size(), 1u);
+  EXPECT_EQ(ads.requests[0].kind, RewardedAdKind::InGameGems);
+  if (ads.requests[0].onCancel) ads.requests[0].onCancel();
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0) << "an ad closed early pays nothing";
+
+  game.WatchRewardedAd();
+  ASSERT_EQ(ads.requests.size(), 2u);
+  ads.requests[1].onReward();
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, AdCalls::Get().FreeGemsReward());
+  EXPECT_TRUE(game.gemParticle->IsActiveSelf());
+
+  game.GetNode()->Destroy();
+  Frame();
+  ads.requests[1].onReward();
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, AdCalls::Get().FreeGemsReward());
+}
