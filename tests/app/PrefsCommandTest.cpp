@@ -9,6 +9,7 @@
 
 #include "app/RunProgram.h"
 #include "engine/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -16,23 +17,14 @@ namespace fs = std::filesystem;
 
 class PrefsCommandTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "upmerge-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
-    m_dataDir = (m_root / "data").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
   RunResult Prefs(std::vector<std::string> args) {
     args.insert(args.begin(), {"--data-dir", m_dataDir, "prefs"});
     return RunProgram(args);
   }
 
-  fs::path m_root;
-  std::string m_dataDir;
+  TempDir m_temp{"upmerge-cli"};
+  fs::path m_root = m_temp.Path();
+  std::string m_dataDir = (m_root / "data").string();
 };
 
 TEST_F(PrefsCommandTest, SetIntThenGetPrintsIt) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/RunProgram.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -30,17 +31,6 @@ SimRun RunUpmerge(const std::vector<std::string>& args) {
 
 class SimCommand : public ::testing::Test {
  protected:
-  SimCommand() {
-    const std::string pattern = (fs::path(testing::TempDir()) / "upmerge-sim-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) != nullptr) dir = buffer.data();
-  }
-  ~SimCommand() override {
-    std::error_code ignored;
-    if (!dir.empty()) fs::remove_all(dir, ignored);
-  }
-
   SimRun Run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--data-dir", dir});
     return RunUpmerge(args);
@@ -51,7 +41,8 @@ class SimCommand : public ::testing::Test {
     ASSERT_EQ(Run(args).exitCode, 0) << key;
   }
 
-  std::string dir;
+  TempDir temp{"upmerge-sim"};
+  std::string dir = temp.String();
 };
 
 std::string Board(std::initializer_list<std::pair<int, const char*>> cells) {

@@ -1,4 +1,5 @@
 #include "engine/PrefStore.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -43,15 +44,6 @@ class ErrorCapture {
 // A fresh temporary data directory per test.
 class PrefStoreFixture : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "upmerge-prefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(m_dir, ec);
-  }
   std::string StorePath() const { return PrefStore::PathIn(m_dir.string()); }
   std::vector<fs::path> DamagedCopies() const {
     std::vector<fs::path> found;
@@ -72,7 +64,8 @@ class PrefStoreFixture : public testing::Test {
     out << bytes;
   }
 
-  fs::path m_dir;
+  TempDir m_temp{"upmerge-prefs"};
+  fs::path m_dir = m_temp.Path();
 };
 
 // Texts and keys that would break a store that built its SQL from them or lost bytes.

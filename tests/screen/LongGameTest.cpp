@@ -16,6 +16,7 @@
 #include "screen/ContinueDialog.h"
 #include "screen/GameScreen.h"
 #include "shell/DialogStack.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -128,10 +129,8 @@ namespace {
 // Closing and reopening the program finds the game as it was: board, queue and score, shown.
 TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("upmerge-screen-resume-" + std::to_string(::getpid()) + ".db"))
-                               .string();
-  std::filesystem::remove(path);
+  TempDir dir("upmerge-screen-resume");
+  const std::string path = (dir / "prefs.sqlite3").string();
   BoardModel::MapData board{};
   BigNum score;
   std::vector<BigNum> queue;
@@ -161,7 +160,53 @@ TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
     auto* current = driver.Screen().bloodList[GameScreen::kCurrentSlot]->GetComponent<BlockView>();
     EXPECT_EQ(current->number, queue[2]);
   }
-  std::filesystem::remove(path);
+  engine::Log::SetPrintLevel(engine::Log::Level::Info);
+}
+
+// The program closed while a chain is still animating (the store is all that is left) reopens
+// on the settled board the chain ends with, never on one between a merge and its gravity.
+TEST(ScreenResume, ClosedMidChainReopensOnTheSettledBoard) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  TempDir dir("upmerge-screen-midchain");
+  const std::string path = (dir / "prefs.sqlite3").string();
+  BoardModel::MapData settled{};
+  {
+    ScreenDriver::Options options;
+    options.prefsPath = path;
+    options.seed = 3;
+    options.finishGuide = true;
+    ScreenDriver driver(options);
+    // 2 2 under a 4 under an 8: a drop of 2 into the middle column merges three times.
+    BoardModel& model = driver.Board();
+    model.InitMap();
+    model.setNumber(7, 2, BigNum(8));
+    model.setNumber(6, 2, BigNum(4));
+    model.setNumber(5, 1, BigNum(2));
+    model.setNumber(7, 1, BigNum(16));
+    model.setNumber(6, 1, BigNum(32));
+    model.bloodList[2] = BigNum(2);
+    model.SaveGame();
+    driver.Screen().RefreshMap(false, true);
+    driver.Screen().OnClickBox(2);
+    ASSERT_TRUE(driver.Screen().IsPlayingCommand());
+    driver.Run(0.4);  // mid-chain: the first merge is still sliding
+    ASSERT_TRUE(driver.Screen().IsPlayingCommand());
+    settled = model.map;
+  }
+  engine::WorldOptions options;
+  options.prefsPath = path;
+  engine::World world(std::move(options));
+  ScreenDriver driver(world);
+  EXPECT_TRUE(driver.Board().map == settled);
+  for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
+    bool gap = false;
+    for (int row = BoardModel::CONSTANT_MAP_ROW - 1; row >= 0; --row) {
+      const bool empty = driver.Board().GetNumber(row, col).IsZero();
+      EXPECT_FALSE(gap && !empty) << "a hole under a block in column " << col;
+      gap = gap || empty;
+    }
+  }
+  ExpectViewsMatchBoard(driver.Screen(), driver.Board(), "after reopening mid-chain");
   engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 

@@ -19,6 +19,7 @@
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
 #include "shell/HomeScreen.h"
+#include "support/RunUntil.h"
 
 namespace {
 
@@ -70,8 +71,9 @@ TEST_F(MoveAnimation, PairSlidesAtOnceAndEndsInTwoTenths) {
   engine::Ref<engine::Node> partner(View(7, 3)->GetNode());
   Screen().OnClickBox(3);
   // The landed 2 becomes the target at (6, 3); its partner above slides into it.
-  while (!(Screen().IsPlayingCommand() && Shown(6, 3) == BigNum(4)))
-    Frame();
+  ASSERT_TRUE(RunFramesUntil(
+      [&] { Frame(); }, [&] { return Screen().IsPlayingCommand() && Shown(6, 3) == BigNum(4); },
+      120, "the merge of the pair"));
   const double mergeAt = driver->World().GetClock().Time();
   const engine::Vec3 start = partner->GetLocalPosition();
   Frame();
@@ -140,11 +142,12 @@ TEST_F(MoveAnimation, TargetUnderItsPartnerRisesIntoPlace) {
 TEST_F(MoveAnimation, SettleWithNothingMovingGoesStraightOn) {
   SetBoard({{{7, 0}, 2}, {{7, 2}, 4}});
   Screen().OnClickBox(1);
-  while (!(Screen().IsPlayingCommand() && Shown(7, 1) == BigNum(4)))
-    Frame();
+  ASSERT_TRUE(RunFramesUntil(
+      [&] { Frame(); }, [&] { return Screen().IsPlayingCommand() && Shown(7, 1) == BigNum(4); },
+      120, "the first merge"));
   const double firstMerge = driver->World().GetClock().Time();
-  while (!(Shown(7, 2) == BigNum(8)))
-    Frame();
+  ASSERT_TRUE(RunFramesUntil([&] { Frame(); }, [&] { return Shown(7, 2) == BigNum(8); }, 120,
+                             "the second merge"));
   // The second merge starts as the first ends: 0.2 s, with no settle animation between them.
   EXPECT_NEAR(driver->World().GetClock().Time() - firstMerge, 0.2, 1.5 * ScreenDriver::kFrame);
   ASSERT_TRUE(driver->Settle());

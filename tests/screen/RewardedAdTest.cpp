@@ -15,6 +15,7 @@
 #include "screen/NewHighestPopup.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "support/EventRecorder.h"
 
 namespace {
 
@@ -100,19 +101,17 @@ TEST_P(RewardedContinue, ContinuesOnlyWhenTheAdPays) {
   if (HasFatalFailure()) return;
   ASSERT_EQ(ads.requests.size(), 1u);
   EXPECT_EQ(ads.requests[0].kind, GetParam().kind);
-  int continues = 0;
-  const auto handle = board->ContinueGranted.Add([&continues] { ++continues; });
+  EventRecorder<> continues(board->ContinueGranted);
   Run(0.5);
-  EXPECT_EQ(continues, 0) << "nothing before the ad pays";
+  EXPECT_EQ(continues.Count(), 0u) << "nothing before the ad pays";
   EXPECT_TRUE(DialogStack::GetInstance()->IsShow());
 
   ads.requests[0].onReward();
   ads.requests[0].onReward();  // a network that answers twice continues once
   Run(1.0);
-  EXPECT_EQ(continues, 1);
+  EXPECT_EQ(continues.Count(), 1u);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
   EXPECT_EQ(PlayerProfile::GetInstance().GetSavedGameID(), BoardModel::kGameId);
-  board->ContinueGranted.Remove(handle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
