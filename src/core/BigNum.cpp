@@ -214,8 +214,10 @@ std::string BigNum::ToString() const {
 }
 
 std::string BigNum::ToStorageString() const {
+  // The shortest decimal that reads back to this very coefficient. Fifteen digits are not enough:
+  // a coefficient a few ulps under 4.02 shows 4.020K, but its fifteen-digit text reads 4.019K.
   char buf[64];
-  auto result = std::to_chars(buf, buf + sizeof buf, coefficient, std::chars_format::general, 15);
+  auto result = std::to_chars(buf, buf + sizeof buf, coefficient, std::chars_format::fixed);
   std::string text(buf, result.ptr);
   if (coefficient != 0.0) text += MagnitudeName(magnitude);
   return text;

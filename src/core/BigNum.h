@@ -36,7 +36,8 @@ class BigNum {
 
   // What the player sees: 1.024K, 1.500K, 2K, 512.
   std::string ToString() const;
-  // What the save store keeps: enough digits to read back 15 significant digits, 33.554432M.
+  // What the save store keeps: the shortest decimal that reads back to exactly this value,
+  // 33.554432M.
   std::string ToStorageString() const;
 
   // Reads both the display and the storage form; nothing for an empty text, a text that begins
