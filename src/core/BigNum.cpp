@@ -99,6 +99,17 @@ double BigNum::ToDouble() const {
   return coefficient * std::pow(1000.0, magnitude);
 }
 
+int64_t BigNum::ToWholeNumber() const {
+  const double whole = TruncNudged(std::fabs(ToDouble()));
+  // 2^63 is exactly representable; anything at or above it does not fit.
+  if (!(whole < 9223372036854775808.0)) {
+    return coefficient < 0 ? std::numeric_limits<int64_t>::min()
+                           : std::numeric_limits<int64_t>::max();
+  }
+  const auto magnitudeOfWhole = static_cast<int64_t>(whole);
+  return coefficient < 0 ? -magnitudeOfWhole : magnitudeOfWhole;
+}
+
 int BigNum::Compare(const BigNum& a, const BigNum& b) {
   if (b.coefficient <= 0 && a.coefficient > 0) return 1;
   if (b.coefficient >= 0 && a.coefficient < 0) return -1;

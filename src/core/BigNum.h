@@ -26,6 +26,9 @@ class BigNum {
   static double Power(int k);
 
   double ToDouble() const;
+  // The value truncated toward zero, forgiving the few ulps a binary fraction sits under its
+  // decimal as the display form does; saturates beyond 64 bits.
+  int64_t ToWholeNumber() const;
   bool IsZero() const { return coefficient == 0.0; }
 
   // -1, 0 or 1 by the ordering rule (magnitudes aligned through the power table).
