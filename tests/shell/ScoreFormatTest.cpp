@@ -5,7 +5,11 @@
 
 #include <cmath>
 
+#include "ShellFixture.h"
 #include "core/BigNum.h"
+#include "engine/Text.h"
+#include "shell/Pause.h"
+#include "shell/Popups.h"
 #include "shell/RollingCounter.h"
 
 namespace {
@@ -51,6 +55,31 @@ TEST(ScoreText, ThreeBands) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(RollingCounter::ScoreText(c.value), c.text) << c.value.ToStorageString();
+}
+
+using PauseScore = ShellWorld;
+
+// The pause popup shows the score as the top bar does.
+TEST_F(PauseScore, ShownInTheScoreText) {
+  struct Case {
+    BigNum score;
+    const char* text;
+  };
+  const Case cases[] = {
+      {BigNum(512), "512"},
+      {BigNum(7919), "7,919"},
+      {BigNum(14360), "14,360"},
+      {BigNum(3.5e9), "4B"},
+  };
+  for (const Case& c : cases) {
+    Pause* pause = Popups::ShowPause(
+        c.score, [] {}, [] {}, [] {});
+    ASSERT_NE(pause, nullptr);
+    Run(0.5);
+    EXPECT_EQ(pause->m_lb_score_value->GetText(), c.text);
+    pause->OnClickContinue();
+    Run(0.5);
+  }
 }
 
 }  // namespace
