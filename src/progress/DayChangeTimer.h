@@ -2,10 +2,14 @@
 
 #include "core/Date.h"
 #include "core/Event.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
 
-// Detects the change of day, driven once per frame by the start-up object, and runs the daily
-// resets of the other managers in their fixed order. One per world; the wall clock is the
-// world's, so tests move through days by setting the fake clock.
+class DayChangeTicker;
+
+// Detects the change of day, checked once per frame by a DayChangeTicker on a persistent node,
+// and runs the daily resets of the other managers in their fixed order. One per world; the wall
+// clock is the world's, so tests move through days by setting the fake clock.
 class DayChangeTimer {
  public:
   // Starts from the stored date of the last change of day, like Initialize without storing.
@@ -13,8 +17,13 @@ class DayChangeTimer {
 
   static DayChangeTimer& GetInstance();
 
-  // Start-up: takes the stored date of the last change of day, then stores today's date.
+  // Start-up: takes the stored date of the last change of day; when that is another day, runs the
+  // change of day at once, otherwise stores today's date.
   static void Initialize();
+
+  // Start-up: from the next frame on, Update runs every frame for the rest of the world's life
+  // (a DayChangeTicker on a persistent node). A second call changes nothing.
+  static void StartTicking();
 
   // Per frame: the ad manager's frame work, then the change of day when a whole day has passed
   // since the last one (or the clock was set back by a day or more).
@@ -33,5 +42,15 @@ class DayChangeTimer {
   core::LocalDateTime m_saveTimer{};
 
  private:
+  bool DayHasChanged() const;
   void ChangeDay();
+
+  engine::Ref<DayChangeTicker> m_ticker;
+};
+
+// Runs DayChangeTimer::Update in every frame's updates. Made by DayChangeTimer::StartTicking on
+// its own node under the persistent root, so scene loads leave it running.
+class DayChangeTicker : public engine::Component {
+ public:
+  void Update(float dt) override;
 };
