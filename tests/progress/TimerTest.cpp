@@ -162,7 +162,7 @@ TEST_F(DayChange, EveryTaskRestartsIncludingCollectedOnes) {
     EXPECT_EQ(record.status, DailyTasks::TASK_STATUS_FINISHING) << id;
     EXPECT_EQ(Prefs().GetString("LocalData_Task_" + id), "-1,0," + id + ",-1");
   }
-  EXPECT_EQ(tasks.tasks.size(), DesignData::Tasks().Size());
+  EXPECT_EQ(tasks.tasks.Size(), DesignData::Tasks().Size());
 }
 
 // The world's frames check the change of day once ticking has started, with no caller of Update.
