@@ -1,5 +1,6 @@
 #include "progress/DayChangeTimer.h"
 
+#include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
@@ -9,6 +10,16 @@
 #include "progress/ProgressEnv.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
+
+namespace {
+
+// The per-frame caller of DayChangeTimer::Update.
+class DayChangeTicker : public engine::Component {
+ public:
+  void Update(float) override { DayChangeTimer::GetInstance().Update(); }
+};
+
+}  // namespace
 
 DayChangeTimer::DayChangeTimer() : m_saveTimer(GetLocalTime()) {}
 
@@ -71,8 +82,4 @@ core::LocalDateTime DayChangeTimer::GetLocalTime() const {
   engine::Log::Warning("Unreadable date of the last change of day \"" + stored +
                        "\", counting from now");
   return progress::Now();
-}
-
-void DayChangeTicker::Update(float) {
-  DayChangeTimer::GetInstance().Update();
 }

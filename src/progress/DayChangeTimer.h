@@ -2,13 +2,14 @@
 
 #include "core/Date.h"
 #include "core/Event.h"
-#include "engine/Component.h"
 #include "engine/Object.h"
 
-class DayChangeTicker;
+namespace engine {
+class Component;
+}
 
-// Detects the change of day, checked once per frame by a DayChangeTicker on a persistent node,
-// and runs the daily resets of the other managers in their fixed order. One per world; the wall
+// Detects the change of day, checked once per frame from a component on a persistent node, and
+// runs the daily resets of the other managers in their fixed order. One per world; the wall
 // clock is the world's, so tests move through days by setting the fake clock.
 class DayChangeTimer {
  public:
@@ -21,8 +22,9 @@ class DayChangeTimer {
   // change of day at once, otherwise stores today's date.
   static void Initialize();
 
-  // Start-up: from the next frame on, Update runs every frame for the rest of the world's life
-  // (a DayChangeTicker on a persistent node). A second call changes nothing.
+  // Start-up: from the next frame on, Update runs in every frame's updates for the rest of the
+  // world's life, from a node under the persistent root that scene loads leave alone. A second
+  // call changes nothing.
   static void StartTicking();
 
   // Per frame: the ad manager's frame work, then the change of day when a whole day has passed
@@ -45,12 +47,5 @@ class DayChangeTimer {
   bool DayHasChanged() const;
   void ChangeDay();
 
-  engine::Ref<DayChangeTicker> m_ticker;
-};
-
-// Runs DayChangeTimer::Update in every frame's updates. Made by DayChangeTimer::StartTicking on
-// its own node under the persistent root, so scene loads leave it running.
-class DayChangeTicker : public engine::Component {
- public:
-  void Update(float dt) override;
+  engine::Ref<engine::Component> m_ticker;
 };
