@@ -1,10 +1,9 @@
 // Number texts come from the save store and the design data: whatever they hold, reading one must
 // neither crash nor hang, and a value that was read must write a storage text that reads back to
-// the same value within the storage form's fifteen significant digits.
+// exactly the same value.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "core/BigNum.h"
@@ -27,14 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::optional<BigNum> back = BigNum::Parse(value->ToStorageString());
   if (!back) __builtin_trap();
-  const int32_t limit = std::numeric_limits<int32_t>::max();
-  if (value->magnitude != limit && value->magnitude != -limit) {
-    const int64_t shift = static_cast<int64_t>(back->magnitude) - value->magnitude;
-    if (shift < -1 || shift > 1) __builtin_trap();
-    const double readBack = back->coefficient * std::pow(1000.0, static_cast<double>(shift));
-    if (std::fabs(readBack - value->coefficient) > 1e-13 * std::fabs(value->coefficient)) {
-      __builtin_trap();
-    }
+  if (back->coefficient != value->coefficient || back->magnitude != value->magnitude) {
+    __builtin_trap();
   }
 
   // Arithmetic on any readable value stays normalised.

@@ -99,6 +99,17 @@ double BigNum::ToDouble() const {
   return coefficient * std::pow(1000.0, magnitude);
 }
 
+int64_t BigNum::ToWholeNumber() const {
+  const double whole = TruncNudged(std::fabs(ToDouble()));
+  // 2^63 is exactly representable; anything at or above it does not fit.
+  if (!(whole < 9223372036854775808.0)) {
+    return coefficient < 0 ? std::numeric_limits<int64_t>::min()
+                           : std::numeric_limits<int64_t>::max();
+  }
+  const auto magnitudeOfWhole = static_cast<int64_t>(whole);
+  return coefficient < 0 ? -magnitudeOfWhole : magnitudeOfWhole;
+}
+
 int BigNum::Compare(const BigNum& a, const BigNum& b) {
   if (b.coefficient <= 0 && a.coefficient > 0) return 1;
   if (b.coefficient >= 0 && a.coefficient < 0) return -1;
@@ -214,8 +225,10 @@ std::string BigNum::ToString() const {
 }
 
 std::string BigNum::ToStorageString() const {
+  // The shortest decimal that reads back to this very coefficient. Fifteen digits are not enough:
+  // a coefficient a few ulps under 4.02 shows 4.020K, but its fifteen-digit text reads 4.019K.
   char buf[64];
-  auto result = std::to_chars(buf, buf + sizeof buf, coefficient, std::chars_format::general, 15);
+  auto result = std::to_chars(buf, buf + sizeof buf, coefficient, std::chars_format::fixed);
   std::string text(buf, result.ptr);
   if (coefficient != 0.0) text += MagnitudeName(magnitude);
   return text;

@@ -26,6 +26,9 @@ class BigNum {
   static double Power(int k);
 
   double ToDouble() const;
+  // The value truncated toward zero, forgiving the few ulps a binary fraction sits under its
+  // decimal as the display form does; saturates beyond 64 bits.
+  int64_t ToWholeNumber() const;
   bool IsZero() const { return coefficient == 0.0; }
 
   // -1, 0 or 1 by the ordering rule (magnitudes aligned through the power table).
@@ -36,7 +39,8 @@ class BigNum {
 
   // What the player sees: 1.024K, 1.500K, 2K, 512.
   std::string ToString() const;
-  // What the save store keeps: enough digits to read back 15 significant digits, 33.554432M.
+  // What the save store keeps: the shortest decimal that reads back to exactly this value,
+  // 33.554432M.
   std::string ToStorageString() const;
 
   // Reads both the display and the storage form; nothing for an empty text, a text that begins

@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
-#include "progress/ProgressEnv.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
 
@@ -30,6 +28,8 @@ void CheckAchievementBadge() {
 
 }  // namespace
 
+AchievementProgress::AchievementProgress() : achievements(&StoredKeys::AchievementKey) {}
+
 AchievementProgress& AchievementProgress::GetInstance() {
   return engine::World::Current().Instance<AchievementProgress>();
 }
@@ -42,12 +42,8 @@ std::string AchievementProgress::StoreKey(int32_t type) {
   return StoredKeys::AchievementKey(type);
 }
 
-void AchievementProgress::Store(const ProgressRecord& record) {
-  progress::Prefs().SetString(StoreKey(record.type), record.ToText());
-}
-
 void AchievementProgress::Read() {
-  achievements.clear();
+  achievements.Clear();
   // The first step of each chain, in table order, then ordered by chain type.
   std::vector<const AchievementRow*> firstSteps;
   for (const auto& [key, row] : DesignData::Achievements()) {
@@ -60,27 +56,21 @@ void AchievementProgress::Read() {
       firstSteps.begin(), firstSteps.end(),
       [](const AchievementRow* a, const AchievementRow* b) { return a->Type < b->Type; });
 
-  auto& prefs = progress::Prefs();
   for (const AchievementRow* first : firstSteps) {
-    ProgressRecord record =
-        ProgressRecord::FromStored(prefs.GetString(StoreKey(first->Type), "nil"));
-    if (record.type == 0) {
-      record = ProgressRecord(first->Type, InitialValue(first->Type), first->ID,
-                              ACHIVE_STATUS_FINISHING);
-      Store(record);
-    }
+    ProgressRecord& record = achievements.Load(first->Type, [first] {
+      return ProgressRecord(first->Type, InitialValue(first->Type), first->ID,
+                            ACHIVE_STATUS_FINISHING);
+    });
     record.type = first->Type;
-    achievements[std::to_string(first->Type)] = record;
   }
 }
 
 ProgressRecord AchievementProgress::Get(int32_t type) const {
-  const auto it = achievements.find(std::to_string(type));
-  return it == achievements.end() ? ProgressRecord() : it->second;
+  return achievements.Get(type);
 }
 
 bool AchievementProgress::Has(int32_t type) const {
-  return achievements.count(std::to_string(type)) != 0;
+  return achievements.Has(type);
 }
 
 bool AchievementProgress::isFinised(int32_t type) const {
@@ -88,29 +78,30 @@ bool AchievementProgress::isFinised(int32_t type) const {
 }
 
 void AchievementProgress::Add(int32_t type, const BigNum& value, bool isMerge) {
-  const auto it = achievements.find(std::to_string(type));
-  if (it == achievements.end()) return;
-  ProgressRecord& record = it->second;
-  record.value = isMerge ? record.value + value : value;
-  Store(record);
+  ProgressRecord* record = achievements.Find(type);
+  if (!record) return;
+  record->value = isMerge ? record->value + value : value;
+  achievements.Save(type);
   EventHub::EmitAchievementsChanged(type);
   CheckAchievementBadge();
 
-  const AchievementRow* step = DesignData::Achievements().Find(record.key);
-  if (step && record.status == ACHIVE_STATUS_FINISHING && record.value >= step->Value) {
-    record.status = ACHIVE_STATUS_FINISHED;
-    Store(record);
+  // Looked up again: a listener may have read the chains afresh.
+  record = achievements.Find(type);
+  if (!record) return;
+  const AchievementRow* step = DesignData::Achievements().Find(record->key);
+  if (step && record->status == ACHIVE_STATUS_FINISHING && record->value >= step->Value) {
+    record->status = ACHIVE_STATUS_FINISHED;
+    achievements.Save(type);
   }
 }
 
 bool AchievementProgress::MarkReceived(int32_t type) {
-  const auto it = achievements.find(std::to_string(type));
-  if (it == achievements.end()) return false;
-  ProgressRecord& record = it->second;
-  if (record.status != ACHIVE_STATUS_FINISHED) return false;
-  const AchievementRow* step = DesignData::Achievements().Find(record.key);
+  ProgressRecord* record = achievements.Find(type);
+  if (!record) return false;
+  if (record->status != ACHIVE_STATUS_FINISHED) return false;
+  const AchievementRow* step = DesignData::Achievements().Find(record->key);
   if (!step) {
-    engine::Log::Error("Achievement step " + std::to_string(record.key) + " is not in the table");
+    engine::Log::Error("Achievement step " + std::to_string(record->key) + " is not in the table");
     return false;
   }
   const AchievementRow* next =
@@ -119,12 +110,13 @@ bool AchievementProgress::MarkReceived(int32_t type) {
     engine::Log::Error("Achievement step " + std::to_string(step->Next) +
                        " is not in the table; the chain ends here");
   if (!next) {
-    record.status = ACHIVE_STATUS_RECEIVED;
+    record->status = ACHIVE_STATUS_RECEIVED;
   } else {
-    record.key = next->ID;
-    record.status = record.value >= next->Value ? ACHIVE_STATUS_FINISHED : ACHIVE_STATUS_FINISHING;
+    record->key = next->ID;
+    record->status =
+        record->value >= next->Value ? ACHIVE_STATUS_FINISHED : ACHIVE_STATUS_FINISHING;
   }
-  Store(record);
+  achievements.Save(type);
   CheckAchievementBadge();
   return true;
 }

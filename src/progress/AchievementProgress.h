@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "core/BigNum.h"
 #include "progress/ProgressRecord.h"
+#include "progress/ProgressRecordStore.h"
 
 // Achievement chain progress: one ProgressRecord per chain (per Type of the achievement table),
-// kept in memory and in the store under "LocalData_Achive_{type}". Progress carries over from step
+// kept by a ProgressRecordStore under "LocalData_Achive_{type}". Progress carries over from step
 // to step and chains never restart. One per world.
 class AchievementProgress {
  public:
+  AchievementProgress();
+
   static constexpr int32_t ACHIVE_STATUS_FINISHING = -1;
   static constexpr int32_t ACHIVE_STATUS_FINISHED = -2;
   static constexpr int32_t ACHIVE_STATUS_RECEIVED = -3;
@@ -42,11 +44,8 @@ class AchievementProgress {
   // gems paid, 0 when nothing could be collected.
   int32_t Collect(int32_t type);
 
-  // Chain type as decimal text -> record.
-  std::map<std::string, ProgressRecord> achievements;
+  // Every chain's record, by chain type.
+  ProgressRecordStore achievements;
 
   static std::string StoreKey(int32_t type);
-
- private:
-  void Store(const ProgressRecord& record);
 };

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
-#include "progress/ProgressEnv.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
 
@@ -33,6 +31,8 @@ void CheckTaskBadge() {
 
 }  // namespace
 
+DailyTasks::DailyTasks() : tasks(&StoredKeys::TaskKey) {}
+
 DailyTasks& DailyTasks::GetInstance() {
   return engine::World::Current().Instance<DailyTasks>();
 }
@@ -45,30 +45,18 @@ std::string DailyTasks::StoreKey(int32_t type) {
   return StoredKeys::TaskKey(type);
 }
 
-void DailyTasks::Store(const ProgressRecord& record, int32_t type) {
-  progress::Prefs().SetString(StoreKey(type), record.ToText());
-}
-
 void DailyTasks::Read() {
-  tasks.clear();
-  auto& prefs = progress::Prefs();
-  for (const int32_t id : SortedTaskIds()) {
-    ProgressRecord record = ProgressRecord::FromStored(prefs.GetString(StoreKey(id), "nil"));
-    if (record.type == 0) {
-      record = FreshTask(id);
-      Store(record, id);
-    }
-    tasks[std::to_string(id)] = record;
-  }
+  tasks.Clear();
+  for (const int32_t id : SortedTaskIds())
+    tasks.Load(id, [id] { return FreshTask(id); });
 }
 
 ProgressRecord DailyTasks::Get(int32_t type) const {
-  const auto it = tasks.find(std::to_string(type));
-  return it == tasks.end() ? ProgressRecord() : it->second;
+  return tasks.Get(type);
 }
 
 bool DailyTasks::Has(int32_t type) const {
-  return tasks.count(std::to_string(type)) != 0;
+  return tasks.Has(type);
 }
 
 bool DailyTasks::isFinised(int32_t type) const {
@@ -76,30 +64,30 @@ bool DailyTasks::isFinised(int32_t type) const {
 }
 
 void DailyTasks::Add(int32_t type, const BigNum& value, bool isMerge) {
-  const auto it = tasks.find(std::to_string(type));
-  if (it == tasks.end()) return;
-  ProgressRecord& record = it->second;
-  record.value = isMerge ? record.value + value : value;
-  Store(record, type);
+  ProgressRecord* record = tasks.Find(type);
+  if (!record) return;
+  record->value = isMerge ? record->value + value : value;
+  tasks.Save(type);
   EventHub::EmitRefreshTaskHandle(type);
 
+  // Looked up again: a listener may have restarted the tasks.
+  record = tasks.Find(type);
   const TaskRow* row = DesignData::Tasks().Find(type);
-  if (row && record.status == TASK_STATUS_FINISHING && record.value >= row->Value) {
-    record.status = TASK_STATUS_FINISHED;
-    Store(record, type);
+  if (record && row && record->status == TASK_STATUS_FINISHING && record->value >= row->Value) {
+    record->status = TASK_STATUS_FINISHED;
+    tasks.Save(type);
     CheckTaskBadge();
     EventHub::EmitRefreshTaskHandle(type);
   }
 }
 
 bool DailyTasks::MarkReceived(int32_t type) {
-  const auto it = tasks.find(std::to_string(type));
-  if (it == tasks.end()) return false;
-  ProgressRecord& record = it->second;
+  ProgressRecord* record = tasks.Find(type);
+  if (!record) return false;
   const TaskRow* row = DesignData::Tasks().Find(type);
-  if (record.status != TASK_STATUS_FINISHED || !row || record.value < row->Value) return false;
-  record.status = TASK_STATUS_RECEIVED;
-  Store(record, type);
+  if (record->status != TASK_STATUS_FINISHED || !row || record->value < row->Value) return false;
+  record->status = TASK_STATUS_RECEIVED;
+  tasks.Save(type);
   CheckTaskBadge();
   return true;
 }
@@ -113,8 +101,7 @@ int32_t DailyTasks::Collect(int32_t type) {
 }
 
 void DailyTasks::Reset() {
-  tasks.clear();
+  tasks.Clear();
   for (const int32_t id : SortedTaskIds())
-    Store(FreshTask(id), id);
-  Read();
+    tasks.Put(id, FreshTask(id));
 }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "core/BigNum.h"
 #include "progress/ProgressRecord.h"
+#include "progress/ProgressRecordStore.h"
 
-// Daily task progress: one ProgressRecord per task of the task table, kept in memory and in the
-// store under "LocalData_Task_{id}". Gameplay reports progress through Add; the task page collects
-// through ContinueDialog; the change of day restarts every task. One per world.
+// Daily task progress: one ProgressRecord per task of the task table, kept by a
+// ProgressRecordStore under "LocalData_Task_{id}". Gameplay reports progress through Add; the task
+// page collects through Collect; the change of day restarts every task. One per world.
 class DailyTasks {
  public:
+  DailyTasks();
+
   static constexpr int32_t TASK_STATUS_FINISHING = -1;
   static constexpr int32_t TASK_STATUS_FINISHED = -2;
   static constexpr int32_t TASK_STATUS_RECEIVED = -3;
@@ -45,11 +47,8 @@ class DailyTasks {
   // The daily restart: every task at 0 and in progress.
   void Reset();
 
-  // Task ID as decimal text -> record.
-  std::map<std::string, ProgressRecord> tasks;
+  // Every task's record, by task ID.
+  ProgressRecordStore tasks;
 
   static std::string StoreKey(int32_t type);
-
- private:
-  void Store(const ProgressRecord& record, int32_t type);
 };

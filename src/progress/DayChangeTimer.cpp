@@ -1,6 +1,8 @@
 #include "progress/DayChangeTimer.h"
 
+#include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/DailyTasks.h"
@@ -8,6 +10,16 @@
 #include "progress/ProgressEnv.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
+
+namespace {
+
+// The per-frame caller of DayChangeTimer::Update.
+class DayChangeTicker : public engine::Component {
+ public:
+  void Update(float) override { DayChangeTimer::GetInstance().Update(); }
+};
+
+}  // namespace
 
 DayChangeTimer::DayChangeTimer() : m_saveTimer(GetLocalTime()) {}
 
@@ -19,13 +31,31 @@ void DayChangeTimer::Initialize() {
   // The listeners of RefreshHandle stay: the task page may already be subscribed.
   DayChangeTimer& timer = GetInstance();
   timer.m_saveTimer = timer.GetLocalTime();
-  timer.SaveTime();
+  // A day missed while the game was closed is run before anything reads the day's tasks. Storing
+  // today's date first and leaving the change to a later frame would lose that day whenever the
+  // run ends before the frame.
+  if (timer.DayHasChanged()) {
+    timer.ChangeDay();
+  } else {
+    timer.SaveTime();
+  }
+}
+
+void DayChangeTimer::StartTicking() {
+  DayChangeTimer& timer = GetInstance();
+  if (timer.m_ticker.Get()) return;
+  engine::World& world = engine::World::Current();
+  engine::Node* node = world.CreateNode("DayChangeTimer", world.PersistentRoot());
+  timer.m_ticker = node->AddComponent<DayChangeTicker>();
 }
 
 void DayChangeTimer::Update() {
   if (auto& ads = ProgressHooks::Get().adsUpdate) ads();
-  if ((progress::Now() - m_saveTimer).Days() == 0) return;
-  ChangeDay();
+  if (DayHasChanged()) ChangeDay();
+}
+
+bool DayChangeTimer::DayHasChanged() const {
+  return (progress::Now() - m_saveTimer).Days() != 0;
 }
 
 void DayChangeTimer::ChangeDay() {

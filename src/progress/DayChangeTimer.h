@@ -2,10 +2,15 @@
 
 #include "core/Date.h"
 #include "core/Event.h"
+#include "engine/Object.h"
 
-// Detects the change of day, driven once per frame by the start-up object, and runs the daily
-// resets of the other managers in their fixed order. One per world; the wall clock is the
-// world's, so tests move through days by setting the fake clock.
+namespace engine {
+class Component;
+}
+
+// Detects the change of day, checked once per frame from a component on a persistent node, and
+// runs the daily resets of the other managers in their fixed order. One per world; the wall
+// clock is the world's, so tests move through days by setting the fake clock.
 class DayChangeTimer {
  public:
   // Starts from the stored date of the last change of day, like Initialize without storing.
@@ -13,8 +18,14 @@ class DayChangeTimer {
 
   static DayChangeTimer& GetInstance();
 
-  // Start-up: takes the stored date of the last change of day, then stores today's date.
+  // Start-up: takes the stored date of the last change of day; when that is another day, runs the
+  // change of day at once, otherwise stores today's date.
   static void Initialize();
+
+  // Start-up: from the next frame on, Update runs in every frame's updates for the rest of the
+  // world's life, from a node under the persistent root that scene loads leave alone. A second
+  // call changes nothing.
+  static void StartTicking();
 
   // Per frame: the ad manager's frame work, then the change of day when a whole day has passed
   // since the last one (or the clock was set back by a day or more).
@@ -33,5 +44,8 @@ class DayChangeTimer {
   core::LocalDateTime m_saveTimer{};
 
  private:
+  bool DayHasChanged() const;
   void ChangeDay();
+
+  engine::Ref<engine::Component> m_ticker;
 };

@@ -71,9 +71,13 @@ int32_t Language::StoredCode() {
 
 int32_t Language::Normalise(int32_t code) {
   switch (code) {
+    case kEnglish:
+    case kIndonesian:
     case kJapanese:
+    case kPortuguese:
     case kRussian:
     case kChineseSimplified:
+    case kChineseTraditional:
       return code;
     case kChinese:
       return kChineseSimplified;

@@ -49,8 +49,8 @@ class Language {
   ChangeEvent::Handle AddEvent(std::function<void()> e);
   void RemoveEvent(ChangeEvent::Handle handle);
 
-  // The start-up language for a stored (or device) code: Japanese, Russian and Chinese are kept,
-  // every other code starts in English.
+  // The start-up language for a stored (or device) code: each of the seven languages of the
+  // settings is kept (plain Chinese as simplified), any other code starts in English.
   static int32_t Normalise(int32_t code);
   // The stored code, or the device's language when none was ever chosen.
   static int32_t StoredCode();

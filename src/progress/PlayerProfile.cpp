@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/CommaSeparated.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
@@ -24,27 +25,6 @@ int32_t SaturatedAdd(int32_t a, int64_t b) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string::size_type start = 0;
-  while (true) {
-    const auto pos = text.find(separator, start);
-    parts.push_back(text.substr(start, pos - start));
-    if (pos == std::string::npos) break;
-    start = pos + 1;
-  }
-  return parts;
-}
-
-std::string Join(const std::vector<std::string>& parts, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count && i < parts.size(); ++i) {
-    if (i) out += ',';
-    out += parts[i];
-  }
-  return out;
-}
-
 // Status a skin has before anything was bought or tried: skin 1 owned, the others locked.
 int32_t DefaultSkinStatus(std::size_t index) {
   return index == 0 ? static_cast<int32_t>(SkinStatus::Owned)
@@ -55,7 +35,8 @@ int32_t DefaultSkinStatus(std::size_t index) {
 // not read as a number (a damaged text) written as 0.
 std::vector<std::string> ReadScorePieces(const char* key) {
   const std::string stored = progress::Prefs().GetString(key, "0,0,0");
-  auto parts = Split(stored, ',');
+  const std::vector<std::string_view> pieces = core::SplitCommas(stored);
+  std::vector<std::string> parts(pieces.begin(), pieces.end());
   bool damaged = parts.size() < static_cast<std::size_t>(kScorePieces);
   if (damaged) parts.resize(kScorePieces, "0");
   for (auto& part : parts) {
@@ -67,9 +48,9 @@ std::vector<std::string> ReadScorePieces(const char* key) {
   return parts;
 }
 
-BigNum ParseScorePiece(const std::string& piece, const char* key) {
+BigNum ParseScorePiece(std::string_view piece, const char* key) {
   if (auto value = BigNum::Parse(piece)) return *value;
-  engine::Log::Warning(std::string("Unreadable score piece \"") + piece + "\" under " + key);
+  engine::Log::Warning("Unreadable score piece \"" + std::string(piece) + "\" under " + key);
   return BigNum();
 }
 
@@ -217,7 +198,7 @@ void PlayerProfile::SetLocalSkinID(int32_t id) {
 
 std::vector<int32_t> PlayerProfile::GetSkinData() const {
   const std::string stored = progress::Prefs().GetString(StoredKeys::SkinData, "0,1");
-  auto parts = Split(stored, ',');
+  auto parts = core::SplitCommas(stored);
   std::vector<int32_t> statuses;
   bool damaged = parts.size() < static_cast<std::size_t>(kSkinCount);
   parts.resize(std::max(parts.size(), static_cast<std::size_t>(kSkinCount)));
@@ -234,15 +215,16 @@ void PlayerProfile::SetSkinData(int32_t skinID, int32_t status) {
   auto statuses = GetSkinData();
   if (skinID < 1 || static_cast<std::size_t>(skinID) > statuses.size()) return;
   statuses[skinID - 1] = status;
-  progress::Prefs().SetString(StoredKeys::SkinData,
-                              std::to_string(statuses[0]) + "," + std::to_string(statuses[1]));
+  statuses.resize(kSkinCount);
+  const auto text = [](int32_t value) { return std::to_string(value); };
+  progress::Prefs().SetString(StoredKeys::SkinData, core::JoinCommas(statuses, text));
 }
 
 namespace {
 
 std::vector<core::LocalDateTime> ReadSkinFreeTimes() {
   const std::string stored = progress::Prefs().GetString(StoredKeys::SkinFreeTime, "-1,-1");
-  auto parts = Split(stored, ',');
+  auto parts = core::SplitCommas(stored);
   parts.resize(std::max(parts.size(), static_cast<std::size_t>(PlayerProfile::kSkinCount)), "-1");
   std::vector<core::LocalDateTime> times;
   const core::LocalDateTime now = progress::Now();
@@ -252,7 +234,7 @@ std::vector<core::LocalDateTime> ReadSkinFreeTimes() {
     } else if (auto date = progress::ParseStoredDate(part)) {
       times.push_back(*date);
     } else {
-      engine::Log::Warning("Unreadable skin trial date \"" + part + "\", using today");
+      engine::Log::Warning("Unreadable skin trial date \"" + std::string(part) + "\", using today");
       times.push_back(now);
     }
   }
@@ -270,10 +252,8 @@ core::LocalDateTime PlayerProfile::GetSkinFreeTime(int32_t skinID) const {
 void PlayerProfile::SetSkinFreeTime(int32_t skinID, const core::LocalDateTime& time) {
   auto times = ReadSkinFreeTimes();
   if (skinID >= 1 && static_cast<std::size_t>(skinID) <= times.size()) times[skinID - 1] = time;
-  std::vector<std::string> parts;
-  for (const auto& t : times)
-    parts.push_back(t.FormatDate());
-  progress::Prefs().SetString(StoredKeys::SkinFreeTime, Join(parts, parts.size()));
+  progress::Prefs().SetString(StoredKeys::SkinFreeTime,
+                              core::JoinCommas(times, &core::LocalDateTime::FormatDate));
 }
 
 void PlayerProfile::ResetSkinFreeTime() {
@@ -326,12 +306,14 @@ void PlayerProfile::SaveScore(int32_t gameID, const BigNum& score) {
   auto parts = ReadScorePieces(StoredKeys::OldScore);
   if (parts.size() < static_cast<std::size_t>(gameID)) return;
   parts[gameID - 1] = score.ToString();
-  progress::Prefs().SetString(StoredKeys::OldScore, Join(parts, kScorePieces));
+  parts.resize(kScorePieces);
+  progress::Prefs().SetString(StoredKeys::OldScore, core::JoinCommas(parts));
 }
 
 BigNum PlayerProfile::GetScore(int32_t gameID) const {
   if (gameID < 1) return BigNum();
-  const auto parts = Split(progress::Prefs().GetString(StoredKeys::OldScore, "0,0,0"), ',');
+  const std::string stored = progress::Prefs().GetString(StoredKeys::OldScore, "0,0,0");
+  const auto parts = core::SplitCommas(stored);
   if (parts.size() < static_cast<std::size_t>(gameID)) return BigNum();
   return ParseScorePiece(parts[gameID - 1], StoredKeys::OldScore);
 }
@@ -343,13 +325,14 @@ void PlayerProfile::SaveScoreRecord(int32_t gameID, const BigNum& score) {
   if (!(score > ParseScorePiece(parts[gameID - 1], StoredKeys::RecordScore))) return;
   parts[gameID - 1] = score.ToString();
   parts.resize(kScorePieces);
-  progress::Prefs().SetString(StoredKeys::RecordScore, Join(parts, kScorePieces));
+  progress::Prefs().SetString(StoredKeys::RecordScore, core::JoinCommas(parts));
   EventHub::EmitRefreshMaxScoreHandle(parts);
 }
 
 BigNum PlayerProfile::GetScoreRecord(int32_t gameID) const {
   if (gameID < 1) return BigNum();
-  const auto parts = Split(progress::Prefs().GetString(StoredKeys::RecordScore, "0,0,0"), ',');
+  const std::string stored = progress::Prefs().GetString(StoredKeys::RecordScore, "0,0,0");
+  const auto parts = core::SplitCommas(stored);
   if (parts.size() < static_cast<std::size_t>(gameID)) return BigNum();
   return ParseScorePiece(parts[gameID - 1], StoredKeys::RecordScore);
 }

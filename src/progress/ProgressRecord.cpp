@@ -2,23 +2,17 @@
 
 #include <vector>
 
+#include "core/CommaSeparated.h"
 #include "engine/Log.h"
 #include "progress/ProgressEnv.h"
 
 std::string ProgressRecord::ToText() const {
-  return std::to_string(type) + "," + value.ToStorageString() + "," + std::to_string(key) + "," +
-         std::to_string(status);
+  return core::JoinCommas(
+      {std::to_string(type), value.ToStorageString(), std::to_string(key), std::to_string(status)});
 }
 
 std::optional<ProgressRecord> ProgressRecord::Parse(std::string_view text) {
-  std::vector<std::string_view> parts;
-  std::string_view::size_type start = 0;
-  while (true) {
-    const auto pos = text.find(',', start);
-    parts.push_back(text.substr(start, pos == std::string_view::npos ? pos : pos - start));
-    if (pos == std::string_view::npos) break;
-    start = pos + 1;
-  }
+  const std::vector<std::string_view> parts = core::SplitCommas(text);
   if (parts.size() != 4) return std::nullopt;
   const auto type = progress::ParseInt(parts[0]);
   const auto value = BigNum::Parse(parts[1]);

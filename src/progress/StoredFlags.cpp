@@ -1,8 +1,5 @@
 #include "progress/StoredFlags.h"
 
-#include <exception>
-
-#include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/ProgressEnv.h"
@@ -62,13 +59,8 @@ bool StoredFlags::GetBool(const std::string& name, bool defaultValue) {
 }
 
 bool StoredFlags::SetBool(const std::string& name, bool value) {
-  try {
-    progress::Prefs().SetInt(name, value ? 1 : 0);
-    return true;
-  } catch (const std::exception& error) {
-    engine::Log::Error("Could not store " + name + ": " + error.what());
-    return false;
-  }
+  // The store reports (and logs) a failed write by its result; it never throws.
+  return progress::Prefs().SetInt(name, value ? 1 : 0);
 }
 
 bool& StoredFlags::isShowingFullScreenContent() {

@@ -1,7 +1,5 @@
 #include "screen/GameOverDialog.h"
 
-#include <algorithm>
-
 #include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"
@@ -19,6 +17,7 @@
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/RollingCounter.h"
 
 GameOverDialog* GameOverDialog::Open(const BigNum& score, const BigNum& maxScore) {
   engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
@@ -27,12 +26,6 @@ GameOverDialog* GameOverDialog::Open(const BigNum& score, const BigNum& maxScore
   if (dialog) dialog->Load(score, maxScore);
   DialogStack::GetInstance()->show(node, true, "sound_eff_popup");
   return dialog;
-}
-
-std::string GameOverDialog::ScoreForm(const BigNum& value) {
-  std::string text = value.ToString();
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
 }
 
 void GameOverDialog::Start() {
@@ -50,8 +43,8 @@ void GameOverDialog::OnDestroy() {
 }
 
 void GameOverDialog::Load(const BigNum& score, const BigNum& maxScore) {
-  temp = ScoreForm(score);
-  temp1 = kRecordPrefix + ScoreForm(maxScore);
+  temp = RollingCounter::ScoreText(score);
+  temp1 = kRecordPrefix + RollingCounter::ScoreText(maxScore);
   if (m_txt_score_value) m_txt_score_value->SetText(temp);
   if (m_txt_record_value) m_txt_record_value->SetText(temp1);
 }

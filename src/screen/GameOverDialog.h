@@ -27,8 +27,6 @@ class GameOverDialog : public engine::Component {
 
   // Instantiates and opens the dialog with the score and record.
   static GameOverDialog* Open(const BigNum& score, const BigNum& maxScore);
-  // A score in the dialog's form: the number's text with "," for ".".
-  static std::string ScoreForm(const BigNum& value);
 
   void Start() override;
   void OnDestroy() override;

@@ -82,6 +82,7 @@ void ScreenDriver::StartUp(engine::World& world) {
   AchievementProgress::Initialize();
   DailyTasks::Initialize();
   DayChangeTimer::Initialize();
+  DayChangeTimer::StartTicking();
   Language::GetInstance();
   if (AudioManager* audio = AudioManager::GetInstance()) audio->Init();
   RegisterShellPrefabs(world.Prefabs());

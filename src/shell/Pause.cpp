@@ -12,10 +12,10 @@
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/Restart.h"
+#include "shell/RollingCounter.h"
 
 void Pause::SetScore(const BigNum& score) {
-  // Both the plain and the grouped form of a score are its display text.
-  if (m_lb_score_value) m_lb_score_value->SetText(score.ToString());
+  if (m_lb_score_value) m_lb_score_value->SetText(RollingCounter::ScoreText(score));
 }
 
 void Pause::SetTitle(const std::string& id) {

@@ -8,25 +8,22 @@
 
 namespace {
 
-std::string ReplaceAll(std::string text, char from, const char* to) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == from) {
-      out += to;
-    } else {
-      out += c;
-    }
+// A whole number with "," between groups of three digits: 14,360.
+std::string GroupThousands(int64_t whole) {
+  const std::string digits = std::to_string(whole);
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
   }
-  return out;
+  return text;
 }
 
 }  // namespace
 
 std::string RollingCounter::ScoreText(const BigNum& value) {
   if (value < BigNum(1000)) return value.ToString();
-  if (value > BigNum(1000) && value < BigNum(1000000))
-    return ReplaceAll(ReplaceAll(value.ToString(), 'K', " "), '.', ",");
+  if (value > BigNum(1000) && value < BigNum(1000000)) return GroupThousands(value.ToWholeNumber());
   const double rounded = std::round(value.coefficient);
   char digits[64];
   std::snprintf(digits, sizeof digits, "%.0f", rounded);

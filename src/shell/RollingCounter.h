@@ -17,9 +17,9 @@ class RollingCounter : public engine::Component {
   static constexpr int MAX_STEP = 30;
   static constexpr float kStartDelay = 1.0f;
 
-  // The three-band text of scores and counters: below 1000 the display form; up to a million
-  // the thousands with "," and without the letter; from there (and exactly 1000) the rounded
-  // coefficient and the magnitude's letters.
+  // The one text of every score and counter on screen, in three bands: below 1000 the display
+  // form; up to a million the whole number with "," between thousands (1,020); from there (and
+  // exactly 1000) the rounded coefficient and the magnitude's letters (3M).
   static std::string ScoreText(const BigNum& value);
 
   void Awake() override;

@@ -46,16 +46,76 @@ TEST(BigNumForms, DisplayAndStorage) {
   }
 }
 
-TEST(BigNumForms, StorageReadsBackFifteenDigits) {
+// The stored text reads back to the very value written: coefficient bit for bit, magnitude, and so
+// the same display text.
+void ExpectStorageRoundTrip(const BigNum& n) {
+  const std::string stored = n.ToStorageString();
+  std::optional<BigNum> back = BigNum::Parse(stored);
+  ASSERT_TRUE(back.has_value()) << stored;
+  EXPECT_EQ(back->coefficient, n.coefficient) << stored;
+  EXPECT_EQ(back->magnitude, n.magnitude) << stored;
+  EXPECT_EQ(back->ToString(), n.ToString()) << stored;
+  EXPECT_TRUE(*back == n) << stored;
+}
+
+TEST(BigNumForms, StorageReadsBackExactly) {
+  // Sums drift a few ulps from the decimal they stand for; the display still shows 4.020K.
+  BigNum drifted(4.02, 1);
+  for (int ulp = 0; ulp < 6; ++ulp)
+    drifted.coefficient = std::nextafter(drifted.coefficient, 0.0);
+  ASSERT_EQ(drifted.ToString(), "4.020K");
+
+  BigNum score;
+  for (int i = 0; i < 1234; ++i)
+    score += BigNum(10);
+
+  const BigNum cases[] = {
+      drifted,
+      score,
+      BigNum(4020),
+      BigNum(1024),
+      BigNum(1020),
+      BigNum(12345000),
+      BigNum(12.345, 2),
+      BigNum(33554432),
+      BigNum(0.1 + 0.2),
+      BigNum(-2048000),
+      BigNum(5, -3),
+      BigNum(1.2345678901234567, 31),
+      BigNum(999.9999999999999, 707),
+      BigNum(0.010000000000000002, 1000000),
+      BigNum(7.77, std::numeric_limits<int32_t>::max()),
+      BigNum(-3.3333333333333335, -std::numeric_limits<int32_t>::max() + 1),
+      BigNum(0),
+  };
+  for (const BigNum& n : cases)
+    ExpectStorageRoundTrip(n);
+
+  BigNum power(1);
   for (int k = 1; k < 400; ++k) {
-    BigNum n = BigNum(1);
-    for (int i = 0; i < k; ++i)
-      n = n * 2;
-    std::optional<BigNum> back = BigNum::Parse(n.ToStorageString());
-    ASSERT_TRUE(back.has_value()) << n.ToStorageString();
-    EXPECT_EQ(back->magnitude, n.magnitude);
-    EXPECT_NEAR(back->coefficient, n.coefficient, std::fabs(n.coefficient) * 1e-14);
-    EXPECT_TRUE(*back == n) << n.ToStorageString();
+    power = power * 2;
+    ExpectStorageRoundTrip(power);
+  }
+}
+
+// Saves written with fifteen significant digits keep reading as they always did.
+TEST(BigNumForms, FifteenDigitTextsOfOlderSavesStillRead) {
+  struct Case {
+    const char* text;
+    double coefficient;
+    int32_t magnitude;
+  };
+  const Case cases[] = {
+      {"4.01999999999999K", 4.01999999999999, 1},
+      {"1.12589990684262Q", 1.12589990684262, 5},
+      {"576.460752303424Q", 576.460752303424, 5},
+      {"1.15292150460685a", 1.15292150460685, 6},
+  };
+  for (const Case& c : cases) {
+    std::optional<BigNum> n = BigNum::Parse(c.text);
+    ASSERT_TRUE(n.has_value()) << c.text;
+    EXPECT_EQ(n->coefficient, c.coefficient) << c.text;
+    EXPECT_EQ(n->magnitude, c.magnitude) << c.text;
   }
 }
 

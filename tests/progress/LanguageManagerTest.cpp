@@ -43,8 +43,9 @@ TEST_F(LanguageTest, StartUpCodeIsNormalised) {
     int32_t stored;
     int32_t start;
   };
-  const Case cases[] = {{6, 40},  {10, 10}, {20, 10}, {22, 22}, {28, 10},
-                        {30, 30}, {40, 40}, {41, 10}, {14, 10}, {-1, 10}};
+  // The seven languages of the settings start as chosen; plain Chinese is the simplified one.
+  const Case cases[] = {{6, 40},  {10, 10}, {20, 20}, {22, 22}, {28, 28},
+                        {30, 30}, {40, 40}, {41, 41}, {14, 10}, {-1, 10}};
   for (const Case& c : cases) {
     Prefs().SetInt(StoredKeys::LanguageId, c.stored);
     Language::GetInstance().Init();
@@ -60,7 +61,8 @@ TEST_F(LanguageTest, DeviceLanguageDecidesWhileNothingIsStored) {
     int32_t start;
   };
   const Case cases[] = {{"ja", 22},      {"ru-RU", 30}, {"zh-Hans", 40}, {"zh", 40},
-                        {"zh-Hant", 10}, {"pt-BR", 10}, {"fr", 10},      {"", 10}};
+                        {"zh-Hant", 41}, {"zh-TW", 41}, {"pt-BR", 28},   {"id", 20},
+                        {"in_ID", 20},   {"en-GB", 10}, {"fr", 10},      {"", 10}};
   for (const Case& c : cases) {
     SetDevice(c.device);
     Language::GetInstance().Init();
@@ -93,23 +95,33 @@ TEST_F(LanguageTest, MissingIdentifierIsNamedInTheText) {
   EXPECT_EQ(label->GetText(), "ERROR NO TXT_NO_99998");
 }
 
-TEST_F(LanguageTest, PortugueseDeviceStartsInEnglishAndThePopupChoiceSwitchesEveryLabel) {
-  SetDevice("pt");
+TEST_F(LanguageTest, PopupChoiceSwitchesEveryLabelAndHoldsAfterARestart) {
+  SetDevice("en");
   engine::Text* play = MakeLabel("TXT_NO_10001");
   engine::Text* score = MakeLabel("TXT_NO_10009", ":");
   EXPECT_EQ(play->GetText(), Text("TXT_NO_10001", &TextRow::L_EN));
   EXPECT_EQ(score->GetText(), Text("TXT_NO_10009", &TextRow::L_EN) + ":");
   EXPECT_EQ(play->GetFont(), "font/TiltWarp-Regular");
 
-  Language::GetInstance().Set(Language::kPortuguese);
-  EXPECT_EQ(play->GetText(), Text("TXT_NO_10001", &TextRow::L_PT));
-  EXPECT_EQ(score->GetText(), Text("TXT_NO_10009", &TextRow::L_PT) + ":");
-  EXPECT_EQ(Prefs().GetInt(StoredKeys::LanguageId, 0), Language::kPortuguese);
+  struct Case {
+    int32_t code;
+    std::string TextRow::*column;
+  };
+  // Portuguese, Indonesian and traditional Chinese hold over a restart as Japanese does.
+  const Case cases[] = {{Language::kPortuguese, &TextRow::L_PT},
+                        {Language::kIndonesian, &TextRow::L_ID},
+                        {Language::kChineseTraditional, &TextRow::L_ZH_CN},
+                        {Language::kJapanese, &TextRow::L_JP}};
+  for (const Case& c : cases) {
+    Language::GetInstance().Set(c.code);
+    EXPECT_EQ(play->GetText(), Text("TXT_NO_10001", c.column)) << c.code;
+    EXPECT_EQ(score->GetText(), Text("TXT_NO_10009", c.column) + ":") << c.code;
+    EXPECT_EQ(Prefs().GetInt(StoredKeys::LanguageId, 0), c.code);
 
-  // After a restart the game shows English again while the choice stays stored.
-  Language::GetInstance().Init();
-  EXPECT_EQ(Language::GetInstance().Id(), Language::kEnglish);
-  EXPECT_EQ(Prefs().GetInt(StoredKeys::LanguageId, 0), Language::kPortuguese);
+    Language::GetInstance().Init();  // the next start
+    EXPECT_EQ(Language::GetInstance().Id(), c.code);
+    EXPECT_EQ(Language::GetText("TXT_NO_10001"), Text("TXT_NO_10001", c.column)) << c.code;
+  }
 }
 
 TEST_F(LanguageTest, RussianSurvivesARestartWithItsLineSpacing) {

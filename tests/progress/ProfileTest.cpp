@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -294,6 +295,55 @@ TEST_F(Profile, InstallDateIsKeptAndNewUserEndsNextDay) {
   gm.Init();  // a later start keeps the install date
   EXPECT_EQ(Prefs().GetString(StoredKeys::InitTime), "2026-03-10");
   EXPECT_EQ(gm.GetInstallTime(), At(2026, 3, 10));
+}
+
+// A world on a store file that can be made to refuse every write, as a full disk would: a trigger
+// added through a second connection aborts each insert and update.
+class RefusingStore : public ProgressWorld {
+ protected:
+  RefusingStore() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "upmerge-flags-XXXXXX").string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+    world.reset();
+    engine::WorldOptions options;
+    options.prefsPath = engine::PrefStore::PathIn(m_dir);
+    world = std::make_unique<engine::World>(std::move(options));
+    clock.Install(world->GetClock());
+  }
+  ~RefusingStore() override {
+    world.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+
+  void RefuseWrites() {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::PrefStore::PathIn(m_dir).c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'full'); "
+        "END;"
+        "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'full'); "
+        "END;";
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+
+ private:
+  std::string m_dir;
+};
+
+TEST_F(RefusingStore, SetBoolReportsAWriteThatFailed) {
+  ASSERT_FALSE(Prefs().IsInMemory());
+  EXPECT_TRUE(StoredFlags::SetBool("SomeFlag", true));
+  RefuseWrites();
+  LogRecorder log;
+  EXPECT_FALSE(StoredFlags::SetBool("SomeFlag", false));
+  EXPECT_FALSE(StoredFlags::SetBool("OtherFlag", true));
+  EXPECT_TRUE(StoredFlags::GetBool("SomeFlag", false));  // the stored value is untouched
+  EXPECT_FALSE(Prefs().HasKey("OtherFlag"));
+  EXPECT_FALSE(log.errors.empty());
 }
 
 TEST_F(Profile, BoolAccessorsReadOnlyOneAsTrue) {

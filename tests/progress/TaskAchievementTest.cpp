@@ -135,8 +135,8 @@ TEST_F(Goals, ReachTaskTakesTheValueInsteadOfAdding) {
 TEST_F(Goals, StoredProgressIsReadBack) {
   tasks.Add(100101, BigNum(2), true);
   achievements.Add(2, BigNum(12), true);
-  tasks.tasks.clear();
-  achievements.achievements.clear();
+  tasks.tasks.Clear();
+  achievements.achievements.Clear();
   DailyTasks::Initialize();
   AchievementProgress::Initialize();
   EXPECT_EQ(tasks.Get(100101).value, BigNum(2));

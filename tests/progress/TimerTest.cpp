@@ -44,15 +44,19 @@ TEST_F(DayChange, SameDayStartsDoNothing) {
 
 TEST_F(DayChange, StartOnALaterDayChangesOnceHoweverManyDaysWereMissed) {
   Prefs().SetString(StoredKeys::Timer, "2026-03-05");
-  Start();
+  Prefs().SetString(DailyTasks::StoreKey(DailyTasks::kDropNumbers),
+                    "-1,7," + std::to_string(DailyTasks::kDropNumbers) + ",-1");
   Watch();
-  // Start-up stores today at once but compares with the older date on the first frame.
+  Start();
+  // The missed day is run by the start-up itself, before any frame: nothing is lost if the run
+  // ends before its first frame.
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value, BigNum(0));
   EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-10");
-  EXPECT_EQ(DayChangeTimer::GetInstance().m_saveTimer, At(2026, 3, 5));
+  EXPECT_EQ(DayChangeTimer::GetInstance().m_saveTimer, clock.Now());
   Frame();
   Frame();
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(DayChangeTimer::GetInstance().m_saveTimer, clock.Now());
 }
 
 TEST_F(DayChange, RunningGameChangesAtMidnightThenEvery24Hours) {
@@ -108,7 +112,7 @@ TEST_F(DayChange, ClockSetBackByADayOrMoreChangesTheDay) {
 }
 
 TEST_F(DayChange, DailyResetsRunInTheirFixedOrder) {
-  Prefs().SetString(StoredKeys::Timer, "2026-03-09");
+  Prefs().SetString(StoredKeys::Timer, "2026-03-10");
   Start();
   PlayerProfile& gm = PlayerProfile::GetInstance();
   DailyTasks& tasks = DailyTasks::GetInstance();
@@ -122,7 +126,7 @@ TEST_F(DayChange, DailyResetsRunInTheirFixedOrder) {
     order.push_back("refresh");
     // Tasks were restarted and the new date stored before the task page hears of it.
     EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value, BigNum(0));
-    EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-10");
+    EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-11");
   });
   hooks.runSerialDay = [&] { order.push_back("login"); };
   hooks.checkAllBadges = [&] {
@@ -130,6 +134,7 @@ TEST_F(DayChange, DailyResetsRunInTheirFixedOrder) {
     EXPECT_FALSE(PlayerProfile::GetInstance().isFirstShare());  // the share flag is cleared last
   };
 
+  clock.Set(At(2026, 3, 11, 0, 0));
   DayChangeTimer::GetInstance().Update();
   EXPECT_EQ(order, (std::vector<std::string>{"ads", "refresh", "login", "badges"}));
   EXPECT_TRUE(gm.isFirstShare());
@@ -141,7 +146,7 @@ TEST_F(DayChange, DailyResetsRunInTheirFixedOrder) {
 }
 
 TEST_F(DayChange, EveryTaskRestartsIncludingCollectedOnes) {
-  Prefs().SetString(StoredKeys::Timer, "2026-03-09");
+  Prefs().SetString(StoredKeys::Timer, "2026-03-10");
   Start();
   DailyTasks& tasks = DailyTasks::GetInstance();
   ASSERT_NE(DesignData::Tasks().Find(DailyTasks::kReachNumber), nullptr);
@@ -150,13 +155,32 @@ TEST_F(DayChange, EveryTaskRestartsIncludingCollectedOnes) {
   ASSERT_TRUE(tasks.MarkReceived(DailyTasks::kReachNumber));
   tasks.Add(DailyTasks::kMergeBlocks, BigNum(3), true);
 
+  clock.Set(At(2026, 3, 11, 8, 0));
   DayChangeTimer::GetInstance().Update();
   for (const auto& [id, record] : tasks.tasks) {
     EXPECT_EQ(record.value, BigNum(0)) << id;
     EXPECT_EQ(record.status, DailyTasks::TASK_STATUS_FINISHING) << id;
     EXPECT_EQ(Prefs().GetString("LocalData_Task_" + id), "-1,0," + id + ",-1");
   }
-  EXPECT_EQ(tasks.tasks.size(), DesignData::Tasks().Size());
+  EXPECT_EQ(tasks.tasks.Size(), DesignData::Tasks().Size());
+}
+
+// The world's frames check the change of day once ticking has started, with no caller of Update.
+TEST_F(DayChange, FramesCheckTheDayOnceTickingHasStarted) {
+  Prefs().SetString(StoredKeys::Timer, "2026-03-10");
+  Start();
+  Watch();
+  clock.Set(At(2026, 3, 10, 23, 59, 58));
+  DayChangeTimer::StartTicking();
+  DayChangeTimer::StartTicking();  // a second start adds no second check
+  DailyTasks::GetInstance().Add(DailyTasks::kDropNumbers, BigNum(4), true);
+  world->RunFor(1.0);
+  EXPECT_EQ(changes, 0);
+  clock.AdvanceSeconds(3);  // past midnight while frames run
+  world->RunFor(0.5);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value, BigNum(0));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-11");
 }
 
 TEST_F(DayChange, FirstStartOfAnInstallCountsItsDayFromThatMoment) {

@@ -88,8 +88,8 @@ TEST_F(GameOverTest, DecliningShowsScoreAndRecordAndEndsTheSavedGame) {
   EXPECT_EQ(ContinueDialog::instance(), nullptr);
   GameOverDialog* over = OpenGameOverDialog();
   ASSERT_NE(over, nullptr);
-  EXPECT_EQ(over->m_txt_score_value->GetText(), "1,500K");
-  EXPECT_EQ(over->m_txt_record_value->GetText(), "Highest Score: 2,048K");
+  EXPECT_EQ(over->m_txt_score_value->GetText(), "1,500");
+  EXPECT_EQ(over->m_txt_record_value->GetText(), "Highest Score: 2,048");
   EXPECT_FALSE(PlayerProfile::GetInstance().isSavedGame());
   EXPECT_EQ(board->m_finishCount, 0);
 

@@ -172,7 +172,7 @@ TEST_P(ScoreBands, ScoreTextFollowsItsBand) {
 
 INSTANTIATE_TEST_SUITE_P(Bands, ScoreBands,
                          ::testing::Values(ScoreCase{999, "999"}, ScoreCase{1000, "1K"},
-                                           ScoreCase{1500, "1,500 "}, ScoreCase{2500000, "3M"}));
+                                           ScoreCase{1500, "1,500"}, ScoreCase{2500000, "3M"}));
 
 TEST_F(MoveAnimation, MergeRaisesTheScoreOnScreen) {
   SetBoard({{{7, 2}, 2}});

@@ -280,9 +280,9 @@ TEST_F(OverlayNumberTest, ScoreTextBands) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "0"},         {999, "999"},    {1000, "1K"},         {1001, "1,001 "},
-      {1500, "1,500 "}, {2000, "2 "},    {999999, "999,999 "}, {1000000, "1M"},
-      {1048576, "1M"},  {2600000, "3M"}, {3.5e9, "4B"},
+      {0, "0"},        {999, "999"},    {1000, "1K"},        {1001, "1,001"},
+      {1500, "1,500"}, {2000, "2,000"}, {999999, "999,999"}, {1000000, "1M"},
+      {1048576, "1M"}, {2600000, "3M"}, {3.5e9, "4B"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(RollingCounter::ScoreText(BigNum(c.value)), c.text) << c.value;
@@ -309,7 +309,7 @@ TEST_F(OverlayNumberTest, RollsByACeilingThirtiethAfterOneSecondAndStopsExactly)
 
 TEST_F(OverlayNumberTest, SetStartNumberShowsAtOnceAndResetClears) {
   counter->SetStartNumber(BigNum(1500));
-  EXPECT_EQ(text->GetText(), "1,500 ");
+  EXPECT_EQ(text->GetText(), "1,500");
   counter->setNum(BigNum(3000));
   counter->Reset();
   EXPECT_EQ(text->GetText(), "0");

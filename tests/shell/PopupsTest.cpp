@@ -171,12 +171,12 @@ class PauseTest : public ShellWorld {
   int continues = 0;
 };
 
-TEST_F(PauseTest, ScoreIsShownInTheNumberForm) {
+TEST_F(PauseTest, ScoreIsShownInTheScoreText) {
   struct Case {
     double score;
     const char* text;
   };
-  const Case cases[] = {{0, "0"}, {999, "999"}, {1500, "1.500K"}, {2048000, "2.048M"}};
+  const Case cases[] = {{0, "0"}, {999, "999"}, {1500, "1,500"}, {2048000, "2M"}};
   for (const Case& c : cases) {
     Pause* pause = Open(BigNum(c.score));
     EXPECT_EQ(pause->m_lb_score_value->GetText(), c.text);

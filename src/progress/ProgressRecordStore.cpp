@@ -1,0 +1,46 @@
+#include "progress/ProgressRecordStore.h"
+
+#include "engine/PrefStore.h"
+#include "progress/ProgressEnv.h"
+
+ProgressRecord& ProgressRecordStore::Load(int32_t id,
+                                          const std::function<ProgressRecord()>& makeFresh) {
+  ProgressRecord record =
+      ProgressRecord::FromStored(progress::Prefs().GetString(StoreKey(id), "nil"));
+  if (record.type == 0) {
+    record = makeFresh();
+    Write(id, record);
+  }
+  ProgressRecord& kept = m_records[std::to_string(id)];
+  kept = record;
+  return kept;
+}
+
+void ProgressRecordStore::Put(int32_t id, const ProgressRecord& record) {
+  m_records[std::to_string(id)] = record;
+  Write(id, record);
+}
+
+bool ProgressRecordStore::Save(int32_t id) const {
+  const ProgressRecord* record = Find(id);
+  return record != nullptr && Write(id, *record);
+}
+
+ProgressRecord* ProgressRecordStore::Find(int32_t id) {
+  const auto it = m_records.find(std::to_string(id));
+  return it == m_records.end() ? nullptr : &it->second;
+}
+
+const ProgressRecord* ProgressRecordStore::Find(int32_t id) const {
+  const auto it = m_records.find(std::to_string(id));
+  return it == m_records.end() ? nullptr : &it->second;
+}
+
+ProgressRecord ProgressRecordStore::Get(int32_t id) const {
+  const ProgressRecord* record = Find(id);
+  return record ? *record : ProgressRecord();
+}
+
+bool ProgressRecordStore::Write(int32_t id, const ProgressRecord& record) const {
+  return progress::Prefs().SetString(StoreKey(id), record.ToText());
+}
