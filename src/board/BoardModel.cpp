@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "board/BoardHooks.h"
+#include "core/CommaSeparated.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
@@ -22,20 +23,6 @@ namespace {
 
 engine::PrefStore& Prefs() {
   return engine::World::Current().Prefs();
-}
-
-std::vector<std::string_view> SplitCommas(std::string_view text) {
-  std::vector<std::string_view> pieces;
-  size_t start = 0;
-  while (true) {
-    size_t comma = text.find(',', start);
-    if (comma == std::string_view::npos) {
-      pieces.push_back(text.substr(start));
-      return pieces;
-    }
-    pieces.push_back(text.substr(start, comma - start));
-    start = comma + 1;
-  }
 }
 
 // A stored cell or slot: a number text that is not negative.
@@ -676,17 +663,15 @@ bool BoardModel::LoadLocalData() {
 }
 
 std::string BoardModel::MapToText(const MapData& cells) {
-  std::string text;
-  text.reserve(kCellCount * 4);
-  for (int i = 0; i < kCellCount; ++i) {
-    if (i > 0) text += ',';
-    text += cells[GetRow(i)][GetCol(i)].ToStorageString();
-  }
-  return text;
+  std::vector<BigNum> flat;
+  flat.reserve(kCellCount);
+  for (const auto& row : cells)
+    flat.insert(flat.end(), row.begin(), row.end());
+  return core::JoinCommas(flat, &BigNum::ToStorageString);
 }
 
 std::optional<BoardModel::MapData> BoardModel::MapFromText(std::string_view text) {
-  std::vector<std::string_view> pieces = SplitCommas(text);
+  std::vector<std::string_view> pieces = core::SplitCommas(text);
   if (pieces.size() < kCellCount) return std::nullopt;
   MapData cells{};
   for (int i = 0; i < kCellCount; ++i) {
@@ -698,17 +683,12 @@ std::optional<BoardModel::MapData> BoardModel::MapFromText(std::string_view text
 }
 
 std::string BoardModel::QueueToText(const std::vector<BigNum>& slots) {
-  std::string text;
-  for (size_t i = 0; i < slots.size(); ++i) {
-    if (i > 0) text += ',';
-    text += slots[i].ToStorageString();
-  }
-  return text;
+  return core::JoinCommas(slots, &BigNum::ToStorageString);
 }
 
 std::optional<std::vector<BigNum>> BoardModel::QueueFromText(std::string_view text) {
   std::vector<BigNum> slots(kQueueSize);
-  std::vector<std::string_view> pieces = SplitCommas(text);
+  std::vector<std::string_view> pieces = core::SplitCommas(text);
   for (size_t i = 0; i < pieces.size() && i < kQueueSize; ++i) {
     std::optional<BigNum> value = ParseStoredValue(pieces[i]);
     if (!value) return std::nullopt;
