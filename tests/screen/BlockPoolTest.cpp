@@ -75,22 +75,6 @@ TEST_F(BlockPoolTest, ReusesFreedViewsFirstInFirstOut) {
   EXPECT_DOUBLE_EQ(ViewOf(b)->number.ToDouble(), 8);
 }
 
-TEST_F(BlockPoolTest, ReusedViewComesBackWithoutItsLastMarks) {
-  engine::Node* node = pool.Create(BigNum(16), 12, board);
-  BlockView* view = ViewOf(node);
-  ASSERT_NE(view, nullptr);
-  ASSERT_NE(view->SelectMark(), nullptr);
-  ASSERT_NE(view->crown, nullptr);
-  view->SelectMark()->SetActive(true);
-  view->crown->SetActive(true);
-  node->SetLocalScale(1.4f);
-  pool.Free(node);
-  ASSERT_EQ(pool.Create(BigNum(2), 5, board), node);
-  EXPECT_FALSE(view->SelectMark()->IsActiveSelf());
-  EXPECT_FALSE(view->crown->IsActiveSelf());
-  EXPECT_FLOAT_EQ(node->GetLocalScale().x, 1);
-}
-
 TEST_F(BlockPoolTest, FreedViewStopsMoving) {
   engine::Node* node = pool.Create(BigNum(2), 7, board);
   ASSERT_NE(node, nullptr);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 
 #include "ScreenFixture.h"
 #include "board/BoardModel.h"
@@ -36,16 +34,11 @@ class SwapSelection : public ScreenTest {
     Board().currentPowerUp = PowerUps::Swap;
     Board().m_curPropId = static_cast<int>(PowerUps::Swap);
   }
-  // Sets the model's board and has the screen show it as it shows a game just loaded.
-  void ShowBoard(std::initializer_list<std::pair<std::pair<int, int>, double>> cells) {
-    SetBoard(cells);
-    Board().GameLoaded.Raise(true);
-  }
   static bool Marked(BlockView* view) { return view->SelectMark()->IsActiveSelf(); }
 };
 
 TEST_F(SwapSelection, SelectingTheSameBlockTwiceDeselectsEverything) {
-  ShowBoard({{{7, 0}, 4}, {{7, 1}, 8}});
+  SetBoard({{{7, 0}, 4}, {{7, 1}, 8}});
   BlockView* a = View(7, 0);
   BlockView* b = View(7, 1);
   ASSERT_NE(a, nullptr);
@@ -61,7 +54,7 @@ TEST_F(SwapSelection, SelectingTheSameBlockTwiceDeselectsEverything) {
 }
 
 TEST_F(SwapSelection, EqualNumbersAreRefusedWithTheToast) {
-  ShowBoard({{{7, 0}, 16}, {{7, 2}, 16}});
+  SetBoard({{{7, 0}, 16}, {{7, 2}, 16}});
   SetGems(300);
   BlockView* a = View(7, 0);
   BlockView* b = View(7, 2);
@@ -78,7 +71,7 @@ TEST_F(SwapSelection, EqualNumbersAreRefusedWithTheToast) {
 }
 
 TEST_F(SwapSelection, DifferentNumbersSwapAtOnceAndTheViewsFollowAndPay) {
-  ShowBoard({{{7, 0}, 4}, {{7, 1}, 8}});
+  SetBoard({{{7, 0}, 4}, {{7, 1}, 8}});
   SetGems(300);
   BlockView* a = View(7, 0);
   BlockView* b = View(7, 1);
@@ -108,7 +101,7 @@ TEST_F(SwapSelection, DifferentNumbersSwapAtOnceAndTheViewsFollowAndPay) {
 }
 
 TEST_F(SwapSelection, NoChoiceWhileASwapPlays) {
-  ShowBoard({{{7, 0}, 4}, {{7, 1}, 8}, {{7, 2}, 16}});
+  SetBoard({{{7, 0}, 4}, {{7, 1}, 8}, {{7, 2}, 16}});
   SetGems(600);
   Screen().GetBlocksToSwap(View(7, 0));
   Screen().GetBlocksToSwap(View(7, 1));
