@@ -1,7 +1,7 @@
 // One move with its whole chain (four merges, gravity after each, the chain's end) on a typical
 // mid-game board, through the real model, progress managers and save store: once on an
-// in-memory store (the baseline) and once on the SQLite store on disk, whose every write goes
-// through to the file as in the game.
+// in-memory store (the baseline) and once on the SQLite store on disk, where the move's writes
+// go to the file in one commit as in the game. "writes/move" counts the store's writes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,7 +11,6 @@
 #include <string>
 
 #include "board/BoardModel.h"
-#include "board/MoveRunner.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
@@ -62,19 +61,20 @@ void MoveWithChain(benchmark::State& state, bool onDisk) {
     DayChangeTimer::Initialize();
     BoardModel* board = world.CreateNode("G002")->AddComponent<BoardModel>();
     world.Frame(0.02);
-    MoveRunner runner(*board);
     const BoardModel::MapData start = MidGameBoard();
+    engine::PrefStore& prefs = world.Prefs();
 
     int merges = 0;
+    const uint64_t writesBefore = prefs.WriteCount();
     const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
       board->map = start;
-      board->bloodList[2] = BigNum(2);
-      board->bloodList[3] = BigNum(4);
+      board->bloodList[BoardModel::kCurrentSlot] = BigNum(2);
+      board->bloodList[BoardModel::kNextSlot] = BigNum(4);
       board->m_coinIndex = 0;  // no coin draw at the chain's end
-      const MoveRunner::Result result = runner.Drop(1);
-      merges = result.merges;
-      benchmark::DoNotOptimize(result);
+      const MoveReport report = board->Drop(1);
+      merges = report.Merges();
+      benchmark::DoNotOptimize(report);
     }
     const double perMove =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began)
@@ -85,6 +85,8 @@ void MoveWithChain(benchmark::State& state, bool onDisk) {
     if (!onDisk) memoryPerMove = perMove;
     if (onDisk && memoryPerMove > 0) state.counters["xMemory"] = perMove / memoryPerMove;
     state.counters["merges"] = merges;
+    state.counters["writes/move"] = static_cast<double>(prefs.WriteCount() - writesBefore) /
+                                    static_cast<double>(state.iterations());
     state.counters["moves/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   }

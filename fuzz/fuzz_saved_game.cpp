@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "board/BoardModel.h"
-#include "board/MoveRunner.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
@@ -56,6 +55,16 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+// No column holds an empty cell above one of its blocks.
+bool Settled(const BoardModel::MapData& cells) {
+  for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
+    for (int row = 1; row < BoardModel::CONSTANT_MAP_ROW; ++row) {
+      if (cells[row][col].IsZero() && !cells[row - 1][col].IsZero()) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -84,23 +93,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(BoardModel::MapFromText(prefs.GetString(StoredKeys::OldGame)).has_value());
   auto queue = BoardModel::QueueFromText(prefs.GetString(StoredKeys::OldLife));
   Check(queue.has_value() && (*queue)[2] > BigNum());
-  {
-    MoveRunner runner(*board);
-    for (int move = 0; move < 4; ++move) {
-      const MoveRunner::Result result =
-          runner.Drop((move * 3 + static_cast<int>(size)) % BoardModel::CONSTANT_MAP_COL);
-      Check(!board->isPlaying);
-      for (int i = 0; i < BoardModel::kCellCount; ++i)
-        Check(!(board->GetNumber(i) < BigNum()));
-      // A chain ends with gravity: every column is packed against the top. (A stored board may
-      // hold holes, saved between a merge and its gravity, until a merge settles it.)
-      if (result.merges == 0) continue;
-      for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
-        for (int row = 1; row < BoardModel::CONSTANT_MAP_ROW; ++row) {
-          if (board->GetNumber(row, col).IsZero()) Check(board->GetNumber(row - 1, col).IsZero());
-        }
-      }
+  for (int move = 0; move < 4; ++move) {
+    const MoveReport report =
+        board->Drop((move * 3 + static_cast<int>(size)) % BoardModel::CONSTANT_MAP_COL);
+    for (int i = 0; i < BoardModel::kCellCount; ++i)
+      Check(!(board->GetNumber(i) < BigNum()));
+    if (!report.accepted) continue;
+    // The move is stored whole: the store holds exactly the board the move ended on.
+    Check(prefs.GetString(StoredKeys::OldGame) == BoardModel::MapToText(board->Map()));
+    // Gravity packs every column against the top. (A stored board may come with holes; a move
+    // without a merge runs no gravity and leaves them.)
+    for (const MoveStep& step : report.steps) {
+      if (step.kind == MoveStep::Kind::Settle) Check(Settled(step.board));
     }
+    if (report.Merges() > 0) Check(Settled(board->Map()));
   }
   screen->Destroy();
   world.Frame(0.02);

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/BoardModel.h"
+#include "board/MoveStep.h"
 #include "core/BigNum.h"
 #include "engine/World.h"
 
@@ -24,6 +25,10 @@ class BoardWorld : public ::testing::Test {
   BoardModel& OpenBoard();
   // Marks the first-game guide finished, as after the first game.
   void FinishGuide();
+  // Sets the current and the next number of the queue.
+  void Deal(const char* current, const char* next = "0");
+  // The board the store holds now, as a resumed game would read it.
+  std::optional<BoardModel::MapData> StoredBoard();
 
   engine::PrefStore& Prefs();
 
@@ -31,9 +36,22 @@ class BoardWorld : public ::testing::Test {
   BoardModel* board = nullptr;
 };
 
-// Sets the board from rows written top (row 7) first; "." is an empty cell, numbers are read in
-// the number notation ("1.024K"). Rows not given stay empty.
-void SetRows(BoardModel& board, std::initializer_list<const char*> rows);
+// A board from rows written top (row 7) first; "." is an empty cell, numbers are read in the
+// number notation ("1.024K"). Rows not given stay empty.
+BoardModel::MapData MakeBoard(const std::vector<const char*>& rows);
+// Sets the model's board the same way.
+void SetRows(BoardModel& board, const std::vector<const char*>& rows);
 // The rows of the board, top first, in the same notation (storage form of each cell).
 std::vector<std::string> Rows(const BoardModel& board);
+std::vector<std::string> Rows(const BoardModel::MapData& cells);
+// The whole board as Rows gives it back, from rows written top first: short rows and the rows
+// not given are empty.
+std::vector<std::string> WholeBoard(const std::vector<const char*>& rows);
+// A column holds an empty cell above one of its blocks: gravity has not packed it.
+bool HasHoles(const BoardModel::MapData& cells);
+// The kinds of a report's steps in order, as "Launch, Land, NoMatch".
+std::string Kinds(const MoveReport& report);
+const char* KindName(MoveStep::Kind kind);
+// The first step of the given kind, or null.
+const MoveStep* FirstStep(const MoveReport& report, MoveStep::Kind kind);
 BigNum N(const char* text);

@@ -6,10 +6,8 @@
 #include "BoardFixture.h"
 #include "board/BoardHooks.h"
 #include "board/BoardModel.h"
-#include "board/MoveRunner.h"
-#include "engine/Node.h"
+#include "board/BoardRules.h"
 #include "engine/PrefStore.h"
-#include "engine/PrefabRegistry.h"
 #include "progress/AchievementProgress.h"
 #include "progress/DailyTasks.h"
 #include "progress/DesignData.h"
@@ -18,6 +16,7 @@
 
 namespace {
 
+using Kind = MoveStep::Kind;
 using Strings = std::vector<std::string>;
 
 class MoveRules : public BoardWorld {
@@ -26,7 +25,6 @@ class MoveRules : public BoardWorld {
     FinishGuide();
     OpenBoard();
   }
-  void Current(const char* number) { board->bloodList[2] = N(number); }
 };
 
 TEST(BoardAddressing, NeighboursAtTheEdges) {
@@ -61,17 +59,39 @@ TEST_F(MoveRules, LandingRows) {
     int row = 7;
     for (const char* v : c.rows)
       board->setNumber(row--, 0, N(v));
-    Current(c.current);
+    Deal(c.current, "4");
+    EXPECT_EQ(BoardRules::LandingRow(board->Map(), 0, N(c.current)), c.want) << c.name;
+
     const std::string before = BoardModel::MapToText(board->map);
-    const int got = board->AddBlock(0);
-    EXPECT_EQ(got, c.want) << c.name;
-    if (got >= 0) {
-      EXPECT_TRUE(board->GetNumber(got, 0) == N(c.current)) << c.name;
+    const uint64_t writes = Prefs().WriteCount();
+    const MoveReport report = board->Drop(0);
+    EXPECT_EQ(report.accepted, c.want >= 0) << c.name;
+    EXPECT_EQ(report.row, c.want) << c.name;
+    if (c.want >= 0) {
+      const MoveStep* land = FirstStep(report, Kind::Land);
+      ASSERT_NE(land, nullptr) << c.name;
+      EXPECT_EQ(land->cell, BoardModel::GetIndex(c.want, 0)) << c.name;
+      EXPECT_TRUE(BoardRules::At(land->board, land->cell) == N(c.current)) << c.name;
     } else {
+      EXPECT_TRUE(report.steps.empty()) << c.name;
       EXPECT_EQ(BoardModel::MapToText(board->map), before)
           << c.name << ": a refused drop changes nothing";
+      EXPECT_TRUE(board->CurrentNumber() == N(c.current)) << c.name;
+      EXPECT_EQ(Prefs().WriteCount(), writes) << c.name << ": and stores nothing";
     }
   }
+}
+
+TEST_F(MoveRules, DropsOutsideTheBoardAreRefused) {
+  SetRows(*board, {"2"});
+  Deal("2", "4");
+  for (int column : {-1, BoardModel::CONSTANT_MAP_COL}) {
+    const MoveReport report = board->Drop(column);
+    EXPECT_FALSE(report.accepted) << column;
+    EXPECT_EQ(Rows(*board), WholeBoard({"2"})) << column;
+  }
+  EXPECT_EQ(BoardRules::LandingRow(board->Map(), -1, BigNum(2)), -1);
+  EXPECT_EQ(BoardRules::LandingRow(board->Map(), 5, BigNum(2)), -1);
 }
 
 TEST_F(MoveRules, GroupSizesDouble) {
@@ -87,147 +107,142 @@ TEST_F(MoveRules, GroupSizesDouble) {
   };
   for (const Case& c : cases) {
     SetRows(*board, {c.top});
-    Current("2");
-    std::vector<int> group;
-    int target = -1;
-    auto handle = board->DoDeleteHandle.Add([&](const std::vector<int>& g, int t) {
-      group = g;
-      target = t;
-    });
-    const int row = board->AddBlock(0);
-    ASSERT_EQ(row, 6);
-    board->Delete(BoardModel::GetIndex(6, 0));
-    board->DoDeleteHandle.Remove(handle);
-    EXPECT_EQ(static_cast<int>(group.size()), c.groupSize) << c.top;
-    EXPECT_EQ(target, 30);
-    ASSERT_FALSE(group.empty());
-    EXPECT_EQ(group.front(), 30) << "the group starts with the landed cell";
-    EXPECT_EQ(board->GetNumber(30).ToStorageString(), c.target) << c.top;
-    for (int cell : group) {
+    Deal("2", "4");
+    const MoveReport report = board->Drop(0);
+    ASSERT_EQ(report.row, 6) << c.top;
+    const MoveStep* merge = FirstStep(report, Kind::Merge);
+    ASSERT_NE(merge, nullptr) << c.top;
+    EXPECT_EQ(static_cast<int>(merge->cells.size()), c.groupSize) << c.top;
+    EXPECT_EQ(merge->cell, 30);
+    ASSERT_FALSE(merge->cells.empty());
+    EXPECT_EQ(merge->cells.front(), 30) << "the group starts with the landed cell";
+    EXPECT_EQ(merge->value.ToStorageString(), c.target) << c.top;
+    // The merge's board: the target doubled, the rest of the group gone, before gravity.
+    EXPECT_EQ(BoardRules::At(merge->board, 30).ToStorageString(), c.target) << c.top;
+    for (int cell : merge->cells) {
       if (cell != 30) {
-        EXPECT_TRUE(board->GetNumber(cell).IsZero()) << c.top << " cell " << cell;
+        EXPECT_TRUE(BoardRules::At(merge->board, cell).IsZero()) << c.top << " cell " << cell;
       }
     }
+    EXPECT_EQ(BoardRules::MergedValue(BigNum(2), c.groupSize).ToStorageString(), c.target);
   }
 }
 
 TEST_F(MoveRules, MergeScoresAndReportsProgress) {
   SetRows(*board, {"2"});
-  Current("2");
+  Deal("2", "4");
   const int exp = PlayerProfile::GetInstance().exp;
   const BigNum merged = DailyTasks::GetInstance().Get(DailyTasks::kMergeBlocks).value;
-  board->AddBlock(0);
-  board->Delete(30);
+  const MoveReport report = board->Drop(0);
   EXPECT_DOUBLE_EQ(board->Score().ToDouble(), 10.0);
   EXPECT_DOUBLE_EQ(board->MaxScore().ToDouble(), 10.0);
   EXPECT_EQ(PlayerProfile::GetInstance().GetScoreRecord(2).ToString(), "10");
   EXPECT_EQ(PlayerProfile::GetInstance().exp, exp + 2);
   EXPECT_DOUBLE_EQ(DailyTasks::GetInstance().Get(DailyTasks::kMergeBlocks).value.ToDouble(),
                    merged.ToDouble() + 1);
-  EXPECT_TRUE(board->isPlaying) << "a merge owns the board until the screen settles it";
+  const MoveStep* merge = FirstStep(report, Kind::Merge);
+  ASSERT_NE(merge, nullptr);
+  EXPECT_DOUBLE_EQ(merge->score.ToDouble(), 10.0) << "the merge step carries its score";
+  EXPECT_DOUBLE_EQ(FirstStep(report, Kind::Land)->score.ToDouble(), 0.0);
 
   // A consumed 1024 adds 100.
   SetRows(*board, {"1.024K"});
-  Current("1.024K");
-  board->AddBlock(0);
-  board->Delete(30);
+  Deal("1.024K", "4");
+  board->Drop(0);
   EXPECT_DOUBLE_EQ(board->Score().ToDouble(), 110.0);
 }
 
 TEST_F(MoveRules, NoMatchEndsTheMoveWithoutGravity) {
-  SetRows(*board, {"4"});
-  Current("2");
-  int nullDeletes = 0;
-  int drops = 0;
-  board->DoNullDelete.Add([&] { ++nullDeletes; });
-  board->DoDropHandle.Add([&](const std::vector<CellDrop>&) { ++drops; });
-  board->AddBlock(0);
-  board->Delete(30);
-  EXPECT_EQ(nullDeletes, 1);
-  EXPECT_EQ(drops, 0);
-  EXPECT_FALSE(board->isPlaying);
+  // Column 1 holds a hole; a drop that merges nothing leaves the rest of the board alone.
+  SetRows(*board, {"4 8", ". .", ". 16"});
+  Deal("2", "4");
+  const MoveReport report = board->Drop(0);
+  EXPECT_EQ(Kinds(report), "Launch, Land, NoMatch");
+  EXPECT_EQ(report.Merges(), 0);
+  EXPECT_EQ(Rows(*board), WholeBoard({"4 8", "2 .", ". 16"}));
 }
 
-TEST_F(MoveRules, DeleteOfAnEmptyCellGoesToGravity) {
-  SetRows(*board, {".", "8"});
-  std::vector<CellDrop> drops;
-  board->DoDropHandle.Add([&](const std::vector<CellDrop>& d) { drops = d; });
-  board->Delete(35);
-  ASSERT_EQ(drops.size(), 1u);
-  EXPECT_EQ(drops[0], CellDrop(30, 35));
+TEST_F(MoveRules, HammerLeadsToGravity) {
+  SetRows(*board, {"4", "8"});
+  const MoveReport report = board->Hammer(35, 0);
+  ASSERT_TRUE(report.accepted);
+  const MoveStep* settle = FirstStep(report, Kind::Settle);
+  ASSERT_NE(settle, nullptr);
+  EXPECT_EQ(settle->drops, std::vector<CellDrop>{CellDrop(30, 35)});
+  EXPECT_EQ(Rows(*board), WholeBoard({"8"}));
 }
 
 TEST_F(MoveRules, GravityMovesTheTargetUp) {
   SetRows(*board, {"2"});
-  Current("2");
-  board->AddBlock(0);
-  board->Delete(30);
-  std::vector<CellDrop> drops;
-  board->DoDropHandle.Add([&](const std::vector<CellDrop>& d) { drops = d; });
-  board->Down();
-  ASSERT_EQ(drops.size(), 1u);
-  EXPECT_EQ(drops[0], CellDrop(30, 35));
+  Deal("2", "4");
+  const MoveReport report = board->Drop(0);
+  EXPECT_EQ(Kinds(report), "Launch, Land, Merge, Settle, ChainEnd");
+  const MoveStep* settle = FirstStep(report, Kind::Settle);
+  ASSERT_NE(settle, nullptr);
+  EXPECT_EQ(settle->drops, std::vector<CellDrop>{CellDrop(30, 35)});
   EXPECT_EQ(Rows(*board)[0], "4 . . . .");
 
-  // Nothing to move still raises the event, with an empty list.
-  drops.push_back(CellDrop(1, 2));
-  board->Down();
-  EXPECT_TRUE(drops.empty());
+  // Nothing to move still settles, with no drops.
+  SetRows(*board, {"4 8 16"});
+  const MoveReport swap = board->Swap(35, 37, 0);
+  settle = FirstStep(swap, Kind::Settle);
+  ASSERT_NE(settle, nullptr);
+  EXPECT_TRUE(settle->drops.empty());
 }
 
-TEST_F(MoveRules, GravityOrderIsByColumnThenTopDown) {
-  SetRows(*board, {". 4", "8 .", ". 16", "32 ."});
-  std::vector<CellDrop> drops;
-  board->DoDropHandle.Add([&](const std::vector<CellDrop>& d) { drops = d; });
-  board->Down();
+TEST(BoardRulesTest, GravityOrderIsByColumnThenTopDown) {
+  BoardModel::MapData cells = MakeBoard({". 4", "8 .", ". 16", "32 ."});
+  const std::vector<CellDrop> drops = BoardRules::ApplyGravity(cells);
   const std::vector<CellDrop> want = {{30, 35}, {20, 30}, {26, 31}};
   EXPECT_EQ(drops, want);
-  EXPECT_EQ(Rows(*board)[0], "8 4 . . .");
-  EXPECT_EQ(Rows(*board)[1], "32 16 . . .");
+  EXPECT_EQ(Rows(cells), WholeBoard({"8 4", "32 16"}));
+  EXPECT_TRUE(BoardRules::ApplyGravity(cells).empty()) << "a packed board stays";
 }
 
-TEST_F(MoveRules, ChainMergesTheHighestCellFirst) {
+TEST(BoardRulesTest, ChainMergesTheHighestCellFirst) {
   // Two groups: 8s in row 5 and 16s in row 7; the 16s hold the highest index.
-  SetRows(*board, {"16 16 4 2 4", "2 4 2 4 2", ". . 8 8 16"});
-  std::vector<std::pair<std::vector<int>, int>> merges;
-  board->DoDeleteHandle.Add([&](const std::vector<int>& g, int t) { merges.emplace_back(g, t); });
-  board->AutoDelete();
-  ASSERT_EQ(merges.size(), 1u);
-  EXPECT_EQ(merges[0].second, 36);
-  EXPECT_EQ(merges[0].first, (std::vector<int>{36, 35}));
-  EXPECT_EQ(board->GetNumber(36).ToStorageString(), "32");
-  board->Down();
-  board->AutoDelete();
-  ASSERT_EQ(merges.size(), 2u);
-  EXPECT_EQ(merges[1].second, 28);
-  EXPECT_EQ(merges[1].first, (std::vector<int>{28, 27}));
+  BoardModel::MapData cells = MakeBoard({"16 16 4 2 4", "2 4 2 4 2", ". . 8 8 16"});
+  ASSERT_EQ(BoardRules::NextChainTarget(cells), 36);
+  EXPECT_EQ(BoardRules::GroupAt(cells, 36), (std::vector<int>{36, 35}));
+  cells[7][1] = BoardRules::MergedValue(cells[7][1], 2);
+  cells[7][0] = BigNum();
+  BoardRules::ApplyGravity(cells);
+  ASSERT_EQ(BoardRules::NextChainTarget(cells), 28);
+  EXPECT_EQ(BoardRules::GroupAt(cells, 28), (std::vector<int>{28, 27}));
+
+  const BoardModel::MapData still = MakeBoard({"2 4"});
+  EXPECT_EQ(BoardRules::NextChainTarget(still), -1);
+  EXPECT_EQ(BoardRules::GroupAt(still, 35), (std::vector<int>{35}));
+  EXPECT_TRUE(BoardRules::GroupAt(still, 0).empty()) << "an empty cell has no group";
 }
 
 TEST_F(MoveRules, WholeMoveResolvesTheChain) {
   // Dropping a 2 under the 2 makes a 4, which rises and meets the 4 beside it: an 8 at the top.
   SetRows(*board, {"2 4 16"});
-  Current("2");
-  board->bloodList[3] = N("8");
-  MoveRunner runner(*board);
-  const MoveRunner::Result result = runner.Drop(0);
-  EXPECT_EQ(result.row, 6);
-  EXPECT_EQ(result.merges, 2);
-  EXPECT_EQ(result.mergedCells, 2);
+  Deal("2", "8");
+  const MoveReport report = board->Drop(0);
+  EXPECT_EQ(report.row, 6);
+  EXPECT_EQ(report.Merges(), 2);
+  EXPECT_EQ(report.MergedCells(), 2);
   EXPECT_EQ(Rows(*board)[0], ". 8 16 . .");
-  EXPECT_FALSE(board->isPlaying);
   EXPECT_TRUE(board->CurrentNumber() == N("8")) << "the next number became current";
   EXPECT_TRUE(board->previousMap[7][0] == N("2")) << "the undo snapshot is the board before";
+
+  int landingRow = -2;
+  SetRows(*board, {"2 4 16"});
+  EXPECT_EQ(BoardRules::PredictMergedCells(board->Map(), BigNum(2), 0, landingRow), 2);
+  EXPECT_EQ(landingRow, 6);
 }
 
 TEST_F(MoveRules, FullBoardAndGameOver) {
   SetRows(*board, {"2 4 2 4 2", "4 2 4 2 4", "2 4 2 4 2", "4 2 4 2 4", "2 4 2 4 2", "4 2 4 2 4",
                    "2 4 2 4 8"});
-  Current("16");
+  Deal("16");
   EXPECT_TRUE(board->IsBoardFull());
-  Current("8");
+  Deal("8");
   EXPECT_FALSE(board->IsBoardFull()) << "column 4 takes an 8 into row 0";
   board->setNumber(1, 4, BigNum());
-  Current("16");
+  Deal("16");
   EXPECT_FALSE(board->IsBoardFull());
 }
 
@@ -236,9 +251,10 @@ TEST_F(MoveRules, LargestValue) {
   EXPECT_TRUE(board->GetMapMaxNumber() == BigNum(1));
   SetRows(*board, {"2 1.024K 8", "4M 16"});
   EXPECT_EQ(board->GetMapMaxNumber().ToStorageString(), "4M");
+  EXPECT_EQ(BoardRules::Highest(board->Map()).ToStorageString(), "4M");
 }
 
-TEST_F(MoveRules, UseClearsRowsForTheContinue) {
+TEST_F(MoveRules, ContinueClearsRows) {
   struct Case {
     int idx;
     int first;
@@ -248,16 +264,19 @@ TEST_F(MoveRules, UseClearsRowsForTheContinue) {
   for (const Case& c : cases) {
     for (int i = 0; i < BoardModel::kCellCount; ++i)
       board->setNumber(i, BigNum(2));
-    const std::vector<int> cleared = board->Use(c.idx, 2);
+    const MoveReport report = board->ClearRowsFrom(c.idx);
+    ASSERT_EQ(Kinds(report), "ClearRows") << c.idx;
     std::vector<int> want;
     for (int i = c.first; i <= c.last; ++i)
       want.push_back(i);
-    EXPECT_EQ(cleared, want) << c.idx;
+    EXPECT_EQ(report.steps[0].cells, want) << c.idx;
     for (int i = 0; i < BoardModel::kCellCount; ++i) {
       EXPECT_EQ(board->GetNumber(i).IsZero(), i >= c.first && i <= c.last) << c.idx << "/" << i;
     }
+    EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), BoardModel::MapToText(board->map));
   }
-  EXPECT_TRUE(board->Use(12, 1).empty()) << "only the continue's identifier clears rows";
+  for (int cell : {-1, BoardModel::kCellCount})
+    EXPECT_FALSE(board->ClearRowsFrom(cell).accepted) << cell;
 }
 
 TEST_F(MoveRules, CoinCellLandsWhereTheNextDropWould) {
@@ -265,8 +284,6 @@ TEST_F(MoveRules, CoinCellLandsWhereTheNextDropWould) {
                    "2 . 2 2 2"});
   // Only column 1 has an empty cell in rows 1-7: row 1, cell 6.
   int chosen = 0;
-  int raised = 0;
-  board->OnRandomCoinHandle = [&] { ++raised; };
   for (uint64_t seed = 1; seed <= 300; ++seed) {
     board->SetSeed(seed);
     board->m_coinIndex = -1;
@@ -276,7 +293,6 @@ TEST_F(MoveRules, CoinCellLandsWhereTheNextDropWould) {
       ++chosen;
     }
   }
-  EXPECT_EQ(raised, chosen);
   // About 30 of 99 draws place a coin.
   EXPECT_GT(chosen, 50);
   EXPECT_LT(chosen, 135);
@@ -294,6 +310,63 @@ TEST_F(MoveRules, CoinCellLandsWhereTheNextDropWould) {
   }
 }
 
+TEST_F(MoveRules, ChainEndReportsTheCoinItPlaced) {
+  int placed = 0;
+  for (uint64_t seed = 1; seed <= 60; ++seed) {
+    SetRows(*board, {"2 8"});
+    Deal("2", "4");
+    board->m_coinIndex = -1;
+    board->SetSeed(seed);
+    const MoveReport report = board->Drop(0);
+    const MoveStep& end = report.steps.back();
+    ASSERT_EQ(end.kind, Kind::ChainEnd);
+    EXPECT_EQ(end.coinPlaced, end.coin >= 0) << seed;
+    EXPECT_EQ(end.coin, board->m_coinIndex) << seed;
+    if (end.coinPlaced) {
+      ++placed;
+      EXPECT_TRUE(BoardRules::At(end.board, end.coin).IsZero()) << "a coin sits on a free cell";
+    }
+  }
+  EXPECT_GT(placed, 0);
+  EXPECT_LT(placed, 60);
+}
+
+TEST_F(MoveRules, LandingOnTheCoinCollectsIt) {
+  SetRows(*board, {"4"});
+  Deal("2", "4");
+  board->m_coinIndex = 30;
+  const int32_t gems = PlayerProfile::GetInstance().diamond;
+  const MoveReport report = board->Drop(0);
+  const MoveStep* land = FirstStep(report, Kind::Land);
+  ASSERT_NE(land, nullptr);
+  EXPECT_TRUE(land->coinCollected);
+  EXPECT_EQ(land->coin, -1);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems + 1);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), gems + 1);
+
+  // A landing elsewhere leaves the coin.
+  SetRows(*board, {"4"});
+  Deal("2", "4");
+  board->m_coinIndex = 36;
+  EXPECT_FALSE(FirstStep(board->Drop(0), Kind::Land)->coinCollected);
+  EXPECT_EQ(board->m_coinIndex, 36);
+}
+
+TEST_F(MoveRules, CoinRisesWithTheBlocks) {
+  // The three 2s merge into the 8 at cell 31, which rises; column 0 loses its 2 and the coin
+  // under it moves up into the freed cell.
+  SetRows(*board, {"4 2", "2 ."});
+  Deal("2", "4");
+  board->m_coinIndex = 25;
+  const MoveReport report = board->Drop(1);
+  EXPECT_EQ(Rows(*board), WholeBoard({"4 8"}));
+  const MoveStep* settle = FirstStep(report, Kind::Settle);
+  ASSERT_NE(settle, nullptr);
+  EXPECT_EQ(settle->coin, 30);
+  EXPECT_EQ(board->m_coinIndex, 30);
+  EXPECT_FALSE(report.steps.back().coinPlaced) << "the coin was there before";
+}
+
 class Milestones : public MoveRules {
  protected:
   // Lowest table number as the queue deals it now.
@@ -302,40 +375,32 @@ class Milestones : public MoveRules {
 
 TEST_F(Milestones, FirstThresholdNumberEliminates) {
   SetRows(*board, {"512 2 4 2 8", ". 8 16"});
-  Current("512");
-  board->bloodList[3] = N("2");
-  int refreshes = 0;
-  board->DoRefreshHandle.Add([&](bool tips, bool full) {
-    EXPECT_FALSE(tips);
-    EXPECT_TRUE(full);
-    ++refreshes;
-  });
-  ASSERT_EQ(board->AddBlock(0), 6);
-  board->bloodList[2] = N("2");  // as if the queue had advanced to a 2
-  board->Delete(30);
-  EXPECT_EQ(refreshes, 1);
+  Deal("512", "2");
+  const MoveReport report = board->Drop(0);
+  ASSERT_EQ(report.row, 6);
+  EXPECT_EQ(Kinds(report), "Launch, Land, Eliminate, Merge, Settle, ChainEnd");
+  const MoveStep* eliminate = FirstStep(report, Kind::Eliminate);
+  ASSERT_NE(eliminate, nullptr);
+  EXPECT_EQ(eliminate->value.ToStorageString(), "4");
   EXPECT_EQ(Lowest(), "4");
   EXPECT_EQ(Prefs().GetString(StoredKeys::LowestNumber), "4");
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "1.024K");
   EXPECT_TRUE(board->highestNumberNew == N("1.024K"));
-  // Every 2 left the board; the others stay until gravity packs them.
+  // Every 2 left the board and the queue; the others stay until gravity packs them.
   for (int i = 0; i < BoardModel::kCellCount; ++i)
-    EXPECT_FALSE(board->GetNumber(i) == BigNum(2)) << i;
-  EXPECT_TRUE(board->GetNumber(37) == BigNum(4));
-  EXPECT_FALSE(board->bloodList[3] == BigNum(2));
+    EXPECT_FALSE(BoardRules::At(eliminate->board, i) == BigNum(2)) << i;
+  EXPECT_TRUE(BoardRules::At(eliminate->board, 37) == BigNum(4));
+  EXPECT_TRUE(eliminate->current >= BigNum(4));
+  EXPECT_TRUE(eliminate->next >= BigNum(4));
   EXPECT_TRUE(board->CurrentNumber() >= BigNum(4));
-  EXPECT_TRUE(board->isNumberEliminated);
+  EXPECT_TRUE(board->NextNumber() >= BigNum(4));
   EXPECT_EQ(Prefs().GetInt(StoredKeys::EliminateCount), 1);
 
-  // The chain's end shows the notice once and clears the flags.
-  std::vector<std::string> notices;
-  board->DoCompMaxNumber.Add([&](const BigNum& n) { notices.push_back(n.ToString()); });
-  board->Down();
-  board->isPlaying = false;
-  board->AutoDelete();
-  EXPECT_FALSE(board->isPlaying) << "no further merge";
+  // The chain's end announces the number once and clears the flags.
   EXPECT_EQ(Rows(*board)[0], "1.024K 8 4 . 8");
-  EXPECT_EQ(notices, Strings{"1.024K"});
+  const MoveStep& end = report.steps.back();
+  EXPECT_EQ(end.milestone, MoveStep::Milestone::NewHighest);
+  EXPECT_EQ(end.value.ToString(), "1.024K");
   EXPECT_FALSE(board->isNumberEliminated);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::IsNumberEliminated), 0);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::DoubleCount), 0);
@@ -376,86 +441,38 @@ TEST_F(Milestones, ThresholdFollowsTheRemoteValue) {
 TEST_F(Milestones, RepeatedHighestOffersTheDoubleIt) {
   board->highestNumberNew = N("1.024K");
   Prefs().SetInt(StoredKeys::DoubleCount, 0);
-  std::vector<std::pair<std::string, int>> offers;
-  BoardHooks::Get().showCreatedAgain = [&](const BigNum& n, int cell) {
-    offers.emplace_back(n.ToString(), cell);
-  };
+  Strings analytics;
+  BoardHooks::Get().doubleItEvent = [&](const std::string& block) { analytics.push_back(block); };
   SetRows(*board, {"512 4 8 16 32"});
-  Current("512");
-  MoveRunner runner(*board);
-  runner.Drop(0);
-  ASSERT_EQ(offers.size(), 1u);
-  EXPECT_EQ(offers[0].first, "1.024K");
-  EXPECT_EQ(offers[0].second, 30) << "the merge target's cell at the time of the merge";
+  Deal("512", "4");
+  MoveReport report = board->Drop(0);
+  const MoveStep& end = report.steps.back();
+  ASSERT_EQ(end.kind, Kind::ChainEnd);
+  EXPECT_EQ(end.milestone, MoveStep::Milestone::DoubleItOffer);
+  EXPECT_EQ(end.value.ToString(), "1.024K");
+  EXPECT_EQ(end.cell, 30) << "the merge target's cell at the time of the merge";
+  EXPECT_EQ(analytics, Strings{"1.024K"});
   EXPECT_EQ(Prefs().GetInt(StoredKeys::DoubleCount), 1);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::ShowCreatedAgain), 0);
 
   // Once offered for this number, the next repeat offers nothing.
   SetRows(*board, {"512 4 8 16 32"});
-  Current("512");
-  runner.Drop(0);
-  EXPECT_EQ(offers.size(), 1u);
+  Deal("512", "4");
+  report = board->Drop(0);
+  EXPECT_EQ(report.steps.back().milestone, MoveStep::Milestone::None);
+  EXPECT_EQ(analytics.size(), 1u);
 }
 
 TEST_F(Milestones, RepeatWithAnEqualNeighbourOffersNothing) {
   board->highestNumberNew = N("1.024K");
-  SetRows(*board, {"512 . 8"});
-  board->setNumber(6, 1, N("1.024K"));
-  board->setNumber(7, 1, N("4"));
-  Current("512");
-  board->AddBlock(0);
-  board->Delete(30);
+  Prefs().SetInt(StoredKeys::DoubleCount, 0);
+  SetRows(*board, {"512 4 8", ". 1.024K"});
+  Deal("512", "4");
+  const MoveReport report = board->Drop(0);
+  ASSERT_EQ(report.Merges(), 1);
+  EXPECT_EQ(report.steps.back().milestone, MoveStep::Milestone::None);
   EXPECT_FALSE(board->showCreatedAgain);
-}
-
-}  // namespace
-
-namespace {
-
-class BlockPool : public BoardWorld {};
-
-TEST_F(BlockPool, ReusesFreedViewsFirstInFirstOut) {
-  int built = 0;
-  world->Prefabs().Register("Prefabs/G00201", [&](engine::Node* parent) {
-    ++built;
-    return world->CreateNode("block", parent);
-  });
-  std::vector<std::pair<std::string, int>> inits;
-  BoardHooks::Get().initBlockView = [&](engine::Node*, const BigNum& n, int idx) {
-    inits.emplace_back(n.ToString(), idx);
-  };
-  OpenBoard();
-  engine::Node* parent = world->CreateNode("map");
-  engine::Node* a = board->CreateBlock(BigNum(2), 7, parent);
-  engine::Node* b = board->CreateBlock(BigNum(4), 8, parent);
-  ASSERT_NE(a, nullptr);
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(built, 2) << "an empty pool makes new views";
-  board->FreeBlock(a);
-  board->FreeBlock(a);
-  board->FreeBlock(b);
-  EXPECT_FALSE(a->IsActiveSelf());
-  EXPECT_EQ(board->m_blockPool.size(), 2u) << "a view already in the pool is not added twice";
-
-  engine::Node* other = world->CreateNode("other");
-  EXPECT_EQ(board->CreateBlock(BigNum(1024), 3, other), a);
-  EXPECT_EQ(board->CreateBlock(BigNum(8), 4, other), b);
-  EXPECT_EQ(built, 2);
-  EXPECT_TRUE(a->IsActiveSelf());
-  EXPECT_EQ(a->GetParent(), other);
-  const std::vector<std::pair<std::string, int>> want = {
-      {"2", 7}, {"4", 8}, {"1.024K", 3}, {"8", 4}};
-  EXPECT_EQ(inits, want);
-}
-
-TEST_F(BlockPool, FirstActiveChild) {
-  OpenBoard();
-  engine::Node* parent = world->CreateNode("slot");
-  EXPECT_EQ(BoardModel::FindEnabledChildObject(parent), nullptr);
-  engine::Node* hidden = world->CreateNode("hidden", parent);
-  engine::Node* shown = world->CreateNode("shown", parent);
-  hidden->SetActive(false);
-  EXPECT_EQ(BoardModel::FindEnabledChildObject(parent), shown);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::DoubleCount), 0);
 }
 
 }  // namespace

@@ -1,117 +1,105 @@
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "BoardFixture.h"
-#include "ads/AdManager.h"
-#include "engine/Node.h"
-#include "engine/ParticleBurst.h"
-#include "engine/PrefabRegistry.h"
-#include "engine/Text.h"
+#include "board/BoardHooks.h"
+#include "board/BoardModel.h"
+#include "board/BoardRules.h"
+#include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
-#include "progress/StoredFlags.h"
-#include "screen/BlockView.h"
-#include "screen/ScreenPrefabs.h"
-#include "shell/ShellPrefabs.h"
-#include "shell/Toast.h"
-#include "shell/ToastManager.h"
+#include "progress/StoredKeys.h"
 
 namespace {
 
-std::string LastToast() {
-  const auto& toasts = ToastManager::GetInstance()->Toasts();
-  if (toasts.empty() || !toasts.back().Get() || !toasts.back()->text) return "";
-  return toasts.back()->text->GetText();
-}
+using Kind = MoveStep::Kind;
 
-}  // namespace
-
-// The model's side of the power-ups with bare block views and no game screen.
+// The model's side of the power-ups: each is one command that pays its price and settles the
+// board it leaves.
 class PowerUpModelTest : public BoardWorld {
  protected:
   PowerUpModelTest() {
-    RegisterShellPrefabs(world->Prefabs());
-    RegisterScreenPrefabs(world->Prefabs());
     FinishGuide();
     OpenBoard();
+    PlayerProfile& gm = PlayerProfile::GetInstance();
+    gm.SpendGems(gm.diamond);
+    gm.AddGems(500);
   }
-  BlockView* View(const char* number, int index) {
-    engine::Node* node = board->CreateBlock(N(number), index, board->GetNode());
-    BlockView* view = node ? node->GetComponent<BlockView>() : nullptr;
-    if (view) view->Init(N(number), index);  // no game screen fills the pool's views
-    return view;
-  }
-  static bool Marked(BlockView* view) { return view->SelectMark()->IsActiveSelf(); }
+  static int32_t Gems() { return PlayerProfile::GetInstance().diamond; }
 };
 
-TEST_F(PowerUpModelTest, SelectingTheSameBlockTwiceDeselectsEverything) {
-  BlockView* a = View("4", 35);
-  BlockView* b = View("8", 36);
-  ASSERT_NE(a, nullptr);
-  board->GetBlocksToSwap(a);
-  EXPECT_TRUE(Marked(a));
-  board->GetBlocksToSwap(a);
-  EXPECT_TRUE(board->blocksToSwap.empty());
-  EXPECT_FALSE(Marked(a));
-  EXPECT_FALSE(Marked(b));
+TEST_F(PowerUpModelTest, SwapExchangesTheCellsAndPays) {
+  SetRows(*board, {"4 8 16"});
+  const MoveReport report = board->Swap(35, 37, 300);
+  ASSERT_TRUE(report.accepted);
+  const MoveStep& swap = report.steps.front();
+  EXPECT_EQ(swap.kind, Kind::Swap);
+  EXPECT_EQ(swap.cell, 35);
+  EXPECT_EQ(swap.other, 37);
+  EXPECT_EQ(Rows(*board)[0], "16 8 4 . .");
+  EXPECT_EQ(Gems(), 200);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 200);
+  EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Swap));
 }
 
-TEST_F(PowerUpModelTest, EqualNumbersAreRefusedWithTheToast) {
-  SetRows(*board, {"16 . 16 . ."});
-  BlockView* a = View("16", 35);
-  BlockView* b = View("16", 37);
-  board->GetBlocksToSwap(a);
-  board->GetBlocksToSwap(b);
-  EXPECT_EQ(LastToast(), "No need to swap same numbers");
-  EXPECT_TRUE(board->blocksToSwap.empty());
-  EXPECT_FALSE(Marked(a));
-  EXPECT_FALSE(Marked(b));
-  EXPECT_FALSE(board->isPlaying);
+TEST_F(PowerUpModelTest, HammerClearsTheCellAndPays) {
+  SetRows(*board, {"4 8 16", ". 2"});
+  const MoveReport report = board->Hammer(36, 200);
+  ASSERT_TRUE(report.accepted);
+  EXPECT_EQ(report.steps.front().kind, Kind::Smash);
+  EXPECT_EQ(report.steps.front().cell, 36);
+  EXPECT_EQ(Rows(*board), WholeBoard({"4 2 16"})) << "the block below rises into the cell";
+  EXPECT_EQ(Gems(), 300);
 }
 
-TEST_F(PowerUpModelTest, DifferentNumbersSwapAfterTheirFlightAndPay) {
-  SetRows(*board, {"4 8 . . ."});
-  PlayerProfile& gm = PlayerProfile::GetInstance();
-  gm.SpendGems(gm.diamond);
-  gm.AddGems(300);
-  board->currentPowerUp = PowerUps::Swap;
-  board->m_curPropId = 1;
-  BlockView* a = View("4", 35);
-  BlockView* b = View("8", 36);
-  board->GetBlocksToSwap(a);
-  board->GetBlocksToSwap(b);
-  EXPECT_TRUE(board->isPlaying);
-  EXPECT_EQ(board->GetNumber(35).ToDouble(), 4) << "the cells change once the views arrived";
-  world->RunFor(0.2, 1.0 / 60);
-  EXPECT_EQ(board->GetNumber(35).ToDouble(), 4);
-  world->RunFor(0.2, 1.0 / 60);
-  EXPECT_EQ(board->GetNumber(35).ToDouble(), 8);
-  EXPECT_EQ(board->GetNumber(36).ToDouble(), 4);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
-  EXPECT_TRUE(board->blocksToSwap.empty());
-  EXPECT_FALSE(board->isPlaying);
-  EXPECT_FALSE(board->isUsingPowerUp);
+TEST_F(PowerUpModelTest, DoubleItDoublesTheBlockAndPays) {
+  board->highestNumberNew = N("1.024K");
+  SetRows(*board, {"1.024K 4 8"});
+  Deal("4", "8");
+  const MoveReport report = board->DoubleIt(35, 50);
+  ASSERT_TRUE(report.accepted);
+  const MoveStep* doubled = FirstStep(report, Kind::Double);
+  ASSERT_NE(doubled, nullptr);
+  EXPECT_EQ(doubled->cell, 35);
+  EXPECT_EQ(doubled->value.ToStorageString(), "2.048K");
+  EXPECT_EQ(Rows(*board)[0], "2.048K 4 8 . .");
+  EXPECT_EQ(Gems(), 450);
+  // The doubled block is the new highest: it counts towards the eliminations like a merge.
+  EXPECT_TRUE(board->highestNumberNew == N("2.048K"));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "2.048K");
+  EXPECT_EQ(report.steps.back().milestone, MoveStep::Milestone::NewHighest);
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), BoardModel::MapToText(board->map));
 }
 
-TEST_F(PowerUpModelTest, RewardedGemsArePaidOnlyWhenTheAdPays) {
-  AdManager& ads = AdManager::GetInstance();
-  const int32_t before = PlayerProfile::GetInstance().diamond;
-  board->WatchRewardedAd();
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, before);
-  EXPECT_EQ(LastToast(), "No video available. Please try again later.");
-  EXPECT_EQ(StoredFlags::rewardAdType(), RewardAdType::None);
-
-  // An ad network that shows the ad and pays when it closes.
-  ads.showRewarded = [&ads] {
-    ads.RewardAmount();
-    return true;
-  };
-  engine::Node* particle = world->CreateNode("gemParticle", board->GetNode());
-  particle->AddComponent<engine::ParticleBurst>();
-  particle->SetActive(false);
-  board->gemParticle = particle;
-  board->WatchRewardedAd();
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, before + ads.rewardAmount);
-  EXPECT_TRUE(particle->IsActiveSelf());
-  EXPECT_EQ(StoredFlags::rewardAdType(), RewardAdType::None);
-  ads.RewardAmount();  // a late second call pays nobody
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, before + ads.rewardAmount);
+TEST_F(PowerUpModelTest, DoubledBlockMergesWithAnEqualNeighbour) {
+  BoardHooks::Get().startEliminationFrom = [] { return 1 << 30; };
+  SetRows(*board, {"128 256 8"});
+  const MoveReport report = board->DoubleIt(35, 0);
+  EXPECT_EQ(report.Merges(), 1);
+  EXPECT_EQ(Rows(*board), WholeBoard({". 512 8"}));
 }
+
+TEST_F(PowerUpModelTest, DoubleItWithoutABlockTakesNothing) {
+  // The offer's block may be gone by the time the player answers.
+  SetRows(*board, {"1.024K 4 8"});
+  const std::string stored = Prefs().GetString(StoredKeys::OldGame);
+  const MoveReport report = board->DoubleIt(38, 50);
+  EXPECT_FALSE(report.accepted);
+  EXPECT_EQ(Gems(), 500);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 500);
+  EXPECT_EQ(Rows(*board)[0], "1.024K 4 8 . .");
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), stored);
+}
+
+TEST_F(PowerUpModelTest, UndoPaysAndRestoresTheLastDrop) {
+  SetRows(*board, {"2 8"});
+  Deal("2", "16");
+  board->Drop(0);
+  const MoveReport report = board->Undo(100);
+  ASSERT_TRUE(report.accepted);
+  EXPECT_EQ(Rows(*board), WholeBoard({"2 8"}));
+  EXPECT_EQ(Gems(), 400);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 400);
+}
+
+}  // namespace

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "board/BoardHooks.h"
 #include "board/BoardModel.h"
-#include "board/MoveRunner.h"
 #include "core/Random.h"
 #include "engine/PrefStore.h"
 #include "progress/DesignData.h"
@@ -114,22 +112,37 @@ TEST_F(Queue, GuideDealsTwosAndLeavesThePreview) {
   EXPECT_TRUE(board->bloodList[3].IsZero());
 }
 
-TEST_F(Queue, FirstAdvanceOfANewGameDrawsCurrentThenNext) {
+TEST_F(Queue, NewGameDealsThePreviewIntoTheQueue) {
   FinishGuide();
   OpenBoard();
   board->StartNewGame();
-  ASSERT_TRUE(board->bloodList[3].IsZero());
-  std::vector<BigNum> shown;
-  BoardHooks::Get().showNextNumber = [&](const BigNum& n) { shown.push_back(n); };
+  // The preview shows slot 3, so the number it shows is the one the next drop makes current.
+  const BigNum preview = board->NextNumber();
+  ASSERT_FALSE(preview.IsZero());
+  auto stored = BoardModel::QueueFromText(Prefs().GetString(StoredKeys::OldLife));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_TRUE((*stored)[BoardModel::kNextSlot] == preview) << "the preview is saved with the game";
+
+  const MoveReport report = board->Drop(0);
+  ASSERT_TRUE(report.accepted);
+  EXPECT_TRUE(board->CurrentNumber() == preview);
+  EXPECT_TRUE(report.steps.front().current == preview) << "the launch moved the queue on";
+  EXPECT_FALSE(board->NextNumber().IsZero());
+  for (int slot : {0, 1, 4})
+    EXPECT_TRUE(board->bloodList[slot].IsZero());
+}
+
+TEST_F(Queue, AdvanceWithoutAPreviewDrawsCurrentThenNext) {
+  FinishGuide();
+  OpenBoard();
+  board->bloodList[BoardModel::kNextSlot] = BigNum();
   board->SetSeed(42);
   const BigNum first = board->DrawWeightedNumber();
   const BigNum second = board->DrawWeightedNumber();
   board->SetSeed(42);
   board->AdvanceQueue();
   EXPECT_TRUE(board->CurrentNumber() == first);
-  EXPECT_TRUE(board->bloodList[3] == second);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0] == second);
+  EXPECT_TRUE(board->NextNumber() == second);
   // Later advances move the next number forward and draw one.
   board->AdvanceQueue();
   EXPECT_TRUE(board->CurrentNumber() == second);
@@ -196,7 +209,7 @@ TEST_F(SavedGame, ScoreIsStoredInDisplayForm) {
                         {1234567, "0,1.234M,0", 1234000},
                         {1024, "0,1.024K,0", 1024}};
   for (const Case& c : cases) {
-    board->Score(BigNum(c.score));
+    board->m_score = BigNum(c.score);
     board->SaveGame();
     EXPECT_EQ(Prefs().GetString(StoredKeys::OldScore), c.stored);
     EXPECT_DOUBLE_EQ(PlayerProfile::GetInstance().GetScore(2).ToDouble(), c.readBack);
@@ -205,14 +218,11 @@ TEST_F(SavedGame, ScoreIsStoredInDisplayForm) {
 }
 
 TEST_F(SavedGame, FirstStartWithoutSavedGame) {
-  std::vector<BigNum> previews;
-  BoardHooks::Get().showNextNumber = [&](const BigNum& n) { previews.push_back(n); };
   OpenBoard();
   EXPECT_EQ(BoardModel::MapToText(board->map), BoardModel::MapToText(BoardModel::MapData{}));
   EXPECT_TRUE(board->Score().IsZero());
   EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
-  ASSERT_EQ(previews.size(), 1u);
-  EXPECT_TRUE(previews[0].IsZero()) << "the preview shows \"?\"";
+  EXPECT_TRUE(board->NextNumber().IsZero()) << "the preview shows \"?\"";
   EXPECT_EQ(PlayerProfile::GetInstance().GetSavedGameID(), 2);
   EXPECT_EQ(Prefs().GetString(StoredKeys::OldLife), "0,0,2,0,0");
 }
@@ -224,11 +234,8 @@ TEST_F(SavedGame, ResumedByTheNextProcess) {
   MakeWorld(path, 7);
   FinishGuide();
   OpenBoard();
-  {
-    MoveRunner runner(*board);
-    for (int col : {0, 1, 2, 0, 3, 4, 2, 2})
-      runner.Drop(col);
-  }
+  for (int col : {0, 1, 2, 0, 3, 4, 2, 2})
+    board->Drop(col);
   const std::string map = BoardModel::MapToText(board->map);
   const std::string queue = BoardModel::QueueToText(board->bloodList);
   const std::string score = board->Score().ToString();
@@ -306,19 +313,17 @@ TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
 TEST_F(SavedGame, ContinueSkipsADamagedBoard) {
   FinishGuide();
   OpenBoard();
-  board->Score(BigNum(40));
+  board->m_score = BigNum(40);
   Prefs().SetString(StoredKeys::OldGame, "1,2,3");
-  int undoOff = 0;
-  int tips = 0;
-  BoardHooks::Get().setUndoInteractable = [&](bool on) { undoOff += on ? 0 : 1; };
-  BoardHooks::Get().showTipLine = [&] { ++tips; };
+  std::vector<bool> loaded;
+  board->GameLoaded.Add([&](bool fresh) { loaded.push_back(fresh); });
   board->m_isGameOver = true;
   board->StartGameContinue();
   EXPECT_EQ(BoardModel::MapToText(board->map), BoardModel::MapToText(BoardModel::MapData{}));
   EXPECT_TRUE(board->Score().IsZero());
   EXPECT_FALSE(board->m_isGameOver);
-  EXPECT_EQ(undoOff, 1);
-  EXPECT_EQ(tips, 1);
+  EXPECT_EQ(loaded, std::vector<bool>{false}) << "the screen redraws the game it resumed";
+  EXPECT_TRUE(BoardModel::MapFromText(Prefs().GetString(StoredKeys::OldGame)).has_value());
   EXPECT_EQ(PlayerProfile::GetInstance().GetSavedGameID(), 2);
 }
 
@@ -330,51 +335,40 @@ class PowerUpsAndNewGame : public BoardWorld {
   }
 };
 
-TEST_F(PowerUpsAndNewGame, UndoRestoresTheBoardBeforeTheDrop) {
+TEST_F(PowerUpsAndNewGame, UndoRestoresTheBoardScoreAndQueueOnly) {
   SetRows(*board, {"2 8 16"});
-  board->bloodList[2] = BigNum(2);
-  board->bloodList[3] = BigNum(32);
+  Deal("2", "32");
   const std::string before = BoardModel::MapToText(board->map);
-  MoveRunner runner(*board);
-  runner.Drop(0);
+  board->Drop(0);
   ASSERT_NE(BoardModel::MapToText(board->map), before);
   ASSERT_FALSE(board->Score().IsZero());
   const int gems = PlayerProfile::GetInstance().diamond;
-  std::vector<bool> undoButton;
-  int refreshes = 0;
-  int videoRefreshes = 0;
-  BoardHooks::Get().setUndoInteractable = [&](bool on) { undoButton.push_back(on); };
-  board->DoRefreshHandle.Add([&](bool tips, bool full) {
-    EXPECT_FALSE(tips || full);
-    ++refreshes;
-  });
-  board->ContinueGranted.Add([&] { ++videoRefreshes; });
-  board->Undo();
+  int continues = 0;
+  board->ContinueGranted.Add([&] { ++continues; });
+  const MoveReport report = board->Undo(100);
+  EXPECT_EQ(Kinds(report), "Restore");
   EXPECT_EQ(BoardModel::MapToText(board->map), before);
   EXPECT_TRUE(board->Score().IsZero());
   EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
-  EXPECT_TRUE(board->bloodList[3] == BigNum(32));
-  EXPECT_EQ(undoButton, std::vector<bool>{false});
-  EXPECT_EQ(refreshes, 1);
-  EXPECT_EQ(videoRefreshes, 1);
+  EXPECT_TRUE(board->NextNumber() == BigNum(32));
+  EXPECT_EQ(continues, 0) << "an undo is no continue: it clears no rows";
   EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems - 100);
+  const MoveStep& restore = report.steps.front();
+  EXPECT_EQ(BoardModel::MapToText(restore.board), before);
+  EXPECT_TRUE(restore.current == BigNum(2));
+  EXPECT_TRUE(restore.next == BigNum(32));
+  // The store holds the game as it was before the drop.
   EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), before);
-
-  // Refused while a move runs.
-  board->isPlaying = true;
-  board->map[7][4] = BigNum(64);
-  board->Undo();
-  EXPECT_TRUE(board->map[7][4] == BigNum(64));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldLife), "0,0,2,32,0");
+  EXPECT_TRUE(PlayerProfile::GetInstance().GetScore(2).IsZero());
 }
 
 TEST_F(PowerUpsAndNewGame, UndoAfterEliminationKeepsTheDoubledTable) {
   SetRows(*board, {"512 2 4 2 8"});
-  board->bloodList[2] = BigNum(512);
-  board->bloodList[3] = BigNum(2);
-  MoveRunner runner(*board);
-  runner.Drop(0);
+  Deal("512", "2");
+  board->Drop(0);
   ASSERT_EQ(DesignData::LiveQueueOdds().At("1").Number.ToStorageString(), "4");
-  board->Undo();
+  board->Undo(100);
   EXPECT_EQ(Rows(*board)[0], "512 2 4 2 8");
   EXPECT_EQ(DesignData::LiveQueueOdds().At("1").Number.ToStorageString(), "4");
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "1.024K");
@@ -383,27 +377,22 @@ TEST_F(PowerUpsAndNewGame, UndoAfterEliminationKeepsTheDoubledTable) {
 TEST_F(PowerUpsAndNewGame, SwapResolvesTheMergesItMakes) {
   // Swapping the 4 and the 8 puts the 8 beside the other 8.
   SetRows(*board, {"8 4 2", "32 8 64"});
-  int refreshes = 0;
-  board->DoRefreshHandle.Add([&](bool, bool) { ++refreshes; });
-  MoveRunner runner(*board);
-  const MoveRunner::Result result = runner.Swap(36, 31);
-  EXPECT_EQ(refreshes, 1);
-  EXPECT_EQ(result.merges, 1);
+  const MoveReport report = board->Swap(36, 31, 0);
+  EXPECT_EQ(report.Merges(), 1);
   EXPECT_EQ(Rows(*board)[0], "32 16 2 . .");
   EXPECT_EQ(Rows(*board)[1], ". 4 64 . .");
   EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), BoardModel::MapToText(board->map));
-  EXPECT_FALSE(board->isPlaying);
 }
 
 TEST_F(PowerUpsAndNewGame, NewGameAfterEliminations) {
   board->EliminationAndIncrement(BigNum(1024));
   board->EliminationAndIncrement(BigNum(2048));
   SetRows(*board, {"8 16 32"});
-  board->Score(BigNum(500));
+  board->m_score = BigNum(500);
   board->m_coinIndex = 12;
   board->m_isGameOver = true;
-  std::vector<std::pair<bool, bool>> refreshes;
-  board->DoRefreshHandle.Add([&](bool a, bool b) { refreshes.emplace_back(a, b); });
+  std::vector<bool> loaded;
+  board->GameLoaded.Add([&](bool fresh) { loaded.push_back(fresh); });
   board->StartNewGame();
   EXPECT_EQ(DesignData::LiveQueueOdds().At("1").Number.ToStorageString(), "2");
   EXPECT_FALSE(Prefs().HasKey(StoredKeys::LowestNumber));
@@ -414,24 +403,32 @@ TEST_F(PowerUpsAndNewGame, NewGameAfterEliminations) {
   EXPECT_TRUE(board->highestNumberNew.IsZero());
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "0");
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNuminMap), "2");
-  EXPECT_EQ(refreshes, (std::vector<std::pair<bool, bool>>{{true, true}}));
+  EXPECT_EQ(loaded, std::vector<bool>{true});
   EXPECT_FALSE(board->CurrentNumber().IsZero());
-  EXPECT_TRUE(board->bloodList[3].IsZero());
+  EXPECT_FALSE(board->NextNumber().IsZero()) << "the preview is dealt with the game";
+  EXPECT_TRUE(board->NextNumber() <= BigNum(8)) << "from the table as it starts again";
   EXPECT_EQ(PlayerProfile::GetInstance().GetSavedGameID(), 2);
 }
 
-TEST_F(PowerUpsAndNewGame, GuideEndsOnTheFourthDrop) {
+TEST_F(PowerUpsAndNewGame, GuideDealsTwosUntilItEnds) {
   MakeWorld();
   OpenBoard();
-  MoveRunner runner(*board);
-  const int cols[] = {0, 0, 0, 0};
-  const int want[] = {2, 2, 3, 0};
-  for (int i = 0; i < 4; ++i) {
+  // The guide's columns: a landing, a merge, a landing beside it.
+  const int cols[] = {2, 2, 3};
+  const int rows[] = {7, 6, 7};
+  for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(board->IsFinishGuide()) << i;
-    EXPECT_EQ(runner.Drop(cols[i]).col, want[i]) << i;
+    EXPECT_EQ(board->Drop(cols[i]).row, rows[i]) << i;
+    EXPECT_TRUE(board->CurrentNumber() == BigNum(2)) << i;
+    EXPECT_TRUE(board->NextNumber().IsZero()) << i;
   }
+  EXPECT_EQ(Rows(*board)[0], ". . 4 2 .");
+  board->FinishGuide();
   EXPECT_TRUE(board->IsFinishGuide());
   EXPECT_EQ(Prefs().GetInt(StoredKeys::GuideGame02), 1);
+  // From the fourth drop on the queue deals from the table and shows what comes next.
+  ASSERT_TRUE(board->Drop(0).accepted);
+  EXPECT_FALSE(board->NextNumber().IsZero());
 }
 
 }  // namespace

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BoardFixture.h"
+#include "board/BoardHooks.h"
+#include "board/BoardModel.h"
+#include "board/BoardRules.h"
+#include "engine/PrefStore.h"
+#include "progress/EventHub.h"
+#include "progress/PlayerProfile.h"
+#include "progress/StoredKeys.h"
+
+namespace {
+
+using Kind = MoveStep::Kind;
+
+class CommandSteps : public BoardWorld {
+ protected:
+  CommandSteps() {
+    FinishGuide();
+    OpenBoard();
+  }
+};
+
+// Every command reports its steps in the order they happened, each with the board as it stood
+// right after it; the model and the store end on the last step's board.
+TEST_F(CommandSteps, EachStepCarriesTheBoardAfterIt) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> rows;
+    const char* current;
+    std::function<MoveReport(BoardModel&)> command;
+    const char* kinds;
+    std::vector<std::vector<const char*>> boards;  // one per step
+  };
+  const std::vector<Case> cases = {
+      {"drop without a match",
+       {"4"},
+       "2",
+       [](BoardModel& b) { return b.Drop(0); },
+       "Launch, Land, NoMatch",
+       {{"4", "2"}, {"4", "2"}, {"4", "2"}}},
+      {"drop that merges twice",
+       {"2 4 16"},
+       "2",
+       [](BoardModel& b) { return b.Drop(0); },
+       "Launch, Land, Merge, Settle, Merge, Settle, ChainEnd",
+       {{"2 4 16", "2"},
+        {"2 4 16", "2"},
+        {". 4 16", "4"},
+        {"4 4 16"},
+        {". 8 16"},
+        {". 8 16"},
+        {". 8 16"}}},
+      {"drop that makes the first 1024",
+       {"512 2 4 2 8", ". 8 16"},
+       "512",
+       [](BoardModel& b) { return b.Drop(0); },
+       "Launch, Land, Eliminate, Merge, Settle, ChainEnd",
+       {{"512 2 4 2 8", "512 8 16"},
+        {"512 2 4 2 8", "512 8 16"},
+        // The 2s are gone; the group still stands so that its merge can be shown.
+        {"512 . 4 . 8", "1.024K 8 16"},
+        {". . 4 . 8", "1.024K 8 16"},
+        {"1.024K 8 4 . 8", ". . 16"},
+        {"1.024K 8 4 . 8", ". . 16"}}},
+      {"hammer",
+       {"4 8", "8"},
+       "2",
+       [](BoardModel& b) { return b.Hammer(35, 0); },
+       "Smash, Settle, Merge, Settle, ChainEnd",
+       {{". 8", "8"}, {"8 8"}, {". 16"}, {". 16"}, {". 16"}}},
+      {"swap",
+       {"8 4 2", "32 8 64"},
+       "2",
+       [](BoardModel& b) { return b.Swap(36, 31, 0); },
+       "Swap, Settle, Merge, Settle, ChainEnd",
+       {{"8 8 2", "32 4 64"},
+        {"8 8 2", "32 4 64"},
+        {". 16 2", "32 4 64"},
+        {"32 16 2", ". 4 64"},
+        {"32 16 2", ". 4 64"}}},
+      {"double it",
+       {"128 256 8"},
+       "2",
+       [](BoardModel& b) { return b.DoubleIt(35, 0); },
+       "Double, Settle, Merge, Settle, ChainEnd",
+       {{"256 256 8"}, {"256 256 8"}, {". 512 8"}, {". 512 8"}, {". 512 8"}}},
+      {"undo of a merging drop",
+       {"2 8"},
+       "2",
+       [](BoardModel& b) {
+         b.Drop(0);
+         return b.Undo(0);
+       },
+       "Restore",
+       {{"2 8"}}},
+      {"continue",
+       {"2 4", "8 16", "32 64", "4 2"},
+       "2",
+       [](BoardModel& b) { return b.ClearRowsFrom(20); },
+       "ClearRows",
+       {{"2 4"}}},
+  };
+  for (const Case& c : cases) {
+    SetRows(*board, c.rows);
+    Deal(c.current, "4");
+    board->m_coinIndex = -1;
+    const MoveReport report = c.command(*board);
+    ASSERT_TRUE(report.accepted) << c.name;
+    EXPECT_EQ(Kinds(report), c.kinds) << c.name;
+    ASSERT_EQ(report.steps.size(), c.boards.size()) << c.name;
+    for (size_t i = 0; i < report.steps.size(); ++i) {
+      const MoveStep& step = report.steps[i];
+      EXPECT_EQ(Rows(step.board), WholeBoard(c.boards[i]))
+          << c.name << ", step " << i << " (" << KindName(step.kind) << ")";
+      if (step.kind == Kind::Settle || step.kind == Kind::ChainEnd) {
+        EXPECT_FALSE(HasHoles(step.board)) << c.name << ", step " << i;
+      }
+    }
+    EXPECT_EQ(Rows(*board), WholeBoard(c.boards.back())) << c.name;
+    const auto stored = StoredBoard();
+    ASSERT_TRUE(stored.has_value()) << c.name;
+    EXPECT_EQ(Rows(*stored), WholeBoard(c.boards.back())) << c.name << ": the stored board";
+  }
+}
+
+TEST_F(CommandSteps, MergeAndSettleDescribeTheirMoves) {
+  SetRows(*board, {"2 4 16"});
+  Deal("2", "4");
+  const MoveReport report = board->Drop(0);
+  ASSERT_EQ(report.Merges(), 2);
+  std::vector<const MoveStep*> merges;
+  std::vector<const MoveStep*> settles;
+  for (const MoveStep& step : report.steps) {
+    if (step.kind == Kind::Merge) merges.push_back(&step);
+    if (step.kind == Kind::Settle) settles.push_back(&step);
+  }
+  ASSERT_EQ(merges.size(), 2u);
+  ASSERT_EQ(settles.size(), 2u);
+  EXPECT_EQ(merges[0]->cell, 30);
+  EXPECT_EQ(merges[0]->cells, (std::vector<int>{30, 35}));
+  EXPECT_EQ(merges[0]->value.ToStorageString(), "4");
+  EXPECT_EQ(settles[0]->drops, std::vector<CellDrop>{CellDrop(30, 35)});
+  EXPECT_EQ(merges[1]->cell, 36) << "the chain merges into the highest cell of the group";
+  EXPECT_EQ(merges[1]->cells, (std::vector<int>{36, 35}));
+  EXPECT_EQ(merges[1]->value.ToStorageString(), "8");
+  EXPECT_TRUE(settles[1]->drops.empty());
+}
+
+TEST_F(CommandSteps, StepsCarryTheScoreAndQueueAfterThem) {
+  SetRows(*board, {"2 4 16"});
+  Deal("2", "8");
+  const MoveReport report = board->Drop(0);
+  ASSERT_EQ(Kinds(report), "Launch, Land, Merge, Settle, Merge, Settle, ChainEnd");
+  const MoveStep& launch = report.steps[0];
+  EXPECT_EQ(launch.column, 0);
+  EXPECT_EQ(launch.cell, 30);
+  EXPECT_EQ(launch.value.ToStorageString(), "2");
+  EXPECT_TRUE(launch.current == BigNum(8)) << "the queue moved on with the launch";
+  EXPECT_FALSE(launch.next.IsZero());
+  // A consumed 2 scores 10, a consumed 4 scores 20.
+  const double scores[] = {0, 0, 10, 10, 30, 30, 30};
+  for (size_t i = 0; i < report.steps.size(); ++i) {
+    EXPECT_DOUBLE_EQ(report.steps[i].score.ToDouble(), scores[i]) << i;
+    EXPECT_TRUE(report.steps[i].current == BigNum(8)) << i;
+    EXPECT_TRUE(report.steps[i].next == launch.next) << i;
+  }
+  EXPECT_DOUBLE_EQ(board->Score().ToDouble(), 30);
+}
+
+TEST_F(CommandSteps, AnnouncementsTravelWithTheirSteps) {
+  int expRaised = 0;
+  int gemsRaised = 0;
+  EventHub::AddExpHandle().Add([&](bool) { ++expRaised; });
+  EventHub::GemsGained().Add([&](int32_t, bool, int32_t, AnimGemPosition) { ++gemsRaised; });
+
+  // Without the screen asking for it, the announcements are raised while the rules run.
+  SetRows(*board, {"2 4 16"});
+  Deal("2", "8");
+  MoveReport report = board->Drop(0);
+  EXPECT_EQ(expRaised, 2);
+  for (const MoveStep& step : report.steps)
+    EXPECT_TRUE(step.notices.empty()) << KindName(step.kind);
+
+  expRaised = 0;
+  board->SetAnnouncesWithSteps(true);
+  SetRows(*board, {"2 4 16"});
+  Deal("2", "8");
+  board->m_coinIndex = 30;
+  report = board->Drop(0);
+  EXPECT_EQ(expRaised, 0) << "held until the step plays";
+  EXPECT_EQ(gemsRaised, 0);
+  EXPECT_FALSE(EventHub::IsHolding()) << "the command lets go of the hub";
+  ASSERT_EQ(Kinds(report), "Launch, Land, Merge, Settle, Merge, Settle, ChainEnd");
+  report.steps[1].PlayNotices();
+  EXPECT_EQ(gemsRaised, 1) << "the coin's gem shows with the landing";
+  EXPECT_EQ(expRaised, 0);
+  report.steps[2].PlayNotices();
+  EXPECT_EQ(expRaised, 1) << "each merge's experience shows with that merge";
+  report.steps[4].PlayNotices();
+  EXPECT_EQ(expRaised, 2);
+
+  // Announcements made outside a command are raised at once.
+  PlayerProfile::GetInstance().AddExp(1);
+  EXPECT_EQ(expRaised, 3);
+}
+
+// A move with a chain of four merges: 2-2-2, then 8-8-8, 32-32-32 and 128-128 as it settles.
+BoardModel::MapData FourMergeBoard() {
+  return MakeBoard({"64 32 128 16 8", "16 8 32 4 2", "4 2 8 . .", "2 . . . ."});
+}
+
+TEST_F(CommandSteps, TheStoredGameIsSettledAfterAChain) {
+  board->map = FourMergeBoard();
+  Deal("2", "4");
+  const MoveReport report = board->Drop(1);
+  ASSERT_EQ(report.Merges(), 4);
+  const auto stored = StoredBoard();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_FALSE(HasHoles(*stored));
+  EXPECT_EQ(Rows(*stored), Rows(*board));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldLife), BoardModel::QueueToText(board->bloodList));
+  EXPECT_EQ(PlayerProfile::GetInstance().GetScore(BoardModel::kGameId).ToString(),
+            board->Score().ToString());
+}
+
+// A second connection to the store file, as another process (or the next start after a kill)
+// would read it: while a command runs it sees the game before the command, never a half move.
+TEST_F(CommandSteps, AnotherReaderSeesNoHalfMove) {
+  const std::string path =
+      (std::filesystem::path(testing::TempDir()) / "upmerge-board-transaction.sqlite3").string();
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(path + suffix);
+  MakeWorld(path, 3);
+  FinishGuide();
+  OpenBoard();
+  board->map = FourMergeBoard();
+  Deal("2", "4");
+  board->SaveGame();
+  std::unique_ptr<engine::PrefStore> reader = engine::PrefStore::Open(path);
+  ASSERT_FALSE(reader->IsInMemory());
+  const std::string before = reader->GetString(StoredKeys::OldGame);
+  ASSERT_EQ(before, BoardModel::MapToText(FourMergeBoard()));
+
+  // The rules ask for the threshold at every merge: the moments between a merge and its gravity.
+  std::vector<std::string> seen;
+  BoardHooks::Get().startEliminationFrom = [&] {
+    seen.push_back(reader->GetString(StoredKeys::OldGame));
+    return 1024;
+  };
+  const MoveReport report = board->Drop(1);
+  BoardHooks::Get().startEliminationFrom = nullptr;
+  ASSERT_EQ(report.Merges(), 4);
+  ASSERT_FALSE(seen.empty());
+  for (size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], before) << "read " << i << " during the move";
+
+  const std::string after = reader->GetString(StoredKeys::OldGame);
+  EXPECT_EQ(after, BoardModel::MapToText(board->map));
+  const auto stored = BoardModel::MapFromText(after);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_FALSE(HasHoles(*stored));
+  reader.reset();
+  world.reset();
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(path + suffix);
+}
+
+TEST_F(CommandSteps, RefusedCommandsStoreNothing) {
+  SetRows(*board, {"4 4 8", "2"});
+  const uint64_t writes = Prefs().WriteCount();
+  const int32_t gems = PlayerProfile::GetInstance().diamond;
+  struct Case {
+    const char* name;
+    std::function<MoveReport(BoardModel&)> command;
+  };
+  const Case cases[] = {
+      {"drop outside the board", [](BoardModel& b) { return b.Drop(5); }},
+      {"swap of equal numbers", [](BoardModel& b) { return b.Swap(35, 36, 10); }},
+      {"swap with an empty cell", [](BoardModel& b) { return b.Swap(35, 31, 10); }},
+      {"swap of a cell with itself", [](BoardModel& b) { return b.Swap(35, 35, 10); }},
+      {"swap outside the board", [](BoardModel& b) { return b.Swap(35, 40, 10); }},
+      {"hammer on an empty cell", [](BoardModel& b) { return b.Hammer(31, 10); }},
+      {"hammer outside the board", [](BoardModel& b) { return b.Hammer(-1, 10); }},
+      {"double it on an empty cell", [](BoardModel& b) { return b.DoubleIt(31, 10); }},
+      {"double it outside the board", [](BoardModel& b) { return b.DoubleIt(40, 10); }},
+      {"continue outside the board", [](BoardModel& b) { return b.ClearRowsFrom(40); }},
+  };
+  for (const Case& c : cases) {
+    const MoveReport report = c.command(*board);
+    EXPECT_FALSE(report.accepted) << c.name;
+    EXPECT_TRUE(report.steps.empty()) << c.name;
+    EXPECT_EQ(Rows(*board), WholeBoard({"4 4 8", "2"})) << c.name;
+    EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems) << c.name << ": nothing paid";
+    EXPECT_EQ(Prefs().WriteCount(), writes) << c.name;
+  }
+}
+
+}  // namespace
