@@ -175,6 +175,7 @@ void BoardModel::OnDestroy() {
 void BoardModel::StartGameContinue() {
   CheckSavedGame(true);
   PlayerProfile::GetInstance().SetSavedGameID(kGameId);
+  m_canUndo = false;
   m_isPaused = false;
   m_isGameOver = false;
   m_isStart = false;
@@ -195,6 +196,7 @@ void BoardModel::StartNewGame() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   gm.SetSavedGameID(kGameId);
   gm.ResetToNewGame();
+  m_canUndo = false;
   m_isPaused = false;
   m_isGameOver = false;
   m_isStart = false;
@@ -283,6 +285,7 @@ MoveReport BoardModel::Drop(int column) {
   command.Report().steps.back().next = NextNumber();
 
   previousMap = before;
+  m_canUndo = true;
   previousCurrent = beforeCurrent;
   previousNext = beforeNext;
   previousScore = beforeScore;
@@ -314,6 +317,7 @@ MoveReport BoardModel::Swap(int cellA, int cellB, int32_t price) {
       GetNumber(cellA) == GetNumber(cellB))
     return {};
   Command command(*this);
+  m_canUndo = false;
   std::swap(BoardRules::At(map, cellA), BoardRules::At(map, cellB));
   m_curPropId = static_cast<int>(PowerUps::Swap);
   PlayerProfile::GetInstance().SpendGems(price);
@@ -327,6 +331,7 @@ MoveReport BoardModel::Swap(int cellA, int cellB, int32_t price) {
 MoveReport BoardModel::Hammer(int cell, int32_t price) {
   if (cell < 0 || cell >= kCellCount || GetNumber(cell).IsZero()) return {};
   Command command(*this);
+  m_canUndo = false;
   setNumber(cell, BigNum());
   PlayerProfile::GetInstance().SpendGems(price);
   command.Record(MoveStep::Kind::Smash).cell = cell;
@@ -335,7 +340,9 @@ MoveReport BoardModel::Hammer(int cell, int32_t price) {
 }
 
 MoveReport BoardModel::Undo(int32_t price) {
+  if (!m_canUndo) return {};
   Command command(*this);
+  m_canUndo = false;
   map = previousMap;
   m_score = previousScore;
   bloodList[kCurrentSlot] = previousCurrent;
@@ -348,6 +355,7 @@ MoveReport BoardModel::Undo(int32_t price) {
 MoveReport BoardModel::ClearRowsFrom(int cell) {
   if (cell < 0 || cell >= kCellCount) return {};
   Command command(*this);
+  m_canUndo = false;
   std::vector<int> cleared;
   const int row = GetRow(cell);
   const int end = std::min(row, 5) + 3;
@@ -364,6 +372,7 @@ MoveReport BoardModel::ClearRowsFrom(int cell) {
 MoveReport BoardModel::DoubleIt(int cell, int32_t price) {
   if (cell < 0 || cell >= kCellCount || GetNumber(cell).IsZero()) return {};
   Command command(*this);
+  m_canUndo = false;
   const BigNum doubled = GetNumber(cell) * 2;
   setNumber(cell, doubled);
   EliminationAndIncrement(doubled);

@@ -68,7 +68,9 @@ class BoardModel : public engine::Component {
   // Smashes the block in cell and settles the chain that follows; pays price.
   MoveReport Hammer(int cell, int32_t price);
   // Puts the board, score and queue back as they were before the last drop; pays price.
+  // Refused unless the last command was a drop (another command since would be undone with it).
   MoveReport Undo(int32_t price);
+  bool CanUndo() const { return m_canUndo; }
   // The continue after a full board: clears the three rows from cell's row up.
   MoveReport ClearRowsFrom(int cell);
   // Doubles the block in cell (the offer's new highest) and settles; refused without a block.
@@ -192,5 +194,6 @@ class BoardModel : public engine::Component {
 
   bool m_savedGameUnreadable = false;
   bool m_announcesWithSteps = false;
+  bool m_canUndo = false;
   Command* m_command = nullptr;
 };

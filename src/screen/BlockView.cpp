@@ -5,7 +5,6 @@
 #include <string>
 
 #include "board/BoardModel.h"
-#include "screen/GameScreen.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -15,6 +14,7 @@
 #include "engine/TweenManager.h"
 #include "engine/World.h"
 #include "progress/AudioManager.h"
+#include "screen/GameScreen.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "screen/GameHost.h"
 
 #include "board/BoardModel.h"
-#include "screen/GameScreen.h"
 #include "engine/Ease.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -11,6 +10,7 @@
 #include "progress/AudioManager.h"
 #include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
+#include "screen/GameScreen.h"
 #include "shell/AdCalls.h"
 #include "shell/HomeScreen.h"
 #include "shell/Popups.h"

@@ -19,12 +19,12 @@
 #include "screen/GameHost.h"
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
+#include "screen/GemBurst.h"
 #include "screen/NumberRemovedNotice.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
 #include "shell/Popups.h"
-#include "screen/GemBurst.h"
 
 namespace {
 

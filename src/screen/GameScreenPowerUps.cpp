@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BoardModel.h"
+#include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
 #include "engine/Routine.h"
@@ -116,7 +117,8 @@ void GameScreen::ShowPowerUpPanel(bool isDel) {
 
 void GameScreen::UndoPowerUp(int type) {
   BoardModel& model = Model();
-  if (m_playing) return;
+  // Only the last drop can be taken back, and only once.
+  if (m_playing || !model.CanUndo()) return;
   if (!PlayerProfile::GetInstance().isFullGEM(PriceOf(type))) {
     // Nothing is selected on this path, so the next power-up press selects instead of cancelling.
     Shortage();
@@ -175,6 +177,7 @@ void GameScreen::hammerBreakAnim(BlockView* block) {
 void GameScreen::ShowSmash(const MoveStep& step) {
   const std::size_t stepIndex = m_nextStep - 1;
   const int cell = step.cell;
+  if (undoButton) undoButton->SetInteractable(false);
   engine::Ref<BlockView> target(blocks[static_cast<std::size_t>(cell)]);
   StartRoutine([this, target, cell, stepIndex]() -> engine::Routine {
     BlockView* view = target.Get();

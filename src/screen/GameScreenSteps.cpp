@@ -282,6 +282,7 @@ engine::Routine GameScreen::SwapFlight(int cellA, int cellB) {
 
 void GameScreen::ShowDouble(const MoveStep& step) {
   step.PlayNotices();
+  if (undoButton) undoButton->SetInteractable(false);
   RefreshMap(false, true);
   PlayNextStep();
 }
@@ -300,6 +301,7 @@ void GameScreen::ShowRestore(const MoveStep& step) {
 
 void GameScreen::ShowClearRows(const MoveStep& step) {
   step.PlayNotices();
+  if (undoButton) undoButton->SetInteractable(false);
   for (int cell : step.cells) {
     if (cell < 0 || cell >= static_cast<int>(blocks.size())) continue;
     BlockView* view = blocks[static_cast<size_t>(cell)];

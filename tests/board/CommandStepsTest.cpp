@@ -303,3 +303,56 @@ TEST_F(CommandSteps, RefusedCommandsStoreNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Undo takes back the last drop only: after another command the snapshot is stale, and taking
+// it back would undo that command too (a paid hammer, a double, a continue) or restore the board
+// of another game.
+struct StaleUndoCase {
+  const char* name;
+  std::function<MoveReport(BoardModel&)> since;
+};
+
+class StaleUndo : public BoardWorld, public ::testing::WithParamInterface<StaleUndoCase> {};
+
+TEST_P(StaleUndo, IsRefusedAndTakesNothing) {
+  FinishGuide();
+  BoardModel& model = OpenBoard();
+  SetRows(model, {"8 16 32 64 128", "4 2 4 2 4"});
+  model.bloodList[2] = BigNum(2);
+  model.bloodList[3] = BigNum(4);
+  ASSERT_TRUE(model.Drop(4).accepted);
+  ASSERT_TRUE(model.CanUndo());
+  if (GetParam().since) GetParam().since(model);
+  const BoardModel::MapData before = model.map;
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  const int32_t gems = gm.diamond;
+  const MoveReport undo = model.Undo(100);
+  EXPECT_FALSE(undo.accepted);
+  EXPECT_TRUE(model.map == before);
+  EXPECT_EQ(gm.diamond, gems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StaleUndo,
+    ::testing::Values(
+        StaleUndoCase{"Hammer",
+                      [](BoardModel& m) { return m.Hammer(BoardModel::GetIndex(7, 0), 0); }},
+        StaleUndoCase{"Swap",
+                      [](BoardModel& m) {
+                        return m.Swap(BoardModel::GetIndex(7, 0), BoardModel::GetIndex(7, 1), 0);
+                      }},
+        StaleUndoCase{"Double",
+                      [](BoardModel& m) { return m.DoubleIt(BoardModel::GetIndex(7, 1), 0); }},
+        StaleUndoCase{"Continue",
+                      [](BoardModel& m) { return m.ClearRowsFrom(BoardModel::GetIndex(7, 0)); }},
+        StaleUndoCase{"Undo", [](BoardModel& m) { return m.Undo(0); }},
+        StaleUndoCase{"NewGame",
+                      [](BoardModel& m) {
+                        m.StartNewGame();
+                        return MoveReport{};
+                      }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace

@@ -129,6 +129,8 @@ TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
   GameScreen& game = Open();
   SetGems(GetParam().gems);
   if (GetParam().type == static_cast<int>(PowerUps::Undo)) {
+    game.OnClickBox(4);  // a drop to take back
+    Run(2.0);
     game.UndoPowerUp(GetParam().type);
   } else {
     game.OnClickProp(GetParam().type);
