@@ -15,14 +15,6 @@
 
 namespace {
 
-struct AdBreakSlot {
-  engine::Ref<AdBreakController> live;
-};
-
-AdBreakSlot& Slot() {
-  return engine::World::Current().Instance<AdBreakSlot>();
-}
-
 bool Online() {
   return engine::World::Current().GetPlatform().System().GetReachability() !=
          engine::Reachability::NotReachable;
@@ -31,20 +23,20 @@ bool Online() {
 }  // namespace
 
 AdBreakController* AdBreakController::GetInstance() {
-  if (AdBreakController* live = Slot().live.Get()) return live;
+  if (AdBreakController* live = engine::World::Current().Live<AdBreakController>()) return live;
   engine::World& world = engine::World::Current();
   engine::Node* node = world.CreateNode("AdBreakController", world.PersistentRoot());
   return node->AddComponent<AdBreakController>();
 }
 
 void AdBreakController::Awake() {
-  AdBreakSlot& slot = Slot();
-  if (slot.live.Get() && slot.live.Get() != this) {
+  AdBreakController* live = GetWorld().Live<AdBreakController>();
+  if (live && live != this) {
     // The first controller keeps the countdown; later copies go.
     GetNode()->Destroy();
     return;
   }
-  slot.live = this;
+  GetWorld().SetLive(this);
   ReadInterval();
   AdCalls& calls = AdCalls::Get();
   calls.startAdBreak = [this] { StartAdBreak(); };
@@ -65,9 +57,8 @@ void AdBreakController::ReadInterval() {
 
 void AdBreakController::OnDestroy() {
   engine::World& world = GetWorld();
-  AdBreakSlot* slot = world.FindInstance<AdBreakSlot>();
-  if (!slot || slot->live.Get() != this) return;
-  slot->live.Reset();
+  if (world.Live<AdBreakController>() != this) return;
+  world.ClearLive(this);
   if (AdCalls* calls = world.FindInstance<AdCalls>()) {
     calls->startAdBreak = nullptr;
     calls->startAdFromPause = nullptr;

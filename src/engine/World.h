@@ -99,11 +99,13 @@ class World {
   }
 
   // The live component of its kind in this world (the board, the game screen, the dialog stack):
-  // a component registers itself while it lives, and Live() is null before and after.
+  // a component registers itself while it lives, and Live() is null before, after and once it is
+  // marked for destruction.
   template <class T>
   T* Live() {
     auto* slot = FindInstance<LiveSlot<T>>();
-    return slot ? slot->live.Get() : nullptr;
+    T* live = slot ? slot->live.Get() : nullptr;
+    return live && !live->IsDestroyed() ? live : nullptr;
   }
   template <class T>
   void SetLive(T* component) {

@@ -10,15 +10,6 @@
 
 namespace {
 
-// The world's live audio manager (instance).
-struct AudioSlot {
-  engine::Ref<AudioManager> instance;
-};
-
-AudioSlot& Slot() {
-  return engine::World::Current().Instance<AudioSlot>();
-}
-
 engine::IAudio& Audio() {
   return engine::World::Current().GetPlatform().Audio();
 }
@@ -26,15 +17,14 @@ engine::IAudio& Audio() {
 }  // namespace
 
 AudioManager* AudioManager::GetInstance() {
-  auto& slot = Slot();
-  if (AudioManager* live = slot.instance.Get(); live && !live->IsDestroyed()) return live;
   auto& world = engine::World::Current();
+  if (AudioManager* live = world.Live<AudioManager>()) return live;
   engine::Node* node = world.CreateNode("AudioManager", world.PersistentRoot());
   return node->AddComponent<AudioManager>();
 }
 
 void AudioManager::Awake() {
-  Slot().instance = this;
+  GetWorld().SetLive(this);
   ReadSwitches();
 }
 
@@ -43,10 +33,7 @@ void AudioManager::Start() {
 }
 
 void AudioManager::OnDestroy() {
-  auto* world = engine::World::TryCurrent();
-  if (!world) return;
-  if (auto* slot = world->FindInstance<AudioSlot>(); slot && slot->instance.Get() == this)
-    slot->instance.Reset();
+  GetWorld().ClearLive(this);
 }
 
 void AudioManager::ReadSwitches() {

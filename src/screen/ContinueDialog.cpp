@@ -21,10 +21,6 @@
 
 namespace {
 
-struct FinishSlot {
-  engine::Ref<ContinueDialog> live;
-};
-
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
   if (HomeScreen* home = HomeScreen::instance()) home->onClickBottom("shop02");
@@ -41,7 +37,7 @@ bool ShopShown() {
 
 ContinueDialog* ContinueDialog::instance() {
   engine::World* world = engine::World::TryCurrent();
-  return world ? world->Instance<FinishSlot>().live.Get() : nullptr;
+  return world ? world->Live<ContinueDialog>() : nullptr;
 }
 
 int32_t ContinueDialog::ContinuePrice() {
@@ -49,7 +45,7 @@ int32_t ContinueDialog::ContinuePrice() {
 }
 
 void ContinueDialog::Awake() {
-  GetWorld().Instance<FinishSlot>().live = this;
+  GetWorld().SetLive(this);
 }
 
 void ContinueDialog::Start() {
@@ -74,8 +70,7 @@ void ContinueDialog::OnDestroy() {
   for (engine::Button* button : {m_btn_continue, m_btn_coins, m_btn_no}) {
     if (button) engine::KillTweens(button->GetNode());
   }
-  FinishSlot* slot = GetWorld().FindInstance<FinishSlot>();
-  if (slot && slot->live.Get() == this) slot->live.Reset();
+  GetWorld().ClearLive(this);
 }
 
 void ContinueDialog::Pulse(engine::Button* button) {

@@ -17,10 +17,6 @@
 
 namespace {
 
-struct GetGemsSlot {
-  engine::Ref<FreeGemsOffer> live;
-};
-
 bool GameShown() {
   GameScreen* screen = GameScreen::GetInstance();
   return screen && screen->GetNode()->IsActiveInHierarchy();
@@ -36,7 +32,7 @@ void ShowContinueDialog() {
 
 FreeGemsOffer* FreeGemsOffer::instance() {
   engine::World* world = engine::World::TryCurrent();
-  return world ? world->Instance<GetGemsSlot>().live.Get() : nullptr;
+  return world ? world->Live<FreeGemsOffer>() : nullptr;
 }
 
 FreeGemsOffer* FreeGemsOffer::Open(engine::Node* parent) {
@@ -47,7 +43,7 @@ FreeGemsOffer* FreeGemsOffer::Open(engine::Node* parent) {
 }
 
 void FreeGemsOffer::Awake() {
-  GetWorld().Instance<GetGemsSlot>().live = this;
+  GetWorld().SetLive(this);
 }
 
 void FreeGemsOffer::Start() {
@@ -55,8 +51,7 @@ void FreeGemsOffer::Start() {
 }
 
 void FreeGemsOffer::OnDestroy() {
-  GetGemsSlot* slot = GetWorld().FindInstance<GetGemsSlot>();
-  if (slot && slot->live.Get() == this) slot->live.Reset();
+  GetWorld().ClearLive(this);
 }
 
 void FreeGemsOffer::Get() {

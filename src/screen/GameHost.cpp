@@ -17,10 +17,6 @@
 
 namespace {
 
-struct GameListSlot {
-  engine::Ref<GameHost> live;
-};
-
 void SetActive(engine::Node* node, bool on) {
   if (node) node->SetActive(on);
 }
@@ -29,7 +25,7 @@ void SetActive(engine::Node* node, bool on) {
 
 GameHost* GameHost::instance() {
   engine::World* world = engine::World::TryCurrent();
-  return world ? world->Instance<GameListSlot>().live.Get() : nullptr;
+  return world ? world->Live<GameHost>() : nullptr;
 }
 
 GameHost* GameHost::Attach(HomeScreen& home) {
@@ -59,7 +55,7 @@ const char* GameHost::ScreenPrefab(int32_t id) {
 }
 
 void GameHost::Awake() {
-  GetWorld().Instance<GameListSlot>().live = this;
+  GetWorld().SetLive(this);
   m_goHomeHandle = EventHub::DoGoHome().Add([this] { BackToHome(); });
   m_backHandle = GetWorld().GetInput().onBack.Add([this] { OnBack(); });
 }
@@ -69,8 +65,7 @@ void GameHost::Start() {}
 void GameHost::OnDestroy() {
   EventHub::DoGoHome().Remove(m_goHomeHandle);
   GetWorld().GetInput().onBack.Remove(m_backHandle);
-  GameListSlot* slot = GetWorld().FindInstance<GameListSlot>();
-  if (slot && slot->live.Get() == this) slot->live.Reset();
+  GetWorld().ClearLive(this);
   if (HomeScreen* home = HomeScreen::instance()) home->loadGame = nullptr;
 }
 

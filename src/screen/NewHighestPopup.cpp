@@ -17,17 +17,11 @@
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 
-namespace {
-
-struct NewBlockSlot {
-  engine::Ref<NewHighestPopup> live;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 NewHighestPopup* NewHighestPopup::instance() {
   engine::World* world = engine::World::TryCurrent();
-  return world ? world->Instance<NewBlockSlot>().live.Get() : nullptr;
+  return world ? world->Live<NewHighestPopup>() : nullptr;
 }
 
 int32_t NewHighestPopup::MultiplierAt(float x) {
@@ -39,7 +33,7 @@ int32_t NewHighestPopup::MultiplierAt(float x) {
 }
 
 void NewHighestPopup::Awake() {
-  GetWorld().Instance<NewBlockSlot>().live = this;
+  GetWorld().SetLive(this);
   m_base = StoredFlags::NewBlockCreatedReward();
   if (rewardText) rewardText->SetText("+" + std::to_string(m_base));
 }
@@ -61,8 +55,7 @@ void NewHighestPopup::FixedUpdate() {
 
 void NewHighestPopup::OnDestroy() {
   m_arrowTween.Kill();
-  NewBlockSlot* slot = GetWorld().FindInstance<NewBlockSlot>();
-  if (slot && slot->live.Get() == this) slot->live.Reset();
+  GetWorld().ClearLive(this);
 }
 
 void NewHighestPopup::SetNumber(const BigNum& number) {

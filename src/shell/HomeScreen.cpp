@@ -23,14 +23,6 @@
 
 namespace {
 
-struct MainSceneSlot {
-  engine::Ref<HomeScreen> instance;
-};
-
-MainSceneSlot& Slot() {
-  return engine::World::Current().Instance<MainSceneSlot>();
-}
-
 void SetActive(engine::Node* node, bool on) {
   if (node) node->SetActive(on);
 }
@@ -58,11 +50,7 @@ const char* TipOf(PowerUps powerUp) {
 
 HomeScreen* HomeScreen::instance() {
   auto* world = engine::World::TryCurrent();
-  if (!world) return nullptr;
-  auto* slot = world->FindInstance<MainSceneSlot>();
-  if (!slot) return nullptr;
-  HomeScreen* live = slot->instance.Get();
-  return live && !live->IsDestroyed() ? live : nullptr;
+  return world ? world->Live<HomeScreen>() : nullptr;
 }
 
 const std::map<std::string, std::string>& HomeScreen::PageResources() {
@@ -74,7 +62,7 @@ const std::map<std::string, std::string>& HomeScreen::PageResources() {
 }
 
 void HomeScreen::Awake() {
-  Slot().instance = this;
+  GetWorld().SetLive(this);
   SetActive(bannerHolder, false);
 }
 
@@ -86,10 +74,7 @@ void HomeScreen::Start() {
 
 void HomeScreen::OnDestroy() {
   Unsubscribe();
-  auto* world = engine::World::TryCurrent();
-  if (!world) return;
-  if (auto* slot = world->FindInstance<MainSceneSlot>(); slot && slot->instance.Get() == this)
-    slot->instance.Reset();
+  GetWorld().ClearLive(this);
 }
 
 void HomeScreen::Subscribe() {
@@ -244,12 +229,10 @@ void HomeScreen::OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim,
   (void)num;
   if (isPlayAni) {
     const int32_t remembered = PlayerProfile::GetInstance().diamond;
-    engine::Ref<HomeScreen> self(this);
-    PlayGemFly(gemsForAnim, pos, [self, remembered] {
-      if (HomeScreen* scene = self.Get()) {
-        if (scene->txt_gems) scene->txt_gems->setNum(BigNum(remembered));
-        scene->HighlightTimed();
-      }
+    // The flight's tweens die with the home screen, so it is alive when they land.
+    PlayGemFly(gemsForAnim, pos, [this, remembered] {
+      if (txt_gems) txt_gems->setNum(BigNum(remembered));
+      HighlightTimed();
     });
   } else {
     if (txt_gems) txt_gems->setNum(BigNum(PlayerProfile::GetInstance().diamond));
@@ -306,16 +289,16 @@ void HomeScreen::PlayGemFly(int32_t count, AnimGemPosition pos, std::function<vo
       }
       gem->SetLocalScale(0.8f);
       const engine::Vec3 target = icon_gem ? icon_gem->GetPosition() : gem->GetPosition();
-      engine::Ref<engine::Node> gemRef(gem);
       engine::DoMove(gem, target, kGemFlySeconds)
           .SetEase(engine::Ease::InBack)
-          .OnComplete([gemRef, group] {
-            if (engine::Node* g = gemRef.Get()) g->Destroy();
+          .OnComplete([gem, group] {
+            gem->Destroy();
             group->Arrived();
-          });
+          })
+          .BindTo(this);
     });
   }
-  spawns.SetTarget(GetNode());
+  spawns.SetTarget(GetNode()).BindTo(this);
 }
 
 void HomeScreen::Highlight() {
@@ -325,13 +308,9 @@ void HomeScreen::Highlight() {
 
 void HomeScreen::HighlightTimed() {
   Highlight();
-  engine::Ref<HomeScreen> self(this);
   engine::DelayedCall(
-      kHighlightSeconds,
-      [self] {
-        if (HomeScreen* scene = self.Get()) scene->RemoveHighlight();
-      },
-      GetNode());
+      kHighlightSeconds, [this] { RemoveHighlight(); }, GetNode())
+      .BindTo(this);
 }
 
 void HomeScreen::RemoveHighlight() {
