@@ -69,8 +69,8 @@ void MoveWithChain(benchmark::State& state, bool onDisk) {
     const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
       board->map = start;
-      board->bloodList[BoardModel::kCurrentSlot] = BigNum(2);
-      board->bloodList[BoardModel::kNextSlot] = BigNum(4);
+      board->queue[BoardModel::kCurrentSlot] = BigNum(2);
+      board->queue[BoardModel::kNextSlot] = BigNum(4);
       board->m_coinIndex = 0;  // no coin draw at the chain's end
       const MoveReport report = board->Drop(1);
       merges = report.Merges();

@@ -102,7 +102,7 @@ void PrintMove(SimGame& game, int64_t move, int col, int row, int merges) {
   line["row"] = row;
   line["merges"] = merges;
   line["board"] = BoardModel::MapToText(board.map);
-  line["queue"] = BoardModel::QueueToText(board.bloodList);
+  line["queue"] = BoardModel::QueueToText(board.queue);
   line["score"] = board.Score().ToString();
   line["best"] = board.MaxScore().ToString();
   line["gems"] = gm.diamond;

@@ -210,7 +210,7 @@ void BoardModel::StartNewGame() {
   InitNewGame();
   DealQueue();
   // The preview shows the number that comes next, so it is dealt into the queue.
-  if (m_isFinishGuide) bloodList[kNextSlot] = DrawNumber();
+  if (m_isFinishGuide) queue[kNextSlot] = DrawNumber();
   SaveGame();
   StoredFlags::HighestNumberInMap("2");
   LoadQueue();
@@ -345,8 +345,8 @@ MoveReport BoardModel::Undo(int32_t price) {
   m_canUndo = false;
   map = previousMap;
   m_score = previousScore;
-  bloodList[kCurrentSlot] = previousCurrent;
-  bloodList[kNextSlot] = previousNext;
+  queue[kCurrentSlot] = previousCurrent;
+  queue[kNextSlot] = previousNext;
   PlayerProfile::GetInstance().SpendGems(price);
   command.Record(MoveStep::Kind::Restore);
   return command.Finish();
@@ -527,8 +527,8 @@ void BoardModel::EliminationAndIncrement(const BigNum& number) {
       if (cell < lowest) cell = BigNum();
     }
   }
-  if (bloodList[kCurrentSlot] < lowest) bloodList[kCurrentSlot] = DrawNumber();
-  if (bloodList[kNextSlot] < lowest) bloodList[kNextSlot] = DrawNumber();
+  if (queue[kCurrentSlot] < lowest) queue[kCurrentSlot] = DrawNumber();
+  if (queue[kNextSlot] < lowest) queue[kNextSlot] = DrawNumber();
   isNumberEliminated = true;
   showCreatedAgain = false;
   prefs.SetInt(StoredKeys::IsNumberEliminated, 1);
@@ -586,12 +586,12 @@ BigNum BoardModel::Threshold() const {
 // --- next-number queue
 
 void BoardModel::ClearQueue() {
-  bloodList.assign(kQueueSize, BigNum());
+  queue.assign(kQueueSize, BigNum());
 }
 
 void BoardModel::DealQueue() {
   ClearQueue();
-  bloodList[2] = m_isFinishGuide ? DrawNumber() : BigNum(2);
+  queue[2] = m_isFinishGuide ? DrawNumber() : BigNum(2);
 }
 
 void BoardModel::LoadQueue() {
@@ -613,20 +613,20 @@ void BoardModel::LoadSavedQueue() {
     DealQueue();
     return;
   }
-  bloodList = *slots;
+  queue = *slots;
 }
 
 void BoardModel::AdvanceQueue() {
   if (!m_isFinishGuide) {
-    bloodList[2] = BigNum(2);
+    queue[2] = BigNum(2);
     return;
   }
-  if (!bloodList[3].IsZero()) {
-    bloodList[2] = bloodList[3];
-    bloodList[3] = DrawNumber();
+  if (!queue[3].IsZero()) {
+    queue[2] = queue[3];
+    queue[3] = DrawNumber();
   } else {
-    bloodList[2] = DrawNumber();
-    bloodList[3] = DrawNumber();
+    queue[2] = DrawNumber();
+    queue[3] = DrawNumber();
   }
 }
 
@@ -660,7 +660,7 @@ BigNum BoardModel::DrawWeightedNumber() {
 
 void BoardModel::SaveGame() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
-  gm.SaveGame(MapToText(map), QueueToText(bloodList));
+  gm.SaveGame(MapToText(map), QueueToText(queue));
   gm.SaveScore(kGameId, m_score);
 }
 

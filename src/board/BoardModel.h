@@ -105,8 +105,8 @@ class BoardModel : public engine::Component {
   void DealQueue();
   void LoadQueue();
   void LoadSavedQueue();
-  BigNum CurrentNumber() const { return bloodList[kCurrentSlot]; }
-  BigNum NextNumber() const { return bloodList[kNextSlot]; }
+  BigNum CurrentNumber() const { return queue[kCurrentSlot]; }
+  BigNum NextNumber() const { return queue[kNextSlot]; }
   void AdvanceQueue();
   BigNum DrawNumber();
   BigNum DrawWeightedNumber();
@@ -127,8 +127,7 @@ class BoardModel : public engine::Component {
 
   // --- properties
   const MapData& Map() const { return map; }
-  std::vector<BigNum>& Queue() { return bloodList; }
-  BigNum Score() const { return m_score; }
+    BigNum Score() const { return m_score; }
   BigNum MaxScore() const { return m_maxScore; }
   bool IsFinishGuide() const { return m_isFinishGuide; }
   bool IsPaused() const { return m_isPaused; }
@@ -142,7 +141,7 @@ class BoardModel : public engine::Component {
 
   // --- state (public: the screen and the dialogs drive several flags directly)
   MapData map{};
-  std::vector<BigNum> bloodList;  // the queue; slot 2 is current, slot 3 next
+  std::vector<BigNum> queue;  // the queue; slot 2 is current, slot 3 next
   BigNum m_score;
   BigNum m_maxScore;
   core::Random rd;

@@ -10,7 +10,7 @@
 
 void DropGhost::Start() {
   GameScreen* screen = GameScreen::GetInstance();
-  engine::Node* current = screen ? screen->bloodList[GameScreen::kCurrentSlot] : nullptr;
+  engine::Node* current = screen ? screen->queueViews[GameScreen::kCurrentSlot] : nullptr;
   CopyFrom(current ? current->GetComponent<BlockView>() : nullptr);
 }
 

@@ -206,7 +206,7 @@ void GameScreen::RefreshMap(bool showTxtTips, bool fullRefresh) {
   }
   blocks.clear();
   if (fullRefresh) {
-    for (engine::Node*& node : bloodList) {
+    for (engine::Node*& node : queueViews) {
       if (node) m_pool.Free(node);
       node = nullptr;
     }
@@ -242,7 +242,7 @@ void GameScreen::ShowCurrentNumberView() {
   const BigNum number = Showing().current;
   if (number.IsZero() || launcherSlots.size() <= kCurrentSlot) return;
   CreateQueueView(number, launcherSlots[kCurrentSlot], kCurrentSlot);
-  engine::Node* node = bloodList[kCurrentSlot];
+  engine::Node* node = queueViews[kCurrentSlot];
   if (!node) return;
   node->SetLocalPosition({0, 0, 0});
   node->SetLocalScale({kCurrentScale, kCurrentScale, 1});
@@ -250,7 +250,7 @@ void GameScreen::ShowCurrentNumberView() {
 }
 
 void GameScreen::CreateQueueView(const BigNum& number, engine::Node* parent, int idx) {
-  bloodList[static_cast<std::size_t>(idx)] = m_pool.Create(number, 0, parent);
+  queueViews[static_cast<std::size_t>(idx)] = m_pool.Create(number, 0, parent);
 }
 
 void GameScreen::ShowNextNumber(const BigNum& next) {
@@ -268,7 +268,7 @@ void GameScreen::ShowNextNumber(const BigNum& next) {
 }
 
 void GameScreen::ShowCurrentNumber(const BigNum& current) {
-  if (BlockView* view = ViewOf(bloodList[kCurrentSlot])) {
+  if (BlockView* view = ViewOf(queueViews[kCurrentSlot])) {
     view->setNum(current);
     return;
   }
@@ -391,21 +391,21 @@ void GameScreen::OnLauncherDown(const engine::PointerEvent& e) {
   BoardModel& board = Model();
   if (board.m_isPaused || m_playing || launcherSlots.size() <= kCurrentSlot) return;
   engine::Node* slot = launcherSlots[kCurrentSlot];
-  if (Inside(slot, e.position) && bloodList[kCurrentSlot])
-    bloodList[kCurrentSlot]->SetParent(slot, false);
+  if (Inside(slot, e.position) && queueViews[kCurrentSlot])
+    queueViews[kCurrentSlot]->SetParent(slot, false);
 }
 
 void GameScreen::OnLauncherDrag(const engine::PointerEvent& e) {
   if (launcherSlots.size() <= kCurrentSlot) return;
   engine::Node* slot = launcherSlots[kCurrentSlot];
-  if (Inside(slot, e.position) && bloodList[kCurrentSlot])
-    bloodList[kCurrentSlot]->SetParent(slot, false);
+  if (Inside(slot, e.position) && queueViews[kCurrentSlot])
+    queueViews[kCurrentSlot]->SetParent(slot, false);
 }
 
 void GameScreen::OnLauncherUp(const engine::PointerEvent& e) {
   if (launcherSlots.size() <= kCurrentSlot) return;
   engine::Node* slot = launcherSlots[kCurrentSlot];
-  if (bloodList[kCurrentSlot]) bloodList[kCurrentSlot]->SetParent(slot, false);
+  if (queueViews[kCurrentSlot]) queueViews[kCurrentSlot]->SetParent(slot, false);
   if (!Inside(slot, e.position)) return;
   OnClickBox(kCurrentSlot);
   if (AudioManager* audio = AudioManager::GetInstance())

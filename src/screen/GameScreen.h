@@ -184,7 +184,7 @@ class GameScreen : public engine::Component {
   std::vector<BlockView*> blocksToSwap;
   engine::Node* m_objEndPos = nullptr;
   std::vector<engine::Node*> launcherSlots;  // launcher slot per column, then the guide target
-  std::array<engine::Node*, 5> bloodList{};  // entry 2: the current number's view
+  std::array<engine::Node*, 5> queueViews{};  // entry 2: the current number's view
   std::vector<engine::Node*> mapColumns;     // hit areas of the five columns
   engine::Node* m_powerUpPanel = nullptr;
   std::vector<engine::Node*> m_transformObjects;

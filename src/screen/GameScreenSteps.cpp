@@ -125,7 +125,7 @@ void GameScreen::ShowLaunch(const MoveStep& step) {
           ShowNextNumber(next);
           PlayQueueAdvance();
         }
-        if (BlockView* view = ViewOf(bloodList[kCurrentSlot])) view->setNum(current);
+        if (BlockView* view = ViewOf(queueViews[kCurrentSlot])) view->setNum(current);
         ScheduleGameOverCheck();
       })
       .OnComplete([this, node, index] {

@@ -102,13 +102,13 @@ TEST_F(GameWindowTest, NumberKeysPlayColumnsAndAReopenFindsTheGameAsItWas) {
     EXPECT_TRUE(first.ColumnHasBlock(2));
     EXPECT_FALSE(first.ColumnHasBlock(1)) << "only the pressed columns were played";
     board = BoardModel::MapToText(first.Board().map);
-    queue = BoardModel::QueueToText(first.Board().bloodList);
+    queue = BoardModel::QueueToText(first.Board().queue);
     score = first.Board().Score().ToString();
   }
   Session second(dir, false);
   ASSERT_TRUE(second.opened);
   EXPECT_EQ(BoardModel::MapToText(second.Board().map), board);
-  EXPECT_EQ(BoardModel::QueueToText(second.Board().bloodList), queue);
+  EXPECT_EQ(BoardModel::QueueToText(second.Board().queue), queue);
   EXPECT_EQ(second.Board().Score().ToString(), score);
 }
 

@@ -47,8 +47,8 @@ void BoardWorld::FinishGuide() {
 }
 
 void BoardWorld::Deal(const char* current, const char* next) {
-  board->bloodList[BoardModel::kCurrentSlot] = N(current);
-  board->bloodList[BoardModel::kNextSlot] = N(next);
+  board->queue[BoardModel::kCurrentSlot] = N(current);
+  board->queue[BoardModel::kNextSlot] = N(next);
 }
 
 std::optional<BoardModel::MapData> BoardWorld::StoredBoard() {

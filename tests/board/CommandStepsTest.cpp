@@ -225,7 +225,7 @@ TEST_F(CommandSteps, TheStoredGameIsSettledAfterAChain) {
   ASSERT_TRUE(stored.has_value());
   EXPECT_FALSE(HasHoles(*stored));
   EXPECT_EQ(Rows(*stored), Rows(*board));
-  EXPECT_EQ(Prefs().GetString(StoredKeys::OldLife), BoardModel::QueueToText(board->bloodList));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldLife), BoardModel::QueueToText(board->queue));
   EXPECT_EQ(PlayerProfile::GetInstance().GetScore(BoardModel::kGameId).ToString(),
             board->Score().ToString());
 }
@@ -320,8 +320,8 @@ TEST_P(StaleUndo, IsRefusedAndTakesNothing) {
   FinishGuide();
   BoardModel& model = OpenBoard();
   SetRows(model, {"8 16 32 64 128", "4 2 4 2 4"});
-  model.bloodList[2] = BigNum(2);
-  model.bloodList[3] = BigNum(4);
+  model.queue[2] = BigNum(2);
+  model.queue[3] = BigNum(4);
   ASSERT_TRUE(model.Drop(4).accepted);
   ASSERT_TRUE(model.CanUndo());
   if (GetParam().since) GetParam().since(model);

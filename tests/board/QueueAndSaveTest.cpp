@@ -106,10 +106,10 @@ TEST_F(Queue, GuideDealsTwosAndLeavesThePreview) {
   OpenBoard();
   ASSERT_FALSE(board->IsFinishGuide());
   EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
-  board->bloodList[2] = BigNum(8);
+  board->queue[2] = BigNum(8);
   board->AdvanceQueue();
   EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
-  EXPECT_TRUE(board->bloodList[3].IsZero());
+  EXPECT_TRUE(board->queue[3].IsZero());
 }
 
 TEST_F(Queue, NewGameDealsThePreviewIntoTheQueue) {
@@ -129,13 +129,13 @@ TEST_F(Queue, NewGameDealsThePreviewIntoTheQueue) {
   EXPECT_TRUE(report.steps.front().current == preview) << "the launch moved the queue on";
   EXPECT_FALSE(board->NextNumber().IsZero());
   for (int slot : {0, 1, 4})
-    EXPECT_TRUE(board->bloodList[slot].IsZero());
+    EXPECT_TRUE(board->queue[slot].IsZero());
 }
 
 TEST_F(Queue, AdvanceWithoutAPreviewDrawsCurrentThenNext) {
   FinishGuide();
   OpenBoard();
-  board->bloodList[BoardModel::kNextSlot] = BigNum();
+  board->queue[BoardModel::kNextSlot] = BigNum();
   board->SetSeed(42);
   const BigNum first = board->DrawWeightedNumber();
   const BigNum second = board->DrawWeightedNumber();
@@ -147,7 +147,7 @@ TEST_F(Queue, AdvanceWithoutAPreviewDrawsCurrentThenNext) {
   board->AdvanceQueue();
   EXPECT_TRUE(board->CurrentNumber() == second);
   for (int slot : {0, 1, 4})
-    EXPECT_TRUE(board->bloodList[slot].IsZero());
+    EXPECT_TRUE(board->queue[slot].IsZero());
 }
 
 TEST(SavedTexts, BoardAndQueueForms) {
@@ -237,7 +237,7 @@ TEST_F(SavedGame, ResumedByTheNextProcess) {
   for (int col : {0, 1, 2, 0, 3, 4, 2, 2})
     board->Drop(col);
   const std::string map = BoardModel::MapToText(board->map);
-  const std::string queue = BoardModel::QueueToText(board->bloodList);
+  const std::string queue = BoardModel::QueueToText(board->queue);
   const std::string score = board->Score().ToString();
   const std::string best = board->MaxScore().ToString();
   ASSERT_NE(map, BoardModel::MapToText(BoardModel::MapData{}));
@@ -245,7 +245,7 @@ TEST_F(SavedGame, ResumedByTheNextProcess) {
   MakeWorld(path, 8);
   OpenBoard();
   EXPECT_EQ(BoardModel::MapToText(board->map), map);
-  EXPECT_EQ(BoardModel::QueueToText(board->bloodList), queue);
+  EXPECT_EQ(BoardModel::QueueToText(board->queue), queue);
   EXPECT_EQ(board->Score().ToString(), score);
   EXPECT_EQ(board->MaxScore().ToString(), best);
   world.reset();
@@ -295,7 +295,7 @@ TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
     if (!c.boardKept) {
       EXPECT_EQ(map, BoardModel::MapToText(BoardModel::MapData{})) << c.name;
     }
-    EXPECT_EQ(BoardModel::QueueToText(board->bloodList) == "0,0,16,32,0", c.queueKept) << c.name;
+    EXPECT_EQ(BoardModel::QueueToText(board->queue) == "0,0,16,32,0", c.queueKept) << c.name;
     EXPECT_TRUE(board->CurrentNumber() > BigNum()) << c.name << ": a current number to drop";
     EXPECT_DOUBLE_EQ(board->Score().ToDouble(), c.wantScore) << c.name;
     EXPECT_EQ(board->highestNumberNew.ToStorageString(), c.highest == "?" ? "0" : c.highest)

@@ -144,7 +144,7 @@ TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
     ASSERT_TRUE(driver.IsSettled());
     board = driver.Board().map;
     score = driver.Board().Score();
-    queue = driver.Board().bloodList;
+    queue = driver.Board().queue;
   }
   {
     engine::WorldOptions options;
@@ -154,10 +154,10 @@ TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
     BoardModel& model = driver.Board();
     EXPECT_TRUE(model.map == board);
     EXPECT_EQ(model.Score(), score);
-    EXPECT_EQ(model.bloodList[2], queue[2]);
-    EXPECT_EQ(model.bloodList[3], queue[3]);
+    EXPECT_EQ(model.queue[2], queue[2]);
+    EXPECT_EQ(model.queue[3], queue[3]);
     ExpectViewsMatchBoard(driver.Screen(), model, "after reopening");
-    auto* current = driver.Screen().bloodList[GameScreen::kCurrentSlot]->GetComponent<BlockView>();
+    auto* current = driver.Screen().queueViews[GameScreen::kCurrentSlot]->GetComponent<BlockView>();
     EXPECT_EQ(current->number, queue[2]);
   }
   engine::Log::SetPrintLevel(engine::Log::Level::Info);
@@ -184,7 +184,7 @@ TEST(ScreenResume, ClosedMidChainReopensOnTheSettledBoard) {
     model.setNumber(5, 1, BigNum(2));
     model.setNumber(7, 1, BigNum(16));
     model.setNumber(6, 1, BigNum(32));
-    model.bloodList[2] = BigNum(2);
+    model.queue[2] = BigNum(2);
     model.SaveGame();
     driver.Screen().RefreshMap(false, true);
     driver.Screen().OnClickBox(2);

@@ -14,13 +14,13 @@ namespace {
 using Queue = ScreenTest;
 
 BlockView* CurrentView(GameScreen& screen) {
-  engine::Node* node = screen.bloodList[GameScreen::kCurrentSlot];
+  engine::Node* node = screen.queueViews[GameScreen::kCurrentSlot];
   return node ? node->GetComponent<BlockView>() : nullptr;
 }
 
 TEST_F(Queue, LaunchAdvancesTheQueueWithItsGrowAndSlide) {
   SetBoard({}, 8);
-  Board().bloodList[3] = BigNum(16);
+  Board().queue[3] = BigNum(16);
   Screen().ShowNextNumber(BigNum(16));
   BlockView* current = CurrentView(Screen());
   ASSERT_NE(current, nullptr);
@@ -39,8 +39,8 @@ TEST_F(Queue, LaunchAdvancesTheQueueWithItsGrowAndSlide) {
   EXPECT_FLOAT_EQ(node->GetLocalPosition().x, 0);
   EXPECT_FLOAT_EQ(Screen().item3->GetLocalScale().x, 1);
   auto* next = Screen().nextNumber->GetComponent<BlockView>();
-  EXPECT_EQ(next->number, Board().bloodList[3]);
-  EXPECT_EQ(next->txt_number->GetText(), BlockView::NumberText(Board().bloodList[3]));
+  EXPECT_EQ(next->number, Board().queue[3]);
+  EXPECT_EQ(next->txt_number->GetText(), BlockView::NumberText(Board().queue[3]));
 }
 
 TEST_F(Queue, UndoGrowsTheCurrentNumberBackToItsRestingSize) {

@@ -27,7 +27,7 @@ void ScreenTest::SetBoard(std::initializer_list<std::pair<std::pair<int, int>, d
   board.InitMap();
   for (const auto& [cell, value] : cells)
     board.setNumber(cell.first, cell.second, BigNum(value));
-  board.bloodList[2] = BigNum(current);
+  board.queue[2] = BigNum(current);
   board.m_coinIndex = -1;
   board.SaveGame();
   Screen().RefreshMap(false, true);

@@ -91,7 +91,7 @@ TEST_P(DragPreview, GhostShowsTheLandingRow) {
   board.InitMap();
   for (int i = 0; i < c.filledRows; ++i)
     board.setNumber(7 - i, c.col, BigNum(i % 2 == 0 ? 4 : 8));
-  board.bloodList[2] = BigNum(2);
+  board.queue[2] = BigNum(2);
   Screen().RefreshMap(false, true);
 
   engine::Input& input = driver->World().GetInput();
@@ -132,7 +132,7 @@ TEST_F(ScreenInput, GhostCopiesTheCurrentNumber) {
   input.PointerMove(driver->CellPoint(3, 2));
   Frame();
   ASSERT_NE(Screen().dropGhost.Get(), nullptr);
-  auto* current = Screen().bloodList[GameScreen::kCurrentSlot]->GetComponent<BlockView>();
+  auto* current = Screen().queueViews[GameScreen::kCurrentSlot]->GetComponent<BlockView>();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->number, BigNum(64));
   input.PointerUp(driver->CellPoint(3, 2));
@@ -219,7 +219,7 @@ TEST(GameScene, SceneBuilderOpensTheGameOnceTheHomeScreenRuns) {
   GameScreen* screen = GameScreen::GetInstance();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->GetNode()->IsActiveInHierarchy());
-  EXPECT_NE(screen->bloodList[GameScreen::kCurrentSlot], nullptr) << "the current number is shown";
+  EXPECT_NE(screen->queueViews[GameScreen::kCurrentSlot], nullptr) << "the current number is shown";
   screen->OnClickBox(0);
   world.RunFor(1.5);
   EXPECT_FALSE(BoardModel::GetInstance()->GetNumber(7, 2).IsZero()) << "the guide's first drop";
