@@ -45,7 +45,7 @@ struct Session {
     options.vsync = false;
     window = std::make_unique<sdl::GameWindow>(*world, world->GetResources().AssetsDir(), options);
     opened = window->Open();
-    app::AttachGameKeys(*window);
+    app::AnswerPopupKeys();
   }
   ~Session() {
     window.reset();

@@ -1,0 +1,13 @@
+#include "screen/ColumnKeys.h"
+
+#include "engine/Node.h"
+#include "screen/GameScreen.h"
+
+bool ColumnKeys::OnKeyDown(engine::Key key) {
+  const int digit = engine::DigitOf(key);
+  if (digit < 1 || digit > kColumns) return false;
+  GameScreen* screen = GetNode()->GetComponent<GameScreen>();
+  if (screen == nullptr) return false;
+  screen->OnClickBox(digit - 1);
+  return true;
+}
