@@ -22,9 +22,9 @@ namespace app {
 // The default mode: a world on the save store in the data directory, SDL audio, rumble and
 // system services, the game started straight into its playing screen on the saved game (or a
 // demo scene), and the window loop until the player closes it. Keys reach the game through the
-// engine's input like presses; the program only lends the popups without keys of their own its
-// answers. The store writes through, so closing the window at any moment keeps the game as it
-// was.
+// engine's input as presses do; for the popups that take no keys themselves, the popup answers
+// say what Enter and Back do. The store writes through, so closing the window at any moment
+// keeps the game as it was.
 int RunWindow(const ProgramOptions& options) {
   std::string error;
   const std::string prefsPath = PrefsPathIn(options.dataDir, error);

@@ -32,10 +32,10 @@ struct CanvasFit {
 
 // Routes pointer presses, drags and releases to the top-most hit target under the pointer (see
 // PointerHandler for the rules), and keys to the top-most handler that takes them (see
-// KeyHandler). Both follow the draw order, so what is modal for a press is modal for a key.
-// Positions are canvas coordinates, which equal world coordinates (the roots sit at the canvas
-// centre). The platform layer (SDL, tests) calls the Pointer* and Key methods between frames.
-// Owned by the World.
+// KeyHandler). Both walk the draw order from the top, so a popup's mask keeps both from the
+// screen under it. Positions are canvas coordinates, which equal world coordinates (the roots sit
+// at the canvas centre). The platform layer (SDL, tests) calls the Pointer* and Key methods between
+// frames. Owned by the World.
 class Input {
  public:
   static constexpr float kDragThreshold = 10;  // canvas units before a press becomes a drag
@@ -53,7 +53,7 @@ class Input {
   void Back() { KeyDown(Key::Back); }
 
   // The back key that no handler took: the screen's own back action (pause, quit). A popup's
-  // mask takes every key, so this is never raised while a popup is open.
+  // mask takes every key, so this is never raised while a popup shows.
   core::Event<> onBack;
   // Any back key, taken or not, reads true until the end of the next frame.
   bool BackPressed() const { return m_backPressed; }

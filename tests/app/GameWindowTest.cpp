@@ -193,3 +193,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The milestone popups of a new highest number, answered from the keyboard: Enter claims, Esc
+// leaves each notice its own way, and none of it pauses the game underneath.
+TEST_F(GameWindowTest, EscOnTheMilestoneNoticesClosesThemAndNeverPauses) {
+  Session session(dir, false, "newhighest");
+  ASSERT_TRUE(session.opened);
+  // A new highest number that also takes the lowest number out of play.
+  session.world->Prefs().SetInt(StoredKeys::EliminateCount, 0);
+  session.Play("newhighest");
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::NewHighest);
+  session.Press(SDLK_RETURN);
+  session.game->Run(2.0);
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::NumberAdded) << app::PopupName(app::TopPopup());
+  session.Press(SDLK_ESCAPE);
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::NumberRemoved) << app::PopupName(app::TopPopup());
+  for (int i = 0; i < 3; ++i) {
+    session.window->HandleEvent(Key(SDLK_ESCAPE));
+    session.game->Frame();
+  }
+  session.game->Run(1.0);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None) << app::PopupName(app::TopPopup());
+  EXPECT_FALSE(session.Board().IsPaused());
+  session.Press(SDLK_4);
+  EXPECT_TRUE(session.ColumnHasBlock(3)) << "the game takes the number keys again";
+}
+
+}  // namespace
