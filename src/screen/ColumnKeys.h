@@ -8,7 +8,5 @@
 // popup's mask is over it; the screen's own guards decide whether the drop happens.
 class ColumnKeys : public engine::Component, public engine::KeyHandler {
  public:
-  static constexpr int kColumns = 5;
-
   bool OnKeyDown(engine::Key key) override;
 };
