@@ -8,6 +8,7 @@
 #include "engine/Button.h"
 #include "engine/FadingGroup.h"
 #include "engine/Image.h"
+#include "engine/KeyHandler.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/SortingOverride.h"
@@ -15,7 +16,6 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "screen/BlockView.h"
-#include "sdl/GameWindow.h"
 
 namespace app {
 namespace {
@@ -68,6 +68,8 @@ Node* AddTile(Node* parent, int exponent, Vec2 position, float size) {
   return tile->GetNode();
 }
 
+void AddDemoKeys(Node* board);
+
 void BuildBoard(Node* root, bool withPopup) {
   AddText(root, "title", "Upmerge", {0, 800}, {900, 140}, 110, Color::White());
   engine::Image* gemBar =
@@ -80,6 +82,7 @@ void BuildBoard(Node* root, bool withPopup) {
   AddText(best->GetNode(), "score", "1.048M", {30, 0}, {190, 70}, 48, Color::White());
 
   Node* board = AddNode(root, "board", {0, 40}, {560, 880});
+  AddDemoKeys(board);
   AddImage(board, "backdrop", "panel", {0, -55}, {590, 910}, Color::FromRgb(0x1a2138));
   for (int row = 0; row < 8; ++row) {
     for (int column = 0; column < 5; ++column) {
@@ -186,6 +189,20 @@ bool ClosePopup(engine::World& world) {
   return false;
 }
 
+// Keys 1-5 drop a tile, Enter closes the popup.
+class DemoKeys : public engine::Component, public engine::KeyHandler {
+ public:
+  bool OnKeyDown(engine::Key key) override {
+    if (key == engine::Key::Confirm) return ClosePopup(GetWorld());
+    const int digit = engine::DigitOf(key);
+    return digit >= 1 && digit <= 5 && DropInColumn(GetWorld(), digit - 1);
+  }
+};
+
+void AddDemoKeys(Node* board) {
+  board->AddComponent<DemoKeys>();
+}
+
 }  // namespace
 
 SceneSetup DemoSetup() {
@@ -195,10 +212,6 @@ SceneSetup DemoSetup() {
     world.Scenes().Register(kDemoBoardScene, [](Node* root) { BuildBoard(root, false); });
   };
   setup.firstScene = kDemoScene;
-  setup.attachWindow = [](engine::World& world, sdl::GameWindow& window) {
-    window.onColumnKey = [&world](int column) { return DropInColumn(world, column); };
-    window.onConfirm = [&world] { return ClosePopup(world); };
-  };
   return setup;
 }
 

@@ -6,18 +6,14 @@
 namespace engine {
 class World;
 }
-namespace sdl {
-class GameWindow;
-}
 
 namespace app {
 
 // A demo shown by the window and the screenshot with --scene demo: the scenes a fresh world
-// gets, the one to open first, and the hook-up of a window's keys (columns, confirm) to it.
+// gets and the one to open first.
 struct SceneSetup {
   std::function<void(engine::World&)> registerScenes;
   std::string firstScene;
-  std::function<void(engine::World&, sdl::GameWindow&)> attachWindow;  // may be empty
 };
 
 inline constexpr const char* kDemoScene = "Demo";            // board, popup, seven languages

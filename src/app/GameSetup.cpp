@@ -6,12 +6,9 @@
 
 #include "ads/AdBreakController.h"
 #include "ads/AdManager.h"
-#include "app/PopupAnswers.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
-#include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
-#include "sdl/GameWindow.h"
 
 namespace app {
 
@@ -40,17 +37,6 @@ std::string PrefsPathIn(const std::string& dataDir, std::string& error) {
     return {};
   }
   return engine::PrefStore::PathIn(dataDir);
-}
-
-void AttachGameKeys(sdl::GameWindow& window) {
-  window.onColumnKey = [](int column) {
-    if (TopPopup() != PopupKind::None) return false;
-    GameScreen* screen = GameScreen::GetInstance();
-    if (!screen) return false;
-    screen->OnClickBox(column);
-    return true;
-  };
-  window.onConfirm = [] { return PressMainButton(); };
 }
 
 }  // namespace app

@@ -8,9 +8,6 @@
 namespace engine {
 class World;
 }
-namespace sdl {
-class GameWindow;
-}
 class ScreenDriver;
 
 namespace app {
@@ -29,9 +26,5 @@ std::unique_ptr<engine::World> MakeGameWorld(const std::string& prefsPath,
 // The save store's file in dataDir, creating the directory; empty (with the reason in error)
 // when it cannot be made.
 std::string PrefsPathIn(const std::string& dataDir, std::string& error);
-
-// Keys 1-5 tap the columns of the game screen while no popup is open; Enter and Space press the
-// top popup's main button. Escape and Backspace already reach the screen as the back key.
-void AttachGameKeys(sdl::GameWindow& window);
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/Button.h"
+#include "engine/KeyHandler.h"
 #include "engine/Node.h"
 #include "engine/World.h"
 #include "screen/ContinueDialog.h"
@@ -13,6 +15,7 @@
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
 #include "shell/Confirm.h"
+#include "shell/DialogMask.h"
 #include "shell/DialogStack.h"
 #include "shell/Pause.h"
 #include "shell/Restart.h"
@@ -71,15 +74,33 @@ bool Press(engine::Node* top) {
   return popup != nullptr;
 }
 
+template <class T, void (*Answer)(T&)>
+bool Call(engine::Node* top) {
+  T* popup = Find<T>(top);
+  if (popup) Answer(*popup);
+  return popup != nullptr;
+}
+
 template <class T, void (T::*Main)(), void (T::*Decline)()>
 constexpr PopupEntry Entry(PopupKind kind, const char* name) {
   return {kind, name, &IsOn<T>, &Press<T, Main>, &Press<T, Decline>};
 }
 
-// In the order a node is tested for its kind.
+// The continue without gems: the rewarded continue when the dialog offers one, else no thanks.
+void ContinueForFree(ContinueDialog& dialog) {
+  if (dialog.m_btn_continue && dialog.m_btn_continue->GetNode()->IsActiveSelf()) {
+    dialog.OnClickAds();
+  } else {
+    dialog.OnClickAgain();
+  }
+}
+
+// In the order a node is tested for its kind. A main button is what Enter presses: never one that
+// spends gems.
 constexpr PopupEntry kPopups[] = {
-    Entry<ContinueDialog, &ContinueDialog::OnClickCoin, &ContinueDialog::OnClickAgain>(
-        PopupKind::Continue, "continue"),
+    {PopupKind::Continue, "continue", &IsOn<ContinueDialog>,
+     &Call<ContinueDialog, &ContinueForFree>,
+     &Press<ContinueDialog, &ContinueDialog::OnClickAgain>},
     Entry<GameOverDialog, &GameOverDialog::OnClickAgain, &GameOverDialog::OnClickAgain>(
         PopupKind::GameOver, "game over"),
     // The plain claim: the doubled one needs a video, which a desktop rarely has.
@@ -89,7 +110,7 @@ constexpr PopupEntry kPopups[] = {
         PopupKind::NumberAdded, "number added"),
     Entry<NumberRemovedNotice, &NumberRemovedNotice::Continue, &NumberRemovedNotice::Continue>(
         PopupKind::NumberRemoved, "number removed"),
-    Entry<DoubleItOffer, &DoubleItOffer::DoubleIt, &DoubleItOffer::NoThanks>(PopupKind::DoubleIt,
+    Entry<DoubleItOffer, &DoubleItOffer::NoThanks, &DoubleItOffer::NoThanks>(PopupKind::DoubleIt,
                                                                              "double it"),
     Entry<LevelUp, &LevelUp::OnClickOK, &LevelUp::OnClickOK>(PopupKind::LevelUp, "level up"),
     Entry<FreeGemsOffer, &FreeGemsOffer::Get, &FreeGemsOffer::NoThanks>(PopupKind::FreeGemsOffer,
@@ -148,6 +169,16 @@ bool DeclinePopup() {
   if (kind == PopupKind::None) return false;
   const PopupEntry* entry = EntryOf(kind);
   return entry ? entry->decline(DialogTop()) : CloseTopDialog(nullptr);
+}
+
+void AnswerPopupKeys() {
+  DialogMask::SetPopupAnswer([](engine::Node* popup, engine::Key key) {
+    const PopupEntry* entry = EntryOf(KindOf(popup));
+    if (!entry) return false;
+    if (key == engine::Key::Confirm) return entry->pressMain(popup);
+    if (key == engine::Key::Back) return entry->decline(popup);
+    return false;
+  });
 }
 
 }  // namespace app

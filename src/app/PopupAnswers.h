@@ -2,7 +2,7 @@
 
 namespace app {
 
-// The game's popups as the program's key hooks, the sim and the screenshots see them.
+// The game's popups as the sim, the screenshots and the window's keys see them.
 enum class PopupKind {
   None,
   Continue,       // game over: continue with gems, a power-up or an ad
@@ -25,11 +25,17 @@ const char* PopupName(PopupKind kind);
 // dialog stack, then the notices that open beside it.
 PopupKind TopPopup();
 
-// Presses the top popup's main button (continue, play again, OK, claim); false when none is open.
+// Presses the top popup's main button (play again, OK, the plain claim); false when none is open.
+// A main button never spends gems: on a paid offer it is the free way on (the rewarded ad the
+// offer shows, or no thanks).
 bool PressMainButton();
 
 // Answers the top popup the way a player who only wants to keep playing does: declines the
 // continue and the offers, takes a new game at game over, closes notices. False when none is open.
 bool DeclinePopup();
+
+// Lets the dialog masks answer keys on the game's popups that take none themselves, from the same
+// table: Enter presses the popup's main button, Back declines it. For the current world.
+void AnswerPopupKeys();
 
 }  // namespace app

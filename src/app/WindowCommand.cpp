@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
+#include "app/PopupAnswers.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -20,8 +21,10 @@ namespace app {
 
 // The default mode: a world on the save store in the data directory, SDL audio, rumble and
 // system services, the game started straight into its playing screen on the saved game (or a
-// demo scene), and the window loop until the player closes it. The store writes through, so
-// closing the window at any moment keeps the game as it was.
+// demo scene), and the window loop until the player closes it. Keys reach the game through the
+// engine's input as presses do; for the popups that take no keys themselves, the popup answers
+// say what Enter and Back do. The store writes through, so closing the window at any moment
+// keeps the game as it was.
 int RunWindow(const ProgramOptions& options) {
   std::string error;
   const std::string prefsPath = PrefsPathIn(options.dataDir, error);
@@ -52,12 +55,11 @@ int RunWindow(const ProgramOptions& options) {
       status = 1;
     } else if (options.scene == kGameSceneName) {
       game = StartGame(*world);
-      AttachGameKeys(window);
+      AnswerPopupKeys();
       status = window.Run();
     } else {
       SceneSetup setup = DemoSetup();
       setup.registerScenes(*world);
-      setup.attachWindow(*world, window);
       world->Scenes().LoadScene(options.scene == kDemoSceneName ? kDemoScene : kDemoBoardScene);
       status = window.Run();
     }

@@ -192,11 +192,44 @@ void Input::PointerCancel(int pointerId) {
     if (PointerHandler* d = Handler(press.dragger)) d->OnEndDrag(e);
 }
 
-void Input::Back() {
-  m_backPressed = true;
-  // Between frames the next frame sees it; during a frame, the rest of it and the next one.
-  m_backFrame = m_world.GetClock().FrameCount() + 1;
-  onBack.Raise();
+namespace {
+KeyHandler* AsKeyHandler(Component* c) {
+  if (!c || !c->IsActiveAndEnabled()) return nullptr;
+  return dynamic_cast<KeyHandler*>(c);
+}
+}  // namespace
+
+bool Input::RouteKey(Key key) const {
+  // The same walk as a press, without the point: every drawn node from the top, bubbling up.
+  std::vector<Component*> asked;
+  const std::vector<DrawItem> items = BuildDrawList(m_world);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    Node* node = it->node;
+    if (!node->IsActiveInHierarchy() || !FadingGroup::BlocksInputAt(node)) continue;
+    for (Node* n = node; n; n = n->GetParent()) {
+      std::vector<Component*> components;
+      for (const auto& c : n->Components())
+        components.push_back(c.get());
+      for (Component* c : components) {
+        KeyHandler* h = AsKeyHandler(c);
+        if (!h || std::find(asked.begin(), asked.end(), c) != asked.end()) continue;
+        asked.push_back(c);
+        if (h->OnKeyDown(key)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool Input::KeyDown(Key key) {
+  if (key == Key::Back) {
+    m_backPressed = true;
+    // Between frames the next frame sees it; during a frame, the rest of it and the next one.
+    m_backFrame = m_world.GetClock().FrameCount() + 1;
+  }
+  const bool taken = RouteKey(key);
+  if (key == Key::Back && !taken) onBack.Raise();
+  return taken;
 }
 
 void Input::EndFrame() {

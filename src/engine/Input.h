@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Event.h"
+#include "engine/KeyHandler.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/PointerHandler.h"
@@ -30,9 +31,11 @@ struct CanvasFit {
 };
 
 // Routes pointer presses, drags and releases to the top-most hit target under the pointer (see
-// PointerHandler for the rules) and carries the back key. Positions are canvas coordinates, which
-// equal world coordinates (the roots sit at the canvas centre). The platform layer (SDL, tests)
-// calls the Pointer* and Back methods between frames. Owned by the World.
+// PointerHandler for the rules), and keys to the top-most handler that takes them (see
+// KeyHandler). Both walk the draw order from the top, so a popup's mask keeps both from the
+// screen under it. Positions are canvas coordinates, which equal world coordinates (the roots sit
+// at the canvas centre). The platform layer (SDL, tests) calls the Pointer* and Key methods between
+// frames. Owned by the World.
 class Input {
  public:
   static constexpr float kDragThreshold = 10;  // canvas units before a press becomes a drag
@@ -44,10 +47,15 @@ class Input {
   void PointerUp(Vec2 position, int pointerId = 0);
   // Drops the press without a click (window lost focus).
   void PointerCancel(int pointerId = 0);
-  void Back();
 
-  // Raised by Back(); BackPressed() also reads true until the end of the next frame.
+  // Offers the key to the handlers from the top of the draw order; true when one took it.
+  bool KeyDown(Key key);
+  void Back() { KeyDown(Key::Back); }
+
+  // The back key that no handler took: the screen's own back action (pause, quit). A popup's
+  // mask takes every key, so this is never raised while a popup shows.
   core::Event<> onBack;
+  // Any back key, taken or not, reads true until the end of the next frame.
   bool BackPressed() const { return m_backPressed; }
 
   // One press is routed at a time. With multi-touch off a second finger is ignored while one
@@ -78,6 +86,7 @@ class Input {
     bool clickable = true;
   };
   PointerHandler* Handler(const Ref<Component>& ref) const;
+  bool RouteKey(Key key) const;
   bool ReachesNode(Vec2 position, const Node* node) const;
 
   World& m_world;

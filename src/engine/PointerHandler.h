@@ -21,7 +21,7 @@ struct PointerEvent {
 // with no handler on its chain swallows the press (a dimming panel is modal); a chain whose
 // handlers all decline lets the press through to the targets below. The drag goes to the first
 // handler on the owner's chain that HandlesDrag(); starting a drag on another handler cancels the
-// press's click.
+// press's click. Keys take the same walk without a point (KeyHandler).
 class PointerHandler {
  public:
   virtual ~PointerHandler() = default;

@@ -62,6 +62,12 @@ void NumberAddedPopup::UpdateTexts(const BigNum& number) {
   }
 }
 
+bool NumberAddedPopup::OnKeyDown(engine::Key key) {
+  if (key != engine::Key::Confirm && key != engine::Key::Back) return false;
+  Continue();
+  return true;
+}
+
 void NumberAddedPopup::Continue() {
   if (m_closing) return;
   m_closing = true;

@@ -44,6 +44,12 @@ void NumberRemovedNotice::UpdateTexts() {
   }
 }
 
+bool NumberRemovedNotice::OnKeyDown(engine::Key key) {
+  if (key != engine::Key::Confirm && key != engine::Key::Back) return false;
+  Continue();
+  return true;
+}
+
 void NumberRemovedNotice::Continue() {
   if (m_closing) return;
   m_closing = true;

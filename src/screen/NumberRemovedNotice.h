@@ -2,14 +2,16 @@
 
 #include "core/BigNum.h"
 #include "engine/Component.h"
+#include "engine/KeyHandler.h"
 #include "engine/Object.h"
 
 class BlockView;
 
 // The removed-number notice ("Prefabs/G00205"): the number taken out of play between its half
 // and its double. It manages its own dimming mask (it is not on the dialog stack) and closes
-// itself with a scale-out, then starts the ad-break countdown again.
-class NumberRemovedNotice : public engine::Component {
+// itself with a scale-out, then starts the ad-break countdown again. Enter and Back press its
+// button.
+class NumberRemovedNotice : public engine::Component, public engine::KeyHandler {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00205";
 
@@ -18,6 +20,7 @@ class NumberRemovedNotice : public engine::Component {
 
   void UpdateTexts();
   void Continue();
+  bool OnKeyDown(engine::Key key) override;
 
   BlockView* currentRemoved = nullptr;
   BlockView* prevRemoved = nullptr;

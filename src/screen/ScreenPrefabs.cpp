@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
 #include "screen/BlockView.h"
+#include "screen/ColumnKeys.h"
 #include "screen/DropGhost.h"
 #include "screen/GameScreen.h"
 #include "shell/DialogStack.h"
@@ -312,6 +313,7 @@ Node* BuildGameScreen(Node* parent) {
   Node* root = MakeStretch(parent, "G002");
   root->AddComponent<BoardModel>();
   auto* screen = root->AddComponent<GameScreen>();
+  root->AddComponent<ColumnKeys>();
 
   Node* bg = MakeStretch(root, "bg");
   AddImage(bg, "", kNight);

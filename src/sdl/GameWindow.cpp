@@ -24,13 +24,30 @@ constexpr std::uint64_t kIdleFrameMs = 100;     // nothing moves: timers still t
 constexpr std::uint64_t kInputGraceMs = 600;    // clicks often start scene loads and popups
 constexpr double kMaxFrameDelta = 0.25;
 
-int ColumnOfKey(SDL_Keycode key) {
-  if (key >= SDLK_1 && key <= SDLK_5) return static_cast<int>(key - SDLK_1);
-  if (key >= SDLK_KP_1 && key <= SDLK_KP_5) return static_cast<int>(key - SDLK_KP_1);
-  return -1;
-}
-
 }  // namespace
+
+std::optional<engine::Key> GameWindow::KeyOf(int sdlKeyCode) {
+  const SDL_Keycode key = sdlKeyCode;
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+      return engine::Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      return engine::Key::Confirm;
+    case SDLK_KP_0:
+      return engine::Key::Digit0;
+    default:
+      break;
+  }
+  if (key >= SDLK_0 && key <= SDLK_9) return engine::DigitKey(static_cast<int>(key - SDLK_0));
+  // The keypad's 1-9 are consecutive codes; its 0 follows them.
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+    return engine::DigitKey(1 + static_cast<int>(key - SDLK_KP_1));
+  return std::nullopt;
+}
 
 GameWindow::GameWindow(engine::World& world, std::string assetsDir, Options options)
     : m_world(world), m_assetsDir(std::move(assetsDir)), m_options(std::move(options)) {}
@@ -186,13 +203,7 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
         break;
       }
       if (event.key.repeat != 0) break;
-      if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
-        input.Back();
-      } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
-        if (onConfirm) onConfirm();
-      } else if (int column = ColumnOfKey(key); column >= 0) {
-        if (onColumnKey) onColumnKey(column);
-      }
+      if (std::optional<engine::Key> routed = KeyOf(key)) input.KeyDown(*routed);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Input.h"
@@ -23,8 +23,8 @@ class SdlHaptics;
 // The playable window: portrait, resizable, high-DPI, the canvas letterboxed into it. Runs the
 // world's frames, turns mouse, touch and keys into engine input, and draws only when what is
 // visible changed. A still screen waits for events and ticks the world at a low rate; running
-// tweens or particles tick it at the display rate. Owned by the app's window command; the game
-// screen fills the key hooks.
+// tweens or particles tick it at the display rate. Keys go to the engine's input like presses do,
+// so the top-most handler (a popup over the game) takes them. Owned by the app's window command.
 class GameWindow {
  public:
   struct Options {
@@ -36,11 +36,6 @@ class GameWindow {
     bool software = false;  // force SDL's software renderer
     int maxFrames = -1;     // stop after this many frames (tests); -1 runs until quit
   };
-
-  // Keys 1-5 tap the five columns (0-based column); Enter and Space press the top popup's main
-  // button. A hook returns whether it took the key.
-  std::function<bool(int column)> onColumnKey;
-  std::function<bool()> onConfirm;
 
   GameWindow(engine::World& world, std::string assetsDir, Options options);
   ~GameWindow();
@@ -70,6 +65,9 @@ class GameWindow {
 
   // Window points -> canvas coordinates, through the drawable's pixel density.
   engine::Vec2 WindowPointToCanvas(float x, float y) const;
+  // The engine's key for an SDL key code: Escape, Backspace and the back button are Back,
+  // Enter and Space Confirm, the number row and the keypad digits; none for the rest.
+  static std::optional<engine::Key> KeyOf(int sdlKeyCode);
 
  private:
   void UpdateFit();

@@ -82,6 +82,17 @@ void Confirm::OnClickOk() {
   if (callback) callback();
 }
 
+bool Confirm::OnKeyDown(engine::Key key) {
+  if (key == engine::Key::Confirm) {
+    OnClickOk();
+  } else if (key == engine::Key::Back) {
+    OnClickCancel();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Confirm::OnClickCancel() {
   if (m_closing) return;
   m_closing = true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/KeyHandler.h"
 
 namespace engine {
 class Button;
@@ -13,8 +14,9 @@ class Text;
 
 // The confirmation popup ("Prefabs/confirm", and "Prefabs/confirm02" for the video offer): a
 // message, an optional value, and the buttons of its type. Opened by Popups on the dialog stack;
-// a button closes it and then runs the caller's callback.
-class Confirm : public engine::Component {
+// a button closes it and then runs the caller's callback. Enter is OK (none of its types spends
+// anything), Back is cancel.
+class Confirm : public engine::Component, public engine::KeyHandler {
  public:
   enum class ConfirmType : int32_t { OK = 0, OkAndCancel = 1, VEDIO = 2, VEDIO2 = 3 };
 
@@ -28,6 +30,7 @@ class Confirm : public engine::Component {
 
   void OnClickOk();
   void OnClickCancel();
+  bool OnKeyDown(engine::Key key) override;
 
   ConfirmType GetType() const { return m_type; }
 

@@ -6,6 +6,7 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "progress/AudioManager.h"
+#include "shell/DialogMask.h"
 
 namespace {
 
@@ -67,11 +68,25 @@ engine::Node* DialogStack::MaskParent() const {
   return parent ? parent : GetNode();
 }
 
+void DialogStack::MakeModal(engine::Node* mask) {
+  auto* modal = mask->GetComponent<DialogMask>();
+  if (!modal) modal = mask->AddComponent<DialogMask>();
+  modal->stack = this;
+}
+
 engine::Node* DialogStack::CreateMask() {
   engine::Node* mask = GetWorld().Prefabs().Instantiate(m_maskTemplate, MaskParent());
   if (!mask) return nullptr;
   mask->SetLocalPosition({0, 0, 0});
+  MakeModal(mask);
   return mask;
+}
+
+const DialogEntry* DialogStack::EntryOfMask(const engine::Node* mask) {
+  DropDead();
+  for (const DialogEntry& data : m_childs)
+    if (mask && data.parent.Get() == mask) return &data;
+  return nullptr;
 }
 
 void DialogStack::show(engine::Node* obj, bool ignoreBack, const std::string& soundName) {
@@ -92,7 +107,9 @@ void DialogStack::show(engine::Node* obj, bool ignoreBack, const std::string& so
     mask = GetWorld().CreateNode("mask", MaskParent());
     mask->SetAnchors({0, 0}, {1, 1});
     mask->SetSizeDelta({0, 0});
+    MakeModal(mask);
   }
+  mask->GetComponent<DialogMask>()->onStack = true;
   mask->SetActive(true);
   obj->SetParent(mask, false);
   obj->SetActive(true);

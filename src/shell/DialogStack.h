@@ -11,7 +11,8 @@
 // one is closed first with a scale-out and a completion callback. One per scene that shows
 // popups (the newest living one is the instance); when no scene made one, GetInstance() makes a
 // popup layer above the scene so a popup can always be shown. Records are popped when their close
-// starts, so a second Close during an animation closes the next popup.
+// starts, so a second Close during an animation closes the next popup. Every mask carries a
+// DialogMask, which keeps keys from the screen under an open popup.
 class DialogStack : public engine::Component {
  public:
   static constexpr const char* kMaskPrefab = "Prefabs/mask";
@@ -36,6 +37,8 @@ class DialogStack : public engine::Component {
   // A fresh mask from the template under the popup parent at the origin, for popups that
   // manage their own mask.
   engine::Node* CreateMask();
+  // The record of the popup open in mask, or null (closing, or not opened through show).
+  const DialogEntry* EntryOfMask(const engine::Node* mask);
 
   // The popup on top, or null.
   engine::Node* Top();
@@ -47,6 +50,7 @@ class DialogStack : public engine::Component {
  private:
   void DropDead();
   engine::Node* MaskParent() const;
+  void MakeModal(engine::Node* mask);
 
   std::vector<DialogEntry> m_childs;
   engine::Ref<engine::Node> m_mask;  // made at start and kept hidden

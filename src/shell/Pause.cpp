@@ -49,6 +49,12 @@ void Pause::OnClickContinue() {
   AdCalls::Get().StartAdFromPause();
 }
 
+bool Pause::OnKeyDown(engine::Key key) {
+  if (key != engine::Key::Confirm && key != engine::Key::Back) return false;
+  OnClickContinue();
+  return true;
+}
+
 void Pause::OnClickRestart() {
   if (m_closing) return;
   m_closing = true;

@@ -5,6 +5,7 @@
 
 #include "core/BigNum.h"
 #include "engine/Component.h"
+#include "engine/KeyHandler.h"
 
 namespace engine {
 class Button;
@@ -13,8 +14,9 @@ class Text;
 
 // The pause popup ("Prefabs/pause") of the game screen: the score so far and the way home, back
 // into the game, or to a restart confirmation. Opened by Popups::ShowPause with the screen's three
-// callbacks; each button closes it through the dialog stack.
-class Pause : public engine::Component {
+// callbacks; each button closes it through the dialog stack. Enter and Back both go back into the
+// game.
+class Pause : public engine::Component, public engine::KeyHandler {
  public:
   static constexpr const char* kRestartPrefab = "Prefabs/Restart";
 
@@ -25,6 +27,7 @@ class Pause : public engine::Component {
   void OnClickHome();
   void OnClickContinue();
   void OnClickRestart();
+  bool OnKeyDown(engine::Key key) override;
 
   engine::Text* m_lb_title = nullptr;
   engine::Text* m_lb_score = nullptr;

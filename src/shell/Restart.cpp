@@ -13,6 +13,17 @@ void Restart::OnClickYes() {
   AdCalls::Get().StartAdBreak();
 }
 
+bool Restart::OnKeyDown(engine::Key key) {
+  if (key == engine::Key::Confirm) {
+    OnClickYes();
+  } else if (key == engine::Key::Back) {
+    OnClickNo();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Restart::OnClickNo() {
   if (m_closing) return;
   m_closing = true;

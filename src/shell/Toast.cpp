@@ -17,6 +17,9 @@ void Toast::Init(const std::string& str, std::function<void()> finish) {
     if (engine::Node* n = node.Get()) n->Destroy();
   };
   if (image) {
+    // Opaque while it holds: a popup's buttons under the strip must not read through it, as if
+    // the toast lay behind them.
+    image->SetAlpha(1.0f);
     engine::DoFade(image, 0.0f, kFadeSeconds).SetDelay(kHoldSeconds).OnComplete(done);
   } else {
     engine::DelayedCall(kHoldSeconds + kFadeSeconds, done, node);

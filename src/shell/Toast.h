@@ -10,8 +10,9 @@ class Image;
 class Text;
 }  // namespace engine
 
-// One short message on a rounded strip: shown at once, faded out after a moment, then it
-// removes itself. Made by ToastManager from the toast template, which sets image and text.
+// One short message on an opaque rounded strip above every popup: shown at once, faded out after
+// a moment, then it removes itself. Made by ToastManager from the toast template, which sets
+// image and text.
 class Toast : public engine::Component {
  public:
   static constexpr float kHoldSeconds = 0.5f;

@@ -5,7 +5,13 @@
 #include "engine/SortingOverride.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
+#include "shell/DialogStack.h"
 #include "shell/Toast.h"
+
+// Popups draw in the dialog layer and lift their effects (confetti, the black fade) less than a
+// hundred above it.
+static_assert(ToastManager::kLayerOrder >= DialogStack::kLayerOrder + 100,
+              "toasts draw above every popup");
 
 namespace {
 

@@ -7,16 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdManager.h"
 #include "app/GameSetup.h"
+#include "app/GameStates.h"
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
+#include "screen/DoubleItOffer.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
+#include "shell/AdCalls.h"
 
 namespace {
 
@@ -31,12 +36,14 @@ SDL_Event Key(SDL_Keycode key) {
 }
 
 // One run of the program's window on the save store of a data directory: the game started as
-// the program starts it, the keys hooked up, the clock stepped by the test.
+// the program starts it (on a named situation of the screenshots when given), the keys hooked
+// up, the clock stepped by the test.
 struct Session {
-  Session(const std::string& dataDir, bool firstRun) {
+  Session(const std::string& dataDir, bool firstRun, const std::string& state = "") {
     std::string error;
     world = app::MakeGameWorld(app::PrefsPathIn(dataDir, error), 5);
     if (firstRun) world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
+    if (!state.empty()) app::PrepareState(world->Prefs(), state);
     game = app::StartGame(*world);
     sdl::GameWindow::Options options;
     options.width = 540;
@@ -45,7 +52,7 @@ struct Session {
     options.vsync = false;
     window = std::make_unique<sdl::GameWindow>(*world, world->GetResources().AssetsDir(), options);
     opened = window->Open();
-    app::AttachGameKeys(*window);
+    app::AnswerPopupKeys();
   }
   ~Session() {
     window.reset();
@@ -55,6 +62,11 @@ struct Session {
   void Press(SDL_Keycode key) {
     window->HandleEvent(Key(key));
     game->Settle();
+    game->Run(1.0);
+  }
+  // The situation's moves, once the test has set what the start-up leaves open (a ready ad).
+  void Play(const std::string& state) {
+    app::PlayState(*game, state);
     game->Run(1.0);
   }
   BoardModel& Board() { return game->Board(); }
@@ -125,6 +137,88 @@ TEST_F(GameWindowTest, BackOpensThePauseWhichTakesTheKeysUntilEnterContinues) {
   EXPECT_FALSE(session.Board().IsPaused());
   session.Press(SDLK_2);
   EXPECT_TRUE(session.ColumnHasBlock(1));
+}
+
+// Enter presses the main button of a popup, which on an offer with a gem price is the way on that
+// costs nothing: no thanks, or the rewarded ad the offer shows.
+struct PaidOfferCase {
+  const char* name;
+  const char* state;
+  bool adReady;
+  app::PopupKind before;
+  app::PopupKind after;
+  int rewardedAds;
+};
+
+class EnterOnAPaidOffer : public GameWindowTest,
+                          public ::testing::WithParamInterface<PaidOfferCase> {};
+
+TEST_P(EnterOnAPaidOffer, SpendsNoGems) {
+  const PaidOfferCase& c = GetParam();
+  Session session(dir, false, c.state);
+  ASSERT_TRUE(session.opened);
+  AdManager::GetInstance().rewardedReady = [&c] { return c.adReady; };
+  int rewarded = 0;
+  AdCalls::Get().playRewarded = [&](int, int, std::function<void()>, std::function<void()>) {
+    ++rewarded;
+  };
+  session.Play(c.state);
+  if (c.before == app::PopupKind::DoubleIt) {
+    // The 256 at the top of the third column has just been matched.
+    ASSERT_NE(DoubleItOffer::Open(BigNum(256), BoardModel::GetIndex(7, 2)), nullptr);
+    session.game->Run(0.5);
+  }
+  ASSERT_EQ(app::TopPopup(), c.before) << app::PopupName(app::TopPopup());
+  const int32_t gems = PlayerProfile::GetInstance().diamond;
+  const std::string board = BoardModel::MapToText(session.Board().map);
+  ASSERT_GT(gems, 500) << "enough for any offer";
+
+  session.Press(SDLK_RETURN);
+  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems);
+  EXPECT_EQ(app::TopPopup(), c.after) << app::PopupName(app::TopPopup());
+  EXPECT_EQ(rewarded, c.rewardedAds);
+  if (c.before == app::PopupKind::DoubleIt) {
+    EXPECT_EQ(BoardModel::MapToText(session.Board().map), board) << "nothing was doubled";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, EnterOnAPaidOffer,
+    ::testing::Values(PaidOfferCase{"DoubleIt", "midgame", false, app::PopupKind::DoubleIt,
+                                    app::PopupKind::None, 0},
+                      PaidOfferCase{"ContinueWithoutAnAd", "continue", false,
+                                    app::PopupKind::Continue, app::PopupKind::GameOver, 0},
+                      PaidOfferCase{"ContinueWithAnAdReady", "continue", true,
+                                    app::PopupKind::Continue, app::PopupKind::Continue, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The milestone popups of a new highest number, answered from the keyboard: Enter claims, Esc
+// leaves each notice its own way, and none of it pauses the game underneath.
+TEST_F(GameWindowTest, EscOnTheMilestoneNoticesClosesThemAndNeverPauses) {
+  Session session(dir, false, "newhighest");
+  ASSERT_TRUE(session.opened);
+  // A new highest number that also takes the lowest number out of play.
+  session.world->Prefs().SetInt(StoredKeys::EliminateCount, 0);
+  session.Play("newhighest");
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::NewHighest);
+  session.Press(SDLK_RETURN);
+  session.game->Run(2.0);
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::NumberAdded) << app::PopupName(app::TopPopup());
+  session.Press(SDLK_ESCAPE);
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::NumberRemoved) << app::PopupName(app::TopPopup());
+  for (int i = 0; i < 3; ++i) {
+    session.window->HandleEvent(Key(SDLK_ESCAPE));
+    session.game->Frame();
+  }
+  session.game->Run(1.0);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None) << app::PopupName(app::TopPopup());
+  EXPECT_FALSE(session.Board().IsPaused());
+  session.Press(SDLK_4);
+  EXPECT_TRUE(session.ColumnHasBlock(3)) << "the game takes the number keys again";
 }
 
 }  // namespace

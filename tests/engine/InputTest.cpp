@@ -9,6 +9,7 @@
 #include "engine/FadingGroup.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/KeyHandler.h"
 #include "engine/Node.h"
 #include "engine/Pager.h"
 #include "engine/SortingOverride.h"
@@ -229,6 +230,130 @@ TEST(CanvasFitTest, LetterboxesTheReferenceCanvas) {
   EXPECT_EQ(wide.WindowToCanvas(460, 1920), (Vec2{-540, -960}));
   const Vec2 back = wide.CanvasToWindow({100, 200});
   EXPECT_EQ(wide.WindowToCanvas(back.x, back.y), (Vec2{100, 200}));
+}
+
+}  // namespace
+
+namespace {
+
+// Records the keys it is offered under its name; takes those it was told to.
+class KeyProbe : public Component, public KeyHandler {
+ public:
+  bool OnKeyDown(Key key) override {
+    if (log) log->push_back(name);
+    return key == takes || takesAll;
+  }
+  std::string name;
+  std::vector<std::string>* log = nullptr;
+  Key takes = Key::Confirm;
+  bool takesAll = false;
+};
+
+class KeyRouteTest : public InputTest {
+ protected:
+  // A drawn 200 x 200 node with a probe that takes `takes`.
+  KeyProbe* Probe(const std::string& name, Key takes, Node* parent = nullptr) {
+    Node* n = world.CreateNode(name, parent);
+    n->SetSizeDelta({200, 200});
+    n->AddComponent<Image>();
+    auto* probe = n->AddComponent<KeyProbe>();
+    probe->name = name;
+    probe->log = &asked;
+    probe->takes = takes;
+    return probe;
+  }
+  std::vector<std::string> asked;
+};
+
+TEST_F(KeyRouteTest, TheTopMostHandlerThatTakesTheKeyEndsTheWalk) {
+  Probe("below", Key::Digit1);
+  Probe("above", Key::Confirm);
+  EXPECT_TRUE(input().KeyDown(Key::Confirm));
+  EXPECT_EQ(asked, (std::vector<std::string>{"above"}));
+  asked.clear();
+  // Declined above, taken below.
+  EXPECT_TRUE(input().KeyDown(Key::Digit1));
+  EXPECT_EQ(asked, (std::vector<std::string>{"above", "below"}));
+  asked.clear();
+  EXPECT_FALSE(input().KeyDown(Key::Digit2));
+  EXPECT_EQ(asked, (std::vector<std::string>{"above", "below"}));
+}
+
+TEST_F(KeyRouteTest, KeysBubbleUpToAncestorsAndAskEachHandlerOnce) {
+  KeyProbe* screen = Probe("screen", Key::Digit3);
+  // Two drawn children of the screen, one with a handler of its own; the label is top-most.
+  Probe("button", Key::Confirm, screen->GetNode());
+  Node* label = world.CreateNode("label", screen->GetNode());
+  label->AddComponent<Image>();
+  EXPECT_FALSE(input().KeyDown(Key::Digit4));
+  EXPECT_EQ(asked, (std::vector<std::string>{"screen", "button"}));
+  asked.clear();
+  EXPECT_TRUE(input().KeyDown(Key::Digit3));
+  EXPECT_EQ(asked, (std::vector<std::string>{"screen"})) << "reached through the label";
+}
+
+TEST_F(KeyRouteTest, LayersDecideTheOrderAsForPresses) {
+  KeyProbe* early = Probe("early", Key::Confirm);
+  Probe("late", Key::Confirm);
+  early->GetNode()->AddComponent<SortingOverride>(50);
+  input().KeyDown(Key::Confirm);
+  EXPECT_EQ(asked, (std::vector<std::string>{"early"}));
+}
+
+TEST_F(KeyRouteTest, AModalHandlerKeepsEveryKeyFromTheHandlersBelow) {
+  Probe("screen", Key::Digit1);
+  KeyProbe* mask = Probe("mask", Key::Back);
+  mask->takesAll = true;
+  for (Key key : {Key::Digit1, Key::Confirm, Key::Back})
+    EXPECT_TRUE(input().KeyDown(key));
+  EXPECT_EQ(asked, (std::vector<std::string>{"mask", "mask", "mask"}));
+}
+
+// Where a press could never reach a node, neither does a key.
+struct UnreachableCase {
+  const char* name;
+  void (*hide)(Node* node, KeyProbe* probe);
+};
+
+class UnreachableHandler : public KeyRouteTest,
+                           public ::testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableHandler, IsNeverAsked) {
+  Probe("below", Key::Confirm);
+  Node* overlay = world.CreateNode("overlay");
+  KeyProbe* above = Probe("above", Key::Confirm, overlay);
+  GetParam().hide(overlay, above);
+  EXPECT_TRUE(input().KeyDown(Key::Confirm));
+  EXPECT_EQ(asked, (std::vector<std::string>{"below"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreachableHandler,
+    ::testing::Values(
+        UnreachableCase{"inactive", [](Node* overlay, KeyProbe*) { overlay->SetActive(false); }},
+        UnreachableCase{"disabled", [](Node*, KeyProbe* probe) { probe->SetEnabled(false); }},
+        UnreachableCase{"groupBlocksNoInput",
+                        [](Node* overlay, KeyProbe*) {
+                          overlay->AddComponent<FadingGroup>()->SetBlocksInput(false);
+                        }},
+        UnreachableCase{"drawsNothing",
+                        [](Node*, KeyProbe* probe) {
+                          probe->GetNode()->GetComponent<Image>()->SetEnabled(false);
+                        }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(KeyRouteTest, BackReachesTheScreenOnlyWhenNoHandlerTookIt) {
+  int raised = 0;
+  input().onBack.Add([&] { ++raised; });
+  KeyProbe* popup = Probe("popup", Key::Back);
+  input().Back();
+  EXPECT_EQ(raised, 0);
+  EXPECT_TRUE(input().BackPressed()) << "a taken back key is still a back key";
+  popup->GetNode()->SetActive(false);
+  input().KeyDown(Key::Back);
+  EXPECT_EQ(raised, 1);
+  input().KeyDown(Key::Confirm);
+  EXPECT_EQ(raised, 1);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/DemoScene.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/KeyHandler.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
@@ -114,7 +117,25 @@ TEST(WindowInput, AClickAtACellCentreHitsThatCellThroughTheLetterbox) {
   SDL_Quit();
 }
 
-TEST(WindowInput, KeysReachTheHooksAndTheBackKey) {
+// Records the keys offered to it; takes all of them but Back, which goes on to the screen.
+class KeyRecorder : public engine::Component, public engine::KeyHandler {
+ public:
+  bool OnKeyDown(engine::Key key) override {
+    keys.push_back(key);
+    return key != engine::Key::Back;
+  }
+  std::vector<engine::Key> keys;
+};
+
+SDL_Event KeyEvent(SDL_Keycode key, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+TEST(WindowInput, KeysGoThroughTheEngineInputAndAnUntakenBackReachesTheScreen) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   {
@@ -125,30 +146,34 @@ TEST(WindowInput, KeysReachTheHooksAndTheBackKey) {
     options.software = true;
     sdl::GameWindow window(world, world.GetResources().AssetsDir(), options);
     ASSERT_TRUE(window.Open());
-    std::vector<int> columns;
-    int confirms = 0;
+    engine::Node* screen = world.CreateNode("screen");
+    screen->SetSizeDelta({1080, 1920});
+    screen->AddComponent<engine::Image>();
+    auto* recorder = screen->AddComponent<KeyRecorder>();
     int backs = 0;
-    window.onColumnKey = [&](int column) {
-      columns.push_back(column);
-      return true;
-    };
-    window.onConfirm = [&] { return ++confirms > 0; };
     world.GetInput().onBack += [&] { ++backs; };
-    auto press = [&](SDL_Keycode key) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.keysym.sym = key;
-      window.HandleEvent(e);
+
+    using engine::Key;
+    const struct {
+      SDL_Keycode sdl;
+      std::optional<Key> key;
+    } table[] = {
+        {SDLK_1, Key::Digit1},         {SDLK_5, Key::Digit5},      {SDLK_0, Key::Digit0},
+        {SDLK_9, Key::Digit9},         {SDLK_KP_1, Key::Digit1},   {SDLK_KP_5, Key::Digit5},
+        {SDLK_KP_9, Key::Digit9},      {SDLK_KP_0, Key::Digit0},   {SDLK_RETURN, Key::Confirm},
+        {SDLK_KP_ENTER, Key::Confirm}, {SDLK_SPACE, Key::Confirm}, {SDLK_ESCAPE, Key::Back},
+        {SDLK_BACKSPACE, Key::Back},   {SDLK_AC_BACK, Key::Back},  {SDLK_a, std::nullopt},
+        {SDLK_F1, std::nullopt},       {SDLK_TAB, std::nullopt},
     };
-    for (SDL_Keycode key : {SDLK_1, SDLK_3, SDLK_5, SDLK_KP_2, SDLK_6, SDLK_0})
-      press(key);
-    for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE, SDLK_KP_ENTER})
-      press(key);
-    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE})
-      press(key);
-    EXPECT_EQ(columns, (std::vector<int>{0, 2, 4, 1}));
-    EXPECT_EQ(confirms, 3);
-    EXPECT_EQ(backs, 2);
+    std::vector<Key> expected;
+    for (const auto& row : table) {
+      EXPECT_EQ(sdl::GameWindow::KeyOf(row.sdl), row.key) << SDL_GetKeyName(row.sdl);
+      window.HandleEvent(KeyEvent(row.sdl));
+      if (row.key) expected.push_back(*row.key);
+    }
+    window.HandleEvent(KeyEvent(SDLK_2, true));  // a held key repeats nothing
+    EXPECT_EQ(recorder->keys, expected);
+    EXPECT_EQ(backs, 3);
   }
   SDL_Quit();
 }
@@ -169,7 +194,6 @@ TEST(WindowLoop, AStillScreenIsNotRedrawnButAnimationIs) {
     options.vsync = false;
     sdl::GameWindow window(world, world.GetResources().AssetsDir(), options);
     ASSERT_TRUE(window.Open());
-    setup.attachWindow(world, window);
     for (int i = 0; i < 3; ++i)
       ASSERT_TRUE(window.Step());
     EXPECT_FALSE(window.IsAnimating());
@@ -179,7 +203,8 @@ TEST(WindowLoop, AStillScreenIsNotRedrawnButAnimationIs) {
       window.Step();
     EXPECT_EQ(window.FramesDrawn(), drawn);
 
-    ASSERT_TRUE(window.onColumnKey(2));  // launches a tile with a tween
+    window.HandleEvent(KeyEvent(SDLK_3));  // launches a tile with a tween
+    EXPECT_NE(world.FindNode("board")->Find("drop_17"), nullptr) << "row 3 of column 3";
     EXPECT_TRUE(window.IsAnimating());
     std::int64_t before = window.FramesDrawn();
     for (int i = 0; i < 4; ++i)

@@ -1,5 +1,6 @@
 // The popup stack: opening inside a mask with a scale-in, closing the newest first with its
-// callback after the scale-out, the back key, popups that vanish on their own, modality.
+// callback after the scale-out, the back key, popups that vanish on their own, modality for
+// presses and keys.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,9 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/KeyHandler.h"
 #include "engine/Platform.h"
+#include "shell/DialogMask.h"
 #include "shell/DialogStack.h"
 #include "shell/Popups.h"
 
@@ -217,6 +220,109 @@ TEST_F(DialogTest, APopupDestroyedWhileClosingStillCallsBackAndClearsItsMask) {
   Run(0.5);
   EXPECT_EQ(called, 1);
   EXPECT_TRUE(Gone(mask));
+}
+
+}  // namespace
+
+namespace {
+
+// The screen under the popups: a drawn node that takes every key it is offered, and the back
+// action that follows a back key nobody took.
+class DialogKeysTest : public DialogTest {
+ protected:
+  class Screen : public engine::Component, public engine::KeyHandler {
+   public:
+    bool OnKeyDown(engine::Key key) override {
+      keys.push_back(key);
+      return key != engine::Key::Back;
+    }
+    std::vector<engine::Key> keys;
+  };
+
+  DialogKeysTest() {
+    Node* node = world->CreateNode("screen");
+    node->SetSizeDelta({1080, 1920});
+    node->AddComponent<engine::Image>();
+    screen = node->AddComponent<Screen>();
+    world->GetInput().onBack.Add([this] { ++screenBacks; });
+  }
+  // A popup that draws something, opened on the stack.
+  Node* OpenDrawn(const std::string& name, bool ignoreBack = false) {
+    Node* popup = MakePopup(name);
+    popup->AddComponent<engine::Image>();
+    Dialogs().show(popup, ignoreBack, "");
+    Run(0.5);
+    return popup;
+  }
+  void PressAll() {
+    for (engine::Key key : {engine::Key::Digit1, engine::Key::Confirm, engine::Key::Back})
+      world->GetInput().KeyDown(key);
+  }
+  Screen* screen = nullptr;
+  int screenBacks = 0;
+};
+
+TEST_F(DialogKeysTest, NoKeyReachesTheScreenUnderAnOpenPopup) {
+  // Each way a popup is open: on the stack, ignoring the back key, or in a mask of its own.
+  OpenDrawn("ignores back", true);
+  PressAll();
+  Node* own = MakePopup("own mask");
+  own->AddComponent<engine::Image>();
+  own->SetParent(Dialogs().CreateMask(), false);
+  PressAll();
+  EXPECT_TRUE(screen->keys.empty());
+  EXPECT_EQ(screenBacks, 0);
+  EXPECT_FALSE(Gone(own)) << "nothing answers for it: it stays until it closes itself";
+  EXPECT_TRUE(Dialogs().IsShow());
+}
+
+TEST_F(DialogKeysTest, BackClosesThePopupOnTopAndTheNextBackReachesTheScreen) {
+  Ref<Node> older = OpenDrawn("older");
+  Ref<Node> newer = OpenDrawn("newer");
+  world->GetInput().Back();
+  EXPECT_EQ(Dialogs().Top(), older.Get());
+  // The closing popup's mask still holds the keys until it is gone.
+  world->GetInput().Back();
+  EXPECT_EQ(Dialogs().Top(), older.Get());
+  Run(0.5);
+  EXPECT_TRUE(Gone(newer));
+  world->GetInput().Back();
+  Run(0.5);
+  EXPECT_TRUE(Gone(older));
+  EXPECT_EQ(screenBacks, 0);
+  world->GetInput().KeyDown(engine::Key::Digit1);
+  world->GetInput().Back();
+  EXPECT_EQ(screen->keys, (std::vector<engine::Key>{engine::Key::Digit1, engine::Key::Back}));
+  EXPECT_EQ(screenBacks, 1);
+}
+
+TEST_F(DialogKeysTest, APopupWithoutKeysOfItsOwnGetsTheGamesAnswer) {
+  std::vector<std::pair<std::string, engine::Key>> answered;
+  DialogMask::SetPopupAnswer([&](Node* popup, engine::Key key) {
+    answered.emplace_back(popup->GetName(), key);
+    return popup->GetName() != "unanswered";
+  });
+  OpenDrawn("offer");
+  Node* notice = MakePopup("notice");
+  notice->AddComponent<engine::Image>();
+  notice->SetParent(Dialogs().CreateMask(), false);
+  world->GetInput().KeyDown(engine::Key::Confirm);
+  world->GetInput().KeyDown(engine::Key::Digit2);  // the mask keeps it; no answer asked
+  world->GetInput().Back();
+  notice->GetParent()->Destroy();  // as the notice closes itself, with its mask
+  Run(0.5);
+  world->GetInput().Back();
+  EXPECT_EQ(answered,
+            (std::vector<std::pair<std::string, engine::Key>>{{"notice", engine::Key::Confirm},
+                                                              {"notice", engine::Key::Back},
+                                                              {"offer", engine::Key::Back}}));
+  EXPECT_TRUE(Dialogs().IsShow()) << "answered: the stack leaves the closing to the popup";
+
+  // Unanswered, the back key closes a popup of the stack as before.
+  OpenDrawn("unanswered");
+  world->GetInput().Back();
+  EXPECT_EQ(Dialogs().Count(), 1);
+  EXPECT_TRUE(screen->keys.empty());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/KeyHandler.h"
 #include "engine/Text.h"
 #include "progress/LanguageManager.h"
 #include "progress/PlayerProfile.h"
@@ -277,6 +279,103 @@ TEST_F(PauseTest, BackKeyLeavesThePauseFlowWithoutLeavingTheGamePaused) {
   EXPECT_EQ(refreshes, 0);
   Run(0.5);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+}
+
+}  // namespace
+
+namespace {
+
+// --- keys: each popup answers Enter and Back its own way, and neither reaches the screen.
+
+class PopupKeysTest : public ShellWorld {
+ protected:
+  PopupKeysTest() {
+    world->GetInput().onBack.Add([this] { ++screenBacks; });
+  }
+  bool Press(engine::Key key) { return world->GetInput().KeyDown(key); }
+  int screenBacks = 0;
+};
+
+struct ConfirmKeyCase {
+  const char* name;
+  engine::Key key;
+  int oks;
+  int cancels;
+};
+
+class ConfirmKeys : public PopupKeysTest, public ::testing::WithParamInterface<ConfirmKeyCase> {};
+
+TEST_P(ConfirmKeys, AnswerTheQuestion) {
+  int oks = 0;
+  int cancels = 0;
+  Popups::ShowConfirmOrCancel([&] { ++oks; }, [&] { ++cancels; }, "TXT_NO_50052", true);
+  Run(0.5);
+  EXPECT_TRUE(Press(GetParam().key));
+  EXPECT_TRUE(Press(GetParam().key)) << "a second press during the scale-out answers nothing";
+  Run(0.5);
+  EXPECT_EQ(oks, GetParam().oks);
+  EXPECT_EQ(cancels, GetParam().cancels);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+  EXPECT_EQ(screenBacks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ConfirmKeys,
+                         ::testing::Values(ConfirmKeyCase{"Enter", engine::Key::Confirm, 1, 0},
+                                           ConfirmKeyCase{"Back", engine::Key::Back, 0, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PopupKeysTest, BackOnAMessageClosesItWithoutItsOkAction) {
+  int oks = 0;
+  Popups::ShowConfirm([&] { ++oks; }, "Saved!", false);
+  Run(0.5);
+  Press(engine::Key::Back);
+  Run(0.5);
+  EXPECT_EQ(oks, 0);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+}
+
+TEST_F(PopupKeysTest, EnterAndBackOnThePauseGoBackIntoTheGame) {
+  BoardModel& board = OpenBoard();
+  for (engine::Key key : {engine::Key::Confirm, engine::Key::Back}) {
+    board.m_isPaused = true;
+    int continues = 0;
+    Popups::ShowPause(BigNum(10), nullptr, nullptr, [&] {
+      ++continues;
+      board.m_isPaused = false;
+    });
+    Run(0.5);
+    EXPECT_TRUE(Press(key));
+    Run(0.5);
+    EXPECT_EQ(continues, 1);
+    EXPECT_FALSE(board.m_isPaused);
+    EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+  }
+  EXPECT_EQ(screenBacks, 0) << "the back key never went past the pause";
+}
+
+TEST_F(PopupKeysTest, OnTheRestartQuestionEnterRestartsAndBackLetsThePausedGameGoOn) {
+  BoardModel& board = OpenBoard();
+  int refreshes = 0;
+  auto openRestart = [&] {
+    board.m_isPaused = true;
+    Popups::ShowPause(
+        BigNum(10), nullptr, [&] { ++refreshes; }, nullptr)
+        ->OnClickRestart();
+    Run(0.5);
+  };
+  openRestart();
+  Press(engine::Key::Back);
+  Run(0.5);
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_FALSE(board.m_isPaused);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+
+  openRestart();
+  Press(engine::Key::Confirm);
+  Run(0.5);
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+  EXPECT_EQ(screenBacks, 0);
 }
 
 }  // namespace
