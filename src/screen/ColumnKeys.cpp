@@ -9,6 +9,7 @@ bool ColumnKeys::OnKeyDown(engine::Key key) {
   if (digit < 1 || digit > BoardModel::CONSTANT_MAP_COL) return false;
   GameScreen* screen = GetNode()->GetComponent<GameScreen>();
   if (screen == nullptr) return false;
-  screen->OnClickBox(digit - 1);
+  // The screen's key: during the guide a key for another column launches nothing.
+  screen->OnColumnKey(digit - 1);
   return true;
 }

@@ -159,8 +159,9 @@ TEST_P(EnterOnAPaidOffer, SpendsNoGems) {
   ASSERT_TRUE(session.opened);
   AdManager::GetInstance().rewardedReady = [&c] { return c.adReady; };
   int rewarded = 0;
-  AdCalls::Get().playRewarded = [&](int, int, std::function<void()>, std::function<void()>) {
+  AdCalls::Get().showRewarded = [&](RewardedAdKind, std::function<void()>, std::function<void()>) {
     ++rewarded;
+    return true;
   };
   session.Play(c.state);
   if (c.before == app::PopupKind::DoubleIt) {
