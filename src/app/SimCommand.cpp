@@ -105,7 +105,7 @@ void PrintMove(SimGame& game, int64_t move, int col, int row, int merges) {
   line["queue"] = BoardModel::QueueToText(board.queue);
   line["score"] = board.Score().ToString();
   line["best"] = board.MaxScore().ToString();
-  line["gems"] = gm.diamond;
+  line["gems"] = gm.gemBalance;
   line["lv"] = gm.lv;
   line["exp"] = gm.exp;
   line["gameOver"] = game.GameOver();

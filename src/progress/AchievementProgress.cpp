@@ -59,7 +59,7 @@ void AchievementProgress::Read() {
   for (const AchievementRow* first : firstSteps) {
     ProgressRecord& record = achievements.Load(first->Type, [first] {
       return ProgressRecord(first->Type, InitialValue(first->Type), first->ID,
-                            ACHIVE_STATUS_FINISHING);
+                            ACHIEVEMENT_STATUS_FINISHING);
     });
     record.type = first->Type;
   }
@@ -74,7 +74,7 @@ bool AchievementProgress::Has(int32_t type) const {
 }
 
 bool AchievementProgress::isFinised(int32_t type) const {
-  return Get(type).status == ACHIVE_STATUS_FINISHED;
+  return Get(type).status == ACHIEVEMENT_STATUS_FINISHED;
 }
 
 void AchievementProgress::Add(int32_t type, const BigNum& value, bool isMerge) {
@@ -89,8 +89,8 @@ void AchievementProgress::Add(int32_t type, const BigNum& value, bool isMerge) {
   record = achievements.Find(type);
   if (!record) return;
   const AchievementRow* step = DesignData::Achievements().Find(record->key);
-  if (step && record->status == ACHIVE_STATUS_FINISHING && record->value >= step->Value) {
-    record->status = ACHIVE_STATUS_FINISHED;
+  if (step && record->status == ACHIEVEMENT_STATUS_FINISHING && record->value >= step->Value) {
+    record->status = ACHIEVEMENT_STATUS_FINISHED;
     achievements.Save(type);
   }
 }
@@ -98,7 +98,7 @@ void AchievementProgress::Add(int32_t type, const BigNum& value, bool isMerge) {
 bool AchievementProgress::MarkReceived(int32_t type) {
   ProgressRecord* record = achievements.Find(type);
   if (!record) return false;
-  if (record->status != ACHIVE_STATUS_FINISHED) return false;
+  if (record->status != ACHIEVEMENT_STATUS_FINISHED) return false;
   const AchievementRow* step = DesignData::Achievements().Find(record->key);
   if (!step) {
     engine::Log::Error("Achievement step " + std::to_string(record->key) + " is not in the table");
@@ -110,11 +110,11 @@ bool AchievementProgress::MarkReceived(int32_t type) {
     engine::Log::Error("Achievement step " + std::to_string(step->Next) +
                        " is not in the table; the chain ends here");
   if (!next) {
-    record->status = ACHIVE_STATUS_RECEIVED;
+    record->status = ACHIEVEMENT_STATUS_RECEIVED;
   } else {
     record->key = next->ID;
     record->status =
-        record->value >= next->Value ? ACHIVE_STATUS_FINISHED : ACHIVE_STATUS_FINISHING;
+        record->value >= next->Value ? ACHIEVEMENT_STATUS_FINISHED : ACHIEVEMENT_STATUS_FINISHING;
   }
   achievements.Save(type);
   CheckAchievementBadge();

@@ -68,7 +68,7 @@ bool PlayerProfile::Init() {
 
 void PlayerProfile::LoadLocalData() {
   auto& prefs = progress::Prefs();
-  diamond = prefs.GetInt(StoredKeys::Gems, kDefaultGems);
+  gemBalance = prefs.GetInt(StoredKeys::Gems, kDefaultGems);
   lv = prefs.GetInt(StoredKeys::Lv, 1);
   if (lv < 1) {
     engine::Log::Warning("Stored level below 1, starting from level 1");
@@ -81,21 +81,21 @@ void PlayerProfile::LoadLocalData() {
 }
 
 int32_t PlayerProfile::AddGems(int32_t value, bool isPlayAni, AnimGemPosition pos) {
-  engine::Log::Info("<color=green>" + std::to_string(diamond) + " no. of diamonds</color>");
-  diamond = SaturatedAdd(diamond, value);
-  progress::Prefs().SetInt(StoredKeys::Gems, diamond);
+  engine::Log::Info("<color=green>" + std::to_string(gemBalance) + " no. of diamonds</color>");
+  gemBalance = SaturatedAdd(gemBalance, value);
+  progress::Prefs().SetInt(StoredKeys::Gems, gemBalance);
   EventHub::EmitGemsGained(value, isPlayAni, value, pos);
-  return diamond;
+  return gemBalance;
 }
 
 void PlayerProfile::SpendGems(int32_t value) {
-  diamond = SaturatedAdd(diamond, -static_cast<int64_t>(value));
-  progress::Prefs().SetInt(StoredKeys::Gems, diamond);
+  gemBalance = SaturatedAdd(gemBalance, -static_cast<int64_t>(value));
+  progress::Prefs().SetInt(StoredKeys::Gems, gemBalance);
   EventHub::EmitGemsSpent(value);
 }
 
 bool PlayerProfile::isFullGEM(int32_t value) const {
-  return diamond >= value;
+  return gemBalance >= value;
 }
 
 bool PlayerProfile::AddExp(int32_t value) {

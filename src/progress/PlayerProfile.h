@@ -65,11 +65,11 @@ class PlayerProfile {
   void SaveScoreRecord(int32_t gameID, const BigNum& score);
   BigNum GetScoreRecord(int32_t gameID) const;
 
-  int32_t diamond = 0;   // gem balance
-  int32_t lv = 1;        // player level, 1..120
-  int32_t exp = 0;       // experience within the level
-  int32_t m_gameId = 0;  // game in progress, 0 = none
-  int32_t m_skinID = 1;  // skin in use
+  int32_t gemBalance = 0;  // gem balance
+  int32_t lv = 1;          // player level, 1..120
+  int32_t exp = 0;         // experience within the level
+  int32_t m_gameId = 0;    // game in progress, 0 = none
+  int32_t m_skinID = 1;    // skin in use
 
   // On the home screen side of the game (not in a game); drives the home page-in animation.
   // Held per world rather than per process so that every fresh world starts on the menu.

@@ -106,7 +106,7 @@ void HomeScreen::Unsubscribe() {
 
 void HomeScreen::InitUI() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
-  if (txt_gems) txt_gems->SetStartNumber(BigNum(gm.diamond));
+  if (txt_gems) txt_gems->SetStartNumber(BigNum(gm.gemBalance));
   if (txt_lv) txt_lv->SetText(std::to_string(gm.lv));
   if (img_exp) {
     if (const LevelRow* row = DesignData::Levels().Find(gm.lv); row && row->Exp > 0) {
@@ -228,14 +228,14 @@ void HomeScreen::OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim,
                               AnimGemPosition pos) {
   (void)num;
   if (isPlayAni) {
-    const int32_t remembered = PlayerProfile::GetInstance().diamond;
+    const int32_t remembered = PlayerProfile::GetInstance().gemBalance;
     // The flight's tweens die with the home screen, so it is alive when they land.
     PlayGemFly(gemsForAnim, pos, [this, remembered] {
       if (txt_gems) txt_gems->setNum(BigNum(remembered));
       HighlightTimed();
     });
   } else {
-    if (txt_gems) txt_gems->setNum(BigNum(PlayerProfile::GetInstance().diamond));
+    if (txt_gems) txt_gems->setNum(BigNum(PlayerProfile::GetInstance().gemBalance));
     HighlightTimed();
   }
   AudioManager::GetInstance()->PlayEffect("Collect_Point");
@@ -243,7 +243,7 @@ void HomeScreen::OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim,
 
 void HomeScreen::OnConsumeGEM(int32_t num) {
   (void)num;
-  if (txt_gems) txt_gems->setNum(BigNum(PlayerProfile::GetInstance().diamond));
+  if (txt_gems) txt_gems->setNum(BigNum(PlayerProfile::GetInstance().gemBalance));
 }
 
 void HomeScreen::OnAddExp(bool isLevelUp) {

@@ -136,12 +136,12 @@ TEST_F(AdsTest, OfflineHoldsTheCountdownAndABreakWithoutAnAdPaysNothing) {
   Seconds(20);
   EXPECT_EQ(controller.lastRewardTime, left);
   Offline(false);
-  const int32_t gems = PlayerProfile::GetInstance().diamond;
+  const int32_t gems = PlayerProfile::GetInstance().gemBalance;
   Seconds(200);
   // The break came and went without a ready ad: the next countdown is under way.
   EXPECT_TRUE(controller.IsTimerRunning());
   EXPECT_GT(controller.lastRewardTime, 150);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems);
 }
 
 TEST_F(AdsTest, SwitchedOffBreaksIgnoreEveryCall) {

@@ -170,12 +170,12 @@ TEST_P(EnterOnAPaidOffer, SpendsNoGems) {
     session.game->Run(0.5);
   }
   ASSERT_EQ(app::TopPopup(), c.before) << app::PopupName(app::TopPopup());
-  const int32_t gems = PlayerProfile::GetInstance().diamond;
+  const int32_t gems = PlayerProfile::GetInstance().gemBalance;
   const std::string board = BoardModel::MapToText(session.Board().map);
   ASSERT_GT(gems, 500) << "enough for any offer";
 
   session.Press(SDLK_RETURN);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems);
   EXPECT_EQ(app::TopPopup(), c.after) << app::PopupName(app::TopPopup());
   EXPECT_EQ(rewarded, c.rewardedAds);
   if (c.before == app::PopupKind::DoubleIt) {

@@ -275,7 +275,7 @@ TEST_F(CommandSteps, AnotherReaderSeesNoHalfMove) {
 TEST_F(CommandSteps, RefusedCommandsStoreNothing) {
   SetRows(*board, {"4 4 8", "2"});
   const uint64_t writes = Prefs().WriteCount();
-  const int32_t gems = PlayerProfile::GetInstance().diamond;
+  const int32_t gems = PlayerProfile::GetInstance().gemBalance;
   struct Case {
     const char* name;
     std::function<MoveReport(BoardModel&)> command;
@@ -297,7 +297,7 @@ TEST_F(CommandSteps, RefusedCommandsStoreNothing) {
     EXPECT_FALSE(report.accepted) << c.name;
     EXPECT_TRUE(report.steps.empty()) << c.name;
     EXPECT_EQ(Rows(*board), WholeBoard({"4 4 8", "2"})) << c.name;
-    EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems) << c.name << ": nothing paid";
+    EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems) << c.name << ": nothing paid";
     EXPECT_EQ(Prefs().WriteCount(), writes) << c.name;
   }
 }
@@ -327,11 +327,11 @@ TEST_P(StaleUndo, IsRefusedAndTakesNothing) {
   if (GetParam().since) GetParam().since(model);
   const BoardModel::MapData before = model.map;
   PlayerProfile& gm = PlayerProfile::GetInstance();
-  const int32_t gems = gm.diamond;
+  const int32_t gems = gm.gemBalance;
   const MoveReport undo = model.Undo(100);
   EXPECT_FALSE(undo.accepted);
   EXPECT_TRUE(model.map == before);
-  EXPECT_EQ(gm.diamond, gems);
+  EXPECT_EQ(gm.gemBalance, gems);
 }
 
 INSTANTIATE_TEST_SUITE_P(

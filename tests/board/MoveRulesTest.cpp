@@ -335,13 +335,13 @@ TEST_F(MoveRules, LandingOnTheCoinCollectsIt) {
   SetRows(*board, {"4"});
   Deal("2", "4");
   board->m_coinIndex = 30;
-  const int32_t gems = PlayerProfile::GetInstance().diamond;
+  const int32_t gems = PlayerProfile::GetInstance().gemBalance;
   const MoveReport report = board->Drop(0);
   const MoveStep* land = FirstStep(report, Kind::Land);
   ASSERT_NE(land, nullptr);
   EXPECT_TRUE(land->coinCollected);
   EXPECT_EQ(land->coin, -1);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems + 1);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems + 1);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), gems + 1);
 
   // A landing elsewhere leaves the coin.

@@ -22,10 +22,10 @@ class PowerUpModelTest : public BoardWorld {
     FinishGuide();
     OpenBoard();
     PlayerProfile& gm = PlayerProfile::GetInstance();
-    gm.SpendGems(gm.diamond);
+    gm.SpendGems(gm.gemBalance);
     gm.AddGems(500);
   }
-  static int32_t Gems() { return PlayerProfile::GetInstance().diamond; }
+  static int32_t Gems() { return PlayerProfile::GetInstance().gemBalance; }
 };
 
 TEST_F(PowerUpModelTest, SwapExchangesTheCellsAndPays) {

@@ -302,7 +302,7 @@ TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
         << c.name;
     // Nothing else is lost, and the store holds a readable game again.
     EXPECT_DOUBLE_EQ(board->MaxScore().ToDouble(), 900) << c.name;
-    EXPECT_EQ(PlayerProfile::GetInstance().diamond, 777) << c.name;
+    EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 777) << c.name;
     EXPECT_TRUE(BoardModel::MapFromText(Prefs().GetString(StoredKeys::OldGame)).has_value())
         << c.name;
     EXPECT_TRUE(BoardModel::QueueFromText(Prefs().GetString(StoredKeys::OldLife)).has_value())
@@ -342,7 +342,7 @@ TEST_F(PowerUpsAndNewGame, UndoRestoresTheBoardScoreAndQueueOnly) {
   board->Drop(0);
   ASSERT_NE(BoardModel::MapToText(board->map), before);
   ASSERT_FALSE(board->Score().IsZero());
-  const int gems = PlayerProfile::GetInstance().diamond;
+  const int gems = PlayerProfile::GetInstance().gemBalance;
   int continues = 0;
   board->ContinueGranted.Add([&] { ++continues; });
   const MoveReport report = board->Undo(100);
@@ -352,7 +352,7 @@ TEST_F(PowerUpsAndNewGame, UndoRestoresTheBoardScoreAndQueueOnly) {
   EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
   EXPECT_TRUE(board->NextNumber() == BigNum(32));
   EXPECT_EQ(continues, 0) << "an undo is no continue: it clears no rows";
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems - 100);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems - 100);
   const MoveStep& restore = report.steps.front();
   EXPECT_EQ(BoardModel::MapToText(restore.board), before);
   EXPECT_TRUE(restore.current == BigNum(2));

@@ -43,7 +43,7 @@ std::string Text(bool value) {
 
 TEST_F(Profile, FreshInstallReadsEveryDefault) {
   const std::vector<DefaultCase> cases = {
-      {"gems", [] { return std::to_string(PlayerProfile::GetInstance().diamond); }, "500"},
+      {"gems", [] { return std::to_string(PlayerProfile::GetInstance().gemBalance); }, "500"},
       {"level", [] { return std::to_string(PlayerProfile::GetInstance().lv); }, "1"},
       {"experience", [] { return std::to_string(PlayerProfile::GetInstance().exp); }, "0"},
       {"skin in use", [] { return std::to_string(PlayerProfile::GetInstance().m_skinID); }, "1"},
@@ -124,7 +124,7 @@ TEST_F(Profile, ClearingTheStoreAndInitAgainRestoresTheDefaults) {
   gm.SetLocalSkinID(2);
   ASSERT_TRUE(Prefs().DeleteAll());
   gm.Init();
-  EXPECT_EQ(gm.diamond, 500);
+  EXPECT_EQ(gm.gemBalance, 500);
   EXPECT_EQ(gm.m_skinID, 1);
   EXPECT_EQ(Prefs().GetString(StoredKeys::InitTime), "2026-03-10");
 }
@@ -146,7 +146,7 @@ TEST_F(Profile, SpendingGemsAndShortage) {
   std::vector<int> spent;
   EventHub::GemsSpent().Add([&](int32_t n) { spent.push_back(n); });
   gm.SpendGems(400);
-  EXPECT_EQ(gm.diamond, 100);
+  EXPECT_EQ(gm.gemBalance, 100);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 100);
   EXPECT_EQ(spent, std::vector<int>{400});
 
@@ -154,17 +154,17 @@ TEST_F(Profile, SpendingGemsAndShortage) {
   EXPECT_FALSE(gm.isFullGEM(101));
   gm.SpendGems(1);
   EXPECT_FALSE(gm.isFullGEM(100));
-  EXPECT_EQ(gm.diamond, 99);
+  EXPECT_EQ(gm.gemBalance, 99);
 
   // Reading the profile again gives the spent balance.
   PlayerProfile::GetInstance().LoadLocalData();
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 99);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 99);
 }
 
 TEST_F(Profile, GemBalanceSaturatesInsteadOfWrapping) {
   gm.AddGems(2'147'483'000, false, AnimGemPosition::Center);
   gm.AddGems(10'000, false, AnimGemPosition::Center);
-  EXPECT_EQ(gm.diamond, 2'147'483'647);
+  EXPECT_EQ(gm.gemBalance, 2'147'483'647);
 }
 
 // --- experience and levels
@@ -493,7 +493,7 @@ TEST(ProfileRestart, EverythingReportedSurvivesTheNextStart) {
   {
     auto w = startWorld();
     PlayerProfile& gm = PlayerProfile::GetInstance();
-    EXPECT_EQ(gm.diamond, 512);
+    EXPECT_EQ(gm.gemBalance, 512);
     EXPECT_EQ(gm.lv, 2);
     EXPECT_EQ(gm.exp, 3);
     EXPECT_EQ(gm.m_skinID, 2);
@@ -532,7 +532,7 @@ TEST_P(DamagedStore, FallsBackWithoutLosingTheRest) {
   }
   PlayerProfile& gm = PlayerProfile::GetInstance();
   if (std::string(c.key) != StoredKeys::Gems) {
-    EXPECT_EQ(gm.diamond, 321) << c.what;
+    EXPECT_EQ(gm.gemBalance, 321) << c.what;
   }
   if (std::string(c.key) != StoredKeys::RecordScore) {
     EXPECT_EQ(gm.GetScoreRecord(2), BigNum(50)) << c.what;
@@ -618,7 +618,7 @@ TEST_F(ProgressWorld, DamagedLevelAndSkinNumbersFallBack) {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   EXPECT_EQ(gm.lv, 1);
   EXPECT_EQ(gm.m_skinID, 1);
-  EXPECT_EQ(gm.diamond, 42);
+  EXPECT_EQ(gm.gemBalance, 42);
   EXPECT_TRUE(gm.AddExp(41));  // levelling works again from level 1
   EXPECT_EQ(gm.lv, 2);
 }

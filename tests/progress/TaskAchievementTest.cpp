@@ -36,7 +36,8 @@ TaskRow Task(int id, double value, int item) {
 }
 
 TEST(LocalDataText, StoredFormRoundTripsAndDamageIsRejected) {
-  const ProgressRecord big(6, BigNum(3.5, 12), 612, AchievementProgress::ACHIVE_STATUS_FINISHED);
+  const ProgressRecord big(6, BigNum(3.5, 12), 612,
+                           AchievementProgress::ACHIEVEMENT_STATUS_FINISHED);
   const auto back = ProgressRecord::Parse(big.ToText());
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->type, 6);
@@ -115,11 +116,11 @@ TEST_F(Goals, TaskCompletesAtItsTargetAndPaysOnceWhenCollected) {
   EXPECT_TRUE(tasks.isFinised(100101));
 
   EXPECT_EQ(tasks.Collect(100101), 20);
-  EXPECT_EQ(gm.diamond, 520);
+  EXPECT_EQ(gm.gemBalance, 520);
   EXPECT_EQ(tasks.Get(100101).status, DailyTasks::TASK_STATUS_RECEIVED);
   EXPECT_EQ(tasks.Collect(100101), 0);  // a second collect pays nothing
   EXPECT_FALSE(tasks.MarkReceived(100101));
-  EXPECT_EQ(gm.diamond, 520);
+  EXPECT_EQ(gm.gemBalance, 520);
   tasks.Add(100101, BigNum(1), true);  // collected stays collected
   EXPECT_EQ(tasks.Get(100101).status, DailyTasks::TASK_STATUS_RECEIVED);
 }
@@ -156,7 +157,7 @@ TEST_F(Goals, ChainWalksItsStepsAndPaysEachOnCollection) {
 
   EXPECT_EQ(achievements.Collect(2), 5);  // step 201 pays 5 and the chain moves to 202
   EXPECT_EQ(achievements.Get(2).key, 202);
-  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIVE_STATUS_FINISHING);
+  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIEVEMENT_STATUS_FINISHING);
   EXPECT_EQ(achievements.Get(2).value, BigNum(10));  // progress carries over
 
   achievements.Add(2, BigNum(200), true);  // past both remaining targets
@@ -165,13 +166,13 @@ TEST_F(Goals, ChainWalksItsStepsAndPaysEachOnCollection) {
   EXPECT_EQ(achievements.Get(2).key, 203);
   EXPECT_TRUE(achievements.isFinised(2));
   EXPECT_EQ(achievements.Collect(2), 7);
-  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIVE_STATUS_RECEIVED);
+  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED);
   EXPECT_EQ(Prefs().GetString("LocalData_Achive_2"), "2,210,203,-3");
-  EXPECT_EQ(gm.diamond, 500 + 5 + 6 + 7);
+  EXPECT_EQ(gm.gemBalance, 500 + 5 + 6 + 7);
 
   // The last step is done for good.
   achievements.Add(2, BigNum(1000), true);
-  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIVE_STATUS_RECEIVED);
+  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED);
   EXPECT_EQ(achievements.Collect(2), 0);
 }
 
@@ -199,7 +200,7 @@ TEST_F(Goals, GoalsLeftOutOfTheDataAreIgnored) {
   EXPECT_EQ(tasks.Collect(100102), 0);
   EXPECT_FALSE(Prefs().HasKey(StoredKeys::TaskKey(100102)));
   gm.ResetToNewGame();  // reports to the absent chain 6 without harm
-  EXPECT_EQ(gm.diamond, 500);
+  EXPECT_EQ(gm.gemBalance, 500);
 }
 
 TEST_F(Goals, ChainOfAnUnknownTypeStartsFromZero) {
@@ -215,7 +216,7 @@ TEST_F(Goals, ChainWhoseNextStepIsMissingEndsThere) {
   achievements.Add(2, BigNum(10), true);
   LogRecorder log;
   EXPECT_EQ(achievements.Collect(2), 5);
-  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIVE_STATUS_RECEIVED);
+  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED);
   EXPECT_TRUE(log.ErrorMentions("299"));
 }
 
@@ -231,15 +232,15 @@ TEST_F(ProgressWorld, ShippedChainsWalkToTheirEndPayingEveryStep) {
     for (const auto& [id, step] : DesignData::Achievements())
       if (std::to_string(step.Type) == type) expected += step.Item, ++steps;
 
-    const int before = gm.diamond;
+    const int before = gm.gemBalance;
     achievements.Add(std::stoi(type), BigNum(1e30), false);
     int collected = 0;
     while (achievements.Collect(std::stoi(type)) > 0)
       ++collected;
     EXPECT_EQ(collected, steps) << "chain " << type;
-    EXPECT_EQ(gm.diamond - before, expected) << "chain " << type;
+    EXPECT_EQ(gm.gemBalance - before, expected) << "chain " << type;
     EXPECT_EQ(achievements.Get(std::stoi(type)).status,
-              AchievementProgress::ACHIVE_STATUS_RECEIVED);
+              AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED);
   }
 }
 

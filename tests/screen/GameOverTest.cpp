@@ -112,7 +112,7 @@ TEST_F(GameOverTest, GemContinueClearsRowsFromTheDangerLineAndCharges) {
   Run(1.0);
   EXPECT_EQ(ContinueDialog::instance(), nullptr);
   EXPECT_TRUE(world->GetPlatform().Audio().IsMusicPlaying());
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 50);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 50);
   const std::vector<double> values = Values();
   for (int row = 1; row <= 3; ++row) {
     for (int col = 0; col < 5; ++col)
@@ -138,7 +138,7 @@ TEST_F(GameOverTest, GemContinueWithoutTheGemsOnlyToasts) {
   ContinueDialog::instance()->OnClickCoin();
   Run(0.5);
   ASSERT_NE(ContinueDialog::instance(), nullptr);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 199);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 199);
   ASSERT_FALSE(ToastTexts().empty());
   EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
 }
@@ -156,7 +156,7 @@ TEST_F(GameOverTest, HammerContinueSelectsTheHammerOnTheFullBoard) {
   EXPECT_FALSE(board->m_isGameOver);
   EXPECT_TRUE(home->panel_handle->IsActiveSelf());
   EXPECT_FALSE(home->blackFade->IsActiveSelf());
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 200);  // paid when the hammer falls
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 200);  // paid when the hammer falls
 }
 
 TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDeclined) {
@@ -200,7 +200,7 @@ TEST_F(GameOverTest, FreeGemsOfferPaysWhenItsAdRewards) {
   };
   FreeGemsOffer::instance()->Get();
   EXPECT_TRUE(ContinueDialog::instance()->GetNode()->GetParent()->IsActiveSelf());
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 250);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 250);
   Run(1.6);
   EXPECT_EQ(FreeGemsOffer::instance(), nullptr);
   // Now the hammer continue can be paid.
@@ -220,7 +220,7 @@ TEST_F(GameOverTest, FirstShareOfTheDayPaysFiveGemsOnce) {
   over->OnClickShare();
   over->OnClickShare();
   Run(2.0);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, GameOverDialog::kShareGems);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, GameOverDialog::kShareGems);
   EXPECT_EQ(world->GetPlatform().HeadlessSystemOrNull()->SharedTexts().size(), 2u);
 }
 

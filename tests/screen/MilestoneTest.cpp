@@ -78,12 +78,12 @@ TEST_F(MilestoneTest, FirstPlainClaimPaysTheBaseAndStoresThirtyFive) {
   popup->OnNoClicked();  // a second press pays nothing more
   EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 35);
   Run(1.2);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 30);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 30);
   Run(1.0);
   EXPECT_EQ(NewHighestPopup::instance(), nullptr);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow()) << "no range change: nothing follows";
   EXPECT_FALSE(board->isOnlyCreated);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 30);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 30);
   EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 35);
 }
 
@@ -195,7 +195,7 @@ TEST_F(MilestoneTest, DoublingPaysRaisesThePriceAndDoublesTheCell) {
   offer->DoubleIt();
   Run(0.5);
   EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 4096);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
   EXPECT_EQ(StoredFlags::DoubleHighestBlockPrice(), 155);
   EXPECT_TRUE(!node || node->IsDestroyed());
   ASSERT_NE(screen->blocks[static_cast<size_t>(Cell(7, 0))], nullptr);
@@ -246,7 +246,7 @@ TEST_F(MilestoneTest, DoublingABlockThatIsGoneTakesNoGems) {
   const BoardModel::MapData before = board->map;
   offer->DoubleIt();
   Run(0.5);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 150);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 150);
   EXPECT_EQ(StoredFlags::DoubleHighestBlockPrice(), 150);
   EXPECT_EQ(board->map, before);
   EXPECT_EQ(world->FindComponents<DoubleItOffer>().size(), 0u) << "the offer closes";
@@ -286,7 +286,7 @@ TEST_F(MilestoneTest, DoublingWithoutTheGemsKeepsTheOfferOpen) {
   Run(0.5);
   EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
   EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 2048);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 149);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 149);
   EXPECT_EQ(StoredFlags::DoubleHighestBlockPrice(), 150);
   EXPECT_FALSE(offer->GetNode()->IsDestroyed());
   offer->NoThanks();
@@ -313,6 +313,6 @@ TEST_F(MilestoneTest, LevelUpShowsTheLevelAndPaysItsRow) {
   }
   popup->OnClickOK();
   Run(2.0);
-  EXPECT_EQ(gm.diamond, row ? row->Item : 0);
+  EXPECT_EQ(gm.gemBalance, row ? row->Item : 0);
   EXPECT_FALSE(board->m_isPaused);
 }

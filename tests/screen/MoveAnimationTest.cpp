@@ -211,16 +211,16 @@ TEST_F(MoveAnimation, LandingOnTheCoinGivesExactlyOneGem) {
   Screen().OnRandomCoin();
   ASSERT_TRUE(Screen().m_img_coin->IsActiveSelf());
   EXPECT_EQ(Screen().m_img_coin->GetLocalPosition(), GameScreen::CellPosition(7, 4));
-  const int32_t gems = PlayerProfile::GetInstance().diamond;
+  const int32_t gems = PlayerProfile::GetInstance().gemBalance;
   driver->TapColumn(4);
   driver->Run(2);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems + 1);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems + 1);
   EXPECT_EQ(Board().m_coinIndex, -1);
   EXPECT_FALSE(Screen().m_img_coin->IsActiveSelf());
   // The next landing elsewhere pays nothing.
   driver->TapColumn(3);
   driver->Run(2);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems + 1);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems + 1);
 }
 
 // Column 0 holds a 4 over an 8 with the coin in the free cell under them. A 4 dropped into the

@@ -68,7 +68,7 @@ TEST_F(PopupTexts, LevelUpPaysTheRowOfItsLevelWhateverItsLvField) {
   EXPECT_EQ(popup->m_txt_awards->GetText(), "+40");
   popup->OnClickOK();
   Run(2.0);
-  EXPECT_EQ(gm.diamond, 40);
+  EXPECT_EQ(gm.gemBalance, 40);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ class PopupWorld : public ::testing::Test {
 
   void SetGems(int32_t gems) {
     PlayerProfile& gm = PlayerProfile::GetInstance();
-    gm.SpendGems(gm.diamond);
+    gm.SpendGems(gm.gemBalance);
     gm.AddGems(gems);
   }
 

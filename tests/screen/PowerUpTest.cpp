@@ -70,7 +70,7 @@ TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePri
   EXPECT_NEAR(at.x, cell.x, 0.01);
   EXPECT_NEAR(at.y, cell.y, 0.01);
   EXPECT_EQ(eight->GetNode()->GetParent(), screen->m_map);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
   EXPECT_EQ(board->m_curPropId, 0);
   EXPECT_FALSE(board->m_isPaused);
   EXPECT_FALSE(screen->IsPlayingCommand());
@@ -141,7 +141,7 @@ TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
   EXPECT_EQ(board->m_curPropId, 0);
   EXPECT_FALSE(board->m_isPaused);
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, GetParam().gems);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, GetParam().gems);
   EXPECT_EQ(home->curBtnType, "shop");
   // Nothing stays half-selected: the next affordable press selects.
   SetGems(1000);
@@ -158,7 +158,7 @@ TEST_F(PowerUpTest, PressingTheSelectedPowerUpAgainCancelsWithoutPaying) {
   for (int type : {1, 2}) {
     GameScreen& game = Open();
     SetGems(type == 1 ? 300 : 5000);
-    const int32_t before = PlayerProfile::GetInstance().diamond;
+    const int32_t before = PlayerProfile::GetInstance().gemBalance;
     game.OnClickProp(type);
     ASSERT_EQ(board->m_curPropId, type);
     EXPECT_TRUE(board->m_isPaused);
@@ -166,7 +166,7 @@ TEST_F(PowerUpTest, PressingTheSelectedPowerUpAgainCancelsWithoutPaying) {
     game.OnClickProp(type);
     EXPECT_EQ(board->m_curPropId, 0);
     EXPECT_FALSE(board->m_isPaused);
-    EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+    EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
     SetGems(before);
     EXPECT_FALSE(home->panel_handle->IsActiveSelf());
     EXPECT_EQ(View(6, 0)->GetComponent<engine::Button>(), nullptr);
@@ -220,7 +220,7 @@ TEST_F(PowerUpTest, SwapOfEqualNumbersShowsTheToastAndSelectsNothing) {
   EXPECT_FALSE(View(7, 2)->SelectMark()->IsActiveSelf());
   EXPECT_FALSE(View(5, 2)->SelectMark()->IsActiveSelf());
   EXPECT_EQ(Values(), start);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 300);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 300);
   EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Swap));  // still choosing
 }
 
@@ -244,7 +244,7 @@ TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) 
   EXPECT_EQ(board->GetNumber(6, 0).ToDouble(), 16);
   EXPECT_EQ(board->GetNumber(5, 0).ToDouble(), 0);
   EXPECT_EQ(board->GetNumber(6, 1).ToDouble(), 4);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
   EXPECT_EQ(board->m_curPropId, 0);
   EXPECT_FALSE(board->m_isPaused);
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
@@ -280,7 +280,7 @@ TEST_F(PowerUpTest, UndoAfterAnEliminationRestoresTheSmallNumbersButNotTheTable)
   ASSERT_NE(View(7, 4), nullptr);
   EXPECT_EQ(View(7, 4)->number.ToDouble(), 2);
   EXPECT_EQ(DesignData::LiveQueueOdds().Find(1)->Number.ToDouble(), firstBefore.ToDouble() * 2);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
   EXPECT_EQ(board->m_curPropId, 0);
 }
 
@@ -307,7 +307,7 @@ TEST_F(PowerUpTest, UndoOnATallBoardClearsNoRows) {
     EXPECT_EQ(View(row, 0)->number.ToDouble(), row % 2 == 0 ? 4 : 8);
   }
   EXPECT_EQ(board->CurrentNumber().ToDouble(), 2);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
 }
 
 }  // namespace

@@ -141,12 +141,12 @@ TEST_F(RewardedAdTest, NewHighestAdPaysTheNeedlesMultiplier) {
   ASSERT_EQ(ads.requests.size(), 1u);
   EXPECT_EQ(ads.requests[0].kind, RewardedAdKind::NewHighestGems);
   Run(1.5);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
   EXPECT_EQ(NewHighestPopup::instance(), popup);
 
   ads.requests[0].onReward();
   Run(1.2);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 90);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 90);
   EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 35);
   Run(1.0);
   EXPECT_EQ(NewHighestPopup::instance(), nullptr);
@@ -164,7 +164,7 @@ TEST_F(RewardedAdTest, NewHighestAdClosedEarlyLetsTheNeedleSwingAgain) {
   EXPECT_FALSE(popup->clicked);
   EXPECT_TRUE(engine::IsTweening(popup->arrow));
   EXPECT_EQ(NewHighestPopup::instance(), popup);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
   // Another try is a new request.
   popup->OnAdClicked();
   EXPECT_EQ(ads.requests.size(), 2u);
@@ -181,13 +181,13 @@ TEST_F(RewardedAdTest, FreeGemsArePaidByTheAdAndNotAfterTheOfferIsGone) {
   offer->Get();
   ASSERT_EQ(ads.requests.size(), 1u);
   EXPECT_EQ(ads.requests[0].kind, RewardedAdKind::FreeGems);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 10);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 10);
   ads.requests[0].onReward();
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 110);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 110);
   Run(1.6);
   EXPECT_EQ(FreeGemsOffer::instance(), nullptr);
   ads.requests[0].onReward();  // a late answer finds no offer to pay
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 110);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 110);
 }
 
 // The in-game gem ad pays only when the ad rewards, with the burst over the board, and never
@@ -199,16 +199,16 @@ TEST_F(RewardedAdTest, InGameGemAdPaysOnlyWhenTheAdRewards) {
   ASSERT_EQ(ads.requests.size(), 1u);
   EXPECT_EQ(ads.requests[0].kind, RewardedAdKind::InGameGems);
   if (ads.requests[0].onCancel) ads.requests[0].onCancel();
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0) << "an ad closed early pays nothing";
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0) << "an ad closed early pays nothing";
 
   game.WatchRewardedAd();
   ASSERT_EQ(ads.requests.size(), 2u);
   ads.requests[1].onReward();
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, AdCalls::Get().FreeGemsReward());
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, AdCalls::Get().FreeGemsReward());
   EXPECT_TRUE(game.gemParticle->IsActiveSelf());
 
   game.GetNode()->Destroy();
   Frame();
   ads.requests[1].onReward();
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, AdCalls::Get().FreeGemsReward());
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, AdCalls::Get().FreeGemsReward());
 }

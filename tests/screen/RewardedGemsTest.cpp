@@ -22,11 +22,11 @@ using InGameRewardedAd = ScreenTest;
 
 // The paying side is in RewardedAdTest; without an ad to show the player is told and gets nothing.
 TEST_F(InGameRewardedAd, NoAdToShowPaysNothing) {
-  const int32_t before = PlayerProfile::GetInstance().diamond;
+  const int32_t before = PlayerProfile::GetInstance().gemBalance;
   ASSERT_NE(Screen().gemParticle, nullptr);
   Screen().WatchRewardedAd();
   Run(0.5);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, before);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, before);
   EXPECT_EQ(LastToast(), "No video available. Please try again later.");
   EXPECT_FALSE(Screen().gemParticle->IsActiveSelf());
 }

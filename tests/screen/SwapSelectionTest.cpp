@@ -23,7 +23,7 @@ std::string LastToast() {
 
 void SetGems(int32_t gems) {
   PlayerProfile& gm = PlayerProfile::GetInstance();
-  gm.SpendGems(gm.diamond);
+  gm.SpendGems(gm.gemBalance);
   gm.AddGems(gems);
 }
 
@@ -67,7 +67,7 @@ TEST_F(SwapSelection, EqualNumbersAreRefusedWithTheToast) {
   EXPECT_FALSE(Marked(a));
   EXPECT_FALSE(Marked(b));
   EXPECT_FALSE(Screen().IsPlayingCommand());
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 300);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 300);
 }
 
 TEST_F(SwapSelection, DifferentNumbersSwapAtOnceAndTheViewsFollowAndPay) {
@@ -83,7 +83,7 @@ TEST_F(SwapSelection, DifferentNumbersSwapAtOnceAndTheViewsFollowAndPay) {
   EXPECT_TRUE(Screen().IsPlayingCommand());
   EXPECT_EQ(Board().GetNumber(7, 0).ToDouble(), 8);
   EXPECT_EQ(Board().GetNumber(7, 1).ToDouble(), 4);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
   Run(0.2);
   EXPECT_EQ(a->number.ToDouble(), 4) << "still on its way";
   EXPECT_TRUE(Screen().IsPlayingCommand());
@@ -97,7 +97,7 @@ TEST_F(SwapSelection, DifferentNumbersSwapAtOnceAndTheViewsFollowAndPay) {
   EXPECT_EQ(View(7, 1)->number.ToDouble(), 4);
   EXPECT_FALSE(Marked(View(7, 0)));
   EXPECT_FALSE(Marked(View(7, 1)));
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 0) << "paid once";
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0) << "paid once";
 }
 
 TEST_F(SwapSelection, NoChoiceWhileASwapPlays) {
@@ -112,7 +112,7 @@ TEST_F(SwapSelection, NoChoiceWhileASwapPlays) {
   EXPECT_FALSE(Marked(third));
   Run(1.2);
   EXPECT_TRUE(Screen().blocksToSwap.empty());
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, 300);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 300);
   EXPECT_EQ(Board().GetNumber(7, 2).ToDouble(), 16);
 }
 

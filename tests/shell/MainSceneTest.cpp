@@ -105,7 +105,7 @@ TEST_F(HomeTest, GemsFromACustomPlaceStartThere) {
 }
 
 TEST_F(HomeTest, AGainWithNoGemsToFlyStillRollsAndHighlights) {
-  PlayerProfile::GetInstance().diamond += 30;
+  PlayerProfile::GetInstance().gemBalance += 30;
   EventHub::EmitGemsGained(30, true, 0, AnimGemPosition::Center);
   EXPECT_TRUE(Highlighted());
   Run(1.7);
@@ -246,7 +246,6 @@ TEST_F(HomeTest, ShopFromAGameAsksForTheGamePlacement) {
   EventHub::EmitClickPageButtonHandle("main", 0);
   EXPECT_EQ(scene->curBtnType, "main");
 }
-
 
 TEST_F(HomeTest, DestroyedScreenStopsListening) {
   scene->GetNode()->Destroy();

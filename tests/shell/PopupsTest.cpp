@@ -148,13 +148,13 @@ TEST_F(ConfirmTest, VideoOfferAsksForTheRewardedVideoOrSaysNoneIsAvailable) {
   AdRecorder ads;
   offer = Popups::ShowVideoConfirm(25, "TXT_NO_50015", Confirm::ConfirmType::VEDIO);
   Run(0.5);
-  const int32_t gems = PlayerProfile::GetInstance().diamond;
+  const int32_t gems = PlayerProfile::GetInstance().gemBalance;
   offer->OnClickOk();
   ASSERT_EQ(ads.rewarded.size(), 1u);
   EXPECT_EQ(ads.rewarded[0].kind, RewardedAdKind::VideoOffer);
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems) << "paid only when the ad pays";
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems) << "paid only when the ad pays";
   ads.rewarded[0].onReward();
-  EXPECT_EQ(PlayerProfile::GetInstance().diamond, gems + 25);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems + 25);
 }
 
 // --- pause
