@@ -175,12 +175,7 @@ void BoardModel::OnDestroy() {
 void BoardModel::StartGameContinue() {
   CheckSavedGame(true);
   PlayerProfile::GetInstance().SetSavedGameID(kGameId);
-  m_canUndo = false;
-  m_isPaused = false;
-  m_isGameOver = false;
-  m_isStart = false;
-  tempGameover = false;
-  m_isFinishGuide = Prefs().GetInt(StoredKeys::GuideGame02, 0) == 1;
+  ResetRunFlags();
   m_maxScore = PlayerProfile::GetInstance().GetScoreRecord(kGameId);
   if (m_savedGameUnreadable) m_score = BigNum();
   LoadMapData();
@@ -196,12 +191,7 @@ void BoardModel::StartNewGame() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   gm.SetSavedGameID(kGameId);
   gm.ResetToNewGame();
-  m_canUndo = false;
-  m_isPaused = false;
-  m_isGameOver = false;
-  m_isStart = false;
-  tempGameover = false;
-  m_isFinishGuide = Prefs().GetInt(StoredKeys::GuideGame02, 0) == 1;
+  ResetRunFlags();
   m_coinIndex = -1;
   m_score = BigNum();
   m_maxScore = gm.GetScoreRecord(kGameId);
@@ -215,6 +205,15 @@ void BoardModel::StartNewGame() {
   StoredFlags::HighestNumberInMap("2");
   LoadQueue();
   GameLoaded.Raise(true);
+}
+
+void BoardModel::ResetRunFlags() {
+  m_canUndo = false;
+  m_isPaused = false;
+  m_isGameOver = false;
+  m_isStart = false;
+  tempGameover = false;
+  m_isFinishGuide = Prefs().GetInt(StoredKeys::GuideGame02, 0) == 1;
 }
 
 void BoardModel::InitMap() {

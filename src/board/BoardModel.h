@@ -127,7 +127,7 @@ class BoardModel : public engine::Component {
 
   // --- properties
   const MapData& Map() const { return map; }
-    BigNum Score() const { return m_score; }
+  BigNum Score() const { return m_score; }
   BigNum MaxScore() const { return m_maxScore; }
   bool IsFinishGuide() const { return m_isFinishGuide; }
   bool IsPaused() const { return m_isPaused; }
@@ -179,6 +179,8 @@ class BoardModel : public engine::Component {
   class Command;
 
   BigNum Threshold() const;
+  // The flags of a game in play, as a game (new or resumed) starts.
+  void ResetRunFlags();
   // A saved game whose board text is not a whole board is treated as absent.
   void CheckSavedGame(bool resuming);
   bool ResumesSavedGame() const;

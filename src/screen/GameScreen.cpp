@@ -35,19 +35,19 @@ namespace {
 constexpr int kGuideColumns[] = {2, 2, 3};
 constexpr int kGuidedDrops = 3;
 
-void PlayEffect(const std::string& id) {
+}  // namespace
+
+GameScreen::GameScreen() = default;
+
+void GameScreen::PlaySound(const std::string& id) {
   if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(id);
 }
 
-std::string CoefficientName(const BigNum& number) {
+std::string GameScreen::ViewName(const BigNum& number) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%g", number.coefficient);
   return buffer;
 }
-
-}  // namespace
-
-GameScreen::GameScreen() = default;
 GameScreen::~GameScreen() = default;
 
 GameScreen* GameScreen::GetInstance() {
@@ -194,7 +194,7 @@ void GameScreen::LoadBlock() {
         continue;
       }
       engine::Node* node = m_pool.Create(number, BoardModel::GetIndex(row, col), m_map);
-      if (node) node->SetName(CoefficientName(number));
+      if (node) node->SetName(ViewName(number));
       blocks.push_back(ViewOf(node));
     }
   }
@@ -347,7 +347,7 @@ void GameScreen::OnClickBox(int idx) {
   m_lastMerges = report.Merges();
   Play(std::move(report));
   StopFingerAni();
-  PlayEffect("sound_eff_click_1");
+  PlaySound("sound_eff_click_1");
 }
 
 int GameScreen::GuidedColumn() const {

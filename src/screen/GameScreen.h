@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -183,9 +183,9 @@ class GameScreen : public engine::Component {
   std::vector<BlockView*> blocks;  // one per cell index; null for an empty cell
   std::vector<BlockView*> blocksToSwap;
   engine::Node* m_objEndPos = nullptr;
-  std::vector<engine::Node*> launcherSlots;  // launcher slot per column, then the guide target
+  std::vector<engine::Node*> launcherSlots;   // launcher slot per column, then the guide target
   std::array<engine::Node*, 5> queueViews{};  // entry 2: the current number's view
-  std::vector<engine::Node*> mapColumns;     // hit areas of the five columns
+  std::vector<engine::Node*> mapColumns;      // hit areas of the five columns
   engine::Node* m_powerUpPanel = nullptr;
   std::vector<engine::Node*> m_transformObjects;
   engine::Node* m_img_coin = nullptr;
@@ -229,6 +229,9 @@ class GameScreen : public engine::Component {
  private:
   BoardModel& Model() const;
   BlockView* ViewOf(engine::Node* node) const;
+  static void PlaySound(const std::string& id);
+  // A block view's node name: its number's coefficient.
+  static std::string ViewName(const BigNum& number);
   void ScheduleGameOverCheck();
   void HideDoubleBadge();
   void SyncShownWithModel();

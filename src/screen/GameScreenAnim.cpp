@@ -20,10 +20,6 @@
 
 namespace {
 
-void PlayEffect(const std::string& id) {
-  if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(id);
-}
-
 constexpr int kBadgeVariants = 6;
 constexpr float kBadgeShowSeconds = 1.0f;
 constexpr float kContinuePush = 770;
@@ -118,7 +114,7 @@ void GameScreen::PlayDoubleAni() {
     anyActive = anyActive || badge->GetChild(i)->IsActiveSelf();
   if (!anyActive && variants > 0)
     badge->GetChild(GetWorld().GetRandom().Range(0, variants))->SetActive(true);
-  PlayEffect("Collect_Point_3");
+  PlaySound("Collect_Point_3");
 
   // The badge pops in and leaves on its own, taking its variant with it.
   badge->SetLocalScale(0.6f);

@@ -29,16 +29,6 @@ constexpr float kSwapMoveSeconds = 0.3f;
 constexpr double kSwapWait = 0.31;
 constexpr float kEffectSeconds = 2;
 
-void PlayEffect(const std::string& id) {
-  if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(id);
-}
-
-std::string CoefficientName(const BigNum& number) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", number.coefficient);
-  return buffer;
-}
-
 }  // namespace
 
 void GameScreen::Play(MoveReport report) {
@@ -108,7 +98,7 @@ void GameScreen::ShowLaunch(const MoveStep& step) {
     PlayNextStep();
     return;
   }
-  node->SetName(CoefficientName(step.value));
+  node->SetName(ViewName(step.value));
   const engine::Vec3 end = CellPosition(index);
   if (launcherSlots.size() > static_cast<std::size_t>(column))
     node->SetPosition(launcherSlots[static_cast<std::size_t>(column)]->GetPosition());
@@ -154,7 +144,7 @@ void GameScreen::ShowNoMatch(const MoveStep& step) {
 void GameScreen::ShowMerge(const MoveStep& step) {
   step.PlayNotices();
   SetCrowns();
-  PlayEffect("sound_eff_clear_2");
+  PlaySound("sound_eff_clear_2");
   const int index = step.cell;
   const BigNum value = step.value;
   const std::vector<MergeRoute> paths = FindPath(step.cells, index);
@@ -259,7 +249,7 @@ engine::Routine GameScreen::SwapFlight(int cellA, int cellB) {
     engine::DoLocalMove(b->GetNode(), BlockView::GetToPosition(cellA), kSwapMoveSeconds)
         .SetEase(engine::Ease::OutQuint);
   }
-  PlayEffect("sound_eff_task");
+  PlaySound("sound_eff_task");
   co_await engine::Wait(kSwapWait);
 
   if (BlockView* viewA = refA.Get(); viewA && refB.Get()) {
