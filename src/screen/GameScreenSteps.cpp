@@ -2,7 +2,6 @@
 // after the other with the timings of the game. Each step shows itself and then calls
 // PlayNextStep, at once or when its animation ends; the screen is busy until the last one.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 
