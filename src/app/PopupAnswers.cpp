@@ -144,7 +144,7 @@ const char* PopupName(PopupKind kind) {
 
 PopupKind TopPopup() {
   // The free-gems offer opens over the dialog that ran short.
-  if (FreeGemsOffer::instance()) return PopupKind::FreeGemsOffer;
+  if (FreeGemsOffer::GetInstance()) return PopupKind::FreeGemsOffer;
   if (engine::Node* top = DialogTop()) {
     const PopupKind kind = KindOf(top);
     return kind == PopupKind::None ? PopupKind::Other : kind;
@@ -154,8 +154,8 @@ PopupKind TopPopup() {
   if (Live<NumberRemovedNotice>()) return PopupKind::NumberRemoved;
   if (Live<NumberAddedPopup>()) return PopupKind::NumberAdded;
   if (Live<LevelUp>()) return PopupKind::LevelUp;
-  if (NewHighestPopup::instance()) return PopupKind::NewHighest;
-  if (ContinueDialog::instance()) return PopupKind::Continue;
+  if (NewHighestPopup::GetInstance()) return PopupKind::NewHighest;
+  if (ContinueDialog::GetInstance()) return PopupKind::Continue;
   return PopupKind::None;
 }
 

@@ -34,10 +34,10 @@ struct WorldOptions {
   std::uint64_t seed = 0;
 };
 
-// The slot behind World::Live<T>.
+// The slot behind World::Live<T>: the registered components, oldest first.
 template <class T>
 struct LiveSlot {
-  Ref<T> live;
+  std::vector<Ref<T>> registered;
 };
 
 // Everything process-wide for one run of the game: the clock, the scene tree (scene root and
@@ -99,23 +99,30 @@ class World {
   }
 
   // The live component of its kind in this world (the board, the game screen, the dialog stack):
-  // a component registers itself while it lives, and Live() is null before, after and once it is
-  // marked for destruction.
+  // a component registers itself while it lives; the newest registered one that is not marked
+  // for destruction serves, and Live() is null when there is none.
   template <class T>
   T* Live() {
     auto* slot = FindInstance<LiveSlot<T>>();
-    T* live = slot ? slot->live.Get() : nullptr;
-    return live && !live->IsDestroyed() ? live : nullptr;
+    if (!slot) return nullptr;
+    for (auto it = slot->registered.rbegin(); it != slot->registered.rend(); ++it) {
+      if (T* live = it->Get(); live && !live->IsDestroyed()) return live;
+    }
+    return nullptr;
   }
   template <class T>
   void SetLive(T* component) {
-    Instance<LiveSlot<T>>().live = component;
+    auto& registered = Instance<LiveSlot<T>>().registered;
+    std::erase_if(registered,
+                  [component](const Ref<T>& ref) { return !ref || ref.Get() == component; });
+    registered.emplace_back(component);
   }
-  // Unregisters component, unless a newer one has taken its place.
   template <class T>
   void ClearLive(const T* component) {
-    auto* slot = FindInstance<LiveSlot<T>>();
-    if (slot && slot->live.Get() == component) slot->live.Reset();
+    if (auto* slot = FindInstance<LiveSlot<T>>()) {
+      std::erase_if(slot->registered,
+                    [component](const Ref<T>& ref) { return !ref || ref.Get() == component; });
+    }
   }
 
   Clock& GetClock() { return *m_clock; }

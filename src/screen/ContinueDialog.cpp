@@ -23,11 +23,11 @@ namespace {
 
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-  if (HomeScreen* home = HomeScreen::instance()) home->onClickBottom("shop02");
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("shop02");
 }
 
 bool ShopShown() {
-  HomeScreen* home = HomeScreen::instance();
+  HomeScreen* home = HomeScreen::GetInstance();
   if (home == nullptr) return false;
   auto page = home->nodes.find("shop");
   return page != home->nodes.end() && page->second.Get() && page->second->IsActiveInHierarchy();
@@ -35,7 +35,7 @@ bool ShopShown() {
 
 }  // namespace
 
-ContinueDialog* ContinueDialog::instance() {
+ContinueDialog* ContinueDialog::GetInstance() {
   engine::World* world = engine::World::TryCurrent();
   return world ? world->Live<ContinueDialog>() : nullptr;
 }
@@ -105,7 +105,7 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
   GameScreen* screen = GameScreen::GetInstance();
   engine::Component* owner = screen ? static_cast<engine::Component*>(screen) : this;
   owner->StartRoutine([id]() -> engine::Routine {
-    HomeScreen* home = HomeScreen::instance();
+    HomeScreen* home = HomeScreen::GetInstance();
     if (home) home->SetBlackFade(true);
     co_await engine::Wait(0.2);
     BoardModel* board = BoardModel::GetInstance();
@@ -114,7 +114,7 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
     if (GameScreen* game = GameScreen::GetInstance()) game->OnClickProp(id);
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
     co_await engine::Wait(0.2);
-    if ((home = HomeScreen::instance())) home->SetBlackFade(false);
+    if ((home = HomeScreen::GetInstance())) home->SetBlackFade(false);
     if ((board = BoardModel::GetInstance())) board->m_isGameOver = false;
   });
 }

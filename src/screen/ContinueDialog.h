@@ -20,7 +20,7 @@ class ContinueDialog : public engine::Component {
   static constexpr const char* kPrefab = "Prefabs/finish";
 
   // The open dialog, or null.
-  static ContinueDialog* instance();
+  static ContinueDialog* GetInstance();
 
   void Awake() override;
   void Start() override;

@@ -68,7 +68,7 @@ void DoubleItOffer::DoubleIt() {
   const int32_t cost = StoredFlags::DoubleHighestBlockPrice();
   if (!gm.isFullGEM(cost)) {
     ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-    if (HomeScreen* home = HomeScreen::instance()) home->onClickBottom("shop02");
+    if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("shop02");
     return;
   }
   BoardModel* board = BoardModel::GetInstance();
@@ -81,7 +81,7 @@ void DoubleItOffer::DoubleIt() {
     if (report.accepted) StoredFlags::DoubleHighestBlockPrice(cost + kPriceStep);
     screen->Play(std::move(report));
   }
-  if (HomeScreen* home = HomeScreen::instance()) home->RemoveHighlight();
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveHighlight();
   DialogStack::GetInstance()->Close();
 }
 
@@ -90,6 +90,6 @@ void DoubleItOffer::NoThanks() {
   m_closing = true;
   AdCalls::Get().StartAdFromPause();
   DialogStack::GetInstance()->Close([] {
-    if (HomeScreen* home = HomeScreen::instance()) home->RemoveHighlight();
+    if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveHighlight();
   });
 }

@@ -23,14 +23,14 @@ bool GameShown() {
 }
 
 void ShowContinueDialog() {
-  if (ContinueDialog* dialog = ContinueDialog::instance()) {
+  if (ContinueDialog* dialog = ContinueDialog::GetInstance()) {
     if (engine::Node* parent = dialog->GetNode()->GetParent()) parent->SetActive(true);
   }
 }
 
 }  // namespace
 
-FreeGemsOffer* FreeGemsOffer::instance() {
+FreeGemsOffer* FreeGemsOffer::GetInstance() {
   engine::World* world = engine::World::TryCurrent();
   return world ? world->Live<FreeGemsOffer>() : nullptr;
 }

@@ -14,7 +14,7 @@ class FreeGemsOffer : public engine::Component {
  public:
   static constexpr const char* kPrefab = "Prefabs/Get Gems";
 
-  static FreeGemsOffer* instance();
+  static FreeGemsOffer* GetInstance();
   static FreeGemsOffer* Open(engine::Node* parent);
 
   void Awake() override;

@@ -23,20 +23,20 @@ void SetActive(engine::Node* node, bool on) {
 
 }  // namespace
 
-GameHost* GameHost::instance() {
+GameHost* GameHost::GetInstance() {
   engine::World* world = engine::World::TryCurrent();
   return world ? world->Live<GameHost>() : nullptr;
 }
 
 GameHost* GameHost::Attach(HomeScreen& home) {
-  if (GameHost* live = instance()) return live;
+  if (GameHost* live = GetInstance()) return live;
   engine::Node* host = home.panel_cotent ? home.panel_cotent : home.GetNode();
   auto* list = host->AddComponent<GameHost>();
   list->gamelist = home.gamelist;
   list->content = home.content;
   list->settingsButton = home.settingButton;
   home.loadGame = [](int32_t game, int32_t id, bool isPageIn) {
-    if (GameHost* live = GameHost::instance()) live->LoadGame(game, id, isPageIn);
+    if (GameHost* live = GameHost::GetInstance()) live->LoadGame(game, id, isPageIn);
   };
   return list;
 }
@@ -66,7 +66,7 @@ void GameHost::OnDestroy() {
   EventHub::DoGoHome().Remove(m_goHomeHandle);
   GetWorld().GetInput().onBack.Remove(m_backHandle);
   GetWorld().ClearLive(this);
-  if (HomeScreen* home = HomeScreen::instance()) home->loadGame = nullptr;
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->loadGame = nullptr;
 }
 
 void GameHost::OnClickStartGame(int32_t id) {
@@ -100,7 +100,7 @@ void GameHost::LoadGame(int32_t id, int32_t value, bool isPageIn) {
     m_gameDict[id] = screen;
   }
   // Whichever start led here, the home menu's buttons must not sit over a game.
-  if (HomeScreen* home = HomeScreen::instance()) home->MenuOut();
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->MenuOut();
   if (isPageIn && content) {
     content->SetLocalScale(0.3f);
     engine::Sequence pageIn = engine::Sequence::Create();
@@ -138,7 +138,7 @@ void GameHost::BackToHome() {
   SetActive(gamelist, true);
   SetActive(content, false);
   SetActive(settingsButton, true);
-  if (HomeScreen* home = HomeScreen::instance()) SetActive(home->bgImage, true);
+  if (HomeScreen* home = HomeScreen::GetInstance()) SetActive(home->bgImage, true);
   // The home list is showing: the back key now asks to quit instead of pausing a hidden game.
   PlayerProfile::GetInstance().m_gameId = 0;
 }

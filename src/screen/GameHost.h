@@ -20,7 +20,7 @@ class GameHost : public engine::Component {
  public:
   static constexpr const char* kBackConfirmText = "TXT_NO_50052";
 
-  static GameHost* instance();
+  static GameHost* GetInstance();
   // The host on the home screen's page area (made when missing).
   static GameHost* Attach(HomeScreen& home);
   // The resource of a game's screen; empty for a game that does not exist.

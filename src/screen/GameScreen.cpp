@@ -81,7 +81,7 @@ void GameScreen::Awake() {
 }
 
 void GameScreen::Start() {
-  if (HomeScreen* home = HomeScreen::instance()) home->customGemSource = m_img_coin;
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->customGemSource = m_img_coin;
   if (undoButton) undoButton->SetInteractable(false);
   blocks.clear();
   SyncShownWithModel();
@@ -94,14 +94,14 @@ void GameScreen::Start() {
 }
 
 void GameScreen::OnEnable() {
-  if (HomeScreen* home = HomeScreen::instance()) {
+  if (HomeScreen* home = HomeScreen::GetInstance()) {
     home->HideBackground();
     if (home->txt_score) home->txt_score->GetNode()->SetActive(true);
   }
 }
 
 void GameScreen::OnDisable() {
-  if (HomeScreen* home = HomeScreen::instance()) {
+  if (HomeScreen* home = HomeScreen::GetInstance()) {
     if (home->txt_score) home->txt_score->GetNode()->SetActive(false);
   }
   DestroyDropGhost();
@@ -109,7 +109,7 @@ void GameScreen::OnDisable() {
 
 void GameScreen::OnDestroy() {
   RemoveEvent();
-  if (HomeScreen* home = HomeScreen::instance()) home->onCancelPowerUp = nullptr;
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->onCancelPowerUp = nullptr;
   GetWorld().ClearLive(this);
 }
 
@@ -134,7 +134,7 @@ void GameScreen::InitEvent() {
   board.SetAnnouncesWithSteps(true);
   m_gameLoaded = board.GameLoaded.Subscribe([this](bool fresh) { OnGameLoaded(fresh); });
   m_continueGranted = board.ContinueGranted.Subscribe([this] { ClearRowsForContinue(); });
-  if (HomeScreen* home = HomeScreen::instance())
+  if (HomeScreen* home = HomeScreen::GetInstance())
     home->onCancelPowerUp = [this] { OnClickProp(static_cast<int>(PowerUps::Swap)); };
   m_eventsBound = true;
 }
@@ -220,7 +220,7 @@ void GameScreen::RefreshMap(bool showTxtTips, bool fullRefresh) {
 void GameScreen::RefreshScore(bool isAni) {
   const std::string text = RollingCounter::ScoreText(Showing().score);
   scoreTemp = text;
-  HomeScreen* home = HomeScreen::instance();
+  HomeScreen* home = HomeScreen::GetInstance();
   if (!home || !home->txt_score) return;
   if (!isAni) {
     if (auto* overlay = home->txt_score->GetNode()->GetComponent<RollingCounter>())
@@ -541,7 +541,7 @@ void GameScreen::OnRandomCoin() {
 
 void GameScreen::Pause() {
   AdCalls::Get().StopAdBreak();
-  if (GameHost* host = GameHost::instance()) {
+  if (GameHost* host = GameHost::GetInstance()) {
     host->OnClickReturn();
     return;
   }

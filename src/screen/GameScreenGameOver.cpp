@@ -61,7 +61,7 @@ void GameScreen::checkGameover() {
 
 void GameScreen::GameOver() {
   BoardModel& model = Model();
-  if (ContinueDialog::instance() != nullptr || m_playing || !model.tempGameover) return;
+  if (ContinueDialog::GetInstance() != nullptr || m_playing || !model.tempGameover) return;
   model.m_isStart = false;
   model.m_isGameOver = true;
   if (model.m_finishCount >= kFinishLimit) {
@@ -113,7 +113,7 @@ void GameScreen::OnClickReturn(GameHost* obj) {
         PlayerProfile::GetInstance().SaveScore(BoardModel::kGameId, keptScore);
         EventHub::EmitDoGoHome();
         EventHub::EmitClickPageButtonHandle("main", 0);
-        if (GameHost* host = GameHost::instance()) host->HideTopBtn();
+        if (GameHost* host = GameHost::GetInstance()) host->HideTopBtn();
       },
       [] {
         PlayerProfile& gm = PlayerProfile::GetInstance();
@@ -148,12 +148,12 @@ void GameScreen::OnRewardedGems(int32_t amount) {
 
 void GameScreen::DelayNoThanks() {
   StartRoutine([]() -> engine::Routine {
-    if (HomeScreen* home = HomeScreen::instance()) home->SetBlackFade(true);
+    if (HomeScreen* home = HomeScreen::GetInstance()) home->SetBlackFade(true);
     co_await engine::Wait(0.3);
-    if (ContinueDialog* dialog = ContinueDialog::instance()) {
+    if (ContinueDialog* dialog = ContinueDialog::GetInstance()) {
       if (engine::Node* parent = dialog->GetNode()->GetParent()) parent->SetActive(true);
     }
     co_await engine::Wait(0.2);
-    if (HomeScreen* home = HomeScreen::instance()) home->SetBlackFade(false);
+    if (HomeScreen* home = HomeScreen::GetInstance()) home->SetBlackFade(false);
   });
 }

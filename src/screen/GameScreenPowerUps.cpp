@@ -32,7 +32,7 @@ int32_t PriceOf(int type) {
 
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-  if (HomeScreen* home = HomeScreen::instance()) home->onClickBottom("shop02");
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("shop02");
 }
 
 void LiftAboveOverlay(engine::Node* node) {
@@ -223,7 +223,7 @@ void GameScreen::ShowSmash(const MoveStep& step) {
     }
     for (const auto& notice : notices)
       notice();
-    if (HomeScreen* home = HomeScreen::instance(); home && selected) home->RemoveListener();
+    if (HomeScreen* home = HomeScreen::GetInstance(); home && selected) home->RemoveListener();
     co_await engine::Wait(1.0);
     if (explodeParticle) explodeParticle->SetActive(false);
     AdCalls::Get().StartAdFromPause();

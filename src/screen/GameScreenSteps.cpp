@@ -266,7 +266,7 @@ engine::Routine GameScreen::SwapFlight(int cellA, int cellB) {
   ClosePowerUp();
   for (const auto& notice : notices)
     notice();
-  if (HomeScreen* home = HomeScreen::instance()) home->RemoveListener();
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveListener();
 }
 
 void GameScreen::ShowDouble(const MoveStep& step) {
@@ -323,7 +323,7 @@ void GameScreen::ShowChainEnd(const MoveStep& step) {
     PlayNewNumber(step.value);
   } else if (step.milestone == MoveStep::Milestone::DoubleItOffer) {
     DoubleItOffer::Open(step.value, step.cell);
-    if (HomeScreen* home = HomeScreen::instance()) home->Highlight();
+    if (HomeScreen* home = HomeScreen::GetInstance()) home->Highlight();
   }
   SetCrowns();
   PlayNextStep();

@@ -10,7 +10,7 @@ void PlayGemBurst(engine::Node* burst) {
   if (burst == nullptr) return;
   burst->SetActive(true);
   if (auto* particles = burst->GetComponent<engine::ParticleBurst>()) {
-    if (HomeScreen* home = HomeScreen::instance()) particles->SetAttractor(home->icon_gem);
+    if (HomeScreen* home = HomeScreen::GetInstance()) particles->SetAttractor(home->icon_gem);
     particles->Play();
   }
 }

@@ -19,7 +19,7 @@
 
 namespace {}  // namespace
 
-NewHighestPopup* NewHighestPopup::instance() {
+NewHighestPopup* NewHighestPopup::GetInstance() {
   engine::World* world = engine::World::TryCurrent();
   return world ? world->Live<NewHighestPopup>() : nullptr;
 }

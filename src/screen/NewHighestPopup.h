@@ -25,7 +25,7 @@ class NewHighestPopup : public engine::Component {
   static constexpr float kArrowSwing = 145;
   static constexpr float kArrowSeconds = 1.1f;
 
-  static NewHighestPopup* instance();
+  static NewHighestPopup* GetInstance();
   // The multiplier of an arrow position: the bounds belong to the outer band.
   static int32_t MultiplierAt(float x);
 

@@ -46,7 +46,7 @@ class GameOpener : public engine::Component {
   void Start() override {
     StartRoutine([this]() -> engine::Routine {
       co_await engine::NextFrame();
-      if (HomeScreen* home = HomeScreen::instance()) OpenGame(*home);
+      if (HomeScreen* home = HomeScreen::GetInstance()) OpenGame(*home);
       Destroy();
     });
   }
@@ -117,7 +117,7 @@ BoardModel& ScreenDriver::Board() {
 }
 
 HomeScreen* ScreenDriver::Home() {
-  return HomeScreen::instance();
+  return HomeScreen::GetInstance();
 }
 
 void ScreenDriver::Frame() {

@@ -8,19 +8,6 @@
 #include "progress/AudioManager.h"
 #include "shell/DialogMask.h"
 
-namespace {
-
-// The dialog managers of the world in order of creation; the newest living one serves.
-struct DialogRegistry {
-  std::vector<engine::Ref<DialogStack>> managers;
-};
-
-DialogRegistry& Registry() {
-  return engine::World::Current().Instance<DialogRegistry>();
-}
-
-}  // namespace
-
 DialogEntry::DialogEntry(engine::Node* mask, engine::Node* popup, bool ignoreBack)
     : parent(mask), child(popup), isIgnoreBack(ignoreBack) {}
 
@@ -31,11 +18,9 @@ bool DialogEntry::IsAlive() const {
 }
 
 DialogStack* DialogStack::GetInstance() {
-  auto& managers = Registry().managers;
-  for (auto it = managers.rbegin(); it != managers.rend(); ++it) {
-    if (DialogStack* live = it->Get(); live && !live->IsDestroyed()) return live;
-  }
   auto& world = engine::World::Current();
+  // The newest living stack serves; without one a popup layer is made above the scene.
+  if (DialogStack* live = world.Live<DialogStack>()) return live;
   engine::Node* layer = world.CreateNode("Dialogs");
   layer->SetAnchors({0, 0}, {1, 1});
   layer->SetSizeDelta({0, 0});
@@ -44,7 +29,7 @@ DialogStack* DialogStack::GetInstance() {
 }
 
 void DialogStack::Awake() {
-  Registry().managers.push_back(this);
+  GetWorld().SetLive(this);
 }
 
 void DialogStack::Start() {
@@ -54,13 +39,7 @@ void DialogStack::Start() {
 }
 
 void DialogStack::OnDestroy() {
-  auto* world = engine::World::TryCurrent();
-  if (!world) return;
-  if (auto* registry = world->FindInstance<DialogRegistry>()) {
-    std::erase_if(registry->managers, [this](const engine::Ref<DialogStack>& ref) {
-      return !ref || ref.Get() == this;
-    });
-  }
+  GetWorld().ClearLive(this);
 }
 
 engine::Node* DialogStack::MaskParent() const {

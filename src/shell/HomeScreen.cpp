@@ -48,7 +48,7 @@ const char* TipOf(PowerUps powerUp) {
 
 }  // namespace
 
-HomeScreen* HomeScreen::instance() {
+HomeScreen* HomeScreen::GetInstance() {
   auto* world = engine::World::TryCurrent();
   return world ? world->Live<HomeScreen>() : nullptr;
 }

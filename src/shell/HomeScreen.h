@@ -24,8 +24,8 @@ class RollingCounter;
 // The home screen's controller: the pages of the bottom bar, the gem balance with its flying gems
 // and highlight, level and experience, the banner space, the black fade, and the overlay that
 // holds the game screen's blocks while a power-up is being chosen. One per home scene, reached
-// through instance(); the layout builder (ShellPrefabs) creates it with its fields set. It listens
-// to the event hub from Start until it is destroyed.
+// through GetInstance(); the layout builder (ShellPrefabs) creates it with its fields set. It
+// listens to the event hub from Start until it is destroyed.
 class HomeScreen : public engine::Component {
  public:
   static constexpr const char* kGemPrefab = "Prefabs/effect/eff_gem";
@@ -35,7 +35,7 @@ class HomeScreen : public engine::Component {
   static constexpr int kHighlightOrder = 50;
 
   // The live home screen, or null.
-  static HomeScreen* instance();
+  static HomeScreen* GetInstance();
 
   void Awake() override;
   void Start() override;

@@ -13,21 +13,9 @@
 static_assert(ToastManager::kLayerOrder >= DialogStack::kLayerOrder + 100,
               "toasts draw above every popup");
 
-namespace {
-
-struct ToastSlot {
-  engine::Ref<ToastManager> m_instance;
-};
-
-ToastSlot& Slot() {
-  return engine::World::Current().Instance<ToastSlot>();
-}
-
-}  // namespace
-
 ToastManager* ToastManager::GetInstance() {
-  if (ToastManager* live = Slot().m_instance.Get(); live && !live->IsDestroyed()) return live;
   auto& world = engine::World::Current();
+  if (ToastManager* live = world.Live<ToastManager>()) return live;
   engine::Node* layer = world.CreateNode("Toasts");
   layer->SetAnchors({0, 0}, {1, 1});
   layer->SetSizeDelta({0, 0});
@@ -40,14 +28,11 @@ ToastManager* ToastManager::GetInstance() {
 }
 
 void ToastManager::Awake() {
-  Slot().m_instance = this;
+  GetWorld().SetLive(this);
 }
 
 void ToastManager::OnDestroy() {
-  auto* world = engine::World::TryCurrent();
-  if (!world) return;
-  if (auto* slot = world->FindInstance<ToastSlot>(); slot && slot->m_instance.Get() == this)
-    slot->m_instance.Reset();
+  GetWorld().ClearLive(this);
 }
 
 void ToastManager::Show(const std::string& msg, bool isID) {
@@ -67,6 +52,7 @@ Toast* ToastManager::CreatToast(const std::string& str) {
   }
   node->SetLocalPosition({0, 0, 0});
   ToastList.emplace_back(toast);
+  // The toast's own fade calls back; it may outlive the manager's component.
   engine::Ref<ToastManager> self(this);
   toast->Init(str, [self, toast] {
     if (ToastManager* manager = self.Get()) {

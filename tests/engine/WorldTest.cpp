@@ -10,7 +10,6 @@
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
-#include "engine/Tween.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
@@ -207,8 +206,12 @@ TEST_F(WorldTest, BindingsEndWithTheirComponent) {
   auto* owner = node->AddComponent<Owner>();
   EXPECT_EQ(world.Live<Owner>(), owner);
   owner->listening = hub.Subscribe([&heard](int) { ++heard; });
-  DelayedCall(0.5f, [&completed] { ++completed; }, node).BindTo(owner);
-  DelayedCall(0.1f, [&completed] { ++completed; }, node).BindTo(owner);
+  DelayedCall(
+      0.5f, [&completed] { ++completed; }, node)
+      .BindTo(owner);
+  DelayedCall(
+      0.1f, [&completed] { ++completed; }, node)
+      .BindTo(owner);
   Step(12);
   hub.Raise(1);
   EXPECT_EQ(completed, 1);
@@ -224,13 +227,19 @@ TEST_F(WorldTest, BindingsEndWithTheirComponent) {
   EXPECT_EQ(completed, 1) << "the owner's tween died with it";
   EXPECT_FALSE(node->IsDestroyed());
 
-  // A newer live one is not cleared by an older one going.
+  // The newest living one serves: an older one going leaves it, and when it goes the older one
+  // serves again.
   auto* first = world.CreateNode("a")->AddComponent<Owner>();
   auto* second = world.CreateNode("b")->AddComponent<Owner>();
-  EXPECT_EQ(world.Live<Owner>(), second);
-  first->Destroy();
+  auto* third = world.CreateNode("c")->AddComponent<Owner>();
+  EXPECT_EQ(world.Live<Owner>(), third);
+  second->Destroy();
   Step();
-  EXPECT_EQ(world.Live<Owner>(), second);
+  EXPECT_EQ(world.Live<Owner>(), third);
+  third->Destroy();
+  EXPECT_EQ(world.Live<Owner>(), first) << "one marked for destruction no longer serves";
+  Step();
+  EXPECT_EQ(world.Live<Owner>(), first);
 }
 
 struct First {

@@ -45,11 +45,11 @@ class RowOneFull : public PopupWorld, public ::testing::WithParamInterface<RowOn
 
 TEST_P(RowOneFull, OpensTheContinueDialogOnlyWithoutAMatch) {
   GameScreen& game = OpenGame(RowOneGap(), 2, GetParam().next);
-  ASSERT_EQ(ContinueDialog::instance(), nullptr);
+  ASSERT_EQ(ContinueDialog::GetInstance(), nullptr);
   game.OnClickBox(2);
   Run(1.5);
   EXPECT_EQ(board->GetNumber(1, 2).ToDouble(), 2);
-  EXPECT_EQ(ContinueDialog::instance() != nullptr, GetParam().over);
+  EXPECT_EQ(ContinueDialog::GetInstance() != nullptr, GetParam().over);
   EXPECT_EQ(board->m_isGameOver, GetParam().over);
   EXPECT_EQ(board->m_finishCount, GetParam().over ? 1 : 0);
 }
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Next, RowOneFull,
 TEST_F(GameOverTest, SavedFullBoardOpensTheDialogAtOnceAndOnlyOnce) {
   OpenGame(Checkered(1), 8, 8);
   Run(0.5);
-  ContinueDialog* dialog = ContinueDialog::instance();
+  ContinueDialog* dialog = ContinueDialog::GetInstance();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->m_gameID, BoardModel::kGameId);
   EXPECT_EQ(dialog->m_number.ToDouble(), 1024);
@@ -82,10 +82,10 @@ TEST_F(GameOverTest, DecliningShowsScoreAndRecordAndEndsTheSavedGame) {
   board->m_score = BigNum(1500);
   board->m_maxScore = BigNum(2048);
   Run(0.5);
-  ASSERT_NE(ContinueDialog::instance(), nullptr);
-  ContinueDialog::instance()->OnClickAgain();
+  ASSERT_NE(ContinueDialog::GetInstance(), nullptr);
+  ContinueDialog::GetInstance()->OnClickAgain();
   Run(1.0);
-  EXPECT_EQ(ContinueDialog::instance(), nullptr);
+  EXPECT_EQ(ContinueDialog::GetInstance(), nullptr);
   GameOverDialog* over = OpenGameOverDialog();
   ASSERT_NE(over, nullptr);
   EXPECT_EQ(over->m_txt_score_value->GetText(), "1,500");
@@ -106,11 +106,11 @@ TEST_F(GameOverTest, GemContinueClearsRowsFromTheDangerLineAndCharges) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(250);
   Run(0.5);
-  ASSERT_NE(ContinueDialog::instance(), nullptr);
+  ASSERT_NE(ContinueDialog::GetInstance(), nullptr);
   EXPECT_FALSE(world->GetPlatform().Audio().IsMusicPlaying()) << "game over stops the music";
-  ContinueDialog::instance()->OnClickCoin();
+  ContinueDialog::GetInstance()->OnClickCoin();
   Run(1.0);
-  EXPECT_EQ(ContinueDialog::instance(), nullptr);
+  EXPECT_EQ(ContinueDialog::GetInstance(), nullptr);
   EXPECT_TRUE(world->GetPlatform().Audio().IsMusicPlaying());
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 50);
   const std::vector<double> values = Values();
@@ -134,10 +134,10 @@ TEST_F(GameOverTest, GemContinueWithoutTheGemsOnlyToasts) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(199);
   Run(0.5);
-  ASSERT_NE(ContinueDialog::instance(), nullptr);
-  ContinueDialog::instance()->OnClickCoin();
+  ASSERT_NE(ContinueDialog::GetInstance(), nullptr);
+  ContinueDialog::GetInstance()->OnClickCoin();
   Run(0.5);
-  ASSERT_NE(ContinueDialog::instance(), nullptr);
+  ASSERT_NE(ContinueDialog::GetInstance(), nullptr);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 199);
   ASSERT_FALSE(ToastTexts().empty());
   EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
@@ -147,10 +147,10 @@ TEST_F(GameOverTest, HammerContinueSelectsTheHammerOnTheFullBoard) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(200);
   Run(0.5);
-  ASSERT_NE(ContinueDialog::instance(), nullptr);
-  ContinueDialog::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  ASSERT_NE(ContinueDialog::GetInstance(), nullptr);
+  ContinueDialog::GetInstance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Run(1.0);
-  EXPECT_EQ(ContinueDialog::instance(), nullptr);
+  EXPECT_EQ(ContinueDialog::GetInstance(), nullptr);
   EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
   EXPECT_TRUE(board->m_isPaused);
   EXPECT_FALSE(board->m_isGameOver);
@@ -163,7 +163,7 @@ TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDe
   OpenGame(Checkered(1), 8, 8);
   SetGems(10);
   Run(0.5);
-  ContinueDialog* dialog = ContinueDialog::instance();
+  ContinueDialog* dialog = ContinueDialog::GetInstance();
   ASSERT_NE(dialog, nullptr);
   dialog->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Frame();
@@ -172,7 +172,7 @@ TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDe
   EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
   // No shop page exists to close, so the free-gems offer follows at once.
   Run(0.5);
-  FreeGemsOffer* offer = FreeGemsOffer::instance();
+  FreeGemsOffer* offer = FreeGemsOffer::GetInstance();
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(offer->gemsText->GetText(), "+100");
   offer->NoThanks();
@@ -181,30 +181,30 @@ TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDe
   Run(0.6);
   EXPECT_TRUE(dialog->GetNode()->GetParent()->IsActiveSelf());
   EXPECT_FALSE(home->blackFade->IsActiveSelf());
-  EXPECT_EQ(FreeGemsOffer::instance(), nullptr);
-  EXPECT_EQ(ContinueDialog::instance(), dialog);
+  EXPECT_EQ(FreeGemsOffer::GetInstance(), nullptr);
+  EXPECT_EQ(ContinueDialog::GetInstance(), dialog);
 }
 
 TEST_F(GameOverTest, FreeGemsOfferPaysWhenItsAdRewards) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(150);
   Run(0.5);
-  ContinueDialog::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  ContinueDialog::GetInstance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Run(0.5);
-  ASSERT_NE(FreeGemsOffer::instance(), nullptr);
+  ASSERT_NE(FreeGemsOffer::GetInstance(), nullptr);
   // An ad network that pays at once.
   AdCalls::Get().showRewarded = [](RewardedAdKind, std::function<void()> onReward,
                                    std::function<void()>) {
     onReward();
     return true;
   };
-  FreeGemsOffer::instance()->Get();
-  EXPECT_TRUE(ContinueDialog::instance()->GetNode()->GetParent()->IsActiveSelf());
+  FreeGemsOffer::GetInstance()->Get();
+  EXPECT_TRUE(ContinueDialog::GetInstance()->GetNode()->GetParent()->IsActiveSelf());
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 250);
   Run(1.6);
-  EXPECT_EQ(FreeGemsOffer::instance(), nullptr);
+  EXPECT_EQ(FreeGemsOffer::GetInstance(), nullptr);
   // Now the hammer continue can be paid.
-  ContinueDialog::instance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  ContinueDialog::GetInstance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Run(1.0);
   EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
 }
@@ -213,7 +213,7 @@ TEST_F(GameOverTest, FirstShareOfTheDayPaysFiveGemsOnce) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(0);
   Run(0.5);
-  ContinueDialog::instance()->OnClickAgain();
+  ContinueDialog::GetInstance()->OnClickAgain();
   Run(1.0);
   GameOverDialog* over = OpenGameOverDialog();
   ASSERT_NE(over, nullptr);
@@ -286,7 +286,7 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
   for (int move = 0; move < 2000 && !restarted; ++move) {
     for (int answer = 0; answer < 20; ++answer) {
       engine::World& world = driver.World();
-      if (ContinueDialog* dialog = ContinueDialog::instance()) {
+      if (ContinueDialog* dialog = ContinueDialog::GetInstance()) {
         if (continues++ == 0) {
           dialog->OnClickCoin();
         } else {
@@ -295,7 +295,7 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
       } else if (engine::Node* node = top(); node && node->GetComponent<GameOverDialog>()) {
         node->GetComponent<GameOverDialog>()->OnClickAgain();
         restarted = true;
-      } else if (NewHighestPopup* popup = NewHighestPopup::instance()) {
+      } else if (NewHighestPopup* popup = NewHighestPopup::GetInstance()) {
         ++newBlocks;
         popup->OnNoClicked();
       } else if (node && node->GetComponent<NumberAddedPopup>()) {

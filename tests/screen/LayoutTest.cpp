@@ -198,7 +198,7 @@ TEST_F(Layout, HomeMenuIsHiddenWhileAGameIsShown) {
   Run(0.5);
   ASSERT_TRUE(home->MenuStuff->IsActiveInHierarchy()) << "home shows its menu";
   ASSERT_FALSE(Screen().GetNode()->IsActiveInHierarchy());
-  GameHost::instance()->OnClickStartGame(BoardModel::kGameId);
+  GameHost::GetInstance()->OnClickStartGame(BoardModel::kGameId);
   Run(0.5);
   EXPECT_TRUE(Screen().GetNode()->IsActiveInHierarchy());
   EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());

@@ -58,7 +58,7 @@ TEST_F(LongGame, ViewsFollowTheBoardThroughAWholeGame) {
     if (col < 0) break;
     const ScreenDriver::Move move = driver->TapColumn(col);
     ASSERT_TRUE(move.settled) << "move " << moves << " never settled";
-    if (ContinueDialog::instance()) break;
+    if (ContinueDialog::GetInstance()) break;
     while (driver->DialogOpen()) {
       DialogStack::GetInstance()->Close();
       driver->Run(0.6);

@@ -80,7 +80,7 @@ TEST_F(MilestoneTest, FirstPlainClaimPaysTheBaseAndStoresThirtyFive) {
   Run(1.2);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 30);
   Run(1.0);
-  EXPECT_EQ(NewHighestPopup::instance(), nullptr);
+  EXPECT_EQ(NewHighestPopup::GetInstance(), nullptr);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow()) << "no range change: nothing follows";
   EXPECT_FALSE(board->isOnlyCreated);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 30);
@@ -92,7 +92,7 @@ TEST_F(MilestoneTest, FailedAdLeavesThePopupOpenAndTheArrowSwinging) {
   NewHighestPopup* popup = OpenNewBlock(2048);
   popup->OnAdClicked();
   Run(2.0);
-  EXPECT_EQ(NewHighestPopup::instance(), popup);
+  EXPECT_EQ(NewHighestPopup::GetInstance(), popup);
   EXPECT_FALSE(popup->clicked);
   EXPECT_TRUE(engine::IsTweening(popup->arrow));
   EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 30);

@@ -62,8 +62,8 @@ class PopupWorld : public ::testing::Test {
     gm.SaveGame(map, "0,0," + BigNum(current).ToStorageString() + "," +
                          BigNum(next).ToStorageString() + ",0");
     screen = ScreenDriver::BuildGameScene(*world);
-    home = HomeScreen::instance();
-    host = GameHost::instance();
+    home = HomeScreen::GetInstance();
+    host = GameHost::GetInstance();
     board = BoardModel::GetInstance();
     EXPECT_NE(screen, nullptr);
     return *screen;

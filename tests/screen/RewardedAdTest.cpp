@@ -58,7 +58,7 @@ class RewardedAdTest : public PopupWorld {
   ContinueDialog* GameOver() {
     OpenGame(Checkered(1), 8, 8);
     Run(0.5);
-    return ContinueDialog::instance();
+    return ContinueDialog::GetInstance();
   }
   NewHighestPopup* OpenNewHighest() {
     OpenGame({}, 2, 4);
@@ -127,7 +127,7 @@ TEST_F(RewardedAdTest, ClosingTheContinueAdEarlyEndsTheGame) {
   ASSERT_EQ(ads.requests.size(), 1u);
   ads.requests[0].onCancel();
   Run(1.0);
-  EXPECT_EQ(ContinueDialog::instance(), nullptr);
+  EXPECT_EQ(ContinueDialog::GetInstance(), nullptr);
   EXPECT_NE(TopDialog<GameOverDialog>(), nullptr);
 }
 
@@ -142,14 +142,14 @@ TEST_F(RewardedAdTest, NewHighestAdPaysTheNeedlesMultiplier) {
   EXPECT_EQ(ads.requests[0].kind, RewardedAdKind::NewHighestGems);
   Run(1.5);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
-  EXPECT_EQ(NewHighestPopup::instance(), popup);
+  EXPECT_EQ(NewHighestPopup::GetInstance(), popup);
 
   ads.requests[0].onReward();
   Run(1.2);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 90);
   EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 35);
   Run(1.0);
-  EXPECT_EQ(NewHighestPopup::instance(), nullptr);
+  EXPECT_EQ(NewHighestPopup::GetInstance(), nullptr);
 }
 
 TEST_F(RewardedAdTest, NewHighestAdClosedEarlyLetsTheNeedleSwingAgain) {
@@ -163,7 +163,7 @@ TEST_F(RewardedAdTest, NewHighestAdClosedEarlyLetsTheNeedleSwingAgain) {
   Run(0.5);
   EXPECT_FALSE(popup->clicked);
   EXPECT_TRUE(engine::IsTweening(popup->arrow));
-  EXPECT_EQ(NewHighestPopup::instance(), popup);
+  EXPECT_EQ(NewHighestPopup::GetInstance(), popup);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
   // Another try is a new request.
   popup->OnAdClicked();
@@ -176,7 +176,7 @@ TEST_F(RewardedAdTest, FreeGemsArePaidByTheAdAndNotAfterTheOfferIsGone) {
   SetGems(10);
   dialog->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Run(0.5);
-  FreeGemsOffer* offer = FreeGemsOffer::instance();
+  FreeGemsOffer* offer = FreeGemsOffer::GetInstance();
   ASSERT_NE(offer, nullptr);
   offer->Get();
   ASSERT_EQ(ads.requests.size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(RewardedAdTest, FreeGemsArePaidByTheAdAndNotAfterTheOfferIsGone) {
   ads.requests[0].onReward();
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 110);
   Run(1.6);
-  EXPECT_EQ(FreeGemsOffer::instance(), nullptr);
+  EXPECT_EQ(FreeGemsOffer::GetInstance(), nullptr);
   ads.requests[0].onReward();  // a late answer finds no offer to pay
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 110);
 }

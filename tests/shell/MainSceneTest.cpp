@@ -31,7 +31,7 @@ class HomeTest : public ShellWorld {
   HomeTest() {
     world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
     Frame();
-    scene = HomeScreen::instance();
+    scene = HomeScreen::GetInstance();
   }
 
   std::string Balance() const { return scene->txt_gems->GetComponent<engine::Text>()->GetText(); }
@@ -250,7 +250,7 @@ TEST_F(HomeTest, ShopFromAGameAsksForTheGamePlacement) {
 TEST_F(HomeTest, DestroyedScreenStopsListening) {
   scene->GetNode()->Destroy();
   Frame();
-  EXPECT_EQ(HomeScreen::instance(), nullptr);
+  EXPECT_EQ(HomeScreen::GetInstance(), nullptr);
   EXPECT_TRUE(EventHub::GemsGained().Empty());
   EXPECT_TRUE(EventHub::GemsSpent().Empty());
   EXPECT_TRUE(EventHub::DoUseProps().Empty());

@@ -51,7 +51,7 @@ TEST_F(ShellLayout, PopupButtonsAreTidy) {
 TEST_F(ShellLayout, TopBarKeepsLevelScoreAndGemsApart) {
   world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
   Frame();
-  HomeScreen* home = HomeScreen::instance();
+  HomeScreen* home = HomeScreen::GetInstance();
   ASSERT_NE(home, nullptr);
   engine::Node* level = home->panel_top->Find("level");
   ASSERT_NE(level, nullptr);
