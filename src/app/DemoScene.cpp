@@ -51,7 +51,7 @@ engine::Text* AddText(Node* parent, const char* name, const std::string& text, V
 }
 
 Vec2 CellPosition(int row, int column) {
-  return {110.0f * static_cast<float>(column) - 220.0f, 110.0f * static_cast<float>(row) - 440.0f};
+  return BlockView::GetToPosition(row, column).XY();
 }
 
 // A tile of 2^exponent in the block view's colour and number rules (its colour index is the

@@ -43,6 +43,8 @@ class BlockView : public engine::Component {
   void Init(const BigNum& num, int idx);
   void setNum(const BigNum& num);
   void SetPosition(int row, int col);
+  // The centre of a board cell in the board container's space: the one place of the board's
+  // geometry (row -1 is the launcher's row).
   static engine::Vec3 GetToPosition(int idx);
   static engine::Vec3 GetToPosition(int row, int col);
   engine::Color GetCurrentColor() const;

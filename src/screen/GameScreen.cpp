@@ -419,8 +419,7 @@ void GameScreen::OnMapDrag(const engine::PointerEvent& e) {
     if (!dropGhost) CreateDropGhost();
     if (engine::Node* preview = dropGhost.Get()) {
       const int r = GetRowForPreview(i);
-      preview->SetLocalPosition(
-          {kCell * static_cast<float>(i) - 220, kCell * static_cast<float>(r) - 440, 0});
+      preview->SetLocalPosition(CellPosition(r, i));
     }
   }
 }

@@ -124,7 +124,7 @@ Node* BuildBoard(Node* root, GameScreen* screen) {
   Node* columns = MakeNode(board, "columns", {550, 880});
   for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
     Node* column = MakeNode(columns, "column" + std::to_string(col), {110, 880},
-                            {110.0f * static_cast<float>(col) - 220, -55});
+                            {BlockView::GetToPosition(0, col).x, -55});
     screen->mapColumns.push_back(column);
   }
 
@@ -152,7 +152,7 @@ void BuildLauncher(Node* root, GameScreen* screen) {
 
   for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
     Node* slot = MakeNode(root, "pos" + std::to_string(col), {110, 110},
-                          {110.0f * static_cast<float>(col) - 220, kLauncherY});
+                          {BlockView::GetToPosition(0, col).x, kLauncherY});
     screen->launcherSlots.push_back(slot);
   }
   // The current number takes presses of its own: a tap drops it into its column.
