@@ -80,7 +80,8 @@ TEST_F(BlockViewTest, TapWithoutAPowerUpOnlyClearsTheGameOverMark) {
   Board().m_isPaused = true;
   Board().currentPowerUp = PowerUps::Swap;
   View(7, 0)->OnClick();
-  EXPECT_EQ(Screen().blocksToSwap.size(), 1u) << "with a power-up selected the tap goes to the screen";
+  EXPECT_EQ(Screen().blocksToSwap.size(), 1u)
+      << "with a power-up selected the tap goes to the screen";
 }
 
 TEST_F(BlockViewTest, DelayMoveWithoutDelayStartsAtOnceAndReturnsToThePool) {

@@ -13,8 +13,8 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "screen/BlockView.h"
 #include "progress/LanguageManager.h"
+#include "screen/BlockView.h"
 #include "screen/GameScreen.h"
 
 namespace {
