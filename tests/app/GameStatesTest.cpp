@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/GameSetup.h"
@@ -39,6 +40,10 @@ struct StateCase {
   const char* state;
   app::PopupKind shown;
 };
+
+void PrintTo(const StateCase& c, std::ostream* os) {
+  *os << c.state;
+}
 
 class StatesShowTheirPopup : public GameStateTest,
                              public ::testing::WithParamInterface<StateCase> {};

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,10 @@ struct PaidOfferCase {
   app::PopupKind after;
   int rewardedAds;
 };
+
+void PrintTo(const PaidOfferCase& c, std::ostream* os) {
+  *os << c.name << " from " << c.state << (c.adReady ? " with an ad ready" : "");
+}
 
 class EnterOnAPaidOffer : public GameWindowTest,
                           public ::testing::WithParamInterface<PaidOfferCase> {};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,10 @@ struct StaleUndoCase {
   const char* name;
   std::function<MoveReport(BoardModel&)> since;
 };
+
+void PrintTo(const StaleUndoCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StaleUndo : public BoardWorld, public ::testing::WithParamInterface<StaleUndoCase> {};
 

@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
+
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -29,6 +33,14 @@ struct ParseCase {
   bool strictOk;
   bool partsOk;
 };
+
+const char* Verdict(const ParseCase& c) {
+  return c.strictOk ? "Strict" : c.partsOk ? "LenientOnly" : "Rejected";
+}
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" " << Verdict(c);
+}
 
 class DateParseTest : public testing::TestWithParam<ParseCase> {};
 
@@ -54,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"2026-12-22 ", false, false}, ParseCase{"2026-12-22x", false, false},
                     ParseCase{"2026/12/22", false, false}, ParseCase{"2026-12", false, false},
                     ParseCase{"2026-12-22-1", false, false}, ParseCase{"+2026-1-1", false, false},
-                    ParseCase{"2026--1-1", false, false}));
+                    ParseCase{"2026--1-1", false, false}),
+    [](const testing::TestParamInfo<ParseCase>& p) {
+      return testsupport::ParamName(p.param.text) + "_" + Verdict(p.param);
+    });
 
 TEST(DateTest, LenientPartsReadValues) {
   auto parsed = LocalDateTime::ParseDateParts("1970-1-1");
@@ -70,7 +85,7 @@ TEST(DateTest, RoundTripFormatHasSevenDigitsAndOffset) {
             "2026-01-02T03:04:05.0000007-09:30");
 }
 
-class RoundTripParseTest : public testing::TestWithParam<std::pair<const char*, bool>> {};
+class RoundTripParseTest : public testing::TestWithParam<std::pair<std::string_view, bool>> {};
 
 TEST_P(RoundTripParseTest, ParsesOnlyTheExactForm) {
   const auto& [text, ok] = GetParam();
@@ -98,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, RoundTripParseTest,
                                          std::pair{"2026-12-22T20:28:03.1234567+01:60", false},
                                          std::pair{"2026-12-22T20:28:03.1234567", false},
                                          std::pair{"2026-12-22T20:28:03.1234567+01:00 ", false},
-                                         std::pair{"2026-12-22", false}, std::pair{"", false}));
+                                         std::pair{"2026-12-22", false}, std::pair{"", false}),
+                         [](const auto& p) {
+                           return testsupport::ParamName(p.param.first) +
+                                  (p.param.second ? "_Parsed" : "_Rejected");
+                         });
 
 TEST(DateTest, RoundTripKeepsEveryField) {
   const LocalDateTime value = At(2031, 7, 4, 9, 8, 7, 6543210, -180);
@@ -117,6 +136,11 @@ struct AddDaysCase {
   int days;
   const char* expected;
 };
+
+void PrintTo(const AddDaysCase& c, std::ostream* os) {
+  *os << c.from.FormatRoundTrip() << (c.days < 0 ? " minus " : " plus ") << std::abs(c.days)
+      << " days is " << c.expected;
+}
 
 class AddDaysTest : public testing::TestWithParam<AddDaysCase> {};
 
@@ -138,7 +162,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddDaysTest,
                                          AddDaysCase{At(2026, 3, 1), -1, "2026-02-28"},
                                          AddDaysCase{At(2026, 1, 1), -365, "2025-01-01"},
                                          AddDaysCase{At(1970, 1, 1), 20000, "2024-10-04"},
-                                         AddDaysCase{At(2026, 12, 22), 0, "2026-12-22"}));
+                                         AddDaysCase{At(2026, 12, 22), 0, "2026-12-22"}),
+                         [](const testing::TestParamInfo<AddDaysCase>& p) {
+                           const int days = p.param.days;
+                           return testsupport::ParamName(p.param.from.FormatDate()) +
+                                  (days < 0 ? "_Minus" : "_Plus") + std::to_string(std::abs(days));
+                         });
 
 TEST(DateTest, DaysBetweenIgnoresTimeOfDay) {
   EXPECT_EQ(LocalDateTime::DaysBetween(At(2026, 12, 22, 23, 59), At(2026, 12, 23, 0, 1)), 1);

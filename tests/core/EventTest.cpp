@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ struct ReentrantCase {
   std::vector<int> firstRaise;
   std::vector<int> secondRaise;
 };
+
+void PrintTo(const ReentrantCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EventReentrantTest : public testing::TestWithParam<ReentrantCase> {};
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +38,14 @@ struct RangeCase {
   int maxExclusive;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << '[' << c.minInclusive << ", " << c.maxExclusive << ')';
+}
+
+std::string Bound(int value) {
+  return (value < 0 ? "Minus" : "") + std::to_string(std::llabs(value));
+}
+
 class RandomRangeTest : public testing::TestWithParam<RangeCase> {};
 
 TEST_P(RandomRangeTest, StaysInHalfOpenRangeAndReachesBothEnds) {
@@ -57,7 +68,11 @@ TEST_P(RandomRangeTest, StaysInHalfOpenRangeAndReachesBothEnds) {
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomRangeTest,
                          testing::Values(RangeCase{0, 1}, RangeCase{0, 2}, RangeCase{0, 5},
                                          RangeCase{-3, 3}, RangeCase{1, 40}, RangeCase{-10, -9},
-                                         RangeCase{INT_MIN, INT_MAX}, RangeCase{0, INT_MAX}));
+                                         RangeCase{INT_MIN, INT_MAX}, RangeCase{0, INT_MAX}),
+                         [](const testing::TestParamInfo<RangeCase>& p) {
+                           return "From" + Bound(p.param.minInclusive) + "To" +
+                                  Bound(p.param.maxExclusive);
+                         });
 
 TEST(RandomTest, EmptyRangeYieldsMinimum) {
   core::Random random(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,11 @@ struct LocalCase {
   Vec2 pointer;
   Vec2 expectedLocal;
 };
+
+void PrintTo(const LocalCase& c, std::ostream* os) {
+  *os << c.name << ": pointer (" << c.pointer.x << ", " << c.pointer.y << ") lands at ("
+      << c.expectedLocal.x << ", " << c.expectedLocal.y << ")";
+}
 
 class PointerToLocal : public InputTest, public ::testing::WithParamInterface<LocalCase> {};
 
@@ -314,6 +320,10 @@ struct UnreachableCase {
   const char* name;
   void (*hide)(Node* node, KeyProbe* probe);
 };
+
+void PrintTo(const UnreachableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UnreachableHandler : public KeyRouteTest,
                            public ::testing::WithParamInterface<UnreachableCase> {};

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -227,6 +228,26 @@ TEST_F(PrefStoreFixture, UnusableDirectoryFallsBackToMemoryWithAnError) {
 // Ways a store file can be found damaged; each must give a working fresh store and keep the file.
 enum class Damage { Garbage, GarbageWithWal, Directory, CorruptPages, ForeignTable };
 
+const char* DamageName(Damage kind) {
+  switch (kind) {
+    case Damage::Garbage:
+      return "Garbage";
+    case Damage::GarbageWithWal:
+      return "GarbageWithWal";
+    case Damage::Directory:
+      return "Directory";
+    case Damage::CorruptPages:
+      return "CorruptPages";
+    case Damage::ForeignTable:
+      return "ForeignTable";
+  }
+  return "Unknown";
+}
+
+void PrintTo(Damage kind, std::ostream* os) {
+  *os << DamageName(kind);
+}
+
 class PrefStoreDamageTest : public PrefStoreFixture, public testing::WithParamInterface<Damage> {
  protected:
   void Inflict(Damage kind) {
@@ -311,7 +332,8 @@ TEST_P(PrefStoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PrefStoreDamageTest,
                          testing::Values(Damage::Garbage, Damage::GarbageWithWal, Damage::Directory,
-                                         Damage::CorruptPages, Damage::ForeignTable));
+                                         Damage::CorruptPages, Damage::ForeignTable),
+                         [](const auto& p) { return std::string(DamageName(p.param)); });
 
 TEST_F(PrefStoreFixture, SecondDamageGetsItsOwnCopy) {
   WriteFile(StorePath(), "garbage one");

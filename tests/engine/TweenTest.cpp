@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -26,6 +28,36 @@ class TweenTest : public EngineFixture {
 
 // --- exact timing on the clock
 
+std::string EaseName(Ease ease) {
+  switch (ease) {
+    case Ease::Linear:
+      return "Linear";
+    case Ease::OutQuad:
+      return "OutQuad";
+    case Ease::InBack:
+      return "InBack";
+    case Ease::OutBack:
+      return "OutBack";
+    case Ease::InOutQuint:
+      return "InOutQuint";
+    case Ease::OutBounce:
+      return "OutBounce";
+    default:
+      return "Ease" + std::to_string(static_cast<int>(ease));
+  }
+}
+
+}  // namespace
+
+// gtest looks for the printer of an engine type in engine's namespace.
+namespace engine {
+static void PrintTo(Ease ease, std::ostream* os) {
+  *os << EaseName(ease);
+}
+}  // namespace engine
+
+namespace {
+
 class MoveTiming : public TweenTest, public ::testing::WithParamInterface<Ease> {};
 
 TEST_P(MoveTiming, EndsAtTargetOnTheFrameThatCrossesItsDuration) {
@@ -47,7 +79,8 @@ TEST_P(MoveTiming, EndsAtTargetOnTheFrameThatCrossesItsDuration) {
 
 INSTANTIATE_TEST_SUITE_P(Eases, MoveTiming,
                          ::testing::Values(Ease::Linear, Ease::OutQuad, Ease::InBack, Ease::OutBack,
-                                           Ease::InOutQuint, Ease::OutBounce));
+                                           Ease::InOutQuint, Ease::OutBounce),
+                         [](const auto& p) { return EaseName(p.param); });
 
 // A tween made inside a frame counts from that moment, not from the frame's start.
 class Spawner : public Component {
@@ -158,6 +191,10 @@ struct LoopCase {
   bool activeAtEnd;
 };
 
+void PrintTo(const LoopCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Loops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(Loops, FollowTheirType) {
@@ -202,6 +239,10 @@ struct SequenceCase {
   std::vector<int> callbacksAt;  // step at which each callback (id = index) ran
   int completeAt;                // step at which OnComplete ran, -1 never
 };
+
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Sequences : public TweenTest, public ::testing::WithParamInterface<SequenceCase> {};
 

@@ -245,7 +245,10 @@ TEST_P(DesignLifeTable, RowsNumberedFromOneWithPositiveWeightsAndADoublingLadder
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLadders, DesignLifeTable, testing::Values("Life", "Life2"));
+INSTANTIATE_TEST_SUITE_P(BothLadders, DesignLifeTable, testing::Values("Life", "Life2"),
+                         [](const testing::TestParamInfo<std::string>& table) {
+                           return table.param;
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // Achievements, tasks, login days.

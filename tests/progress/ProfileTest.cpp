@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,10 @@ struct ExpCase {
   int exp;
   bool levelUp;
 };
+
+void PrintTo(const ExpCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class Experience : public Profile, public ::testing::WithParamInterface<ExpCase> {
  protected:
@@ -515,6 +520,10 @@ struct DamageCase {
   const char* stored;  // as text
   std::function<void(PlayerProfile&, engine::PrefStore&)> check;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.what << ": " << c.key << " stored as \"" << c.stored << '"';
+}
 
 class DamagedStore : public ProgressWorld, public ::testing::WithParamInterface<DamageCase> {};
 

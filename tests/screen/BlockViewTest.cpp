@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "ScreenFixture.h"
@@ -13,6 +14,7 @@
 #include "engine/World.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -24,6 +26,10 @@ struct NumberCase {
   int colorIndex;
   bool blackText;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  *os << static_cast<long long>(c.value) << " shows " << c.text;
+}
 
 class SetNum : public BlockViewTest, public ::testing::WithParamInterface<NumberCase> {};
 
@@ -51,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{16384, "16K", 14, false}, NumberCase{32768, "32K", 15, true},
                       NumberCase{1048576, "1M", 20, false}, NumberCase{524288, "524K", 19, true},
                       // 2^24 has colour index 24: past the table's end it wraps round.
-                      NumberCase{16777216, "16M", 24, false}));
+                      NumberCase{16777216, "16M", 24, false}),
+    [](const auto& p) { return "Shows" + testsupport::ParamName(p.param.text); });
 
 TEST_F(BlockViewTest, ColourIndexIsTheExponentUpToTwoToTheTwentieth) {
   for (int exponent = 1; exponent <= 20; ++exponent)

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "PopupWorld.h"
@@ -40,6 +41,10 @@ struct RowOneCase {
   double next;
   bool over;
 };
+
+void PrintTo(const RowOneCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RowOneFull : public PopupWorld, public ::testing::WithParamInterface<RowOneCase> {};
 

@@ -1,6 +1,7 @@
 // The game screen played with the keyboard: the number keys drop into the columns while nothing
 // is over the board, and Enter and Back on the game's notices answer the notice itself.
 
+#include <ostream>
 #include <string>
 
 #include "PopupWorld.h"
@@ -32,6 +33,14 @@ struct DigitCase {
   int digit;
   int column;  // -1: no drop
 };
+
+void PrintTo(const DigitCase& c, std::ostream* os) {
+  *os << "key " << c.digit;
+  if (c.column < 0)
+    *os << " drops nothing";
+  else
+    *os << " drops into column " << c.column;
+}
 
 class NumberKey : public KeyboardTest, public ::testing::WithParamInterface<DigitCase> {};
 
@@ -66,6 +75,10 @@ struct NoticeKeyCase {
   const char* name;
   engine::Key key;
 };
+
+void PrintTo(const NoticeKeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NoticeKeys : public KeyboardTest, public ::testing::WithParamInterface<NoticeKeyCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,22 @@
 #include "shell/HomeScreen.h"
 #include "shell/Pause.h"
 #include "support/LayoutChecks.h"
+
+// gtest looks for the printer of PowerUps, a global type, in the global namespace.
+static void PrintTo(PowerUps type, std::ostream* os) {
+  switch (type) {
+    case PowerUps::Swap:
+      *os << "Swap";
+      return;
+    case PowerUps::Delete:
+      *os << "Delete";
+      return;
+    case PowerUps::Undo:
+      *os << "Undo";
+      return;
+  }
+  *os << "PowerUps " << static_cast<int>(type);
+}
 
 namespace {
 

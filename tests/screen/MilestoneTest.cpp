@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <sstream>
 #include <string>
 
 #include "PopupWorld.h"
@@ -12,6 +15,7 @@
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
 #include "shell/DialogStack.h"
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -19,6 +23,10 @@ struct Band {
   float x;
   int32_t multiplier;
 };
+
+void PrintTo(const Band& band, std::ostream* os) {
+  *os << "x " << band.x << " shows x" << band.multiplier;
+}
 
 }  // namespace
 
@@ -32,7 +40,13 @@ INSTANTIATE_TEST_SUITE_P(Positions, ArrowBands,
                          ::testing::Values(Band{0, 5}, Band{24.2f, 5}, Band{24.3f, 4},
                                            Band{-24.3f, 4}, Band{72.4f, 4}, Band{72.5f, 3},
                                            Band{-72.5f, 3}, Band{120.9f, 3}, Band{121, 2},
-                                           Band{-121, 2}, Band{130, 2}, Band{145, 2}));
+                                           Band{-121, 2}, Band{130, 2}, Band{145, 2}),
+                         [](const auto& p) {
+                           std::ostringstream x;
+                           x << std::fabs(p.param.x);
+                           return (p.param.x < 0 ? "XMinus" : "X") +
+                                  testsupport::ParamName(x.str());
+                         });
 
 class MilestoneTest : public PopupWorld {
  protected:
@@ -126,6 +140,11 @@ struct AddedCase {
   double half;
 };
 
+void PrintTo(const AddedCase& c, std::ostream* os) {
+  *os << static_cast<long long>(c.number) << " added, half " << static_cast<long long>(c.half)
+      << (c.halfShown ? " shown" : " hidden");
+}
+
 class NumberAdded : public MilestoneTest, public ::testing::WithParamInterface<AddedCase> {};
 
 TEST_P(NumberAdded, HidesTheHalfBelow128) {
@@ -149,7 +168,10 @@ TEST_P(NumberAdded, HidesTheHalfBelow128) {
 INSTANTIATE_TEST_SUITE_P(Numbers, NumberAdded,
                          ::testing::Values(AddedCase{64, false, 32}, AddedCase{128, true, 64},
                                            AddedCase{2048, true, 1024},
-                                           AddedCase{1048576, true, 524288}));
+                                           AddedCase{1048576, true, 524288}),
+                         [](const auto& p) {
+                           return "Number" + std::to_string(static_cast<long long>(p.param.number));
+                         });
 
 TEST(Halving, KeepsTheValueAcrossAMagnitude) {
   for (double n : {2.0, 1024.0, 2048.0, 1048576.0, 4294967296.0}) {
@@ -163,6 +185,11 @@ struct RemovedCase {
   double removed;  // the number that left play
   bool halfShown;
 };
+
+void PrintTo(const RemovedCase& c, std::ostream* os) {
+  *os << "lowest " << static_cast<long long>(c.lowest) << " removes "
+      << static_cast<long long>(c.removed) << ", half" << (c.halfShown ? " shown" : " hidden");
+}
 
 class NumberRemoved : public MilestoneTest, public ::testing::WithParamInterface<RemovedCase> {};
 
@@ -179,7 +206,10 @@ TEST_P(NumberRemoved, HidesTheHalfOfTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Numbers, NumberRemoved,
                          ::testing::Values(RemovedCase{4, 2, false}, RemovedCase{8, 4, true},
-                                           RemovedCase{2048, 1024, true}));
+                                           RemovedCase{2048, 1024, true}),
+                         [](const auto& p) {
+                           return "Lowest" + std::to_string(static_cast<long long>(p.param.lowest));
+                         });
 
 TEST_F(MilestoneTest, DoublingPaysRaisesThePriceAndDoublesTheCell) {
   std::vector<double> cells(BoardModel::kCellCount, 0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "ScreenFixture.h"
@@ -92,6 +93,10 @@ struct ChainCase {
   std::string badge;
 };
 
+void PrintTo(const ChainCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ComboBadge : public MoveAnimation, public ::testing::WithParamInterface<ChainCase> {};
 
 // A dropped 2 on a 2 under a 4 (and an 8 beside it): 2+2 makes a 4 that rises to the 4, their 8
@@ -159,6 +164,10 @@ struct ScoreCase {
   const char* text;
 };
 
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+  *os << static_cast<long long>(c.score) << " shows " << c.text;
+}
+
 class ScoreBands : public MoveAnimation, public ::testing::WithParamInterface<ScoreCase> {};
 
 TEST_P(ScoreBands, ScoreTextFollowsItsBand) {
@@ -172,7 +181,10 @@ TEST_P(ScoreBands, ScoreTextFollowsItsBand) {
 
 INSTANTIATE_TEST_SUITE_P(Bands, ScoreBands,
                          ::testing::Values(ScoreCase{999, "999"}, ScoreCase{1000, "1K"},
-                                           ScoreCase{1500, "1,500"}, ScoreCase{2500000, "3M"}));
+                                           ScoreCase{1500, "1,500"}, ScoreCase{2500000, "3M"}),
+                         [](const auto& p) {
+                           return "Score" + std::to_string(static_cast<long long>(p.param.score));
+                         });
 
 TEST_F(MoveAnimation, MergeRaisesTheScoreOnScreen) {
   SetBoard({{{7, 2}, 2}});
@@ -186,6 +198,10 @@ struct CrownCase {
   double a, b, c;
   bool crownA, crownB, crownC;
 };
+
+void PrintTo(const CrownCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Crowns : public MoveAnimation, public ::testing::WithParamInterface<CrownCase> {};
 

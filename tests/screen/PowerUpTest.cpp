@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "PopupWorld.h"
@@ -84,6 +85,10 @@ struct SettleCase {
   std::pair<int, int> first, second;  // the blocks tapped ((-1, -1): none)
 };
 
+void PrintTo(const SettleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PowerUpSettle : public PowerUpTest, public ::testing::WithParamInterface<SettleCase> {};
 
 // A power-up's chain owns the board until it has settled: a drop made meanwhile is refused, so
@@ -122,6 +127,10 @@ struct ShortCase {
   int type;
   int32_t gems;  // one short of the price
 };
+
+void PrintTo(const ShortCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PowerUpShortage : public PowerUpTest, public ::testing::WithParamInterface<ShortCase> {};
 

@@ -1,6 +1,7 @@
 // The screens' rewarded ads through the shell's ad call, with a stand-in for the ad layer that
 // answers when the test says so.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ struct ContinueCase {
   RewardedAdKind kind;
   bool fromGameOverDialog;
 };
+
+void PrintTo(const ContinueCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RewardedContinue : public RewardedAdTest, public ::testing::WithParamInterface<ContinueCase> {
  protected:

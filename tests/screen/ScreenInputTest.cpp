@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "ScreenFixture.h"
@@ -83,6 +85,10 @@ struct PreviewCase {
   float y;         // expected ghost height
 };
 
+void PrintTo(const PreviewCase& c, std::ostream* os) {
+  *os << "column " << c.col << " with " << c.filledRows << " filled lands at y " << c.y;
+}
+
 class DragPreview : public ScreenInput, public ::testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(DragPreview, GhostShowsTheLandingRow) {
@@ -112,7 +118,11 @@ TEST_P(DragPreview, GhostShowsTheLandingRow) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DragPreview,
                          ::testing::Values(PreviewCase{0, 0, 330}, PreviewCase{3, 3, 0},
-                                           PreviewCase{4, 6, -330}, PreviewCase{1, 7, -550}));
+                                           PreviewCase{4, 6, -330}, PreviewCase{1, 7, -550}),
+                         [](const auto& p) {
+                           return "Column" + std::to_string(p.param.col) + "With" +
+                                  std::to_string(p.param.filledRows) + "Filled";
+                         });
 
 TEST_F(ScreenInput, ReleaseOutsideTheColumnsIsIgnored) {
   SetBoard({});

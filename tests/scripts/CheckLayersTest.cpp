@@ -8,6 +8,9 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <string_view>
+
+#include "support/ParamNames.h"
 
 namespace {
 
@@ -115,7 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"src/sdl/Window.cpp", "#include \"board/BoardModel.h\"",
                     "src/sdl/Window.cpp:1: board/BoardModel.h: sdl may include only core, engine"},
         IncludeCase{"src/app/Main.cpp", "#include \"screen/GameScreen.h\"", ""},
-        IncludeCase{"src/app/Main.cpp", "#include \"sdl/GameWindow.h\"", ""}));
+        IncludeCase{"src/app/Main.cpp", "#include \"sdl/GameWindow.h\"", ""}),
+    [](const ::testing::TestParamInfo<IncludeCase>& p) {
+      std::string_view file = p.param.file;
+      file.remove_prefix(file.rfind("src/", 0) == 0 ? 4 : 0);
+      return testsupport::ParamName(file) + "_" + testsupport::ParamName(p.param.line) +
+             (*p.param.reported == '\0' ? "_Allowed" : "_Reported");
+    });
 
 TEST_F(LayerTree, ReportsEveryWrongIncludeOnItsOwnLineInFileOrder) {
   ASSERT_FALSE(root.empty());

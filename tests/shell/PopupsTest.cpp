@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ShellFixture.h"
 #include "board/BoardModel.h"
 #include "engine/Button.h"
@@ -302,6 +304,10 @@ struct ConfirmKeyCase {
   int oks;
   int cancels;
 };
+
+void PrintTo(const ConfirmKeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ConfirmKeys : public PopupKeysTest, public ::testing::WithParamInterface<ConfirmKeyCase> {};
 
