@@ -260,8 +260,9 @@ TEST_F(TimeZoneFixture, NowIsTheSystemClockInLocalTime) {
   const std::time_t after = std::time(nullptr);
   const std::int64_t unixSeconds =
       (now.UtcTicks() / TimeSpan::kTicksPerSecond) - 719'162LL * 86'400;
+  // time() reads a coarse clock that may still show the previous second.
   EXPECT_GE(unixSeconds, before);
-  EXPECT_LE(unixSeconds, after);
+  EXPECT_LE(unixSeconds, after + 1);
   EXPECT_TRUE(now.offsetMinutes == 60 || now.offsetMinutes == 120);
 }
 
