@@ -8,7 +8,7 @@ PACKAGES=(
   libsqlite3-dev libspdlog-dev nlohmann-json3-dev libcli11-dev libtweeny-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-noto-core fonts-noto-cjk fonts-eurofurence
-  clang-format libclang-rt-14-dev xvfb xauth
+  clang-format libclang-rt-14-dev xvfb xauth xdotool
 )
 
 missing=()
