@@ -47,6 +47,14 @@ spdlog::level::level_enum ToSpdlog(Log::Level level) {
   return spdlog::level::info;
 }
 
+// The largest cut at or below length that does not split a UTF-8 sequence.
+std::size_t CharacterBoundary(std::string_view text, std::size_t length) {
+  if (length >= text.size()) return text.size();
+  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+    --length;
+  return length;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view message) {
@@ -60,6 +68,11 @@ void Log::Error(std::string_view message) {
 }
 
 void Log::Write(Level level, std::string_view message) {
+  std::string cut;
+  if (message.size() > kMaxLineLength) {
+    cut = CutLine(message);
+    message = cut;
+  }
   LogState& state = State();
   state.printer->log(ToSpdlog(level), "{}", message);
   if (t_inListener) return;
@@ -107,6 +120,21 @@ const char* Log::LevelName(Level level) {
       return "error";
   }
   return "info";
+}
+
+std::string Log::CutLine(std::string_view message) {
+  if (message.size() <= kMaxLineLength) return std::string(message);
+  const std::size_t kept = CharacterBoundary(message, kMaxLineLength);
+  std::string line(message.substr(0, kept));
+  line += " [... " + std::to_string(message.size() - kept) + " more bytes cut]";
+  return line;
+}
+
+std::string Log::Quote(std::string_view value, std::size_t length) {
+  if (value.size() <= length) return "\"" + std::string(value) + "\"";
+  const std::size_t kept = CharacterBoundary(value, length);
+  return "\"" + std::string(value.substr(0, kept)) + "...\" (" + std::to_string(value.size()) +
+         " bytes)";
 }
 
 }  // namespace engine

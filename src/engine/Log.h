@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -10,9 +12,14 @@ namespace engine {
 // program's own output on stdout stays clean) and handed to the listeners, such as the developer
 // panel. Static because log lines come from everywhere, before and after any world exists;
 // listeners remove themselves with the id AddListener returned. A listener that logs does not
-// hear its own lines (they are still printed), which keeps a panel from feeding itself.
+// hear its own lines (they are still printed), which keeps a panel from feeding itself. A line
+// longer than kMaxLineLength is cut there and says how much was left out, so that one huge value
+// cannot flood the console or a listener.
 class Log {
  public:
+  static constexpr std::size_t kMaxLineLength = 2000;
+  static constexpr std::size_t kExcerptLength = 80;
+
   enum class Level { Info, Warning, Error };
   using ListenerId = std::uint64_t;
   using Listener = std::function<void(Level, std::string_view)>;
@@ -29,6 +36,12 @@ class Log {
   static void SetPrintLevel(Level level);
 
   static const char* LevelName(Level level);
+
+  // A stored or outside value ready to quote in a line: in double quotes, and when longer than
+  // length cut there with its full size after it: "abc..." (1048576 bytes).
+  static std::string Quote(std::string_view value, std::size_t length = kExcerptLength);
+  // message itself, or its first kMaxLineLength bytes and a marker of what was cut.
+  static std::string CutLine(std::string_view message);
 };
 
 }  // namespace engine

@@ -79,7 +79,7 @@ core::LocalDateTime DayChangeTimer::GetLocalTime() const {
   const std::string stored = progress::Prefs().GetString(StoredKeys::Timer, "-1");
   if (stored == "-1") return progress::Now();
   if (auto date = progress::ParseStoredDate(stored)) return *date;
-  engine::Log::Warning("Unreadable date of the last change of day \"" + stored +
-                       "\", counting from now");
+  engine::Log::Warning("Unreadable date of the last change of day " + engine::Log::Quote(stored) +
+                       ", counting from now");
   return progress::Now();
 }

@@ -304,7 +304,8 @@ void DesignData::LoadLiveQueueOdds() {
   if (auto value = BigNum::Parse(stored); value && *value > BigNum(0)) {
     lowest = *value;
   } else {
-    engine::Log::Warning("Stored lowest number \"" + stored + "\" is unusable, using 2");
+    engine::Log::Warning("Stored lowest number " + engine::Log::Quote(stored) +
+                         " is unusable, using 2");
   }
   const std::size_t rows = table.Size();
   for (std::size_t i = 1; i <= rows; ++i) {

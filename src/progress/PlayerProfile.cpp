@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kDefaultGems = 500;
 constexpr int32_t kScorePieces = 3;
 
 int32_t SaturatedAdd(int32_t a, int64_t b) {
@@ -44,13 +43,14 @@ std::vector<std::string> ReadScorePieces(const char* key) {
     part = "0";
     damaged = true;
   }
-  if (damaged) engine::Log::Warning("Damaged score text \"" + stored + "\" under " + key);
+  if (damaged)
+    engine::Log::Warning("Damaged score text " + engine::Log::Quote(stored) + " under " + key);
   return parts;
 }
 
 BigNum ParseScorePiece(std::string_view piece, const char* key) {
   if (auto value = BigNum::Parse(piece)) return *value;
-  engine::Log::Warning("Unreadable score piece \"" + std::string(piece) + "\" under " + key);
+  engine::Log::Warning("Unreadable score piece " + engine::Log::Quote(piece) + " under " + key);
   return BigNum();
 }
 
@@ -68,14 +68,17 @@ bool PlayerProfile::Init() {
 
 void PlayerProfile::LoadLocalData() {
   auto& prefs = progress::Prefs();
-  gemBalance = prefs.GetInt(StoredKeys::Gems, kDefaultGems);
-  lv = prefs.GetInt(StoredKeys::Lv, 1);
-  if (lv < 1) {
-    engine::Log::Warning("Stored level below 1, starting from level 1");
-    lv = 1;
-    prefs.SetInt(StoredKeys::Lv, lv);
-  }
-  exp = prefs.GetInt(StoredKeys::Exp, 0);
+  // The profile stores what it repaired, so the next start reads a sound value.
+  const auto load = [&prefs](const char* key, int32_t& field, progress::StoredInt read) {
+    field = read.value;
+    if (read.outOfRange) prefs.SetInt(key, field);
+  };
+  load(StoredKeys::Gems, gemBalance, progress::ReadStoredInt(StoredKeys::Gems));
+  load(StoredKeys::Lv, lv, progress::ReadStoredInt(StoredKeys::Lv));
+  load(StoredKeys::Exp, exp, progress::ReadStoredInt(StoredKeys::Exp));
+  // Experience never exceeds the bar of its level: more would have been a level-up.
+  if (const LevelRow* row = DesignData::Levels().Find(lv))
+    load(StoredKeys::Exp, exp, progress::HoldInRange(StoredKeys::Exp, exp, 0, row->Exp));
   m_gameId = GetSavedGameID();
   m_skinID = GetLocalSkinID();
 }
@@ -143,13 +146,13 @@ void PlayerProfile::SetFristGame() {
 }
 
 bool PlayerProfile::IsFirstFinishGame() const {
-  return progress::Prefs().GetInt(StoredKeys::IsFirstFinish, 0) < 2;
+  return progress::ReadStoredInt(StoredKeys::IsFirstFinish).value < 2;
 }
 
 void PlayerProfile::SetFirstFinishGame() {
   auto& prefs = progress::Prefs();
-  const int32_t count = prefs.GetInt(StoredKeys::IsFirstFinish, 0);
-  if (count <= 9) prefs.SetInt(StoredKeys::IsFirstFinish, std::max(count, 0) + 1);
+  const int32_t count = progress::ReadStoredInt(StoredKeys::IsFirstFinish).value;
+  if (count <= 9) prefs.SetInt(StoredKeys::IsFirstFinish, count + 1);
 }
 
 bool PlayerProfile::isFirstShare() const {
@@ -165,7 +168,7 @@ void PlayerProfile::SaveInstallTime() {
   const std::string stored = prefs.GetString(StoredKeys::InitTime, "-1");
   if (stored != "-1" && progress::ParseStoredDate(stored)) return;
   if (stored != "-1")
-    engine::Log::Warning("Unreadable install date \"" + stored + "\", using today");
+    engine::Log::Warning("Unreadable install date " + engine::Log::Quote(stored) + ", using today");
   prefs.SetString(StoredKeys::InitTime, progress::Now().FormatDate());
 }
 
@@ -173,7 +176,7 @@ core::LocalDateTime PlayerProfile::GetInstallTime() const {
   const std::string stored = progress::Prefs().GetString(StoredKeys::InitTime, "-1");
   if (stored == "-1") return progress::Now();
   if (auto date = progress::ParseStoredDate(stored)) return *date;
-  engine::Log::Warning("Unreadable install date \"" + stored + "\"");
+  engine::Log::Warning("Unreadable install date " + engine::Log::Quote(stored));
   return progress::Now();
 }
 
@@ -182,12 +185,9 @@ bool PlayerProfile::IsNewUser() const {
 }
 
 int32_t PlayerProfile::GetLocalSkinID() const {
-  const int32_t id = progress::Prefs().GetInt(StoredKeys::SkinID, 1);
-  if (id < 1 || id > kSkinCount) {
-    engine::Log::Warning("Stored skin " + std::to_string(id) + " does not exist, using skin 1");
-    return 1;
-  }
-  return id;
+  const progress::StoredInt id = progress::ReadStoredInt(StoredKeys::SkinID);
+  // A skin that does not exist is worn as the first one, whichever end it is beyond.
+  return id.outOfRange ? 1 : id.value;
 }
 
 void PlayerProfile::SetLocalSkinID(int32_t id) {
@@ -207,7 +207,9 @@ std::vector<int32_t> PlayerProfile::GetSkinData() const {
     if (!status) damaged = true;
     statuses.push_back(status ? *status : DefaultSkinStatus(i));
   }
-  if (damaged) engine::Log::Warning("Damaged skin list \"" + stored + "\", missing entries reset");
+  if (damaged)
+    engine::Log::Warning("Damaged skin list " + engine::Log::Quote(stored) +
+                         ", missing entries reset");
   return statuses;
 }
 
@@ -234,7 +236,8 @@ std::vector<core::LocalDateTime> ReadSkinFreeTimes() {
     } else if (auto date = progress::ParseStoredDate(part)) {
       times.push_back(*date);
     } else {
-      engine::Log::Warning("Unreadable skin trial date \"" + std::string(part) + "\", using today");
+      engine::Log::Warning("Unreadable skin trial date " + engine::Log::Quote(part) +
+                           ", using today");
       times.push_back(now);
     }
   }

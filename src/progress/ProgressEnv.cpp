@@ -1,13 +1,27 @@
 #include "progress/ProgressEnv.h"
 
+#include <algorithm>
 #include <charconv>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "progress/StoredKeys.h"
 
 namespace progress {
+namespace {
+
+// The out-of-range stored values already reported in this world.
+struct ReportedValues {
+  std::set<std::pair<std::string, int32_t>> seen;
+};
+
+}  // namespace
 
 engine::PrefStore& Prefs() {
   return engine::World::Current().Prefs();
@@ -32,6 +46,28 @@ std::optional<int32_t> ParseInt(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+StoredInt ReadStoredInt(std::string_view key) {
+  const StoredKeys::Info* info = StoredKeys::Find(key);
+  if (!info || info->kind != StoredKeys::Kind::Int) {
+    engine::Log::Error("Not an integer key of the store: " + std::string(key));
+    return {};
+  }
+  const int32_t stored = Prefs().GetInt(key, info->intDefault);
+  return HoldInRange(key, stored, info->lowest, info->highest);
+}
+
+StoredInt HoldInRange(std::string_view key, int32_t value, int32_t lowest, int32_t highest) {
+  const int32_t held = std::clamp(value, lowest, std::max(lowest, highest));
+  if (held == value) return {value, false};
+  auto& reported = engine::World::Current().Instance<ReportedValues>().seen;
+  if (reported.emplace(std::string(key), value).second) {
+    engine::Log::Warning("Stored " + std::string(key) + " " + std::to_string(value) +
+                         " is out of range [" + std::to_string(lowest) + ", " +
+                         std::to_string(highest) + "]; reading " + std::to_string(held));
+  }
+  return {held, true};
 }
 
 }  // namespace progress

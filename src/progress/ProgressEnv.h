@@ -26,4 +26,18 @@ std::optional<core::LocalDateTime> ParseStoredDate(std::string_view text);
 // A whole decimal int32 (optional sign, nothing else); nullopt otherwise.
 std::optional<int32_t> ParseInt(std::string_view text);
 
+// A stored integer as the game may use it; outOfRange when the store held something else.
+struct StoredInt {
+  int32_t value = 0;
+  bool outOfRange = false;
+};
+
+// The integer under key, a key of StoredKeys' table: the table's default when absent, and a value
+// outside the table's range read as the nearest end of it. Nothing is written back.
+StoredInt ReadStoredInt(std::string_view key);
+
+// value held to [lowest, highest]. A value outside is logged once per world for each key and
+// stored value, so a reader used every frame does not repeat the warning.
+StoredInt HoldInRange(std::string_view key, int32_t value, int32_t lowest, int32_t highest);
+
 }  // namespace progress

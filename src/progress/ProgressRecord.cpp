@@ -25,6 +25,7 @@ std::optional<ProgressRecord> ProgressRecord::Parse(std::string_view text) {
 ProgressRecord ProgressRecord::FromStored(std::string_view text) {
   if (text == "nil") return ProgressRecord();
   if (auto record = Parse(text)) return *record;
-  engine::Log::Warning("Damaged progress record \"" + std::string(text) + "\", starting it afresh");
+  engine::Log::Warning("Damaged progress record " + engine::Log::Quote(text) +
+                       ", starting it afresh");
   return ProgressRecord();
 }

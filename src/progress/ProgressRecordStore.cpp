@@ -1,5 +1,6 @@
 #include "progress/ProgressRecordStore.h"
 
+#include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "progress/ProgressEnv.h"
 
@@ -9,6 +10,12 @@ ProgressRecord& ProgressRecordStore::Load(int32_t id,
       ProgressRecord::FromStored(progress::Prefs().GetString(StoreKey(id), "nil"));
   if (record.type == 0) {
     record = makeFresh();
+    Write(id, record);
+  } else if (record.value < BigNum(0)) {
+    // Progress only grows from zero; stored like a damaged record is, so it is reported once.
+    engine::Log::Warning("Stored " + StoreKey(id) + " has progress " + record.value.ToString() +
+                         " below 0; reading 0");
+    record.value = BigNum(0);
     Write(id, record);
   }
   ProgressRecord& kept = m_records[std::to_string(id)];

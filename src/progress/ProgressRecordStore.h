@@ -10,9 +10,10 @@
 
 // The stored progress records of one kind, one per id, in memory and in the save store: the daily
 // tasks under "LocalData_Task_{id}", the achievement chains under "LocalData_Achive_{type}". A
-// missing or damaged stored text reads as a fresh record, which is stored at once; every change is
-// written through. The rules (the daily restart, the walk along a chain) stay with the owner,
-// DailyTasks or AchievementProgress. Iterated by id as decimal text, in text order.
+// missing or damaged stored text reads as a fresh record, and negative progress as 0, which is
+// stored at once; every change is written through. The rules (the daily restart, the walk along a
+// chain) stay with the owner, DailyTasks or AchievementProgress. Iterated by id as decimal text, in
+// text order.
 class ProgressRecordStore {
  public:
   using Records = std::map<std::string, ProgressRecord>;

@@ -20,14 +20,28 @@ AdState& State() {
 }  // namespace
 
 int32_t StoredFlags::NewBlockCreatedReward() {
-  return progress::Prefs().GetInt(StoredKeys::NewBlockCreatedReward, 30);
+  return progress::ReadStoredInt(StoredKeys::NewBlockCreatedReward).value;
 }
 void StoredFlags::NewBlockCreatedReward(int32_t value) {
   progress::Prefs().SetInt(StoredKeys::NewBlockCreatedReward, value);
 }
 
+int32_t StoredFlags::EliminationCount() {
+  return progress::ReadStoredInt(StoredKeys::EliminateCount).value;
+}
+void StoredFlags::EliminationCount(int32_t value) {
+  progress::Prefs().SetInt(StoredKeys::EliminateCount, value);
+}
+
+int32_t StoredFlags::DoublingCount() {
+  return progress::ReadStoredInt(StoredKeys::DoubleCount).value;
+}
+void StoredFlags::DoublingCount(int32_t value) {
+  progress::Prefs().SetInt(StoredKeys::DoubleCount, value);
+}
+
 int32_t StoredFlags::DoubleHighestBlockPrice() {
-  return progress::Prefs().GetInt(StoredKeys::DoubleHighestBlockPrice, 150);
+  return progress::ReadStoredInt(StoredKeys::DoubleHighestBlockPrice).value;
 }
 void StoredFlags::DoubleHighestBlockPrice(int32_t value) {
   progress::Prefs().SetInt(StoredKeys::DoubleHighestBlockPrice, value);

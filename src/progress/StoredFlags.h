@@ -20,6 +20,14 @@ class StoredFlags {
   static int32_t DoubleHighestBlockPrice();
   static void DoubleHighestBlockPrice(int32_t value);
 
+  // New highest blocks in a row that removed the lowest number from play (default 0).
+  static int32_t EliminationCount();
+  static void EliminationCount(int32_t value);
+
+  // Double-it offers made since the last new highest block (default 0).
+  static int32_t DoublingCount();
+  static void DoublingCount(int32_t value);
+
   // Highest block shown on the home screen, large-number text (default "2").
   static std::string HighestNumberInMap();
   static void HighestNumberInMap(const std::string& value);

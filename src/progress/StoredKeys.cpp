@@ -2,25 +2,34 @@
 
 #include <array>
 
+#include "progress/PlayerProfile.h"
+
 namespace StoredKeys {
 namespace {
 
+constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+
 constexpr Info Int(std::string_view key, int32_t def) {
   return Info{key, Kind::Int, DefaultRule::Fixed, def, {}, false};
+}
+// An integer that is only meaningful within [lowest, highest]: a balance, a level, a price, a
+// counter.
+constexpr Info Int(std::string_view key, int32_t def, int32_t lowest, int32_t highest) {
+  return Info{key, Kind::Int, DefaultRule::Fixed, def, {}, false, lowest, highest};
 }
 constexpr Info Text(std::string_view key, std::string_view def, bool prefix = false) {
   return Info{key, Kind::Text, DefaultRule::Fixed, 0, def, prefix};
 }
 
 constexpr std::array kTable{
-    Int(Gems, 500),
-    Int(Lv, 1),
-    Int(Exp, 0),
+    Int(Gems, 500, 0, kMost),
+    Int(Lv, 1, 1, PlayerProfile::kMaxLevel),
+    Int(Exp, 0, 0, kMost),
     Text(InitTime, "-1"),
     Int(FirstGame, 0),
-    Int(IsFirstFinish, 0),
+    Int(IsFirstFinish, 0, 0, kMost),
     Int(FirstShare, 0),
-    Int(SkinID, 1),
+    Int(SkinID, 1, 1, PlayerProfile::kSkinCount),
     Text(SkinData, "0,1"),
     Text(SkinFreeTime, "-1,-1"),
     Int(GameId, 0),
@@ -31,21 +40,21 @@ constexpr std::array kTable{
     Text(HighestNumber, "0"),
     Text(HighestNuminMap, "2"),
     Text(LowestNumber, "2"),
-    Int(EliminateCount, 0),
+    Int(EliminateCount, 0, 0, kMost),
     Int(IsNumberEliminated, 0),
     Int(ShowCreatedAgain, 0),
-    Int(DoubleCount, 0),
-    Int(NewBlockCreatedReward, 30),
-    Int(DoubleHighestBlockPrice, 150),
+    Int(DoubleCount, 0, 0, kMost),
+    Int(NewBlockCreatedReward, 30, 0, kMost),
+    Int(DoubleHighestBlockPrice, 150, 0, kMost),
     Int(GuideGame02, 0),
     Int(GuideGame01, 0),
     Text(Timer, "-1"),
     Text(TaskPrefix, "nil", true),
     Text(AchievementPrefix, "nil", true),
     Info{LastRewardTime, Kind::Text, DefaultRule::Absent, 0, {}, false},
-    Int(LastRewardIndex, 0),
+    Int(LastRewardIndex, 0, 0, kMost),
     Text(LastLogin, "-1"),
-    Int(SerialLogin, 0),
+    Int(SerialLogin, 0, 0, kMost),
     Text(SignData, "-1"),
     Info{LanguageId, Kind::Int, DefaultRule::FromDevice, 0, {}, false},
     Int(Music, 1),
@@ -55,7 +64,7 @@ constexpr std::array kTable{
     Text(PreviousVideoTime, "nil"),
     Int(GdprAcept, 0),
     Int(NointernetStop, 0),
-    Int(RateUsCount, 0),
+    Int(RateUsCount, 0, 0, kMost),
     Int(RateUsDone, 0),
     Int(IsRateUsClicked, 0),
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ struct Info {
   int32_t intDefault;
   std::string_view textDefault;
   bool prefix;  // key is a prefix followed by an ID
+  // The values an integer key may hold; a stored value outside reads as the nearest end.
+  int32_t lowest = std::numeric_limits<int32_t>::min();
+  int32_t highest = std::numeric_limits<int32_t>::max();
 };
 
 // The whole table, in a stable order.

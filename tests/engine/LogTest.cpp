@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,48 @@ TEST(LogTest, PrintLevelDoesNotFilterListeners) {
   Log::SetPrintLevel(Log::Level::Info);
   ASSERT_EQ(recorder.lines.size(), 1u);
   EXPECT_STREQ(Log::LevelName(Log::Level::Warning), "warning");
+}
+
+// What reaches the listeners for a line of each length around the limit.
+struct CutCase {
+  const char* what;
+  std::string message;
+  std::string expected;
+
+  friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class LineLength : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(LineLength, LongLinesAreCutWithAMarkerOfWhatWasLeftOut) {
+  const CutCase& c = GetParam();
+  LogRecorder recorder;
+  Log::Warning(c.message);
+  ASSERT_EQ(recorder.lines.size(), 1u);
+  EXPECT_EQ(recorder.lines[0].second, c.expected);
+}
+
+const std::string kLimit(Log::kMaxLineLength, 'a');
+INSTANTIATE_TEST_SUITE_P(
+    Log, LineLength,
+    ::testing::Values(
+        CutCase{"short", "short", "short"}, CutCase{"at_the_limit", kLimit, kLimit},
+        CutCase{"one_over", kLimit + "z", kLimit + " [... 1 more bytes cut]"},
+        CutCase{"one_megabyte", std::string(1 << 20, 'x'),
+                std::string(Log::kMaxLineLength, 'x') + " [... " +
+                    std::to_string((1 << 20) - Log::kMaxLineLength) + " more bytes cut]"},
+        CutCase{"never_splits_a_character",
+                std::string(Log::kMaxLineLength - 1, 'd') + "\xC3\xA9" + "tail",
+                std::string(Log::kMaxLineLength - 1, 'd') + " [... 6 more bytes cut]"}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+TEST(LogTest, QuoteKeepsShortValuesWholeAndCutsLongOnes) {
+  EXPECT_EQ(Log::Quote("2026-03-10"), "\"2026-03-10\"");
+  EXPECT_EQ(Log::Quote(""), "\"\"");
+  const std::string huge(1 << 20, 'q');
+  EXPECT_EQ(Log::Quote(huge),
+            "\"" + std::string(Log::kExcerptLength, 'q') + "...\" (1048576 bytes)");
+  EXPECT_EQ(Log::Quote("ab\xC3\xA9z", 3), "\"ab...\" (5 bytes)");
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+// The notice that progress cannot be saved: its text per reason in the player's language, its
+// place above popups, and that it stays until hidden.
+
+#include "shell/SaveTroubleNotice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "engine/DrawOrder.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "progress/LanguageManager.h"
+#include "shell/DialogStack.h"
+#include "shell/LayoutKit.h"
+#include "shell/ToastManager.h"
+
+namespace {
+
+using Reason = SaveTroubleNotice::Reason;
+
+std::string BannerText() {
+  SaveTroubleNotice* notice = SaveTroubleNotice::Shown();
+  if (!notice || !notice->Label()) return "(no banner)";
+  return notice->Label()->GetText();
+}
+
+class SaveTroubleTest : public ShellWorld {
+ protected:
+  SaveTroubleTest() { Language::GetInstance().Set(Language::kEnglish); }
+
+  engine::Node* OpenPopup() {
+    engine::Node* popup = MakePopup("popup");
+    layout::AddImage(popup, "card", layout::kPanel);
+    DialogStack::GetInstance()->show(popup, false, "sound_eff_popup");
+    return popup;
+  }
+
+  // Where in the draw list the first and last item under node are; -1 when none.
+  std::pair<int, int> DrawSpan(const engine::Node* node) {
+    const std::vector<engine::DrawItem> items = engine::BuildDrawList(*world);
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+      const engine::Node* item = items[static_cast<std::size_t>(i)].node;
+      if (item != node && !item->IsChildOf(node)) continue;
+      if (first < 0) first = i;
+      last = i;
+    }
+    return {first, last};
+  }
+};
+
+struct ReasonCase {
+  Reason reason;
+  std::string english;
+  int32_t otherLanguage;
+  std::string other;
+
+  friend void PrintTo(const ReasonCase& c, std::ostream* os) { *os << c.english; }
+};
+
+class SaveTroubleText : public SaveTroubleTest, public ::testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(SaveTroubleText, SaysTheReasonInThePlayersLanguage) {
+  const ReasonCase& c = GetParam();
+  SaveTroubleNotice::Show(c.reason);
+  EXPECT_EQ(BannerText(), c.english);
+  Frame();
+  EXPECT_EQ(BannerText(), c.english);
+  Language::GetInstance().Set(c.otherLanguage);
+  EXPECT_EQ(BannerText(), c.other);
+  ASSERT_NE(SaveTroubleNotice::Shown(), nullptr);
+  EXPECT_EQ(SaveTroubleNotice::Shown()->GetReason(), c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, SaveTroubleText,
+    ::testing::Values(
+        ReasonCase{Reason::ReadOnly, "Progress can't be saved: the save folder is read-only",
+                   Language::kChineseSimplified, "无法保存进度：存档文件夹为只读"},
+        ReasonCase{Reason::DiskFull, "Progress can't be saved: the disk is full",
+                   Language::kRussian, "Не удаётся сохранить прогресс: диск заполнен"},
+        ReasonCase{Reason::Locked,
+                   "Progress can't be saved: another program is using the save file",
+                   Language::kJapanese,
+                   "進行状況を保存できません：保存ファイルが別のプログラムで使用中です"},
+        ReasonCase{Reason::Io, "Progress can't be saved: the save file can't be written",
+                   Language::kPortuguese,
+                   "Não é possível salvar o progresso: falha ao gravar o arquivo de salvamento"},
+        ReasonCase{Reason::InMemory, "The game can't save: progress will be lost when you quit",
+                   Language::kIndonesian,
+                   "Game tidak dapat menyimpan: progres akan hilang saat kamu keluar"}),
+    [](const auto& p) { return std::to_string(static_cast<int>(p.param.reason)); });
+
+TEST_F(SaveTroubleTest, AnotherReasonReplacesTheTextOfTheOneBanner) {
+  SaveTroubleNotice::Show(Reason::Locked);
+  Frame();
+  SaveTroubleNotice::Show(Reason::DiskFull);
+  Frame();
+  EXPECT_EQ(BannerText(), "Progress can't be saved: the disk is full");
+  EXPECT_EQ(world->FindComponents<SaveTroubleNotice>().size(), 1u);
+}
+
+TEST_F(SaveTroubleTest, HideAndReasonNoneRemoveTheBanner) {
+  for (const bool byNone : {false, true}) {
+    SaveTroubleNotice::Show(Reason::Io);
+    Frame();
+    engine::Ref<engine::Node> layer = SaveTroubleNotice::Shown()->GetNode();
+    if (byNone) {
+      SaveTroubleNotice::Show(Reason::None);
+    } else {
+      SaveTroubleNotice::Hide();
+    }
+    EXPECT_EQ(SaveTroubleNotice::Shown(), nullptr) << byNone;
+    Frame();
+    EXPECT_TRUE(Gone(layer)) << byNone;
+    EXPECT_TRUE(world->FindComponents<SaveTroubleNotice>().empty()) << byNone;
+  }
+  SaveTroubleNotice::Hide();  // nothing shown: nothing happens
+  EXPECT_EQ(SaveTroubleNotice::Shown(), nullptr);
+}
+
+TEST_F(SaveTroubleTest, DrawsAboveAnOpenPopupAndAToast) {
+  OpenPopup();
+  ToastManager::GetInstance()->Show("#toast", false);
+  SaveTroubleNotice::Show(Reason::DiskFull);
+  Run(0.5);
+  const auto [bannerFirst, bannerLast] = DrawSpan(SaveTroubleNotice::Shown()->GetNode());
+  const auto [popupFirst, popupLast] = DrawSpan(DialogStack::GetInstance()->GetNode());
+  const auto [toastFirst, toastLast] = DrawSpan(ToastManager::GetInstance()->GetNode());
+  ASSERT_GE(popupFirst, 0);
+  ASSERT_GE(toastFirst, 0);
+  ASSERT_GE(bannerFirst, 0);
+  EXPECT_GT(bannerFirst, popupLast);
+  EXPECT_GT(bannerFirst, toastLast);
+}
+
+TEST_F(SaveTroubleTest, StaysWhilePopupsOpenAndCloseAndAcrossASceneLoad) {
+  SaveTroubleNotice::Show(Reason::ReadOnly);
+  Frame();
+  OpenPopup();
+  Run(0.5);
+  DialogStack::GetInstance()->Close();
+  Run(1.0);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+  EXPECT_EQ(BannerText(), "Progress can't be saved: the save folder is read-only");
+
+  world->Scenes().Register("Elsewhere", [](engine::Node*) {});
+  ASSERT_TRUE(world->Scenes().LoadScene("Elsewhere"));
+  Run(0.5);
+  EXPECT_EQ(BannerText(), "Progress can't be saved: the save folder is read-only");
+  const auto [first, last] = DrawSpan(SaveTroubleNotice::Shown()->GetNode());
+  EXPECT_GE(first, 0);
+}
+
+}  // namespace
