@@ -463,14 +463,14 @@ void BoardModel::EndChain(Command& command) {
   if (isNumberEliminated || isOnlyCreated) {
     milestone = MoveStep::Milestone::NewHighest;
     value = currentHighestNumber;
-    prefs.SetInt(StoredKeys::DoubleCount, 0);
+    StoredFlags::DoublingCount(0);
     if (hooks.newBlockUnlockedEvent) hooks.newBlockUnlockedEvent(currentHighestNumber.ToString());
   } else if (prefs.GetInt(StoredKeys::ShowCreatedAgain, 0) == 1 &&
-             prefs.GetInt(StoredKeys::DoubleCount, 0) == 0) {
+             StoredFlags::DoublingCount() == 0) {
     milestone = MoveStep::Milestone::DoubleItOffer;
     value = numberToDouble;
     cell = doubleNumIndex;
-    prefs.SetInt(StoredKeys::DoubleCount, 1);
+    StoredFlags::DoublingCount(1);
     if (hooks.doubleItEvent) hooks.doubleItEvent(numberToDouble.ToString());
   }
   isNumberEliminated = false;
@@ -501,8 +501,8 @@ void BoardModel::EliminationAndIncrement(const BigNum& number) {
   prefs.SetString(StoredKeys::HighestNumber, number.ToStorageString());
   if (number < Threshold()) return;
   currentHighestNumber = number;
-  if (prefs.GetInt(StoredKeys::EliminateCount, 0) > 1) {
-    prefs.SetInt(StoredKeys::EliminateCount, 0);
+  if (StoredFlags::EliminationCount() > 1) {
+    StoredFlags::EliminationCount(0);
     isOnlyCreated = true;
     return;
   }
@@ -532,7 +532,7 @@ void BoardModel::EliminationAndIncrement(const BigNum& number) {
   showCreatedAgain = false;
   prefs.SetInt(StoredKeys::IsNumberEliminated, 1);
   prefs.SetInt(StoredKeys::ShowCreatedAgain, 0);
-  prefs.SetInt(StoredKeys::EliminateCount, prefs.GetInt(StoredKeys::EliminateCount, 0) + 1);
+  StoredFlags::EliminationCount(StoredFlags::EliminationCount() + 1);
   if (m_command) m_command->Record(MoveStep::Kind::Eliminate).value = lowest;
 }
 
