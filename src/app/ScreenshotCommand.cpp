@@ -2,8 +2,10 @@
 #include <sqlite3.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -42,13 +44,35 @@ const char* kHelp =
     "swap (the power-up overlay with Swap selected).\n"
     "SIGINT or SIGTERM stops a screenshot without writing FILE (exit 130 or 143).";
 
+// The store file as an SQLite address that opens it read-only. Without a log beside it no game
+// has the store open and the file says all, so it is read as immutable: SQLite then creates no log
+// or index file next to it, which even a read-only connection does otherwise. With a log (a game
+// running or one that died) the log holds the newest values and is read along.
+std::string ReadOnlyAddress(const std::string& path) {
+  std::string address = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      address += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      address += escaped;
+    }
+  }
+  std::error_code ec;
+  const bool logged = std::filesystem::exists(path + "-wal", ec);
+  return address + (logged ? "?mode=ro" : "?mode=ro&immutable=1");
+}
+
 // The entries of the store file at path, read through a read-only connection that never writes,
 // creates or moves aside a file: the repair that opening the store for the game does would change
 // the player's data directory. A store that cannot be read gives no entries.
 std::vector<engine::PrefStore::Entry> ReadSavedEntries(const std::string& path) {
   std::vector<engine::PrefStore::Entry> entries;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(ReadOnlyAddress(path).c_str(), &db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   sqlite3_stmt* list = nullptr;
   if (rc == SQLITE_OK) {
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &list, nullptr);
