@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,7 +91,7 @@ TEST(ScreenshotStore, TheDataDirectoryIsLeftAsItWas) {
     EXPECT_TRUE(fs::exists(temp / "shot.png"));
     const auto after = Contents(dataDir);
     for (const auto& [name, bytes] : after) {
-      EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name << " was moved aside";
+      EXPECT_THAT(name, testing::Not(testing::HasSubstr(".damaged-"))) << "moved aside";
     }
     EXPECT_EQ(after.size(), before.size()) << "files appeared or went";
     EXPECT_TRUE(after == before) << "the store's bytes changed";
