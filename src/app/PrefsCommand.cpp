@@ -68,9 +68,9 @@ class PrefsCommand : public Command {
     m_prefs = cli.add_subcommand("prefs", "Read and write the save store");
     m_prefs->require_subcommand(1);
     m_prefs->footer(
-        "Exit codes: 0 done, 1 no value under KEY (get, delete), 2 bad usage or the store cannot "
-        "be used, 3 set or delete refused because the game is open in the data directory (get and "
-        "list read beside it).");
+        "Exit codes: 0 done, 1 no value under KEY (get, delete), 2 bad usage or the store\n"
+        "cannot be used, 3 set or delete refused because the game is open in the data directory\n"
+        "(get and list read beside it).");
 
     m_get = m_prefs->add_subcommand("get", "Print the value stored under KEY (exit 1 if absent)");
     m_get->add_option("KEY", m_key, "Key")->required();

@@ -41,8 +41,7 @@ const char* kHelp =
     "(a damaged store is left as it is and the game starts fresh).\n"
     "States: midgame (a busy board), merge (a long chain, pictured in motion), continue (the\n"
     "continue dialog), gameover (the game-over dialog), newhighest (the new-highest popup),\n"
-    "swap (the power-up overlay with Swap selected).\n"
-    "SIGINT or SIGTERM stops a screenshot without writing FILE (exit 130 or 143).";
+    "swap (the power-up overlay with Swap selected).";
 
 // The store file as an SQLite address that opens it read-only. Without a log beside it no game
 // has the store open and the file says all, so it is read as immutable: SQLite then creates no log
