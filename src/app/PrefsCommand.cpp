@@ -1,11 +1,13 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
 
 #include "app/Commands.h"
+#include "app/DataDirLock.h"
 #include "engine/PrefStore.h"
 
 namespace app {
@@ -58,12 +60,17 @@ void WriteRaw(const std::string& text) {
 }
 
 // `upmerge prefs get|set|list|delete`: reads and writes the save store of the data directory.
-// Exit codes: 0 done, 1 key absent (get, delete), 2 bad usage or the store is unusable.
+// Exit codes: 0 done, 1 key absent (get, delete), 2 bad usage or the store is unusable, 3 a write
+// refused because the game is open in the data directory.
 class PrefsCommand : public Command {
  public:
   explicit PrefsCommand(CLI::App& cli) {
     m_prefs = cli.add_subcommand("prefs", "Read and write the save store");
     m_prefs->require_subcommand(1);
+    m_prefs->footer(
+        "Exit codes: 0 done, 1 no value under KEY (get, delete), 2 bad usage or the store\n"
+        "cannot be used, 3 set or delete refused because the game is open in the data directory\n"
+        "(get and list read beside it).");
 
     m_get = m_prefs->add_subcommand("get", "Print the value stored under KEY (exit 1 if absent)");
     m_get->add_option("KEY", m_key, "Key")->required();
@@ -90,6 +97,11 @@ class PrefsCommand : public Command {
     if (m_set->parsed() && m_asInt && !ParseInt32(m_value, intValue)) {
       std::cerr << "upmerge: prefs set --int: \"" << m_value << "\" is not a 32-bit integer\n";
       return 2;
+    }
+    // Held until the command ends, so the game cannot start between the check and the write.
+    DataDirLock lock;
+    if (m_set->parsed() || m_delete->parsed()) {
+      if (const int refused = LockForWriting(options.dataDir, lock); refused != 0) return refused;
     }
     const std::string path = engine::PrefStore::PathIn(options.dataDir);
     auto store = engine::PrefStore::Open(path);
@@ -135,6 +147,25 @@ class PrefsCommand : public Command {
   }
 
  private:
+  // 0 once the lock is held, else the exit status with the reason printed.
+  static int LockForWriting(const std::string& dataDir, DataDirLock& lock) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    std::string error;
+    switch (lock.Acquire(dataDir, error)) {
+      case DataDirLock::Result::Held:
+        return 0;
+      case DataDirLock::Result::InUse:
+        std::cerr << "upmerge: " << DataDirLock::InUseMessage(dataDir)
+                  << "; close it to change the store\n";
+        return 3;
+      case DataDirLock::Result::Failed:
+        break;
+    }
+    std::cerr << "upmerge: cannot use the save store in " << dataDir << ": " << error << "\n";
+    return 2;
+  }
+
   int Absent() const {
     std::cerr << "upmerge: no value stored under " << m_key << "\n";
     return 1;

@@ -1,11 +1,14 @@
 #include "app/Program.h"
 
+#include <SDL.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "app/Commands.h"
+#include "app/StopSignals.h"
 
 namespace app {
 namespace {
@@ -20,15 +23,29 @@ std::string DefaultDataDir() {
   return ".upmerge";
 }
 
+const char* kExitCodes =
+    "Only one window, sim or store write runs on a data directory at a time: a second window\n"
+    "says the game is already open there and exits 0, a sim or a `prefs set`/`prefs delete`\n"
+    "exits 3 with that reason; `prefs get` and `prefs list` read beside a running game.\n"
+    "SIGINT or SIGTERM ends any command cleanly (the window closes, a sim stops after the move\n"
+    "in progress and prints what it has, a screenshot stops without writing its file) with\n"
+    "exit 130 or 143.";
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
   CLI::App cli{"Upmerge, a number-merge puzzle"};
   cli.set_version_flag("--version", "upmerge " UPMERGE_VERSION);
   cli.require_subcommand(0, 1);
+  // Every command polls the one flag of StopSignals; SDL's own handlers would only queue a quit
+  // event that the off-screen commands never read.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchStopSignals();
 
   ProgramOptions options;
-  cli.add_option("--data-dir", options.dataDir, "Directory of the save store")->type_name("DIR");
+  CLI::Option* dataDir =
+      cli.add_option("--data-dir", options.dataDir, "Directory of the save store")
+          ->type_name("DIR");
   cli.add_option("--scene", options.scene,
                  "What the window or the screenshot shows: game (default), demo, demo-board")
       ->type_name("NAME")
@@ -42,14 +59,21 @@ int RunProgram(int argc, char** argv) {
   auto prefs = MakePrefsCommand(cli);
   auto sim = MakeSimCommand(cli);
   auto screenshot = MakeScreenshotCommand(cli);
+  cli.footer(cli.get_footer() + "\n\n" + kExitCodes);
 
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  options.dataDirGiven = !options.dataDir.empty();
-  if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+  options.dataDirGiven = dataDir->count() > 0;
+  if (options.dataDirGiven && options.dataDir.empty()) {
+    // Not the default directory in disguise: a script with an unset variable would play on the
+    // player's own save.
+    std::cerr << "upmerge: --data-dir needs a directory\n";
+    return 2;
+  }
+  if (!options.dataDirGiven) options.dataDir = DefaultDataDir();
   if (options.scene.empty()) options.scene = kGameSceneName;
 
   for (Command* command : {prefs.get(), sim.get(), screenshot.get()}) {

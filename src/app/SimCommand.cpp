@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/DataDirLock.h"
 #include "app/GameSetup.h"
 #include "app/PopupAnswers.h"
+#include "app/StopSignals.h"
 #include "board/BoardModel.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -39,7 +41,10 @@ const char* kHelp =
     "way a player who just wants to go on does (no thanks, continue, OK).\n"
     "--autoplay plays whole games with a greedy player (most merged cells, then the lowest\n"
     "landing row, then the leftmost column), declining the continue and starting a new game at\n"
-    "game over, and ends with one summary line.";
+    "game over, and ends with one summary line.\n"
+    "Exit codes: 0 done, 1 the data directory or the screen failed, 3 the game is open in the\n"
+    "data directory (nothing is played); SIGINT or SIGTERM stops after the move in progress,\n"
+    "prints what was played (the summary too) and exits 130 or 143.";
 
 // One sim run: the world on the data directory's store, started exactly as the window starts
 // the game, with the counters of the move in progress.
@@ -137,6 +142,17 @@ class SimCommand : public Command {
                 << '\n';
       return 1;
     }
+    DataDirLock lock;
+    switch (lock.Acquire(options.dataDir, error)) {
+      case DataDirLock::Result::Held:
+        break;
+      case DataDirLock::Result::InUse:
+        std::cerr << "upmerge: " << DataDirLock::InUseMessage(options.dataDir) << "\n";
+        return 3;
+      case DataDirLock::Result::Failed:
+        std::cerr << "upmerge: " << error << "\n";
+        return 1;
+    }
     if (!verbose_) engine::Log::SetPrintLevel(engine::Log::Level::Warning);
     std::optional<uint64_t> seed;
     if (sub_->count("--seed") > 0) seed = seed_;
@@ -144,13 +160,14 @@ class SimCommand : public Command {
 
     int64_t move = 0;
     for (int col : drops_) {
+      if (StopRequested()) return StoppedStatus();
       game.AnswerPopups({PopupKind::Continue, PopupKind::GameOver});
       const SimGame::Move played = game.Drop(col - 1);
       PrintMove(game, ++move, played.screen.col, played.screen.row, played.merges);
     }
     if (drops_.empty() && games_ == 0) PrintMove(game, 0, -1, -1, 0);
     if (games_ > 0) return Autoplay(game, move);
-    return 0;
+    return StopRequested() ? StoppedStatus() : 0;
   }
 
  private:
@@ -163,8 +180,9 @@ class SimCommand : public Command {
     BigNum highest = board.GetMapMaxNumber();
     bool stuck = false;
     const auto started = std::chrono::steady_clock::now();
-    for (int played = 0; played < games_ && !stuck; ++played) {
-      for (int64_t inGame = 0; inGame < kMaxMovesPerGame; ++inGame) {
+    int played = 0;
+    for (; played < games_ && !stuck && !StopRequested(); ++played) {
+      for (int64_t inGame = 0; inGame < kMaxMovesPerGame && !StopRequested(); ++inGame) {
         // A dialog still open from the last game (or the saved one) is answered first.
         const PopupKind top = game.AnswerPopups({PopupKind::Continue, PopupKind::GameOver});
         if (top == PopupKind::Continue || top == PopupKind::GameOver) break;
@@ -191,14 +209,16 @@ class SimCommand : public Command {
       totalScore += board.Score().ToDouble();
       if (board.Score() > bestScore) bestScore = board.Score();
       // The last game stays over in the store, as a player who stops would leave it.
-      if (played + 1 < games_ && !stuck) StartAgain(game);
+      if (played + 1 < games_ && !stuck && !StopRequested()) StartAgain(game);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     nlohmann::ordered_json summary;
-    summary["games"] = games_;
+    // A stopped run counts the games it began, the one it was in too.
+    const int counted = StopRequested() ? played : games_;
+    summary["games"] = counted;
     summary["moves"] = moves;
-    summary["meanScore"] = BigNum(totalScore / games_).ToString();
+    summary["meanScore"] = BigNum(counted > 0 ? totalScore / counted : 0.0).ToString();
     summary["bestScore"] = bestScore.ToString();
     summary["highestBlock"] = highest.ToString();
     summary["movesPerSecond"] = seconds > 0 ? static_cast<int64_t>(moves / seconds) : moves;
@@ -208,7 +228,7 @@ class SimCommand : public Command {
                 << ")\n";
       return 1;
     }
-    return 0;
+    return StopRequested() ? StoppedStatus() : 0;
   }
 
   // Declines the continue and takes the game-over dialog's new game; a board that is full

@@ -2,11 +2,14 @@
 
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "app/Commands.h"
+#include "app/DataDirLock.h"
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
 #include "app/PopupAnswers.h"
+#include "app/StopSignals.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -24,7 +27,9 @@ namespace app {
 // demo scene), and the window loop until the player closes it. Keys reach the game through the
 // engine's input as presses do; for the popups that take no keys themselves, the popup answers
 // say what Enter and Back do. The store writes through, so closing the window at any moment
-// keeps the game as it was.
+// keeps the game as it was. A second window on the same data directory only says that the game
+// is open there: its writes would interleave with the first one's. SIGINT and SIGTERM close the
+// window as the player closing it does.
 int RunWindow(const ProgramOptions& options) {
   std::string error;
   const std::string prefsPath = PrefsPathIn(options.dataDir, error);
@@ -32,6 +37,17 @@ int RunWindow(const ProgramOptions& options) {
     std::cerr << "upmerge: cannot create the data directory " << options.dataDir << ": " << error
               << "\n";
     return 1;
+  }
+  DataDirLock lock;
+  switch (lock.Acquire(options.dataDir, error)) {
+    case DataDirLock::Result::Held:
+      break;
+    case DataDirLock::Result::InUse:
+      std::cerr << "upmerge: " << DataDirLock::InUseMessage(options.dataDir) << "\n";
+      return 0;
+    case DataDirLock::Result::Failed:
+      std::cerr << "upmerge: " << error << "\n";
+      return 1;
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "upmerge: cannot start SDL: " << SDL_GetError() << "\n";
@@ -47,7 +63,9 @@ int RunWindow(const ProgramOptions& options) {
     world->GetPlatform().SetHaptics(std::move(haptics));
     world->GetPlatform().SetSystem(std::make_unique<sdl::SdlSystem>());
 
-    sdl::GameWindow window(*world, assets, {});
+    sdl::GameWindow::Options windowOptions;
+    windowOptions.stopRequested = StopRequested;
+    sdl::GameWindow window(*world, assets, std::move(windowOptions));
     window.SetHaptics(rumble);
     std::unique_ptr<ScreenDriver> game;
     if (!window.Open()) {
@@ -67,6 +85,7 @@ int RunWindow(const ProgramOptions& options) {
     game.reset();
   }
   SDL_Quit();
+  if (status == 0 && StopRequested()) return StoppedStatus();
   return status;
 }
 

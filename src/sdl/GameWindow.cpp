@@ -235,6 +235,7 @@ bool GameWindow::Step() {
     while (SDL_PollEvent(&event) != 0)
       HandleEvent(event);
   }
+  if (m_options.stopRequested && m_options.stopRequested()) m_quit = true;
   if (m_quit || m_world.GetPlatform().System().QuitRequested()) return false;
   now = SDL_GetTicks64();
   // An event may arrive before the frame is due; input is applied at once and the frame waits.

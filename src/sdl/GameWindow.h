@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ class GameWindow {
     bool vsync = true;
     bool software = false;  // force SDL's software renderer
     int maxFrames = -1;     // stop after this many frames (tests); -1 runs until quit
+    // Polled every pass of the loop; true closes the window as the player closing it does.
+    std::function<bool()> stopRequested;
   };
 
   GameWindow(engine::World& world, std::string assetsDir, Options options);
@@ -44,7 +47,8 @@ class GameWindow {
 
   // Opens the window and its renderer; false (logged) when SDL cannot.
   bool Open();
-  // Runs until the window is closed, the world asks to quit or maxFrames ran. Returns 0.
+  // Runs until the window is closed, the world asks to quit, stopRequested says so or maxFrames
+  // ran. Returns 0.
   int Run();
   // One pass of the loop: events, a world frame, a draw when needed. False once quitting.
   bool Step();

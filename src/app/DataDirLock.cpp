@@ -1,0 +1,45 @@
+#include "app/DataDirLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace app {
+
+DataDirLock::~DataDirLock() {
+  if (m_fd >= 0) close(m_fd);
+}
+
+DataDirLock::Result DataDirLock::Acquire(const std::string& dataDir, std::string& error) {
+  if (m_fd >= 0) return Result::Held;
+  const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
+  // Close-on-exec: a browser started from the game must not inherit the lock and keep it.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return Result::Failed;
+  }
+  int rc = 0;
+  do {
+    rc = flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int reason = errno;
+    close(fd);
+    if (reason == EWOULDBLOCK) return Result::InUse;
+    error = "cannot lock " + path + ": " + std::strerror(reason);
+    return Result::Failed;
+  }
+  m_fd = fd;
+  return Result::Held;
+}
+
+std::string DataDirLock::InUseMessage(const std::string& dataDir) {
+  return "the game is already open in " + dataDir;
+}
+
+}  // namespace app

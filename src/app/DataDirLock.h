@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// One game per data directory: an advisory lock (flock) on the file prefs.lock in it, taken by
+// every process that writes the save store and held until that process ends, so two windows, or
+// a sim beside `prefs set`, never interleave their writes. Readers take no lock. The lock goes
+// with the process however it ends; the file stays, empty.
+class DataDirLock {
+ public:
+  static constexpr const char* kFileName = "prefs.lock";
+
+  enum class Result {
+    Held,    // this process holds the lock
+    InUse,   // another process holds it
+    Failed,  // the lock file cannot be made or locked (the reason in error)
+  };
+
+  DataDirLock() = default;
+  ~DataDirLock();
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+
+  // Takes the lock of dataDir, which must exist, without waiting for another holder.
+  Result Acquire(const std::string& dataDir, std::string& error);
+
+  // What the commands say when Acquire gave InUse.
+  static std::string InUseMessage(const std::string& dataDir);
+
+ private:
+  int m_fd = -1;
+};
+
+}  // namespace app
