@@ -169,11 +169,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckRecords(prefs, false);
 
   // A stored record whose text reads is kept exactly as it was (bar the type of a chain, which
-  // follows the table).
+  // follows the table, and a negative value, which reads as 0).
   if (const auto given = ProgressRecord::Parse(f[1]); given && given->type != 0) {
     for (const auto& [type, record] : AchievementProgress::GetInstance().achievements) {
       ProgressRecord expected = *given;
       expected.type = record.type;
+      if (expected.value < BigNum()) expected.value = BigNum();
       Check(SameRecord(record, expected));
     }
   }
