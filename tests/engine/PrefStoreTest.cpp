@@ -1,5 +1,5 @@
+#include "PrefStoreFixture.h"
 #include "engine/PrefStore.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,63 +11,16 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-
 namespace {
 
 namespace fs = std::filesystem;
-using engine::Log;
 using engine::PrefStore;
-
-// Collects the log's error lines while alive.
-class ErrorCapture {
- public:
-  ErrorCapture() {
-    m_id = Log::AddListener([this](Log::Level level, std::string_view message) {
-      if (level == Log::Level::Error) errors.emplace_back(message);
-    });
-  }
-  ~ErrorCapture() { Log::RemoveListener(m_id); }
-  std::vector<std::string> errors;
-
- private:
-  Log::ListenerId m_id = 0;
-};
-
-// A fresh temporary data directory per test.
-class PrefStoreFixture : public testing::Test {
- protected:
-  std::string StorePath() const { return PrefStore::PathIn(m_dir.string()); }
-  std::vector<fs::path> DamagedCopies() const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(m_dir)) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind(std::string(PrefStore::kFileName) + ".damaged-", 0) == 0) {
-        found.push_back(entry.path());
-      }
-    }
-    return found;
-  }
-  static std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-
-  TempDir m_temp{"upmerge-prefs"};
-  fs::path m_dir = m_temp.Path();
-};
 
 // Texts and keys that would break a store that built its SQL from them or lost bytes.
 const std::vector<std::string>& AwkwardTexts() {
@@ -348,66 +301,85 @@ TEST_F(PrefStoreFixture, SecondDamageGetsItsOwnCopy) {
 }
 
 // A child writes numbered values and reports each one after its call returned; the parent kills
-// it at a random moment and every reported write must be in the reopened store.
-TEST_F(PrefStoreFixture, AcknowledgedWritesSurviveSigkill) {
-  std::mt19937 rng(20261222u);
-  const int rounds = 40;
-  for (int round = 0; round < rounds; ++round) {
-    const fs::path dir = m_dir / ("round" + std::to_string(round));
-    const std::string path = PrefStore::PathIn(dir.string());
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      auto store = PrefStore::Open(path);
-      for (int i = 0; i < 1'000'000; ++i) {
-        if (!store->SetInt("n" + std::to_string(i), i)) _exit(3);
-        if (!store->SetString("last", "v" + std::to_string(i))) _exit(3);
-        if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+// it at a random moment and every reported write must be in the reopened store, with nothing
+// reported wrong, moved aside or set aside.
+class KilledWriterTest : public PrefStoreFixture {
+ protected:
+  // Even rounds kill after a random number of reports up to maxReports, odd rounds after a random
+  // pause up to maxPause microseconds from the start, which also lands while the child is still
+  // creating the store.
+  void KillRounds(int rounds, int maxReports, int maxPause, unsigned seed) {
+    std::mt19937 rng(seed);
+    for (int round = 0; round < rounds; ++round) {
+      const fs::path dir = m_dir / ("round" + std::to_string(round));
+      const std::string path = PrefStore::PathIn(dir.string());
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(fds[0]);
+        auto store = PrefStore::Open(path);
+        for (int i = 0; i < 1'000'000; ++i) {
+          if (!store->SetInt("n" + std::to_string(i), i)) _exit(3);
+          if (!store->SetString("last", "v" + std::to_string(i))) _exit(3);
+          if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+        }
+        _exit(0);
       }
-      _exit(0);
-    }
-    close(fds[1]);
-    // Even rounds kill after a random number of reports, odd rounds after a random pause from the
-    // start, which also lands while the child is still creating the store.
-    int reported = -1;
-    int value = 0;
-    if (round % 2 == 0) {
-      const int killAfter = std::uniform_int_distribution<int>(1, 300)(rng);
-      while (reported + 1 < killAfter && read(fds[0], &value, sizeof value) == sizeof value) {
+      close(fds[1]);
+      int reported = -1;
+      int value = 0;
+      if (round % 2 == 0) {
+        const int killAfter = std::uniform_int_distribution<int>(1, maxReports)(rng);
+        while (reported + 1 < killAfter && read(fds[0], &value, sizeof value) == sizeof value) {
+          reported = value;
+        }
+      } else {
+        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, maxPause)(rng)));
+      }
+      kill(child, SIGKILL);
+      while (read(fds[0], &value, sizeof value) == sizeof value)
         reported = value;
-      }
-    } else {
-      usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 8000)(rng)));
-    }
-    kill(child, SIGKILL);
-    while (read(fds[0], &value, sizeof value) == sizeof value)
-      reported = value;
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+      close(fds[0]);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
 
-    ErrorCapture capture;
-    auto store = PrefStore::Open(path);
-    ASSERT_FALSE(store->IsInMemory());
-    EXPECT_TRUE(capture.errors.empty()) << "round " << round << ": " << capture.errors.front();
-    for (int i = 0; i <= reported; ++i) {
-      ASSERT_EQ(store->GetInt("n" + std::to_string(i), -1), i)
-          << "round " << round << " lost write " << i << " of " << reported;
+      ErrorCapture capture;
+      auto store = PrefStore::Open(path);
+      ASSERT_FALSE(store->IsInMemory());
+      EXPECT_TRUE(capture.errors.empty()) << "round " << round << ": " << capture.errors.front();
+      EXPECT_EQ(store->CurrentTrouble().kind, PrefStore::Trouble::Kind::None) << "round " << round;
+      for (int i = 0; i <= reported; ++i) {
+        ASSERT_EQ(store->GetInt("n" + std::to_string(i), -1), i)
+            << "round " << round << " lost write " << i << " of " << reported;
+      }
+      if (reported >= 0) {
+        // The latest text is the last reported one, or the next if that call also completed.
+        const std::string last = store->GetString("last");
+        ASSERT_GE(last.size(), 2u);
+        const int lastValue = std::atoi(last.c_str() + 1);
+        EXPECT_GE(lastValue, reported);
+        EXPECT_LE(lastValue, reported + 1);
+      }
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".damaged-"), std::string::npos) << "round " << round << ": " << name;
+        EXPECT_EQ(name.find(".stale-"), std::string::npos) << "round " << round << ": " << name;
+      }
     }
-    if (reported >= 0) {
-      // The latest text is the last reported one, or the next if that call also completed.
-      const std::string last = store->GetString("last");
-      ASSERT_GE(last.size(), 2u);
-      const int lastValue = std::atoi(last.c_str() + 1);
-      EXPECT_GE(lastValue, reported);
-      EXPECT_LE(lastValue, reported + 1);
-    }
-    EXPECT_TRUE(DamagedCopies().empty());
   }
+};
+
+TEST_F(KilledWriterTest, AcknowledgedWritesSurviveSigkill) {
+  KillRounds(40, 300, 8000, 20261222u);
+}
+
+// Killed after several checkpoints (one every 1000 log frames, about 500 reports here), around
+// which the owner record of the log comes and goes: the log is always taken as the store's own.
+TEST_F(KilledWriterTest, AcknowledgedWritesSurviveSigkillAcrossCheckpoints) {
+  KillRounds(12, 6000, 400000, 20261224u);
 }
 
 }  // namespace
