@@ -104,7 +104,12 @@ class PrefsCommand : public Command {
       if (const int refused = LockForWriting(options.dataDir, lock); refused != 0) return refused;
     }
     const std::string path = engine::PrefStore::PathIn(options.dataDir);
-    auto store = engine::PrefStore::Open(path);
+    const bool reading = m_get->parsed() || m_list->parsed();
+    // Reading never changes the directory: no store is made, nothing is repaired or moved.
+    if (reading && !std::filesystem::exists(path)) return m_get->parsed() ? Absent() : 0;
+    auto store = engine::PrefStore::Open(
+        path, engine::PrefStore::Durability::Normal,
+        reading ? engine::PrefStore::Access::ReadOnly : engine::PrefStore::Access::ReadWrite);
     if (store->IsInMemory()) {
       // Anything written now would vanish with the process; say so instead of pretending.
       std::cerr << "upmerge: cannot use the save store at " << path << "\n";
@@ -121,7 +126,7 @@ class PrefsCommand : public Command {
     if (m_set->parsed()) {
       const bool ok = m_asInt ? store->SetInt(m_key, intValue) : store->SetString(m_key, m_value);
       if (!ok) {
-        std::cerr << "upmerge: could not write " << m_key << "\n";
+        std::cerr << "upmerge: could not write " << m_key << ": " << TroubleOf(*store) << "\n";
         return 2;
       }
       return 0;
@@ -138,7 +143,7 @@ class PrefsCommand : public Command {
     if (m_delete->parsed()) {
       if (!store->HasKey(m_key)) return Absent();
       if (!store->DeleteKey(m_key)) {
-        std::cerr << "upmerge: could not delete " << m_key << "\n";
+        std::cerr << "upmerge: could not delete " << m_key << ": " << TroubleOf(*store) << "\n";
         return 2;
       }
       return 0;
@@ -147,6 +152,11 @@ class PrefsCommand : public Command {
   }
 
  private:
+  static std::string TroubleOf(const engine::PrefStore& store) {
+    const std::string& reason = store.CurrentTrouble().reason;
+    return reason.empty() ? "the store refused it" : reason;
+  }
+
   // 0 once the lock is held, else the exit status with the reason printed.
   static int LockForWriting(const std::string& dataDir, DataDirLock& lock) {
     std::error_code ec;

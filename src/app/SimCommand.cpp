@@ -15,6 +15,7 @@
 #include "app/StopSignals.h"
 #include "board/BoardModel.h"
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/PlayerProfile.h"
 #include "screen/GameScreen.h"
@@ -58,6 +59,9 @@ class SimGame {
   }
 
   BoardModel& Board() { return m_driver->Board(); }
+  // Why the store cannot keep the game (kind None while it can).
+  const engine::PrefStore::Trouble& StoreTrouble() { return m_world->Prefs().CurrentTrouble(); }
+  bool CanSave() { return StoreTrouble().kind == engine::PrefStore::Trouble::Kind::None; }
   ScreenDriver& Driver() { return *m_driver; }
 
   struct Move {
@@ -157,6 +161,8 @@ class SimCommand : public Command {
     std::optional<uint64_t> seed;
     if (sub_->count("--seed") > 0) seed = seed_;
     SimGame game(prefsPath, seed);
+    // A run whose moves could not be kept says so instead of playing on.
+    if (!game.CanSave()) return CannotSave(game);
 
     int64_t move = 0;
     for (int col : drops_) {
@@ -164,10 +170,16 @@ class SimCommand : public Command {
       game.AnswerPopups({PopupKind::Continue, PopupKind::GameOver});
       const SimGame::Move played = game.Drop(col - 1);
       PrintMove(game, ++move, played.screen.col, played.screen.row, played.merges);
+      if (!game.CanSave()) return CannotSave(game);
     }
     if (drops_.empty() && games_ == 0) PrintMove(game, 0, -1, -1, 0);
     if (games_ > 0) return Autoplay(game, move);
     return StopRequested() ? StoppedStatus() : 0;
+  }
+
+  static int CannotSave(SimGame& game) {
+    std::cerr << "upmerge: the game cannot be saved: " << game.StoreTrouble().reason << "\n";
+    return 1;
   }
 
  private:
@@ -201,7 +213,7 @@ class SimCommand : public Command {
         if (verbose_) {
           PrintMove(game, ++move, result.screen.col, result.screen.row, result.merges);
         }
-        if (!result.screen.settled) {
+        if (!result.screen.settled || !game.CanSave()) {
           stuck = true;
           break;
         }
@@ -223,6 +235,7 @@ class SimCommand : public Command {
     summary["highestBlock"] = highest.ToString();
     summary["movesPerSecond"] = seconds > 0 ? static_cast<int64_t>(moves / seconds) : moves;
     std::cout << summary.dump() << '\n';
+    if (!game.CanSave()) return CannotSave(game);
     if (stuck) {
       std::cerr << "upmerge: the screen stopped settling (popup: " << PopupName(TopPopup())
                 << ")\n";

@@ -26,6 +26,7 @@
 #include "screen/ScreenPrefabs.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
+#include "shell/SaveTroubleNotice.h"
 #include "shell/ShellPrefabs.h"
 
 namespace {
@@ -88,6 +89,8 @@ void ScreenDriver::StartUp(engine::World& world) {
   RegisterShellPrefabs(world.Prefabs());
   RegisterPopupPrefabs(world.Prefabs());
   RegisterScreenPrefabs(world.Prefabs());
+  // A store that cannot save says so on screen for as long as it cannot.
+  SaveTroubleNotice::FollowStore(world.Prefs());
 }
 
 GameScreen* ScreenDriver::BuildGameScene(engine::World& world) {

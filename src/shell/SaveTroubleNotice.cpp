@@ -88,3 +88,38 @@ void SaveTroubleNotice::Say(Reason reason) {
   // Drawn at once: the store may have failed in the middle of a frame that shows the result.
   if (m_language) m_language->SetText(TextId(reason));
 }
+
+namespace {
+
+// The world's hold on its store's trouble event.
+struct StoreFollower {
+  core::Subscription troubleChanged;
+};
+
+}  // namespace
+
+SaveTroubleNotice::Reason SaveTroubleNotice::ReasonOf(const engine::PrefStore::Trouble& trouble) {
+  using Kind = engine::PrefStore::Trouble::Kind;
+  switch (trouble.kind) {
+    case Kind::None:
+      return Reason::None;
+    case Kind::ReadOnly:
+      return Reason::ReadOnly;
+    case Kind::Full:
+      return Reason::DiskFull;
+    case Kind::Locked:
+      return Reason::Locked;
+    case Kind::Io:
+      return Reason::Io;
+    case Kind::InMemory:
+      return Reason::InMemory;
+  }
+  return Reason::Io;
+}
+
+void SaveTroubleNotice::FollowStore(engine::PrefStore& store) {
+  Show(ReasonOf(store.CurrentTrouble()));
+  engine::World::Current().Instance<StoreFollower>().troubleChanged =
+      store.TroubleChanged.Subscribe(
+          [](const engine::PrefStore::Trouble& trouble) { Show(ReasonOf(trouble)); });
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/PrefStore.h"
 
 namespace engine {
 class Text;
@@ -21,6 +22,9 @@ class SaveTroubleNotice : public engine::Component {
 
   // Shows the banner for reason, or replaces the one shown; Reason::None hides it.
   static void Show(Reason reason);
+  // Shows the store's trouble now and from then on follows it, until the world ends.
+  static void FollowStore(engine::PrefStore& store);
+  static Reason ReasonOf(const engine::PrefStore::Trouble& trouble);
   static void Hide();
   // The banner shown, or null.
   static SaveTroubleNotice* Shown();

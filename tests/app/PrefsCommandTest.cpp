@@ -167,3 +167,34 @@ TEST_F(PrefsCommandTest, UsageErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reading the store changes nothing in the directory: no store is made where there was none.
+TEST_F(PrefsCommandTest, ReadingAnEmptyDirectoryMakesNoStore) {
+  fs::create_directories(m_dataDir);
+  EXPECT_EQ(Prefs({"get", "absent"}).exitCode, 1);
+  const RunResult list = Prefs({"list"});
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_EQ(list.out, "");
+  EXPECT_TRUE(fs::is_empty(m_dataDir)) << "a read made files";
+}
+
+// A store that can be read but not written (its shared-memory file cannot be made) keeps its
+// values; a write is refused with the store's reason, and reads go on.
+TEST_F(PrefsCommandTest, AnUnwritableStoreRefusesWritesWithItsReasonAndStillReads) {
+  ASSERT_EQ(Prefs({"set", "k", "5", "--int"}).exitCode, 0);
+  const fs::path store(engine::PrefStore::PathIn(m_dataDir));
+  fs::remove(store.string() + "-wal");
+  fs::remove(store.string() + "-shm");
+  fs::create_directory(store.string() + "-shm");
+  const RunResult set = Prefs({"set", "k", "6", "--int"});
+  EXPECT_NE(set.exitCode, 0);
+  EXPECT_NE(set.err.find("could not write k: "), std::string::npos) << set.err;
+  EXPECT_NE(set.err.find("read-only"), std::string::npos) << set.err;
+  const RunResult get = Prefs({"get", "k"});
+  EXPECT_EQ(get.exitCode, 0) << get.err;
+  EXPECT_EQ(get.out, "5\n");
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/RunProgram.h"
+#include "progress/StoredKeys.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -140,6 +141,23 @@ TEST_F(SimCommand, SameSeedSameSummary) {
 TEST_F(SimCommand, ColumnsOutsideOneToFiveAreRejected) {
   EXPECT_NE(Run({"sim", "--drop", "0"}).exitCode, 0);
   EXPECT_NE(Run({"sim", "--drop", "6"}).exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A run whose moves could not be kept says why and exits non-zero instead of playing on.
+TEST_F(SimCommand, AStoreThatCannotSaveEndsTheRunWithTheReason) {
+  Set(StoredKeys::GuideGame02, "1", true);
+  const fs::path store = fs::path(dir) / "prefs.sqlite3";
+  fs::remove(store.string() + "-wal");
+  fs::remove(store.string() + "-shm");
+  fs::create_directory(store.string() + "-shm");
+  const RunResult run = RunProgram({"--data-dir", dir, "sim", "--autoplay", "3"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the game cannot be saved: "), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "") << "no move was played";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The notice that progress cannot be saved: its text per reason in the player's language, its
 // place above popups, and that it stays until hidden.
 
+#include "engine/PrefStore.h"
 #include "shell/SaveTroubleNotice.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,26 @@ TEST_F(SaveTroubleTest, StaysWhilePopupsOpenAndCloseAndAcrossASceneLoad) {
   EXPECT_EQ(BannerText(), "Progress can't be saved: the save folder is read-only");
   const auto [first, last] = DrawSpan(SaveTroubleNotice::Shown()->GetNode());
   EXPECT_GE(first, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The banner follows the store: what it reports now, and every change after.
+TEST_F(SaveTroubleTest, FollowsTheStoresTrouble) {
+  using Kind = engine::PrefStore::Trouble::Kind;
+  engine::PrefStore& store = world->Prefs();
+  SaveTroubleNotice::FollowStore(store);
+  Frame();
+  EXPECT_EQ(SaveTroubleNotice::Shown(), nullptr) << "a store that saves shows nothing";
+  store.TroubleChanged.Raise({Kind::Full, "disk full"});
+  Frame();
+  ASSERT_NE(SaveTroubleNotice::Shown(), nullptr);
+  EXPECT_EQ(SaveTroubleNotice::Shown()->GetReason(), SaveTroubleNotice::Reason::DiskFull);
+  store.TroubleChanged.Raise({Kind::None, ""});
+  Frame();
+  EXPECT_EQ(SaveTroubleNotice::Shown(), nullptr) << "the banner goes once the store saves again";
 }
 
 }  // namespace
