@@ -30,6 +30,7 @@ constexpr std::array<std::pair<SaveTroubleNotice::Reason, const char*>, 5> kText
 
 constexpr float kHeight = 120;
 constexpr float kMargin = 20;
+constexpr float kBottomGap = 90;
 // A warm red that reads as a warning on the night screen and on the cream cards alike.
 constexpr layout::Color kBannerColor = layout::Color::FromRgb(0xB3261E);
 
@@ -54,10 +55,11 @@ void SaveTroubleNotice::Show(Reason reason) {
   engine::Node* layer = layout::MakeStretch(world.PersistentRoot(), "SaveTrouble");
   layer->AddComponent<engine::SortingOverride>(kLayerOrder);
   engine::Node* banner = world.CreateNode("banner", layer);
-  banner->SetAnchors({0, 1}, {1, 1});
-  banner->SetPivot({0.5f, 1});
+  // At the foot of the screen: the top bar's score and gems stay in sight.
+  banner->SetAnchors({0, 0}, {1, 0});
+  banner->SetPivot({0.5f, 0});
   banner->SetSizeDelta({-2 * kMargin, kHeight});
-  banner->SetAnchoredPosition({0, -kMargin});
+  banner->SetAnchoredPosition({0, kBottomGap});
   layout::AddImage(banner, "pill", kBannerColor);
 
   auto* notice = layer->AddComponent<SaveTroubleNotice>();
