@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
 namespace app {
 
@@ -40,6 +41,21 @@ DataDirLock::Result DataDirLock::Acquire(const std::string& dataDir, std::string
 
 std::string DataDirLock::InUseMessage(const std::string& dataDir) {
   return "the game is already open in " + dataDir;
+}
+
+std::optional<int> DataDirLock::AcquireOrSay(const std::string& dataDir, int inUseStatus) {
+  std::string error;
+  switch (Acquire(dataDir, error)) {
+    case Result::Held:
+      return std::nullopt;
+    case Result::InUse:
+      std::cerr << "upmerge: " << InUseMessage(dataDir) << "\n";
+      return inUseStatus;
+    case Result::Failed:
+      break;
+  }
+  std::cerr << "upmerge: " << error << "\n";
+  return 1;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace app {
@@ -28,6 +29,10 @@ class DataDirLock {
 
   // What the commands say when Acquire gave InUse.
   static std::string InUseMessage(const std::string& dataDir);
+
+  // Takes the lock, or says on stderr why not and gives the exit status for that: inUseStatus
+  // when another process holds it, 1 when it cannot be taken at all. Empty once held.
+  std::optional<int> AcquireOrSay(const std::string& dataDir, int inUseStatus);
 
  private:
   int m_fd = -1;

@@ -1,11 +1,7 @@
 #include <SDL.h>
-#include <sqlite3.h>
 
 #include <CLI/CLI.hpp>
-#include <cctype>
-#include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -42,71 +38,6 @@ const char* kHelp =
     "States: midgame (a busy board), merge (a long chain, pictured in motion), continue (the\n"
     "continue dialog), gameover (the game-over dialog), newhighest (the new-highest popup),\n"
     "swap (the power-up overlay with Swap selected).";
-
-// The store file as an SQLite address that opens it read-only. Without a log beside it no game
-// has the store open and the file says all, so it is read as immutable: SQLite then creates no log
-// or index file next to it, which even a read-only connection does otherwise. With a log (a game
-// running or one that died) the log holds the newest values and is read along.
-std::string ReadOnlyAddress(const std::string& path) {
-  std::string address = "file:";
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) != 0 || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
-      address += c;
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-      address += escaped;
-    }
-  }
-  std::error_code ec;
-  const bool logged = std::filesystem::exists(path + "-wal", ec);
-  return address + (logged ? "?mode=ro" : "?mode=ro&immutable=1");
-}
-
-// The entries of the store file at path, read through a read-only connection that never writes,
-// creates or moves aside a file: the repair that opening the store for the game does would change
-// the player's data directory. A store that cannot be read gives no entries.
-std::vector<engine::PrefStore::Entry> ReadSavedEntries(const std::string& path) {
-  std::vector<engine::PrefStore::Entry> entries;
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(ReadOnlyAddress(path).c_str(), &db,
-                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  sqlite3_stmt* list = nullptr;
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &list, nullptr);
-  }
-  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-    rc = sqlite3_step(list);
-    if (rc != SQLITE_ROW) break;
-    engine::PrefStore::Entry entry;
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
-    entry.key.assign(key != nullptr ? key : "",
-                     static_cast<std::size_t>(sqlite3_column_bytes(list, 0)));
-    if (sqlite3_column_type(list, 1) == SQLITE_INTEGER) {
-      const sqlite3_int64 value = sqlite3_column_int64(list, 1);
-      // The game reads a wider integer as absent; so does its copy.
-      if (value < INT_MIN || value > INT_MAX) continue;
-      entry.kind = engine::PrefStore::Kind::Int;
-      entry.intValue = static_cast<int>(value);
-    } else {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(list, 1));
-      entry.kind = engine::PrefStore::Kind::Text;
-      entry.textValue.assign(text != nullptr ? text : "",
-                             static_cast<std::size_t>(sqlite3_column_bytes(list, 1)));
-    }
-    entries.push_back(std::move(entry));
-  }
-  if (rc != SQLITE_DONE) {
-    engine::Log::Warning("Screenshot: cannot read the save store " + path + " (" +
-                         (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) +
-                         "); starting a fresh game");
-    entries.clear();
-  }
-  sqlite3_finalize(list);
-  sqlite3_close(db);
-  return entries;
-}
 
 // upmerge --screenshot FILE: renders one picture off-screen with the software renderer at the
 // reference resolution (no display needed) after running the chosen scene on the fake clock.
@@ -167,7 +98,11 @@ class ScreenshotCommand : public Command {
     const std::string file = engine::PrefStore::PathIn(options.dataDir);
     std::error_code ec;
     if (options.dataDirGiven && std::filesystem::exists(file, ec)) {
-      for (const auto& entry : ReadSavedEntries(file)) {
+      // Read-only: the repair that opening the store for the game does would change the
+      // player's data directory.
+      auto saved = engine::PrefStore::Open(file, engine::PrefStore::Durability::Normal,
+                                           engine::PrefStore::Access::ReadOnly);
+      for (const auto& entry : saved->List()) {
         if (entry.kind == engine::PrefStore::Kind::Int) {
           world->Prefs().SetInt(entry.key, entry.intValue);
         } else {

@@ -147,16 +147,7 @@ class SimCommand : public Command {
       return 1;
     }
     DataDirLock lock;
-    switch (lock.Acquire(options.dataDir, error)) {
-      case DataDirLock::Result::Held:
-        break;
-      case DataDirLock::Result::InUse:
-        std::cerr << "upmerge: " << DataDirLock::InUseMessage(options.dataDir) << "\n";
-        return 3;
-      case DataDirLock::Result::Failed:
-        std::cerr << "upmerge: " << error << "\n";
-        return 1;
-    }
+    if (const auto refused = lock.AcquireOrSay(options.dataDir, 3)) return *refused;
     if (!verbose_) engine::Log::SetPrintLevel(engine::Log::Level::Warning);
     std::optional<uint64_t> seed;
     if (sub_->count("--seed") > 0) seed = seed_;

@@ -39,16 +39,7 @@ int RunWindow(const ProgramOptions& options) {
     return 1;
   }
   DataDirLock lock;
-  switch (lock.Acquire(options.dataDir, error)) {
-    case DataDirLock::Result::Held:
-      break;
-    case DataDirLock::Result::InUse:
-      std::cerr << "upmerge: " << DataDirLock::InUseMessage(options.dataDir) << "\n";
-      return 0;
-    case DataDirLock::Result::Failed:
-      std::cerr << "upmerge: " << error << "\n";
-      return 1;
-  }
+  if (const auto refused = lock.AcquireOrSay(options.dataDir, 0)) return *refused;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "upmerge: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
