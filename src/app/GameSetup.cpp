@@ -7,17 +7,37 @@
 #include "ads/AdBreakController.h"
 #include "ads/AdManager.h"
 #include "engine/PrefStore.h"
+#include "engine/Scene.h"
 #include "engine/World.h"
 #include "screen/ScreenDriver.h"
 
 namespace app {
 
-std::unique_ptr<ScreenDriver> StartGame(engine::World& world) {
-  // The ad layer first: it fills the board's price slots and the shell's ad-break calls that the
-  // game screen uses from its first frame.
+namespace {
+
+// The ad layer first: it fills the board's price slots and the shell's ad calls that the home
+// scene's start-up and the game screen use from their first frame.
+void StartAdLayer() {
   AdManager::GetInstance();
   AdBreakController::GetInstance();
-  return std::make_unique<ScreenDriver>(world);
+}
+
+}  // namespace
+
+std::unique_ptr<ScreenDriver> StartGame(engine::World& world) {
+  StartAdLayer();
+  return std::make_unique<ScreenDriver>(world, ScreenDriver::Opening::Game);
+}
+
+std::unique_ptr<ScreenDriver> StartHome(engine::World& world) {
+  StartAdLayer();
+  return std::make_unique<ScreenDriver>(world, ScreenDriver::Opening::Home);
+}
+
+void StartThrough(engine::World& world, const char* scene) {
+  StartAdLayer();
+  ScreenDriver::Install(world);
+  world.Scenes().LoadScene(scene);
 }
 
 std::unique_ptr<engine::World> MakeGameWorld(const std::string& prefsPath,

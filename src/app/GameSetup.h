@@ -12,11 +12,17 @@ class ScreenDriver;
 
 namespace app {
 
-// The one start-up of the game, shared by the window, the screenshot and the sim so that the
-// three start exactly alike: the ad manager and the ad-break countdown, then the design tables,
-// profile, stores and every template, then the home screen with the game screen open on the
-// saved game. The returned driver steps and plays that screen; the caller keeps the world.
+// The one start-up of the game, shared by the window, the screenshot, the sim and the tests so
+// that they start exactly alike: the ad layer (the ad manager and the ad-break countdown, which
+// live across scenes), the game's templates and scenes, then the home scene, whose start-up
+// makes the design tables, profile, stores and timer. StartGame then presses Play on the game
+// list, which opens the game screen on the saved game; StartHome stays on the home screen. The
+// returned driver steps and plays the world; the caller keeps it.
 std::unique_ptr<ScreenDriver> StartGame(engine::World& world);
+std::unique_ptr<ScreenDriver> StartHome(engine::World& world);
+// The window's start: the same, but the home scene comes through the splash (scene is one of
+// the game's scenes of shell/SceneNames.h). The frames are the window's.
+void StartThrough(engine::World& world, const char* scene);
 
 // A world for the game: the save store at prefsPath (":memory:" allowed), the random source
 // seeded when a seed is given.

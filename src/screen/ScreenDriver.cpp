@@ -4,54 +4,26 @@
 
 #include "board/BoardModel.h"
 #include "board/BoardRules.h"
+#include "engine/Button.h"
 #include "engine/Clock.h"
-#include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
-#include "engine/PrefabRegistry.h"
-#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
-#include "progress/AchievementProgress.h"
-#include "progress/AudioManager.h"
-#include "progress/DailyTasks.h"
-#include "progress/DayChangeTimer.h"
-#include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
-#include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
-#include "screen/GameHost.h"
+#include "screen/GameScenes.h"
 #include "screen/GameScreen.h"
-#include "screen/PopupPrefabs.h"
-#include "screen/ScreenPrefabs.h"
 #include "shell/DialogStack.h"
+#include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
-#include "shell/SaveTroubleNotice.h"
-#include "shell/ShellPrefabs.h"
+#include "shell/SceneNames.h"
 
 namespace {
 
-// Opens the game screen on the home screen as the game list does, without the page animation.
-void OpenGame(HomeScreen& home) {
-  GameHost* list = GameHost::Attach(home);
-  if (home.gamelist) home.gamelist->SetActive(false);
-  if (home.content) home.content->SetActive(true);
-  home.MenuOut();
-  PlayerProfile::GetInstance().m_gameId = BoardModel::kGameId;
-  list->LoadGame(BoardModel::kGameId, 0, false);
-}
-
-// Waits until the home screen beside it has started, then opens the game and leaves.
-class GameOpener : public engine::Component {
- public:
-  void Start() override {
-    StartRoutine([this]() -> engine::Routine {
-      co_await engine::NextFrame();
-      if (HomeScreen* home = HomeScreen::GetInstance()) OpenGame(*home);
-      Destroy();
-    });
-  }
-};
+// More than the page-in of the content area takes (0.4 s).
+constexpr int kPageInFrames = 60;
 
 }  // namespace
 
@@ -63,56 +35,67 @@ ScreenDriver::ScreenDriver(Options options) {
   m_world = std::make_unique<engine::World>(std::move(worldOptions));
   m_live = m_world.get();
   if (options.seed) m_world->GetRandom().Seed(*options.seed);
-  StartUp(*m_world);
   if (options.finishGuide) m_world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
-  m_screen = BuildGameScene(*m_world);
+  Open(options.opening);
 }
 
-ScreenDriver::ScreenDriver(engine::World& world) : m_live(&world) {
-  StartUp(world);
-  m_screen = BuildGameScene(world);
+ScreenDriver::ScreenDriver(engine::World& world, Opening opening) : m_live(&world) {
+  Open(opening);
 }
 
 ScreenDriver::~ScreenDriver() {
   m_world.reset();
 }
 
-void ScreenDriver::StartUp(engine::World& world) {
-  DesignData::LoadConfig();
-  PlayerProfile::GetInstance().Init();
-  AchievementProgress::Initialize();
-  DailyTasks::Initialize();
-  DayChangeTimer::Initialize();
-  DayChangeTimer::StartTicking();
-  Language::GetInstance();
-  if (AudioManager* audio = AudioManager::GetInstance()) audio->Init();
-  RegisterShellPrefabs(world.Prefabs());
-  RegisterPopupPrefabs(world.Prefabs());
-  RegisterScreenPrefabs(world.Prefabs());
-  // A store that cannot save says so on screen for as long as it cannot.
-  SaveTroubleNotice::FollowStore(world.Prefs());
+void ScreenDriver::Open(Opening opening) {
+  if (opening == Opening::AsStarted) return;
+  Install(*m_live);
+  LoadHome(*m_live);
+  if (opening == Opening::Game) PressPlay(*m_live);
 }
 
-GameScreen* ScreenDriver::BuildGameScene(engine::World& world) {
-  engine::Node* homeNode = world.Prefabs().Instantiate(shell::kHomeScreenPrefab, nullptr);
-  HomeScreen* home = homeNode ? homeNode->GetComponent<HomeScreen>() : nullptr;
-  if (!home) return nullptr;
-  // The home screen starts first, as when the player opens a game from it.
+void ScreenDriver::Install(engine::World& world) {
+  InstallGameScenes(world);
+}
+
+HomeScreen* ScreenDriver::LoadHome(engine::World& world) {
+  if (!world.Scenes().LoadScene(shell::kHomeScene)) return nullptr;
   world.Frame(kFrame);
-  OpenGame(*home);
+  return HomeScreen::GetInstance();
+}
+
+GameScreen* ScreenDriver::PressPlay(engine::World& world) {
+  HomeScreen* home = HomeScreen::GetInstance();
+  auto* start =
+      home && home->gamelist ? home->gamelist->GetComponentInChildren<GameStartButton>() : nullptr;
+  auto* button = start ? start->GetNode()->GetComponent<engine::Button>() : nullptr;
+  if (!button) return nullptr;
+  button->Click();
+  // The game screen starts on the next frame; the page-in scales the content area meanwhile, and
+  // the player plays on the board at rest.
   world.Frame(kFrame);
+  for (int i = 0; i < kPageInFrames && home->content && engine::IsTweening(home->content); ++i)
+    world.Frame(kFrame);
   return GameScreen::GetInstance();
 }
 
-void ScreenDriver::BuildGameSceneIn(engine::Node* sceneRoot) {
-  engine::World& world = engine::World::Current();
-  engine::Node* homeNode = world.Prefabs().Instantiate(shell::kHomeScreenPrefab, sceneRoot);
-  if (!homeNode) return;
-  homeNode->AddComponent<GameOpener>();
+GameScreen* ScreenDriver::BuildGameScene(engine::World& world) {
+  Install(world);
+  if (!LoadHome(world)) return nullptr;
+  return PressPlay(world);
+}
+
+void ScreenDriver::OpenGame() {
+  PressPlay(*m_live);
+}
+
+bool ScreenDriver::InGame() {
+  GameScreen* screen = GameScreen::GetInstance();
+  return screen && screen->GetNode()->IsActiveInHierarchy();
 }
 
 GameScreen& ScreenDriver::Screen() {
-  return *m_screen;
+  return *GameScreen::GetInstance();
 }
 
 BoardModel& ScreenDriver::Board() {
@@ -137,7 +120,8 @@ bool ScreenDriver::DialogOpen() {
 }
 
 bool ScreenDriver::IsSettled() {
-  return !m_screen->IsBusy();
+  GameScreen* screen = GameScreen::GetInstance();
+  return !screen || !screen->IsBusy();
 }
 
 bool ScreenDriver::Settle(double maxSeconds) {
@@ -152,11 +136,11 @@ bool ScreenDriver::Settle(double maxSeconds) {
 template <class Fn>
 ScreenDriver::Move ScreenDriver::Play(Fn&& drop) {
   Move move;
-  m_screen->ForgetLastDrop();
+  Screen().ForgetLastDrop();
   drop();
-  move.col = m_screen->LastColumn();
-  move.row = m_screen->LastRow();
-  move.merges = m_screen->LastMerges();
+  move.col = Screen().LastColumn();
+  move.row = Screen().LastRow();
+  move.merges = Screen().LastMerges();
   const double start = m_live->GetClock().Time();
   // The launch starts on the next frame; a drop that was taken is busy from here on.
   move.settled = Settle();
@@ -166,7 +150,7 @@ ScreenDriver::Move ScreenDriver::Play(Fn&& drop) {
 }
 
 ScreenDriver::Move ScreenDriver::TapColumn(int col) {
-  return Play([this, col] { m_screen->OnClickBox(col); });
+  return Play([this, col] { Screen().OnClickBox(col); });
 }
 
 ScreenDriver::Move ScreenDriver::PressColumn(int col, int row) {
@@ -216,9 +200,9 @@ int ScreenDriver::Autoplay(int moves) {
 }
 
 engine::Vec2 ScreenDriver::CellPoint(int row, int col) {
-  return m_screen->m_map->TransformPoint(GameScreen::CellPosition(row, col).XY());
+  return Screen().m_map->TransformPoint(GameScreen::CellPosition(row, col).XY());
 }
 
 engine::Vec2 ScreenDriver::CurrentPoint() {
-  return m_screen->launcherSlots[GameScreen::kCurrentSlot]->GetPosition().XY();
+  return Screen().launcherSlots[GameScreen::kCurrentSlot]->GetPosition().XY();
 }

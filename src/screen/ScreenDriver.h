@@ -15,22 +15,28 @@ class GameScreen;
 class BoardModel;
 class HomeScreen;
 
-// Plays the real game screen headless: a world started as the game starts (design data, profile,
-// stores, every template), the home screen with the game screen loaded into its content area,
-// drops through the controller or through injected pointer presses, and the engine clock
-// fast-forwarded 1/60 s at a time until the move has settled or a dialog opened. Used by the
-// tests, the sim command and the screenshot command; it owns the world when it made it.
+// Plays the real game headless: a world started as the game starts (the game's scenes
+// installed, the home scene loaded with its start-up), then, unless asked to stay home, Play
+// pressed on the game list as a player does, which loads the game screen into the home screen's
+// content area; drops through the controller or through injected pointer presses, and the engine
+// clock fast-forwarded 1/60 s at a time until the move has settled or a dialog opened. Used by
+// the tests, the sim command and the screenshot command; it owns the world when it made it.
 class ScreenDriver {
  public:
   static constexpr double kFrame = 1.0 / 60;
   // A move that never settles within this much game time is reported as stuck.
   static constexpr double kMaxMoveSeconds = 120;
 
+  // Where the driver leaves the player: in the game, on the home screen, or wherever a start
+  // the caller made itself has got to (the window's splash).
+  enum class Opening { Game, Home, AsStarted };
+
   struct Options {
     std::string prefsPath = ":memory:";
     std::optional<std::uint64_t> seed;
-    // Store the first-game guide as done before the screen starts.
+    // Store the first-game guide as done before the game starts.
     bool finishGuide = false;
+    Opening opening = Opening::Game;
   };
 
   struct Move {
@@ -44,27 +50,32 @@ class ScreenDriver {
 
   explicit ScreenDriver(Options options);
   ScreenDriver();
-  // Starts the game on a world the caller owns (the screenshot command, the window).
-  explicit ScreenDriver(engine::World& world);
+  // Starts the game on a world the caller owns (the screenshot command, the window, sim).
+  explicit ScreenDriver(engine::World& world, Opening opening = Opening::Game);
   ~ScreenDriver();
   ScreenDriver(const ScreenDriver&) = delete;
   ScreenDriver& operator=(const ScreenDriver&) = delete;
 
-  // What the program's start-up does before a screen shows: tables, profile, stores, sound,
-  // language, and every template of the shell, the popups and the game screen.
-  static void StartUp(engine::World& world);
-  // The home screen, started, and then the game screen loaded into it (the game list's way,
-  // without the page animation); runs the frames in which each starts. Returns the game screen's
-  // controller.
+  // Installs the game's templates and scenes in the world (before any of them loads).
+  static void Install(engine::World& world);
+  // Loads the home scene (its start-up runs as it is built) and runs the frame in which the
+  // home screen starts; returns it, null when it could not be made.
+  static HomeScreen* LoadHome(engine::World& world);
+  // Presses Play on the game list of the home screen as a player does and runs the frames until
+  // the game screen has started and its page-in has ended. Returns the game screen's controller,
+  // null when no game opened.
+  static GameScreen* PressPlay(engine::World& world);
+  // The home scene loaded and Play pressed. Returns the game screen's controller.
   static GameScreen* BuildGameScene(engine::World& world);
-  // The same for a scene builder, which may not step the clock: the home screen now under
-  // sceneRoot, the game screen two frames later (once the home screen has started).
-  static void BuildGameSceneIn(engine::Node* sceneRoot);
 
   engine::World& World() { return *m_live; }
+  // The game screen; only once a game was opened.
   GameScreen& Screen();
+  bool InGame();
   BoardModel& Board();
   HomeScreen* Home();
+  // Play on the game list, as PressPlay.
+  void OpenGame();
 
   void Frame();
   void Run(double seconds);
@@ -94,7 +105,8 @@ class ScreenDriver {
   template <class Fn>
   Move Play(Fn&& drop);
 
+  void Open(Opening opening);
+
   std::unique_ptr<engine::World> m_world;  // when the driver made it
   engine::World* m_live = nullptr;
-  GameScreen* m_screen = nullptr;
 };

@@ -74,3 +74,7 @@ int32_t AdCalls::PowerUpPrice(PowerUps powerUp) const {
 int32_t AdCalls::StartEliminationFrom() const {
   return startEliminationFrom ? startEliminationFrom() : kStartEliminationFrom;
 }
+
+void AdCalls::InitializeRewardVideoGate() const {
+  if (initializeRewardVideoGate) initializeRewardVideoGate();
+}

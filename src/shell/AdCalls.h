@@ -55,6 +55,11 @@ struct AdCalls {
   std::function<int32_t(PowerUps powerUp)> powerUpPrice;
   std::function<int32_t()> startEliminationFrom;
 
+  // --- start-up: the reward-video gate, made by the home scene's start-up after the timer that
+  // drives its cooldown (nothing until the ad layer fills it).
+  std::function<void()> initializeRewardVideoGate;
+  void InitializeRewardVideoGate() const;
+
   void ShowInterstitial(const std::string& placement) const;
   // The one way to a rewarded ad. onReward runs once when the ad pays, onCancel when the player
   // closes it without a reward. False when no ad can be shown: the player is told, and neither

@@ -13,6 +13,7 @@
 #include "progress/LanguageManager.h"
 #include "shell/Confirm.h"
 #include "shell/DialogStack.h"
+#include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
 #include "shell/Pause.h"
@@ -180,8 +181,13 @@ Node* BuildHomeScreen(Node* parent) {
   // Until the game pages exist, the list offers this game's start, so a trip home leads back.
   engine::Button* start = MakeButton(scene->gamelist, "btn_start", {560, 170}, {0, -120}, kGreen,
                                      "TXT_NO_10001", "play");
-  start->onClick.Add([ref = engine::Ref<HomeScreen>(scene)] {
-    if (HomeScreen* home = ref.Get()) home->OnClickStartGame(0);
+  // --- start-up flow: the page's start goes through its GameStartButton (Enter presses it too).
+  auto* select = start->GetNode()->AddComponent<GameStartButton>();
+  select->BindTo(*scene);
+  select->page = 0;
+  OnClick(start, select, [](GameStartButton& button) {
+    button.HomeToGameAds();
+    button.PlayGame(button.page);
   });
   scene->content = MakeStretch(pages, "content");
   scene->content->SetActive(false);

@@ -38,7 +38,7 @@ class PopupWorld : public ::testing::Test {
     engine::WorldOptions options;
     options.seed = 11;
     world = std::make_unique<engine::World>(std::move(options));
-    ScreenDriver::StartUp(*world);
+    ScreenDriver::Install(*world);
     world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
   }
   ~PopupWorld() override {

@@ -18,6 +18,8 @@
 #include "progress/LanguageManager.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
+#include "screen/ScreenDriver.h"
+#include "shell/SceneNames.h"
 
 namespace {
 
@@ -205,9 +207,17 @@ TEST_F(Guide, NoGhostDuringTheGuide) {
 TEST_F(Guide, FingerBouncesAndStopsAtALaunch) {
   engine::Node* finger = Screen().m_img_finger->GetNode();
   const engine::Vec3 rest = Screen().m_saveFingerPos;
-  EXPECT_EQ(finger->GetLocalPosition(), rest);
-  driver->Run(0.5);
-  EXPECT_NEAR(finger->GetLocalPosition().y, rest.y - 10, 1.0f);
+  // The bounce has been running since the game opened: over a second it reaches both ends.
+  float lowest = finger->GetLocalPosition().y;
+  float highest = lowest;
+  for (int i = 0; i < 60; ++i) {
+    driver->Frame();
+    lowest = std::min(lowest, finger->GetLocalPosition().y);
+    highest = std::max(highest, finger->GetLocalPosition().y);
+    EXPECT_FLOAT_EQ(finger->GetLocalPosition().x, rest.x);
+  }
+  EXPECT_NEAR(lowest, rest.y - 10, 1.0f);
+  EXPECT_NEAR(highest, rest.y, 1.0f);
   Screen().OnClickBox(0);
   EXPECT_FALSE(finger->IsActiveSelf());
   ASSERT_TRUE(driver->Settle());
@@ -218,15 +228,16 @@ TEST_F(Guide, FingerBouncesAndStopsAtALaunch) {
 
 namespace {
 
-// What the window and the screenshot do: a scene builder that must not step the clock.
-TEST(GameScene, SceneBuilderOpensTheGameOnceTheHomeScreenRuns) {
+// What the window does: the home scene loaded between frames, the clock stepped by the window,
+// and Play pressed on the game list.
+TEST(GameScene, HomeSceneLoadedBetweenFramesLeadsIntoTheGameThroughPlay) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
   engine::World world;
-  ScreenDriver::StartUp(world);
-  world.Scenes().Register("game", [](engine::Node* root) { ScreenDriver::BuildGameSceneIn(root); });
-  ASSERT_TRUE(world.Scenes().LoadScene("game"));
+  ScreenDriver::Install(world);
+  ASSERT_TRUE(world.Scenes().LoadScene(shell::kHomeScene));
   world.Run(4);
-  GameScreen* screen = GameScreen::GetInstance();
+  EXPECT_EQ(GameScreen::GetInstance(), nullptr) << "the home screen opens without a game";
+  GameScreen* screen = ScreenDriver::PressPlay(world);
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->GetNode()->IsActiveInHierarchy());
   EXPECT_NE(screen->queueViews[GameScreen::kCurrentSlot], nullptr) << "the current number is shown";

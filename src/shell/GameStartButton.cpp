@@ -1,0 +1,35 @@
+#include "shell/GameStartButton.h"
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "progress/PlayerProfile.h"
+#include "shell/AdCalls.h"
+#include "shell/HomeScreen.h"
+
+void GameStartButton::PlayGame(int32_t id) {
+  PlayerProfile::GetInstance().isMenu = false;
+  engine::Log::Info(kPlayLog);
+  pageIndex = id;
+  if (onStart) onStart(0);
+}
+
+void GameStartButton::HomeToGameAds() {
+  const AdCalls& ads = AdCalls::Get();
+  ads.StartAdBreak();
+  ads.ShowInterstitial("HomeToGame");
+}
+
+void GameStartButton::BindTo(HomeScreen& home) {
+  onStart = [this, ref = engine::Ref<HomeScreen>(&home)](int32_t value) {
+    HomeScreen* live = ref.Get();
+    if (!live) return;
+    live->pageIdx = pageIndex;
+    live->OnClickStartGame(value);
+  };
+}
+
+bool GameStartButton::OnKeyDown(engine::Key key) {
+  if (key != engine::Key::Confirm) return false;
+  PlayGame(page);
+  return true;
+}

@@ -1,0 +1,57 @@
+#include "shell/HomeStartUp.h"
+
+#include <string>
+
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "progress/AchievementProgress.h"
+#include "progress/AudioManager.h"
+#include "progress/DailyTasks.h"
+#include "progress/DayChangeTimer.h"
+#include "progress/DesignData.h"
+#include "progress/LanguageManager.h"
+#include "progress/PlayerProfile.h"
+#include "shell/AdCalls.h"
+#include "shell/SaveTroubleNotice.h"
+
+namespace {
+
+void Step(std::string_view name) {
+  engine::Log::Info("Start-up: " + std::string(name));
+}
+
+}  // namespace
+
+void HomeStartUp::Awake() {
+  engine::World& world = GetWorld();
+  world.GetClock().SetTargetFrameRate(kFrameRate);
+  world.GetInput().SetMultiTouch(false);
+
+  // Each step reads what the ones before it made: the profile its level table, the stores the
+  // profile, the timer's missed change of day the task store.
+  Step(kTables);
+  DesignData::LoadConfig();
+  Step(kProfile);
+  PlayerProfile::GetInstance().Init();
+  Step(kAchievements);
+  AchievementProgress::Initialize();
+  Step(kTasks);
+  DailyTasks::Initialize();
+  // The login calendar's store starts here, between the tasks and the timer, once it exists:
+  // the timer's change of day advances it.
+  Step(kTimer);
+  DayChangeTimer::Initialize();
+  Step(kRewardVideoGate);
+  AdCalls::Get().InitializeRewardVideoGate();
+
+  Language::GetInstance();
+  if (AudioManager* audio = AudioManager::GetInstance()) audio->Init();
+  // A store that cannot save says so on screen for as long as it cannot.
+  SaveTroubleNotice::FollowStore(world.Prefs());
+}
+
+void HomeStartUp::Update(float) {
+  DayChangeTimer::GetInstance().Update();
+}

@@ -1,0 +1,7 @@
+#include "shell/SplashToHomeAdRequest.h"
+
+#include "shell/AdCalls.h"
+
+void SplashToHomeAdRequest::Start() {
+  AdCalls::Get().ShowInterstitial(kPlacement);
+}
