@@ -14,10 +14,14 @@ struct ProgramOptions {
   std::string
       dataDir;  // resolved: --data-dir, else $XDG_DATA_HOME/upmerge, else ~/.local/share/upmerge
   bool dataDirGiven = false;  // --data-dir was on the command line
-  std::string scene;          // --scene: "game" (default), "demo" or "demo-board"
+  std::string scene;          // --scene, one of the names below; empty: the command's default
+  bool sceneGiven = false;
 };
 
+inline constexpr const char* kHomeSceneName = "home";
 inline constexpr const char* kGameSceneName = "game";
+inline constexpr const char* kSplashSceneName = "splash";
+inline constexpr const char* kLoadingSceneName = "loading";
 inline constexpr const char* kDemoSceneName = "demo";
 inline constexpr const char* kDemoBoardSceneName = "demo-board";
 

@@ -1,9 +1,11 @@
 #include "app/GameStates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
@@ -35,8 +37,10 @@ Cells Checkered(int fromRow) {
   return cells;
 }
 
-// Writes a saved game that the screen resumes when it starts.
-void SaveGame(engine::PrefStore& prefs, const Cells& cells, double current, double next) {
+// Writes a saved game that the screen resumes when it starts, with the score its moves made and
+// the best score of earlier games.
+void SaveGame(engine::PrefStore& prefs, const Cells& cells, double current, double next,
+              double score, double best) {
   std::string map;
   for (size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) map += ',';
@@ -46,6 +50,9 @@ void SaveGame(engine::PrefStore& prefs, const Cells& cells, double current, doub
   prefs.SetString(StoredKeys::OldGame, map);
   prefs.SetString(StoredKeys::OldLife, "0,0," + BigNum(current).ToStorageString() + "," +
                                            BigNum(next).ToStorageString() + ",0");
+  // The score records hold one piece per game; this game's is the second.
+  prefs.SetString(StoredKeys::OldScore, "0," + BigNum(score).ToString() + ",0");
+  prefs.SetString(StoredKeys::RecordScore, "0," + BigNum(std::max(score, best)).ToString() + ",0");
 }
 
 // A chain of six merges: the 2 meets the 2, then the 4, 8, 16, 32 and 64 beside it in turn.
@@ -61,63 +68,128 @@ Cells ChainBoard() {
   return cells;
 }
 
+// --- what each state writes before the game starts
+
+void PrepareMerge(engine::PrefStore& prefs) {
+  SaveGame(prefs, ChainBoard(), 2, 4, 6844, 21380);
+}
+
+// Rows 1-7 full, row 1 but for column 2, where the 2 lands and nothing can follow the 8: the end
+// of a long game, with the score such a board takes.
+void PrepareFullBoard(engine::PrefStore& prefs) {
+  Cells cells = Checkered(1);
+  cells[static_cast<size_t>(Cell(1, 2))] = 0;
+  SaveGame(prefs, cells, 2, 8, 48716, 152064);
+}
+
+// 512 meets 512: a new highest past the elimination threshold.
+void PrepareNewHighest(engine::PrefStore& prefs) {
+  Cells cells(BoardModel::kCellCount, 0);
+  cells[static_cast<size_t>(Cell(7, 0))] = 512;
+  cells[static_cast<size_t>(Cell(7, 1))] = 64;
+  cells[static_cast<size_t>(Cell(6, 1))] = 8;
+  cells[static_cast<size_t>(Cell(7, 2))] = 128;
+  prefs.SetString(StoredKeys::HighestNumber, BigNum(512).ToStorageString());
+  prefs.SetInt(StoredKeys::EliminateCount, 2);
+  SaveGame(prefs, cells, 512, 4, 5932, 21380);
+}
+
+void PrepareBusyBoard(engine::PrefStore& prefs) {
+  Cells cells(BoardModel::kCellCount, 0);
+  const double rows[4][kCols] = {
+      {64, 8, 256, 32, 4}, {16, 128, 4, 8, 2}, {2, 32, 16, 0, 8}, {0, 4, 2, 0, 0}};
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < kCols; ++c)
+      cells[static_cast<size_t>(Cell(7 - r, c))] = rows[r][c];
+  }
+  SaveGame(prefs, cells, 8, 2, 3476, 21380);
+}
+
+// --- what the player does once the scene shows
+
+void OpenMerge(ScreenDriver& game) {
+  game.Screen().OnClickBox(kChainColumn);
+}
+
+void OpenContinue(ScreenDriver& game) {
+  game.TapColumn(2);
+}
+
+void OpenGameOver(ScreenDriver& game) {
+  game.TapColumn(2);
+  game.Run(1.0);
+  if (TopPopup() == PopupKind::Continue) DeclinePopup();
+  game.Run(1.0);
+}
+
+void OpenNewHighest(ScreenDriver& game) {
+  game.TapColumn(0);
+}
+
+void OpenSwap(ScreenDriver& game) {
+  // Power-ups wait for the game's first move.
+  game.TapColumn(0);
+  game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
+}
+
+// The one table of states: name, scene, what is stored first, what opens it, frames, picture.
+const std::vector<GameState> kStates = {
+    {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
+    {"merge", StateScene::Game, PrepareMerge, OpenMerge, 100, "a long chain, pictured in motion"},
+    {"continue", StateScene::Game, PrepareFullBoard, OpenContinue, 60, "the continue dialog"},
+    {"gameover", StateScene::Game, PrepareFullBoard, OpenGameOver, 60, "the game-over dialog"},
+    {"newhighest", StateScene::Game, PrepareNewHighest, OpenNewHighest, 60,
+     "the new-highest popup"},
+    {"swap", StateScene::Game, PrepareBusyBoard, OpenSwap, 60,
+     "the power-up overlay with Swap selected"},
+    {"home", StateScene::Home, nullptr, nullptr, 60, "the home screen on its game list"},
+};
+
 }  // namespace
 
-// The store before the screen starts: the guide done, gems to spend, and the state's game.
+const std::vector<GameState>& GameStates() {
+  return kStates;
+}
+
+const GameState* FindGameState(const std::string& name) {
+  for (const GameState& state : kStates) {
+    if (name == state.name) return &state;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> GameStateNames() {
+  std::vector<std::string> names;
+  for (const GameState& state : kStates)
+    names.emplace_back(state.name);
+  return names;
+}
+
+std::string DescribeGameStates() {
+  std::string out;
+  for (const GameState& state : kStates) {
+    if (!out.empty()) out += ", ";
+    out += std::string(state.name) + " (" + state.shows + ")";
+  }
+  return out;
+}
+
+// The store before the game starts: the guide done, gems to spend, and the state's own data.
 void PrepareState(engine::PrefStore& prefs, const std::string& state) {
   prefs.SetInt(StoredKeys::GuideGame02, 1);
   prefs.SetInt(StoredKeys::Gems, 1000);
-  if (state == "merge") {
-    SaveGame(prefs, ChainBoard(), 2, 4);
-  } else if (state == "continue" || state == "gameover") {
-    // Rows 1-7 full, row 1 but for column 2, where the 2 lands and nothing can follow the 8.
-    Cells cells = Checkered(1);
-    cells[static_cast<size_t>(Cell(1, 2))] = 0;
-    SaveGame(prefs, cells, 2, 8);
-  } else if (state == "newhighest") {
-    // 512 meets 512: a new highest past the elimination threshold.
-    Cells cells(BoardModel::kCellCount, 0);
-    cells[static_cast<size_t>(Cell(7, 0))] = 512;
-    cells[static_cast<size_t>(Cell(7, 1))] = 64;
-    cells[static_cast<size_t>(Cell(6, 1))] = 8;
-    cells[static_cast<size_t>(Cell(7, 2))] = 128;
-    prefs.SetString(StoredKeys::HighestNumber, BigNum(512).ToStorageString());
-    prefs.SetInt(StoredKeys::EliminateCount, 2);
-    SaveGame(prefs, cells, 512, 4);
-  } else if (state == "swap" || state == "midgame") {
-    Cells cells(BoardModel::kCellCount, 0);
-    const double rows[4][kCols] = {
-        {64, 8, 256, 32, 4}, {16, 128, 4, 8, 2}, {2, 32, 16, 0, 8}, {0, 4, 2, 0, 0}};
-    for (int r = 0; r < 4; ++r) {
-      for (int c = 0; c < kCols; ++c)
-        cells[static_cast<size_t>(Cell(7 - r, c))] = rows[r][c];
-    }
-    SaveGame(prefs, cells, 8, 2);
-  }
+  if (const GameState* row = FindGameState(state); row && row->prepare) row->prepare(prefs);
 }
 
-// What the state does once the screen shows.
 void PlayState(ScreenDriver& game, const std::string& state) {
-  if (state == "merge") {
-    game.Screen().OnClickBox(kChainColumn);
-  } else if (state == "continue" || state == "newhighest" || state == "gameover") {
-    game.TapColumn(state == "newhighest" ? 0 : 2);
-    if (state == "gameover") {
-      game.Run(1.0);
-      if (TopPopup() == PopupKind::Continue) DeclinePopup();
-      game.Run(1.0);
-    }
-  } else if (state == "swap") {
-    // Power-ups wait for the game's first move.
-    game.TapColumn(0);
-    game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
-  }
+  if (const GameState* row = FindGameState(state); row && row->open) row->open(game);
 }
 
-const std::vector<std::string>& GameStateNames() {
-  static const std::vector<std::string> names = {"midgame",  "merge",      "continue",
-                                                 "gameover", "newhighest", "swap"};
-  return names;
+std::unique_ptr<ScreenDriver> StartInState(engine::World& world, const std::string& state) {
+  const GameState* row = FindGameState(state);
+  auto game = row && row->scene == StateScene::Home ? StartHome(world) : StartGame(world);
+  PlayState(*game, state);
+  return game;
 }
 
 }  // namespace app

@@ -46,15 +46,19 @@ int RunProgram(int argc, char** argv) {
   CLI::Option* dataDir =
       cli.add_option("--data-dir", options.dataDir, "Directory of the save store")
           ->type_name("DIR");
-  cli.add_option("--scene", options.scene,
-                 "What the window or the screenshot shows: game (default), demo, demo-board")
-      ->type_name("NAME")
-      ->transform(CLI::IsMember({kGameSceneName, kDemoSceneName, kDemoBoardSceneName},
-                                CLI::ignore_case, CLI::ignore_underscore, [](std::string name) {
-                                  // "DemoBoard" and "demo-board" name the same scene.
-                                  std::erase(name, '-');
-                                  return name;
-                                }));
+  CLI::Option* scene =
+      cli.add_option("--scene", options.scene,
+                     "What the window or the screenshot shows: home (the window's default: the "
+                     "splash, then the home screen), game (the screenshot's default: Play pressed "
+                     "on the game list), splash, loading, demo, demo-board")
+          ->type_name("NAME");
+  scene->transform(CLI::IsMember({kHomeSceneName, kGameSceneName, kSplashSceneName,
+                                  kLoadingSceneName, kDemoSceneName, kDemoBoardSceneName},
+                                 CLI::ignore_case, CLI::ignore_underscore, [](std::string name) {
+                                   // "DemoBoard" and "demo-board" name the same scene.
+                                   std::erase(name, '-');
+                                   return name;
+                                 }));
 
   auto prefs = MakePrefsCommand(cli);
   auto sim = MakeSimCommand(cli);
@@ -74,7 +78,7 @@ int RunProgram(int argc, char** argv) {
     return 2;
   }
   if (!options.dataDirGiven) options.dataDir = DefaultDataDir();
-  if (options.scene.empty()) options.scene = kGameSceneName;
+  options.sceneGiven = scene->count() > 0;
 
   for (Command* command : {prefs.get(), sim.get(), screenshot.get()}) {
     if (command != nullptr && command->Chosen()) return command->Run(options);

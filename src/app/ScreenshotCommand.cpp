@@ -13,31 +13,39 @@
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
+#include "app/LanguageCodes.h"
 #include "app/StopSignals.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "progress/StoredKeys.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/Offscreen.h"
+#include "shell/SceneNames.h"
 
 namespace app {
 namespace {
 
+// Default frames of the start scenes: the logos half faded in, the loading bar half full.
+constexpr int kSplashFrames = 30;
+constexpr int kLoadingFrames = 240;
+
 const char* kHelp =
     "Screenshots: --scene game (the default) starts the game exactly as the window does and\n"
-    "shows the playing screen; --seed seeds its random source, --moves plays that many greedy\n"
-    "moves first (a popup that opens ends them, so the picture shows it), --state prepares a\n"
-    "named situation on a fresh board, and --frames then runs that many frames of 1/60 s\n"
-    "(default 60 for the game, 100 for the merge state, 1 for the demos); a state\n"
-    "without --seed uses seed 1.\n"
+    "presses Play on the game list; --scene home stays on the home screen; --scene splash and\n"
+    "--scene loading show the logo splash and the loading screen after --frames frames (default\n"
+    "30: the logos half faded; 240: the bar half full). --seed seeds the random source, --moves\n"
+    "plays that many greedy moves first (a popup that opens ends them, so the picture shows it),\n"
+    "--state prepares a named situation (in its own scene, which --scene may name but not\n"
+    "contradict), and --frames then runs that many frames of 1/60 s (default 60, 100 for the\n"
+    "merge state, 1 for the demos); a state without --seed uses seed 1. --lang CODE shows the\n"
+    "game in that language: en, zh, zh-TW, id, pt, ja or ru (another code exits 2).\n"
     "Without --data-dir the game runs on an empty in-memory store; with it, on a copy of that\n"
     "store in memory, read without writing, so a screenshot never changes the data directory\n"
     "(a damaged store is left as it is and the game starts fresh).\n"
-    "States: midgame (a busy board), merge (a long chain, pictured in motion), continue (the\n"
-    "continue dialog), gameover (the game-over dialog), newhighest (the new-highest popup),\n"
-    "swap (the power-up overlay with Swap selected).";
+    "States: ";
 
 // upmerge --screenshot FILE: renders one picture off-screen with the software renderer at the
 // reference resolution (no display needed) after running the chosen scene on the fake clock.
@@ -62,12 +70,20 @@ class ScreenshotCommand : public Command {
         ->type_name("NAME")
         ->check(CLI::IsMember(GameStateNames()))
         ->needs(opt_);
-    cli.footer(kHelp);
+    cli.add_option("--lang", lang_, "Language of the picture: " + LanguageCodeList())
+        ->type_name("CODE")
+        ->needs(opt_);
+    cli.footer(std::string(kHelp) + DescribeGameStates() + ".");
   }
   bool Chosen() const override { return opt_->count() > 0; }
   int Run(const ProgramOptions& options) override {
     if (file_.empty()) {
       std::cerr << "upmerge: --screenshot needs a file name\n";
+      return 2;
+    }
+    if (!lang_.empty() && !LanguageOfCode(lang_)) {
+      std::cerr << "upmerge: unknown language code \"" << lang_
+                << "\" (known: " << LanguageCodeList() << ")\n";
       return 2;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -113,31 +129,61 @@ class ScreenshotCommand : public Command {
     return world;
   }
 
+  // The scene to show: the one named, else the state's own, else the game.
+  std::string SceneOf(const ProgramOptions& options, std::string& error) const {
+    const GameState* state = state_.empty() ? nullptr : FindGameState(state_);
+    const std::string own = !state                             ? ""
+                            : state->scene == StateScene::Home ? kHomeSceneName
+                                                               : kGameSceneName;
+    if (!options.sceneGiven) return own.empty() ? kGameSceneName : own;
+    if (!own.empty() && options.scene != own)
+      error = "--state " + state_ + " is shown in --scene " + own;
+    return options.scene;
+  }
+
   int Shoot(const ProgramOptions& options) {
     sdl::Offscreen::StartHeadlessVideo();
-    const bool isGame = options.scene == kGameSceneName;
-    if (!isGame && (!state_.empty() || moves_ > 0)) {
-      std::cerr << "upmerge: --state and --moves need --scene game\n";
+    std::string error;
+    const std::string scene = SceneOf(options, error);
+    const bool isDemo = scene == kDemoSceneName || scene == kDemoBoardSceneName;
+    if (error.empty() && moves_ > 0 && scene != kGameSceneName)
+      error = "--moves needs --scene game";
+    if (error.empty() && isDemo && !lang_.empty()) error = "--lang needs a scene of the game";
+    if (!error.empty()) {
+      std::cerr << "upmerge: " << error << "\n";
       return 2;
     }
     std::unique_ptr<engine::World> world;
     std::unique_ptr<ScreenDriver> game;
     int frames = frameCount_;
-    if (isGame) {
+    if (!isDemo) {
       engine::Log::SetPrintLevel(engine::Log::Level::Warning);
       world = GameWorld(options);
-      if (!state_.empty()) PrepareState(world->Prefs(), state_);
-      game = StartGame(*world);
-      if (!state_.empty()) PlayState(*game, state_);
+      if (!lang_.empty()) world->Prefs().SetInt(StoredKeys::LanguageId, *LanguageOfCode(lang_));
+      const GameState* state = state_.empty() ? nullptr : FindGameState(state_);
+      if (state) PrepareState(world->Prefs(), state_);
+      int defaultFrames = state ? state->frames : 60;
+      if (state) {
+        game = StartInState(*world, state_);
+      } else if (scene == kHomeSceneName) {
+        game = StartHome(*world);
+      } else if (scene == kSplashSceneName) {
+        StartThrough(*world, shell::kSplashScene);
+        defaultFrames = kSplashFrames;
+      } else if (scene == kLoadingSceneName) {
+        StartThrough(*world, shell::kLoadingScene);
+        defaultFrames = kLoadingFrames;
+      } else {
+        game = StartGame(*world);
+      }
       if (moves_ > 0) game->Autoplay(moves_);
-      if (frames_->count() == 0) frames = state_ == "merge" ? 100 : 60;
+      if (frames_->count() == 0) frames = defaultFrames;
     } else {
       world = std::make_unique<engine::World>();
       SceneSetup setup = DemoSetup();
       setup.registerScenes(*world);
-      if (!world->Scenes().LoadScene(options.scene == kDemoSceneName ? kDemoScene
-                                                                     : kDemoBoardScene)) {
-        std::cerr << "upmerge: no scene named \"" << options.scene << "\"\n";
+      if (!world->Scenes().LoadScene(scene == kDemoSceneName ? kDemoScene : kDemoBoardScene)) {
+        std::cerr << "upmerge: no scene named \"" << scene << "\"\n";
         return 2;
       }
       if (frames_->count() == 0) frames = 1;
@@ -168,6 +214,7 @@ class ScreenshotCommand : public Command {
   std::uint64_t seedValue_ = 0;
   int moves_ = 0;
   std::string state_;
+  std::string lang_;
 };
 
 }  // namespace

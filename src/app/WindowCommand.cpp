@@ -9,6 +9,7 @@
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
 #include "app/PopupAnswers.h"
+#include "app/StartUpStopwatch.h"
 #include "app/StopSignals.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
@@ -19,12 +20,14 @@
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlHaptics.h"
 #include "sdl/SdlSystem.h"
+#include "shell/SceneNames.h"
 
 namespace app {
 
 // The default mode: a world on the save store in the data directory, SDL audio, rumble and
-// system services, the game started straight into its playing screen on the saved game (or a
-// demo scene), and the window loop until the player closes it. Keys reach the game through the
+// system services, the game started through the logo splash onto the home screen (straight into
+// the playing screen with --scene game, or a demo scene), and the window loop until the player
+// closes it. Keys reach the game through the
 // engine's input as presses do; for the popups that take no keys themselves, the popup answers
 // say what Enter and Back do. The store writes through, so closing the window at any moment
 // keeps the game as it was. A second window on the same data directory only says that the game
@@ -62,14 +65,21 @@ int RunWindow(const ProgramOptions& options) {
     if (!window.Open()) {
       std::cerr << "upmerge: cannot open the window: " << SDL_GetError() << "\n";
       status = 1;
-    } else if (options.scene == kGameSceneName) {
-      game = StartGame(*world);
-      AnswerPopupKeys();
-      status = window.Run();
-    } else {
+    } else if (options.scene == kDemoSceneName || options.scene == kDemoBoardSceneName) {
       SceneSetup setup = DemoSetup();
       setup.registerScenes(*world);
       world->Scenes().LoadScene(options.scene == kDemoSceneName ? kDemoScene : kDemoBoardScene);
+      status = window.Run();
+    } else {
+      if (options.scene == kGameSceneName) {
+        game = StartGame(*world);
+      } else {
+        // The player's way in: the splash, then the home screen (or the loading screen first).
+        StartThrough(*world, options.scene == kLoadingSceneName ? shell::kLoadingScene
+                                                                : shell::kSplashScene);
+        ReportFirstHomeFrame(*world);
+      }
+      AnswerPopupKeys();
       status = window.Run();
     }
     // The screen goes with the world; the driver only steps it.

@@ -23,6 +23,9 @@
 #include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
 #include "shell/AdCalls.h"
+#include "shell/GameStartButton.h"
+#include "shell/HomeScreen.h"
+#include "shell/SceneNames.h"
 
 namespace {
 
@@ -37,15 +40,18 @@ SDL_Event Key(SDL_Keycode key) {
 }
 
 // One run of the program's window on the save store of a data directory: the game started as
-// the program starts it (on a named situation of the screenshots when given), the keys hooked
-// up, the clock stepped by the test.
+// the program starts it, through the splash onto the home screen (on a named situation of the
+// screenshots when given), the keys hooked up, the clock stepped by the test.
 struct Session {
+  // Past the splash's one-second fade.
+  static constexpr double kSplashSeconds = 1.2;
+
   Session(const std::string& dataDir, bool firstRun, const std::string& state = "") {
     std::string error;
     world = app::MakeGameWorld(app::PrefsPathIn(dataDir, error), 5);
     if (firstRun) world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
     if (!state.empty()) app::PrepareState(world->Prefs(), state);
-    game = app::StartGame(*world);
+    app::StartThrough(*world, shell::kSplashScene);
     sdl::GameWindow::Options options;
     options.width = 540;
     options.height = 960;
@@ -54,6 +60,8 @@ struct Session {
     window = std::make_unique<sdl::GameWindow>(*world, world->GetResources().AssetsDir(), options);
     opened = window->Open();
     app::AnswerPopupKeys();
+    game = std::make_unique<ScreenDriver>(*world, ScreenDriver::Opening::AsStarted);
+    game->Run(kSplashSeconds);
   }
   ~Session() {
     window.reset();
@@ -64,6 +72,33 @@ struct Session {
     window->HandleEvent(Key(key));
     game->Settle();
     game->Run(1.0);
+  }
+  // A left click at a point of the canvas, through the window's own mapping of its pixels.
+  void Click(engine::Vec2 canvas) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->Window(), &width, &height);
+    // The canvas fills the 540 x 960 window exactly: half the reference size, y down.
+    const int x = static_cast<int>(width * 0.5f + canvas.x * width / 1080.0f);
+    const int y = static_cast<int>(height * 0.5f - canvas.y * height / 1920.0f);
+    const engine::Vec2 mapped =
+        window->WindowPointToCanvas(static_cast<float>(x), static_cast<float>(y));
+    EXPECT_NEAR(mapped.x, canvas.x, 3.0f);
+    EXPECT_NEAR(mapped.y, canvas.y, 3.0f);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    window->HandleEvent(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    window->HandleEvent(e);
+    game->Run(1.0);
+  }
+  // Enter on the home screen presses Play, as at the keyboard.
+  bool EnterGame() {
+    Press(SDLK_RETURN);
+    return game->InGame();
   }
   // The situation's moves, once the test has set what the start-up leaves open (a ready ad).
   void Play(const std::string& state) {
@@ -107,6 +142,7 @@ TEST_F(GameWindowTest, NumberKeysPlayColumnsAndAReopenFindsTheGameAsItWas) {
     Session first(dir, true);
     ASSERT_TRUE(first.opened);
     ASSERT_EQ(app::TopPopup(), app::PopupKind::None);
+    ASSERT_TRUE(first.EnterGame());
     first.Press(SDLK_1);
     EXPECT_TRUE(first.ColumnHasBlock(0));
     first.Press(SDLK_5);
@@ -120,6 +156,7 @@ TEST_F(GameWindowTest, NumberKeysPlayColumnsAndAReopenFindsTheGameAsItWas) {
   }
   Session second(dir, false);
   ASSERT_TRUE(second.opened);
+  ASSERT_TRUE(second.EnterGame());
   EXPECT_EQ(BoardModel::MapToText(second.Board().map), board);
   EXPECT_EQ(BoardModel::QueueToText(second.Board().queue), queue);
   EXPECT_EQ(second.Board().Score().ToString(), score);
@@ -128,6 +165,7 @@ TEST_F(GameWindowTest, NumberKeysPlayColumnsAndAReopenFindsTheGameAsItWas) {
 TEST_F(GameWindowTest, BackOpensThePauseWhichTakesTheKeysUntilEnterContinues) {
   Session session(dir, true);
   ASSERT_TRUE(session.opened);
+  ASSERT_TRUE(session.EnterGame());
   session.Press(SDLK_ESCAPE);
   ASSERT_EQ(app::TopPopup(), app::PopupKind::Pause);
   const std::string before = BoardModel::MapToText(session.Board().map);
@@ -162,6 +200,7 @@ TEST_P(EnterOnAPaidOffer, SpendsNoGems) {
   const PaidOfferCase& c = GetParam();
   Session session(dir, false, c.state);
   ASSERT_TRUE(session.opened);
+  ASSERT_TRUE(session.EnterGame());
   AdManager::GetInstance().rewardedReady = [&c] { return c.adReady; };
   int rewarded = 0;
   AdCalls::Get().showRewarded = [&](RewardedAdKind, std::function<void()>, std::function<void()>) {
@@ -207,6 +246,7 @@ namespace {
 TEST_F(GameWindowTest, EscOnTheMilestoneNoticesClosesThemAndNeverPauses) {
   Session session(dir, false, "newhighest");
   ASSERT_TRUE(session.opened);
+  ASSERT_TRUE(session.EnterGame());
   // A new highest number that also takes the lowest number out of play.
   session.world->Prefs().SetInt(StoredKeys::EliminateCount, 0);
   session.Play("newhighest");
@@ -225,6 +265,44 @@ TEST_F(GameWindowTest, EscOnTheMilestoneNoticesClosesThemAndNeverPauses) {
   EXPECT_FALSE(session.Board().IsPaused());
   session.Press(SDLK_4);
   EXPECT_TRUE(session.ColumnHasBlock(3)) << "the game takes the number keys again";
+}
+
+}  // namespace
+
+namespace {
+
+// The window opens on the splash and then the home screen's game list: no game runs until Play,
+// which a click or Enter presses; the back key in the game pauses it, the pause's home button
+// leads back to the list, and the back key there asks whether to quit.
+TEST_F(GameWindowTest, OpensOnTheHomeScreenAndAClickOnPlayLeadsIntoTheGame) {
+  Session session(dir, true);
+  ASSERT_TRUE(session.opened);
+  HomeScreen* home = HomeScreen::GetInstance();
+  ASSERT_NE(home, nullptr) << "the splash has handed over to the home screen";
+  EXPECT_FALSE(session.game->InGame());
+  EXPECT_TRUE(home->gamelist->IsActiveInHierarchy());
+  session.Press(SDLK_1);
+  EXPECT_EQ(BoardModel::GetInstance(), nullptr) << "a number key on the home screen plays nothing";
+
+  auto* play = home->gamelist->GetComponentInChildren<GameStartButton>();
+  ASSERT_NE(play, nullptr);
+  session.Click(play->GetNode()->GetPosition().XY());
+  ASSERT_TRUE(session.game->InGame());
+  session.Press(SDLK_3);
+  EXPECT_TRUE(session.ColumnHasBlock(2));
+
+  session.Press(SDLK_ESCAPE);
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::Pause);
+  engine::Node* homeButton = session.world->FindNode("btn_home");
+  ASSERT_NE(homeButton, nullptr);
+  session.Click(homeButton->GetPosition().XY());
+  session.game->Run(1.0);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None) << app::PopupName(app::TopPopup());
+  EXPECT_FALSE(session.game->InGame());
+  EXPECT_TRUE(home->gamelist->IsActiveInHierarchy()) << "the pause's home button leads home";
+
+  session.Press(SDLK_ESCAPE);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::Confirm) << "the back key at home asks to quit";
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The splash's one-second fade with room for a slow start.
+constexpr double kHomeAfterSeconds = 1.5;
+
 std::string Find(std::initializer_list<const char*> paths) {
   for (const char* path : paths) {
     if (fs::exists(path)) return path;
@@ -206,11 +209,16 @@ TEST(KillDuringPlay, EveryReopenFindsASettledBoardAndKeepsWhatWasCommitted) {
     const int presses = 2 + static_cast<int>(random() % 6);
     for (int i = 0; i < presses; ++i)
       keys += " " + std::to_string(1 + random() % 5);
+    // The window opens on the splash, then the home screen: once the logos have faded, Enter
+    // presses Play on the game list, as a player at the keyboard does, and the number keys play.
     // The keys go in the background: the kill lands at some moment among them or after.
-    const std::string send = "DISPLAY=" + display + " " + xdotool + " windowfocus " + window +
-                             " key --delay 600" + keys + " >/dev/null 2>&1 &";
+    const std::string key = "DISPLAY=" + display + " " + xdotool;
+    const std::string send = "(sleep " + std::to_string(kHomeAfterSeconds) + "; " + key +
+                             " windowfocus " + window + " key Return; sleep 0.6; " + key +
+                             " key --delay 600" + keys + ") >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(send.c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 2500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(
+        static_cast<int>(kHomeAfterSeconds * 1000) + 600 + 300 + random() % 2500));
     committed = ReadSaved(store);
     ASSERT_TRUE(committed.has_value()) << "the running game's store is unreadable";
     ASSERT_EQ(kill(game, round % 2 == 0 ? SIGKILL : SIGTERM), 0);
