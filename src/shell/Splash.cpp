@@ -31,7 +31,7 @@ void Splash::BuildScene(engine::Node* root) {
   engine::Node* logo = MakeNode(canvas, "logo", {420, 420}, {0, 120});
   engine::Image* logoImage = AddIcon(logo, kLogoSprite);
   engine::Node* maker = MakeNode(canvas, "logo2", {120, 120}, {0, -620});
-  engine::Image* makerImage = AddIcon(maker, kMakerSprite, kGold);
+  engine::Image* makerImage = AddIcon(maker, kMakerSprite);
   canvas->AddComponent<Splash>(logoImage, makerImage);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "progress/GameTypes.h"
 #include "screen/ScreenDriver.h"
+#include "shell/HomeScreen.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ class GameStateTest : public ::testing::Test {
   void Start(const std::string& state) {
     world = app::MakeGameWorld(":memory:", 1);
     app::PrepareState(world->Prefs(), state);
-    game = app::StartGame(*world);
-    app::PlayState(*game, state);
+    game = app::StartInState(*world, state);
     game->Run(1.0);
   }
   std::unique_ptr<engine::World> world;
@@ -61,6 +61,26 @@ INSTANTIATE_TEST_SUITE_P(Names, StatesShowTheirPopup,
                                            StateCase{"newhighest", app::PopupKind::NewHighest},
                                            StateCase{"swap", app::PopupKind::None}),
                          [](const auto& p) { return std::string(p.param.state); });
+
+TEST_F(GameStateTest, HomeStateStaysOnTheHomeScreen) {
+  Start("home");
+  ASSERT_NE(game->Home(), nullptr);
+  EXPECT_TRUE(game->Home()->gamelist->IsActiveInHierarchy());
+  EXPECT_FALSE(game->InGame());
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+}
+
+// The end of a long game shows the score it made, not a fresh game's 0.
+TEST_F(GameStateTest, EndOfGameStatesCarryAPlayedGamesScore) {
+  for (const char* state : {"continue", "gameover"}) {
+    SCOPED_TRACE(state);
+    Start(state);
+    EXPECT_GE(game->Board().Score().ToDouble(), 10000);
+    EXPECT_GE(game->Board().MaxScore().ToDouble(), game->Board().Score().ToDouble());
+    game.reset();
+    world.reset();
+  }
+}
 
 TEST_F(GameStateTest, SwapStateHasSwapSelected) {
   Start("swap");

@@ -112,3 +112,76 @@ TEST(ScreenshotStore, ShowsTheSavedGameWhateverTheDirectoryIsCalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// The home screen through the program: pictured in the language asked for, while a code the game
+// does not have is refused before anything is drawn.
+TEST(ScreenshotScenes, HomeIsPicturedInTheLanguageAskedFor) {
+  TempDir dir("upmerge-shot-home");
+  std::map<std::string, std::string> pictures;
+  for (const char* lang : {"en", "ja", "zh-TW"}) {
+    const fs::path shot = dir.Path() / (std::string(lang) + ".png");
+    const RunResult run = RunProgram(
+        {"--screenshot", shot.string(), "--scene", "home", "--lang", lang, "--frames", "2"});
+    ASSERT_EQ(run.exitCode, 0) << lang << ": " << run.err;
+    pictures[lang] = ReadBytes(shot);
+    EXPECT_FALSE(pictures[lang].empty()) << lang;
+  }
+  // Compared as booleans: a failure would print two pictures' bytes.
+  EXPECT_TRUE(pictures["en"] != pictures["ja"]) << "the labels are drawn in the language";
+  EXPECT_TRUE(pictures["ja"] != pictures["zh-TW"]);
+
+  // The state home: the same screen, with the state's gems to spend.
+  const fs::path state = dir.Path() / "state.png";
+  const RunResult run = RunProgram(
+      {"--screenshot", state.string(), "--state", "home", "--lang", "en", "--frames", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(ReadBytes(state) != pictures["en"]) << "the state's balance is shown";
+}
+
+struct RefusedShot {
+  const char* name;
+  std::vector<std::string> args;
+  const char* says;
+};
+
+void PrintTo(const RefusedShot& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RefusedShots : public ::testing::TestWithParam<RefusedShot> {};
+
+TEST_P(RefusedShots, ExitTwoWithTheReasonAndNoFile) {
+  TempDir dir("upmerge-shot-refused");
+  const fs::path shot = dir.Path() / "shot.png";
+  std::vector<std::string> args = {"--screenshot", shot.string()};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const RunResult run = RunProgram(args);
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_THAT(run.err, ::testing::HasSubstr(GetParam().says));
+  EXPECT_FALSE(fs::exists(shot));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RefusedShots,
+    ::testing::Values(
+        RefusedShot{
+            "UnknownLanguage", {"--scene", "home", "--lang", "fr"}, "unknown language code \"fr\""},
+        RefusedShot{
+            "LanguageCodeIsExact", {"--lang", "ZH"}, "known: en, zh, zh-TW, id, pt, ja, ru"},
+        RefusedShot{"StateInTheWrongScene", {"--state", "home", "--scene", "game"}, "--scene home"},
+        RefusedShot{
+            "GameStateOnTheHomeScene", {"--state", "gameover", "--scene", "home"}, "--scene game"},
+        RefusedShot{
+            "MovesAtHome", {"--scene", "home", "--moves", "3"}, "--moves needs --scene game"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ScreenshotScenes, HelpNamesTheScenesStatesAndLanguages) {
+  const RunResult run = RunProgram({"--help"});
+  ASSERT_EQ(run.exitCode, 0);
+  for (const char* word : {"--lang", "home (the home screen", "splash", "loading", "zh-TW"})
+    EXPECT_THAT(run.out, ::testing::HasSubstr(word)) << word;
+}
+
+}  // namespace
