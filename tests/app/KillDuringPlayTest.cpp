@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -35,9 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The splash's one-second fade with room for a slow start.
-constexpr double kHomeAfterSeconds = 1.5;
-
 std::string Find(std::initializer_list<const char*> paths) {
   for (const char* path : paths) {
     if (fs::exists(path)) return path;
@@ -54,7 +53,9 @@ int FreeDisplay() {
   return -1;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+// The program's log (its standard error) goes to logFile (or nowhere).
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& logFile = "/dev/null") {
   std::vector<std::string> argStrings = args;
   std::vector<char*> argv;
   for (auto& a : argStrings)
@@ -71,7 +72,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -195,7 +197,8 @@ TEST(KillDuringPlay, EveryReopenFindsASettledBoardAndKeepsWhatWasCommitted) {
   int kills = 0;
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const pid_t game = Spawn({bin, "--data-dir", dir.String()}, env);
+    const std::string log = dir.String() + "/window.log";
+    const pid_t game = Spawn({bin, "--data-dir", dir.String()}, env, log);
     ASSERT_GT(game, 0);
     Reaper gameReaper{game};
     std::string window;
@@ -209,16 +212,23 @@ TEST(KillDuringPlay, EveryReopenFindsASettledBoardAndKeepsWhatWasCommitted) {
     const int presses = 2 + static_cast<int>(random() % 6);
     for (int i = 0; i < presses; ++i)
       keys += " " + std::to_string(1 + random() % 5);
-    // The window opens on the splash, then the home screen: once the logos have faded, Enter
-    // presses Play on the game list, as a player at the keyboard does, and the number keys play.
-    // The keys go in the background: the kill lands at some moment among them or after.
+    // The window opens on the splash, then the home screen, which says so in its log: then
+    // Enter presses Play on the game list, as a player at the keyboard does, and the number keys
+    // play. The keys go in the background: the kill lands at some moment among them or after.
+    bool home = false;
+    for (int i = 0; i < 200 && !home; ++i) {
+      std::ifstream in(log);
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      home = text.find("First home frame") != std::string::npos;
+      if (!home) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(home) << "the home screen did not come";
     const std::string key = "DISPLAY=" + display + " " + xdotool;
-    const std::string send = "(sleep " + std::to_string(kHomeAfterSeconds) + "; " + key +
-                             " windowfocus " + window + " key Return; sleep 0.6; " + key +
-                             " key --delay 600" + keys + ") >/dev/null 2>&1 &";
+    const std::string send = "(" + key + " windowfocus " + window + " key Return; sleep 0.6; " +
+                             key + " key --delay 600" + keys + ") >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(send.c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(
-        static_cast<int>(kHomeAfterSeconds * 1000) + 600 + 300 + random() % 2500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600 + 300 + random() % 2500));
     committed = ReadSaved(store);
     ASSERT_TRUE(committed.has_value()) << "the running game's store is unreadable";
     ASSERT_EQ(kill(game, round % 2 == 0 ? SIGKILL : SIGTERM), 0);
