@@ -73,7 +73,7 @@ class ScreenshotCommand : public Command {
     cli.add_option("--lang", lang_, "Language of the picture: " + LanguageCodeList())
         ->type_name("CODE")
         ->needs(opt_);
-    cli.footer(std::string(kHelp) + DescribeGameStates() + ".");
+    cli.footer(Wrap(std::string(kHelp) + DescribeGameStates() + "."));
   }
   bool Chosen() const override { return opt_->count() > 0; }
   int Run(const ProgramOptions& options) override {
@@ -94,6 +94,28 @@ class ScreenshotCommand : public Command {
   }
 
  private:
+  // Breaks the last paragraph's long line at spaces, as the rest of the help is broken.
+  static std::string Wrap(const std::string& text, size_t width = 92) {
+    std::string out;
+    size_t lineStart = 0;
+    size_t lastSpace = std::string::npos;
+    for (char c : text) {
+      out += c;
+      if (c == '\n') {
+        lineStart = out.size();
+        lastSpace = std::string::npos;
+      } else if (c == ' ') {
+        lastSpace = out.size() - 1;
+      }
+      if (out.size() - lineStart > width && lastSpace != std::string::npos) {
+        out[lastSpace] = '\n';
+        lineStart = lastSpace + 1;
+        lastSpace = std::string::npos;
+      }
+    }
+    return out;
+  }
+
   static std::string Join(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& name : names)

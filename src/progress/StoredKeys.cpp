@@ -67,6 +67,8 @@ constexpr std::array kTable{
     Int(RateUsCount, 0, 0, kMost),
     Int(RateUsDone, 0),
     Int(IsRateUsClicked, 0),
+    // Marked by the loading screen's start; kept for the ad layer, which reads nothing of it yet.
+    Int(SplashToHomeAd, 0),
 };
 
 }  // namespace

@@ -56,6 +56,7 @@ inline constexpr const char* NointernetStop = "NointernetStop";
 inline constexpr const char* RateUsCount = "RateUsCount";
 inline constexpr const char* RateUsDone = "RateUsDone";
 inline constexpr const char* IsRateUsClicked = "IsRateUsClicked";
+inline constexpr const char* SplashToHomeAd = "SplashToHomeAd";
 
 enum class Kind { Int, Text };
 

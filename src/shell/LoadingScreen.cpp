@@ -6,6 +6,7 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "progress/StoredKeys.h"
 #include "shell/LayoutKit.h"
 #include "shell/Splash.h"
 
@@ -24,7 +25,7 @@ void LoadingScreen::BuildScene(engine::Node* root) {
 
 void LoadingScreen::Start() {
   if (loadingBar) loadingBar->SetFillAmount(0);
-  GetWorld().Prefs().SetInt(kSplashToHomeAdKey, 1);
+  GetWorld().Prefs().SetInt(StoredKeys::SplashToHomeAd, 1);
   StartRoutine([this]() -> engine::Routine {
     co_await engine::Wait(kLoadSeconds);
     GetWorld().Scenes().LoadSceneAsync(kNextBuildIndex);

@@ -13,7 +13,6 @@ class Node;
 // loading scene's root and goes with it.
 class LoadingScreen : public engine::Component {
  public:
-  static constexpr const char* kSplashToHomeAdKey = "SplashToHomeAd";
   static constexpr float kLoadSeconds = 8.0f;
   static constexpr int kNextBuildIndex = 1;
 

@@ -114,7 +114,7 @@ TEST_F(SceneFlow, LoadingBarFillsInEightSecondsWhenTheHomeSceneStartsLoading) {
   engine::Image* bar = loading->loadingBar;
   ASSERT_NE(bar, nullptr);
   world->Frame(1.0 / 60);
-  EXPECT_EQ(world->Prefs().GetInt(LoadingScreen::kSplashToHomeAdKey, 0), 1);
+  EXPECT_EQ(world->Prefs().GetInt(StoredKeys::SplashToHomeAd, 0), 1);
   world->RunFor(4.0 - 1.0 / 60);
   EXPECT_NEAR(bar->GetFillAmount(), 0.5f, 0.01f);
   world->RunFor(3.9);
@@ -126,7 +126,7 @@ TEST_F(SceneFlow, LoadingBarFillsInEightSecondsWhenTheHomeSceneStartsLoading) {
   ASSERT_EQ(homeBuiltAt.size(), 1u);
   EXPECT_NEAR(homeBuiltAt[0], LoadingScreen::kLoadSeconds, 0.1);
   // Never reset: a later start of the home scene leaves the mark.
-  EXPECT_EQ(world->Prefs().GetInt(LoadingScreen::kSplashToHomeAdKey, 0), 1);
+  EXPECT_EQ(world->Prefs().GetInt(StoredKeys::SplashToHomeAd, 0), 1);
 }
 
 // The home scene's start-up on a fresh world: each step in its place, the gate of rewarded videos
