@@ -126,7 +126,9 @@ void GameHost::OnClickReturn() {
 }
 
 void GameHost::OnBack() {
-  if (PlayerProfile::GetInstance().m_gameId != 0) {
+  // A saved game's id is in the profile from the start, before any game shows: what the key
+  // does follows the screen the player sees.
+  if (content && content->IsActiveSelf() && PlayerProfile::GetInstance().m_gameId != 0) {
     Popups::AndroidBack([this] { OnClickReturn(); });
     return;
   }

@@ -305,4 +305,19 @@ TEST_F(GameWindowTest, OpensOnTheHomeScreenAndAClickOnPlayLeadsIntoTheGame) {
   EXPECT_EQ(app::TopPopup(), app::PopupKind::Confirm) << "the back key at home asks to quit";
 }
 
+TEST_F(GameWindowTest, BackOnTheHomeScreenAsksToQuitWithAGameSaved) {
+  {
+    Session first(dir, true);
+    ASSERT_TRUE(first.EnterGame());
+    first.Press(SDLK_2);
+    ASSERT_TRUE(first.ColumnHasBlock(1));
+  }
+  Session again(dir, false);
+  ASSERT_TRUE(again.opened);
+  ASSERT_FALSE(again.game->InGame());
+  again.Press(SDLK_ESCAPE);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::Confirm) << app::PopupName(app::TopPopup());
+  EXPECT_FALSE(again.game->InGame()) << "the saved game was not opened by the key";
+}
+
 }  // namespace
