@@ -78,3 +78,7 @@ int32_t AdCalls::StartEliminationFrom() const {
 void AdCalls::InitializeRewardVideoGate() const {
   if (initializeRewardVideoGate) initializeRewardVideoGate();
 }
+
+void AdCalls::ShowAdaptiveBanner() const {
+  if (showAdaptiveBanner) showAdaptiveBanner();
+}

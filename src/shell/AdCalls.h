@@ -56,9 +56,12 @@ struct AdCalls {
   std::function<int32_t()> startEliminationFrom;
 
   // --- start-up: the reward-video gate, made by the home scene's start-up after the timer that
-  // drives its cooldown (nothing until the ad layer fills it).
+  // drives its cooldown, and the adaptive banner it asks for when the home scene starts (the
+  // banner rules decide). Nothing until the ad layer fills them.
   std::function<void()> initializeRewardVideoGate;
+  std::function<void()> showAdaptiveBanner;
   void InitializeRewardVideoGate() const;
+  void ShowAdaptiveBanner() const;
 
   void ShowInterstitial(const std::string& placement) const;
   // The one way to a rewarded ad. onReward runs once when the ad pays, onCancel when the player

@@ -52,6 +52,10 @@ void HomeStartUp::Awake() {
   SaveTroubleNotice::FollowStore(world.Prefs());
 }
 
+void HomeStartUp::Start() {
+  AdCalls::Get().ShowAdaptiveBanner();
+}
+
 void HomeStartUp::Update(float) {
   DayChangeTimer::GetInstance().Update();
 }

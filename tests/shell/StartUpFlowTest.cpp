@@ -167,7 +167,16 @@ TEST_F(HomeStartUpTest, MakesTheSingleInstancesInOrderAndTheGateLast) {
     EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 77);
     EXPECT_EQ(world->Prefs().GetString(StoredKeys::Timer), "2026-03-09");
   };
+  int banners = 0;
+  AdCalls::Get().showAdaptiveBanner = [&] {
+    ++banners;
+    EXPECT_EQ(gateCalls, 1) << "the banner is asked for when the scene starts, after its start-up";
+  };
   StartHomeScene();
+  EXPECT_EQ(banners, 0);
+  world->Frame(1.0 / 60);
+  world->Frame(1.0 / 60);
+  EXPECT_EQ(banners, 1);
   const std::vector<std::string> expected = {
       std::string(HomeStartUp::kTables),       std::string(HomeStartUp::kProfile),
       std::string(HomeStartUp::kAchievements), std::string(HomeStartUp::kTasks),
