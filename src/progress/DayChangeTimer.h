@@ -8,9 +8,10 @@ namespace engine {
 class Component;
 }
 
-// Detects the change of day, checked once per frame from a component on a persistent node, and
-// runs the daily resets of the other managers in their fixed order. One per world; the wall
-// clock is the world's, so tests move through days by setting the fake clock.
+// Detects the change of day, checked once per frame by the home scene's start-up component (or,
+// in a world without a home scene, by StartTicking's persistent node), and runs the daily resets
+// of the other managers in their fixed order. One per world; the wall clock is the world's, so
+// tests move through days by setting the fake clock.
 class DayChangeTimer {
  public:
   // Starts from the stored date of the last change of day, like Initialize without storing.
@@ -22,9 +23,9 @@ class DayChangeTimer {
   // change of day at once, otherwise stores today's date.
   static void Initialize();
 
-  // Start-up: from the next frame on, Update runs in every frame's updates for the rest of the
-  // world's life, from a node under the persistent root that scene loads leave alone. A second
-  // call changes nothing.
+  // For a world without a home scene: from the next frame on, Update runs in every frame's
+  // updates for the rest of the world's life, from a node under the persistent root that scene
+  // loads leave alone. A second call changes nothing.
   static void StartTicking();
 
   // Per frame: the ad manager's frame work, then the change of day when a whole day has passed
