@@ -7,11 +7,20 @@
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
+#include "engine/Platform.h"
 #include "engine/PrefStore.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/World.h"
 #include "progress/GameTypes.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+#include "shell/NoInternetPanel.h"
+#include "shell/Popups.h"
+#include "shell/RatePrompt.h"
+#include "shell/SettingsPopup.h"
 
 namespace app {
 namespace {
@@ -61,6 +70,24 @@ Cells ChainBoard() {
   return cells;
 }
 
+// --- the settings and common popups of the home scene
+
+// The settings as the home screen's gear opens them.
+SettingsPopup* OpenSettings() {
+  engine::Node* node = engine::World::Current().Prefabs().Instantiate(SettingsPopup::kPrefab);
+  if (!node) return nullptr;
+  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+  return node->GetComponent<SettingsPopup>();
+}
+
+// An offline device after remote values asked for the connection check.
+void GoOffline() {
+  engine::World& world = engine::World::Current();
+  if (engine::HeadlessSystem* system = world.GetPlatform().HeadlessSystemOrNull())
+    system->SetReachability(engine::Reachability::NotReachable);
+  AdCalls::Get().remoteValuesApplied = [] { return true; };
+}
+
 }  // namespace
 
 // The store before the screen starts: the guide done, gems to spend, and the state's game.
@@ -93,6 +120,8 @@ void PrepareState(engine::PrefStore& prefs, const std::string& state) {
         cells[static_cast<size_t>(Cell(7 - r, c))] = rows[r][c];
     }
     SaveGame(prefs, cells, 8, 2);
+  } else if (state == "nointernet") {
+    prefs.SetInt(StoredKeys::NointernetStop, 0);
   }
 }
 
@@ -111,12 +140,25 @@ void PlayState(ScreenDriver& game, const std::string& state) {
     // Power-ups wait for the game's first move.
     game.TapColumn(0);
     game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
+  } else if (state == "settings") {
+    OpenSettings();
+  } else if (state == "language") {
+    if (SettingsPopup* settings = OpenSettings()) {
+      game.Run(0.5);
+      settings->OnClickLanguage();
+    }
+  } else if (state == "rate") {
+    RatePrompt::Show();
+  } else if (state == "nointernet") {
+    GoOffline();
   }
 }
 
 const std::vector<std::string>& GameStateNames() {
-  static const std::vector<std::string> names = {"midgame",  "merge",      "continue",
-                                                 "gameover", "newhighest", "swap"};
+  static const std::vector<std::string> names = {"midgame", "merge", "continue", "gameover",
+                                                 "newhighest", "swap",
+                                                 // the settings and common popups
+                                                 "settings", "language", "rate", "nointernet"};
   return names;
 }
 

@@ -37,7 +37,9 @@ const char* kHelp =
     "(a damaged store is left as it is and the game starts fresh).\n"
     "States: midgame (a busy board), merge (a long chain, pictured in motion), continue (the\n"
     "continue dialog), gameover (the game-over dialog), newhighest (the new-highest popup),\n"
-    "swap (the power-up overlay with Swap selected).";
+    "swap (the power-up overlay with Swap selected), settings (the settings popup), language (the\n"
+    "language popup over the settings), rate (the rating prompt), nointernet (the no-internet\n"
+    "panel of an offline device once remote values asked for a connection).";
 
 // upmerge --screenshot FILE: renders one picture off-screen with the software renderer at the
 // reference resolution (no display needed) after running the chosen scene on the fake clock.

@@ -67,7 +67,8 @@ SwitchView MakeSwitch(Node* row) {
 
 Node* BuildSetting(Node* parent) {
   const bool consent = static_cast<bool>(AdCalls::Get().showConsent);
-  const Vec2 size{880, consent ? 1210.0f : 1060.0f};
+  // Title, four rows, the privacy (and consent) button, the version line.
+  const Vec2 size{880, 160 + 4 * kRowStep + 20 + (consent ? 2 : 1) * 150.0f + 40};
   Node* card = nullptr;
   Node* root = MakeCard(parent, "setting", size, &card);
   auto* setting = root->AddComponent<SettingsPopup>();
@@ -105,10 +106,12 @@ Node* BuildSetting(Node* parent) {
   language->Find("label")->SetSizeDelta({300, 80});
   language->Find("label")->SetAnchoredPosition({-120, 2});
   setting->m_txt_language =
-      MakePlainText(language, "txt_language", "", {250, 70}, {205, 2}, 42, kInkSoft);
+      MakePlainText(language, "txt_language", "", {250, 70}, {180, 2}, 42, kInkSoft);
   setting->m_txt_language->SetAlignment(engine::Text::Alignment::MiddleRight);
   setting->m_txt_language->SetWrap(false);
-  AddIcon(MakeNode(language, "arrow", {44, 44}, {kRowWidth * 0.5f - 50, 0}), "arrow", kInkSoft);
+  Node* arrow = MakeNode(language, "arrow", {44, 44}, {kRowWidth * 0.5f - 50, 0});
+  AddIcon(arrow, "arrow", kInkSoft);
+  arrow->SetLocalRotation(-90);  // the art points up; this row leads on
   OnClick(language->AddComponent<engine::Button>(), setting, &SettingsPopup::OnClickLanguage);
   y -= kRowStep + 20;
 
@@ -122,13 +125,14 @@ Node* BuildSetting(Node* parent) {
     OnClick(setting->m_btn_consent, setting, &SettingsPopup::OnClickConsent);
     y -= 150;
   }
-  setting->version = MakePlainText(card, "version", "", {700, 60}, {0, y + 30}, 36, kInkSoft);
+  setting->version =
+      MakePlainText(card, "version", "", {700, 60}, {0, -size.y * 0.5f + 55}, 36, kInkSoft);
   return root;
 }
 
 Node* BuildLanguage(Node* parent) {
   const float step = 118;
-  const Vec2 size{860, 190 + step * LanguagePopup::kLanguageCount};
+  const Vec2 size{880, 160 + step * LanguagePopup::kLanguageCount};
   Node* card = nullptr;
   Node* root = MakeCard(parent, "setting_language", size, &card);
   auto* popup = root->AddComponent<LanguagePopup>();
