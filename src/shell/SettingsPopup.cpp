@@ -24,7 +24,7 @@ void SwitchView::Show(bool on) const {
 
 AudioManager& SettingsPopup::Audio() {
   if (!audioManager) audioManager = AudioManager::GetInstance();
-  return *audioManager;
+  return *audioManager.Get();
 }
 
 void SettingsPopup::Start() {
@@ -41,8 +41,9 @@ void SettingsPopup::Start() {
 }
 
 void SettingsPopup::OnEnable() {
-  // Shown again as a page: the ad layer may have come or gone meanwhile.
+  // Shown again as a page: the switches or the ad layer may have changed meanwhile.
   m_closing = false;
+  RefreshSwitches();
   ShowConsentButton();
 }
 

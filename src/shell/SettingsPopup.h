@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/KeyHandler.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine {
 class Button;
@@ -50,7 +51,7 @@ class SettingsPopup : public engine::Component, public engine::KeyHandler {
   // The three switches as the audio manager holds them.
   void RefreshSwitches();
 
-  AudioManager* audioManager = nullptr;
+  engine::Ref<AudioManager> audioManager;
   engine::Color m_asset_switch_on;
   engine::Color m_asset_switch_off;
   SwitchView m_img_music_switch;
