@@ -6,6 +6,7 @@
 #include "progress/StoredFlags.h"
 #include "shell/AdCalls.h"
 #include "shell/BoardAdBridge.h"
+#include "shell/RatePrompt.h"
 #include "shell/ToastManager.h"
 
 namespace {
@@ -47,6 +48,8 @@ AdManager::AdManager() {
   calls.freeGemsReward = [this] { return rewardAmount; };
   calls.powerUpPrice = [this](PowerUps p) { return PowerUpPrice(static_cast<int32_t>(p)); };
   calls.startEliminationFrom = [this] { return startEliminationFrom; };
+  // The rate prompt's rule with the remote switch and frequency.
+  calls.showRateUs = [this] { RatePrompt::ShowRateUs(state_ShowRateUs, counter_RateUs); };
   BoardAdBridge::Connect();
 }
 
@@ -60,6 +63,7 @@ AdManager::~AdManager() {
     calls->freeGemsReward = nullptr;
     calls->powerUpPrice = nullptr;
     calls->startEliminationFrom = nullptr;
+    calls->showRateUs = nullptr;
   }
 }
 

@@ -9,11 +9,20 @@
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
+#include "engine/Platform.h"
 #include "engine/PrefStore.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/World.h"
 #include "progress/GameTypes.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+#include "shell/NoInternetPanel.h"
+#include "shell/Popups.h"
+#include "shell/RatePrompt.h"
+#include "shell/SettingsPopup.h"
 
 namespace app {
 namespace {
@@ -132,6 +141,43 @@ void OpenSwap(ScreenDriver& game) {
   game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
 }
 
+// --- the settings and common popups of the home scene
+
+// The settings as the home screen's gear opens them.
+SettingsPopup* ShowSettings() {
+  engine::Node* node = engine::World::Current().Prefabs().Instantiate(SettingsPopup::kPrefab);
+  if (!node) return nullptr;
+  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+  return node->GetComponent<SettingsPopup>();
+}
+
+void OpenSettings(ScreenDriver&) {
+  ShowSettings();
+}
+
+void OpenLanguage(ScreenDriver& game) {
+  if (SettingsPopup* settings = ShowSettings()) {
+    game.Run(0.5);
+    settings->OnClickLanguage();
+  }
+}
+
+void OpenRate(ScreenDriver&) {
+  RatePrompt::Show();
+}
+
+void PrepareOffline(engine::PrefStore& prefs) {
+  prefs.SetInt(StoredKeys::NointernetStop, 0);
+}
+
+// An offline device after remote values asked for the connection check.
+void OpenNoInternet(ScreenDriver&) {
+  engine::World& world = engine::World::Current();
+  if (engine::HeadlessSystem* system = world.GetPlatform().HeadlessSystemOrNull())
+    system->SetReachability(engine::Reachability::NotReachable);
+  AdCalls::Get().remoteValuesApplied = [] { return true; };
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -143,6 +189,12 @@ const std::vector<GameState> kStates = {
     {"swap", StateScene::Game, PrepareBusyBoard, OpenSwap, 60,
      "the power-up overlay with Swap selected"},
     {"home", StateScene::Home, nullptr, nullptr, 60, "the home screen on its game list"},
+    {"settings", StateScene::Home, nullptr, OpenSettings, 60, "the settings popup"},
+    {"language", StateScene::Home, nullptr, OpenLanguage, 60,
+     "the language popup over the settings"},
+    {"rate", StateScene::Home, nullptr, OpenRate, 60, "the rating prompt"},
+    {"nointernet", StateScene::Home, PrepareOffline, OpenNoInternet, 60,
+     "the no-internet panel of an offline device once remote values asked for a connection"},
 };
 
 }  // namespace

@@ -17,8 +17,12 @@
 #include "shell/Confirm.h"
 #include "shell/DialogMask.h"
 #include "shell/DialogStack.h"
+#include "shell/LanguagePopup.h"
+#include "shell/NoInternetPanel.h"
 #include "shell/Pause.h"
+#include "shell/RatePrompt.h"
 #include "shell/Restart.h"
+#include "shell/SettingsPopup.h"
 
 namespace app {
 namespace {
@@ -119,6 +123,16 @@ constexpr PopupEntry kPopups[] = {
     Entry<Restart, &Restart::OnClickYes, &Restart::OnClickNo>(PopupKind::Restart, "restart"),
     {PopupKind::Confirm, "confirm", &IsOn<Confirm>, &Press<Confirm, &Confirm::OnClickOk>,
      &CloseTopDialog},
+    // A player who wants to keep playing closes these; the store page is never opened for them.
+    Entry<SettingsPopup, &SettingsPopup::OnClickClose, &SettingsPopup::OnClickClose>(
+        PopupKind::Settings, "settings"),
+    Entry<LanguagePopup, &LanguagePopup::OnClickClose, &LanguagePopup::OnClickClose>(
+        PopupKind::Language, "language"),
+    Entry<RatePrompt, &RatePrompt::CloseRateUs, &RatePrompt::CloseRateUs>(PopupKind::RatePrompt,
+                                                                          "rate"),
+    {PopupKind::NoInternet, "no internet", &IsOn<NoInternetPanel>,
+     &Press<NoInternetPanel, &NoInternetPanel::Retry>,
+     &Press<NoInternetPanel, &NoInternetPanel::Retry>},
 };
 
 const PopupEntry* EntryOf(PopupKind kind) {
@@ -143,6 +157,9 @@ const char* PopupName(PopupKind kind) {
 }
 
 PopupKind TopPopup() {
+  // The offline panel covers every popup.
+  if (NoInternetPanel* panel = NoInternetPanel::GetInstance(); panel && panel->IsActive())
+    return PopupKind::NoInternet;
   // The free-gems offer opens over the dialog that ran short.
   if (FreeGemsOffer::GetInstance()) return PopupKind::FreeGemsOffer;
   if (engine::Node* top = DialogTop()) {

@@ -16,7 +16,12 @@ enum class PopupKind {
   Pause,
   Restart,
   Confirm,
-  Other,  // a popup on the dialog stack the program has no answer for
+  // the settings and common popups of the home scene
+  Settings,
+  Language,
+  RatePrompt,
+  NoInternet,  // the offline panel, over every popup
+  Other,       // a popup on the dialog stack the program has no answer for
 };
 
 const char* PopupName(PopupKind kind);

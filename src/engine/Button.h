@@ -14,6 +14,10 @@ class Button : public Component, public PointerHandler {
  public:
   core::Event<> onClick;
 
+  // Raised by a click of any button of the world, before that button's own listeners: the press
+  // sound hangs here once (the audio layer subscribes) rather than on every button. One per world.
+  static core::Event<>& AnyClick();
+
   bool IsInteractable() const { return m_interactable; }
   void SetInteractable(bool on) { m_interactable = on; }
   // Interactable here and in every enclosing fading group.

@@ -6,10 +6,11 @@ void HeadlessAudio::PlayMusic(const std::string& clip, bool loop) {
   m_musicClip = clip;
   m_musicLoop = loop;
   m_musicPlaying = true;
+  m_musicPaused = false;
 }
 
 void HeadlessAudio::PlayOneShot(const std::string& clip, float volume) {
-  if (m_effectsMute) return;
+  if (m_effectsMute || m_effectsPaused) return;
   m_shots.push_back({clip, volume});
 }
 

@@ -25,6 +25,15 @@ class IAudio {
   virtual bool GetEffectsMute() const = 0;
   virtual void SetListenerVolume(float volume) = 0;
   virtual float GetListenerVolume() const = 0;
+  // Pausing keeps the music's place (it does not count as playing meanwhile) and holds the
+  // effects that are sounding; resuming goes on from there. Playing or stopping the music ends
+  // its pause.
+  virtual void PauseMusic() = 0;
+  virtual void ResumeMusic() = 0;
+  virtual bool IsMusicPaused() const = 0;
+  virtual void PauseEffects() = 0;
+  virtual void ResumeEffects() = 0;
+  virtual bool AreEffectsPaused() const = 0;
 };
 
 enum class HapticPreset { LightImpact, MediumImpact, RigidImpact, Selection, Success, Failure };
@@ -66,8 +75,11 @@ class HeadlessAudio : public IAudio {
     float volume;
   };
   void PlayMusic(const std::string& clip, bool loop = true) override;
-  void StopMusic() override { m_musicPlaying = false; }
-  bool IsMusicPlaying() const override { return m_musicPlaying; }
+  void StopMusic() override {
+    m_musicPlaying = false;
+    m_musicPaused = false;
+  }
+  bool IsMusicPlaying() const override { return m_musicPlaying && !m_musicPaused; }
   void SetMusicVolume(float volume) override { m_musicVolume = volume; }
   float GetMusicVolume() const override { return m_musicVolume; }
   void SetMusicMute(bool mute) override { m_musicMute = mute; }
@@ -77,16 +89,25 @@ class HeadlessAudio : public IAudio {
   bool GetEffectsMute() const override { return m_effectsMute; }
   void SetListenerVolume(float volume) override { m_listenerVolume = volume; }
   float GetListenerVolume() const override { return m_listenerVolume; }
+  void PauseMusic() override { m_musicPaused = m_musicPlaying; }
+  void ResumeMusic() override { m_musicPaused = false; }
+  bool IsMusicPaused() const override { return m_musicPaused; }
+  void PauseEffects() override { m_effectsPaused = true; }
+  void ResumeEffects() override { m_effectsPaused = false; }
+  bool AreEffectsPaused() const override { return m_effectsPaused; }
 
   const std::string& MusicClip() const { return m_musicClip; }
   bool MusicLoops() const { return m_musicLoop; }
-  // Effects that would have been heard (muted ones are not recorded).
+  // Effects that would have been heard (muted ones, and ones started while effects are paused,
+  // are not recorded).
   const std::vector<Shot>& Shots() const { return m_shots; }
   void ClearShots() { m_shots.clear(); }
 
  private:
   std::string m_musicClip;
   bool m_musicPlaying = false;
+  bool m_musicPaused = false;
+  bool m_effectsPaused = false;
   bool m_musicLoop = true;
   float m_musicVolume = 1;
   bool m_musicMute = false;

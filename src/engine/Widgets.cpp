@@ -8,6 +8,7 @@
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/SortingOverride.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -76,8 +77,20 @@ bool Button::IsInteractableInHierarchy() const {
   return m_interactable && FadingGroup::InteractableAt(GetNode());
 }
 
+namespace {
+struct AnyButtonClick {
+  core::Event<> event;
+};
+}  // namespace
+
+core::Event<>& Button::AnyClick() {
+  return World::Current().Instance<AnyButtonClick>().event;
+}
+
 void Button::Click() {
-  if (IsActiveAndEnabled() && IsInteractableInHierarchy()) onClick.Raise();
+  if (!IsActiveAndEnabled() || !IsInteractableInHierarchy()) return;
+  GetWorld().Instance<AnyButtonClick>().event.Raise();
+  onClick.Raise();
 }
 
 // A button takes the press even when not interactable, so it never falls through to what lies

@@ -1,5 +1,7 @@
 #include "progress/AudioManager.h"
 
+#include "engine/Button.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PrefStore.h"
@@ -26,6 +28,7 @@ AudioManager* AudioManager::GetInstance() {
 void AudioManager::Awake() {
   GetWorld().SetLive(this);
   ReadSwitches();
+  m_buttonClicks = engine::Button::AnyClick().Subscribe([this] { PlayButtonSound(); });
 }
 
 void AudioManager::Start() {
@@ -52,10 +55,12 @@ void AudioManager::Init() {
 void AudioManager::PlayBgMusic() {
   auto& audio = Audio();
   if (audio.IsMusicPlaying()) return;
-  if (switch_bg == 1) {
-    audio.PlayMusic(audio_bg, true);
-  } else {
+  if (switch_bg != 1) {
     audio.StopMusic();
+  } else if (audio.IsMusicPaused()) {
+    audio.ResumeMusic();
+  } else {
+    audio.PlayMusic(audio_bg, true);
   }
 }
 
@@ -63,13 +68,23 @@ void AudioManager::StopBgMusic() {
   Audio().StopMusic();
 }
 
-// The audio service has no pause; the track starts over when the music is played again.
 void AudioManager::PauseBgMusic() {
-  Audio().StopMusic();
+  Audio().PauseMusic();
+}
+
+void AudioManager::PlayButtonSound() {
+  PlayEffect(kButtonSound);
 }
 
 void AudioManager::PlayEffect(const std::string& idx) {
   if (switch_eff != 1) return;
+  if (idx == kButtonSound) {
+    // A button whose handler plays the sound itself (starting a game, closing the settings)
+    // would otherwise start the same clip twice at once.
+    const long long frame = GetWorld().GetClock().FrameCount();
+    if (frame == m_buttonSoundFrame) return;
+    m_buttonSoundFrame = frame;
+  }
   const SoundRow* row = DesignData::Sounds().Find(idx);
   if (!row) return;
   if (!ClipExists(row->Path)) return;
@@ -114,5 +129,5 @@ void GemSoundManager::playMerge() {
 }
 
 void PlayAudio::PlayButtonSound() {
-  AudioManager::GetInstance()->PlayEffect("sound_eff_button");
+  AudioManager::GetInstance()->PlayButtonSound();
 }

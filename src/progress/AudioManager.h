@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/Event.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ enum class HapticPreset;
 // switches (music, effects, vibration), each stored at once. Lives on a persistent node for the
 // whole run; GetInstance() makes that node on first use when the start-up has not, so a screen
 // can always play a sound. Effects go to the world's audio service, vibration to its haptics.
+// While it lives every button click of the world plays the button sound.
 class AudioManager : public engine::Component {
  public:
   static constexpr const char* kMusicClip = "audio/bgm";
@@ -28,13 +30,19 @@ class AudioManager : public engine::Component {
   // Reads the switches, enables haptics to match, starts the music.
   void Init();
 
-  // Starts the music when it is switched on (no restart when already playing), stops it when off.
+  // Starts the music when it is switched on (no restart when already playing; a paused track goes
+  // on where it was), stops it when off.
   void PlayBgMusic();
   void StopBgMusic();
+  // Holds the track at its place until PlayBgMusic.
   void PauseBgMusic();
 
+  // The press sound of every button.
+  void PlayButtonSound();
+  static constexpr const char* kButtonSound = "sound_eff_button";
+
   // Plays the clip of a sound-table row once; nothing for an unknown id, a missing clip or while
-  // effects are switched off.
+  // effects are switched off. The button sound plays at most once a frame.
   void PlayEffect(const std::string& idx);
 
   // A haptic pulse; the haptics service drops it while vibration is switched off.
@@ -59,6 +67,8 @@ class AudioManager : public engine::Component {
   int32_t switch_eff = 1;
   int32_t switch_vib = 1;
   std::unordered_map<std::string, bool> m_clipExists;
+  core::Subscription m_buttonClicks;
+  long long m_buttonSoundFrame = -1;
 };
 
 // Scene hook of the gem effects: spawn and merge sounds.

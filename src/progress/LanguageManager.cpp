@@ -123,6 +123,10 @@ void Language::RemoveEvent(ChangeEvent::Handle handle) {
   m_transformHandle.Remove(handle);
 }
 
+core::Subscription Language::Subscribe(std::function<void()> e) {
+  return m_transformHandle.Subscribe(std::move(e));
+}
+
 // --- LanguageComponent
 
 void LanguageComponent::Start() {

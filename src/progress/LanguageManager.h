@@ -48,6 +48,8 @@ class Language {
 
   ChangeEvent::Handle AddEvent(std::function<void()> e);
   void RemoveEvent(ChangeEvent::Handle handle);
+  // A change listener held for as long as the subscription lives.
+  [[nodiscard]] core::Subscription Subscribe(std::function<void()> e);
 
   // The start-up language for a stored (or device) code: each of the seven languages of the
   // settings is kept (plain Chinese as simplified), any other code starts in English.

@@ -75,6 +75,7 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
   if (clip == m_musicClip && m_musicWanted && IsMusicPlaying()) return;
   m_musicClip = clip;
   m_musicWanted = true;
+  m_musicPaused = false;
   if (!m_open) return;
   Mix_HaltMusic();
   if (m_music != nullptr) {
@@ -97,12 +98,37 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
 
 void SdlAudio::StopMusic() {
   m_musicWanted = false;
+  m_musicPaused = false;
   if (m_open) Mix_HaltMusic();
 }
 
+// The mixer counts paused music as playing; a paused track is not.
 bool SdlAudio::IsMusicPlaying() const {
+  if (m_musicPaused) return false;
   if (!m_open) return m_musicWanted;
   return m_musicWanted && Mix_PlayingMusic() != 0;
+}
+
+void SdlAudio::PauseMusic() {
+  if (!IsMusicPlaying()) return;
+  m_musicPaused = true;
+  if (m_open) Mix_PauseMusic();
+}
+
+void SdlAudio::ResumeMusic() {
+  if (!m_musicPaused) return;
+  m_musicPaused = false;
+  if (m_open) Mix_ResumeMusic();
+}
+
+void SdlAudio::PauseEffects() {
+  m_effectsPaused = true;
+  if (m_open) Mix_Pause(-1);
+}
+
+void SdlAudio::ResumeEffects() {
+  m_effectsPaused = false;
+  if (m_open) Mix_Resume(-1);
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
@@ -143,7 +169,7 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
 }
 
 void SdlAudio::PlayOneShot(const std::string& clip, float volume) {
-  if (m_effectsMute || !m_open) return;
+  if (m_effectsMute || m_effectsPaused || !m_open) return;
   Mix_Chunk* chunk = Chunk(clip);
   if (chunk == nullptr) return;
   int channel = Mix_PlayChannel(-1, chunk, 0);

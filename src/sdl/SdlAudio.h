@@ -36,6 +36,12 @@ class SdlAudio : public engine::IAudio {
   bool GetEffectsMute() const override { return m_effectsMute; }
   void SetListenerVolume(float volume) override;
   float GetListenerVolume() const override { return m_listenerVolume; }
+  void PauseMusic() override;
+  void ResumeMusic() override;
+  bool IsMusicPaused() const override { return m_musicPaused; }
+  void PauseEffects() override;
+  void ResumeEffects() override;
+  bool AreEffectsPaused() const override { return m_effectsPaused; }
 
   // The file a clip resolves to; empty when none exists (exposed for tests).
   std::string ResolveClip(const std::string& clip) const;
@@ -50,6 +56,8 @@ class SdlAudio : public engine::IAudio {
   Mix_Music* m_music = nullptr;
   std::string m_musicClip;
   bool m_musicWanted = false;
+  bool m_musicPaused = false;
+  bool m_effectsPaused = false;
   std::map<std::string, Mix_Chunk*> m_chunks;
   std::map<std::string, bool> m_missingWarned;
   float m_musicVolume = 1;

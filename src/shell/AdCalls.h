@@ -63,6 +63,13 @@ struct AdCalls {
   void InitializeRewardVideoGate() const;
   void ShowAdaptiveBanner() const;
 
+  // --- settings and the no-internet panel
+  // Opens the ad consent popup; the settings page hides its consent button while unset.
+  std::function<void()> showConsent;
+  // True once remote values have been applied (in this run or kept from an earlier one). Unset
+  // or false: never applied, and the no-internet panel follows the registered default (off).
+  std::function<bool()> remoteValuesApplied;
+
   void ShowInterstitial(const std::string& placement) const;
   // The one way to a rewarded ad. onReward runs once when the ad pays, onCancel when the player
   // closes it without a reward. False when no ad can be shown: the player is told, and neither

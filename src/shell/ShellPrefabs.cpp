@@ -12,10 +12,12 @@
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
 #include "shell/Confirm.h"
+#include "shell/DialogPrefabs.h"
 #include "shell/DialogStack.h"
 #include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
+#include "shell/NoInternetPanel.h"
 #include "shell/Pause.h"
 #include "shell/Restart.h"
 #include "shell/RollingCounter.h"
@@ -268,6 +270,8 @@ Node* BuildHomeScreen(Node* parent) {
   fade->SetActive(false);
   scene->blackFade = fade;
 
+  NoInternetPanel::AttachTo(root);
+
   Node* toasts = MakeStretch(root, "Toasts");
   toasts->AddComponent<engine::SortingOverride>(ToastManager::kLayerOrder);
   Node* toastParent = MakeNode(toasts, "toast_parent", {760, 110}, {0, -300});
@@ -287,4 +291,5 @@ void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(Pause::kRestartPrefab, BuildRestart);
   registry.Register(HomeScreen::kGemPrefab, BuildGem);
   registry.Register(shell::kHomeScreenPrefab, BuildHomeScreen);
+  RegisterDialogPrefabs(registry);
 }

@@ -11,13 +11,17 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/PrefStore.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/DesignData.h"
 #include "progress/LanguageManager.h"
 #include "progress/PlayerProfile.h"
+#include "progress/StoredKeys.h"
 #include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+#include "shell/RatePrompt.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
@@ -258,4 +262,21 @@ TEST_F(AdsTest, TheContinueDialogSeesWhetherARewardedAdIsReady) {
   EXPECT_TRUE(AdCalls::Get().RewardedReady());
   ready = false;
   EXPECT_FALSE(AdCalls::Get().RewardedReady());
+}
+
+// The shell's rate call runs the prompt's rule with the remote switch and frequency.
+TEST_F(AdsTest, TheRateCallCountsWithTheRemoteFrequency) {
+  ads->counter_RateUs = 2;
+  AdCalls::Get().ShowRateUs();
+  AdCalls::Get().ShowRateUs();
+  EXPECT_EQ(world->Prefs().GetInt(StoredKeys::RateUsCount, -1), 2);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+  AdCalls::Get().ShowRateUs();
+  EXPECT_EQ(world->Prefs().GetInt(StoredKeys::RateUsCount, -1), 0);
+  ASSERT_TRUE(DialogStack::GetInstance()->IsShow());
+  EXPECT_NE(DialogStack::GetInstance()->Top()->GetComponent<RatePrompt>(), nullptr);
+
+  ads->state_ShowRateUs = false;
+  AdCalls::Get().ShowRateUs();
+  EXPECT_EQ(world->Prefs().GetInt(StoredKeys::RateUsCount, -1), 0);
 }

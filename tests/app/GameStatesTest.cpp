@@ -59,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(Names, StatesShowTheirPopup,
                                            StateCase{"continue", app::PopupKind::Continue},
                                            StateCase{"gameover", app::PopupKind::GameOver},
                                            StateCase{"newhighest", app::PopupKind::NewHighest},
-                                           StateCase{"swap", app::PopupKind::None}),
+                                           StateCase{"swap", app::PopupKind::None},
+                                           StateCase{"settings", app::PopupKind::Settings},
+                                           StateCase{"language", app::PopupKind::Language},
+                                           StateCase{"rate", app::PopupKind::RatePrompt},
+                                           StateCase{"nointernet", app::PopupKind::NoInternet}),
                          [](const auto& p) { return std::string(p.param.state); });
 
 TEST_F(GameStateTest, HomeStateStaysOnTheHomeScreen) {

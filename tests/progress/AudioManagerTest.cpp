@@ -91,6 +91,35 @@ TEST_F(AudioTest, MusicIsNotRestartedWhilePlaying) {
   EXPECT_EQ(audio->musicStarts, 2);
 }
 
+TEST_F(AudioTest, PausedMusicGoesOnWhereItWasUnlessSwitchedOff) {
+  AudioManager* manager = Started();
+  manager->PauseBgMusic();
+  EXPECT_FALSE(audio->IsMusicPlaying());
+  EXPECT_TRUE(audio->IsMusicPaused());
+  manager->PlayBgMusic();
+  EXPECT_TRUE(audio->IsMusicPlaying());
+  EXPECT_FALSE(audio->IsMusicPaused());
+  EXPECT_EQ(audio->musicStarts, 1) << "resumed, not restarted";
+
+  // Switched off while paused: playing stops the track for good.
+  manager->PauseBgMusic();
+  manager->SetMusicSwitch(0);
+  manager->PlayBgMusic();
+  EXPECT_FALSE(audio->IsMusicPlaying());
+  EXPECT_FALSE(audio->IsMusicPaused());
+  manager->SetMusicSwitch(1);
+  manager->PlayBgMusic();
+  EXPECT_EQ(audio->musicStarts, 2);
+
+  // Effects held by the service make no sound until they are resumed.
+  audio->PauseEffects();
+  manager->PlayEffect("Collect_Point");
+  EXPECT_TRUE(audio->Shots().empty());
+  audio->ResumeEffects();
+  manager->PlayEffect("Collect_Point");
+  EXPECT_EQ(audio->Shots().size(), 1u);
+}
+
 TEST_F(AudioTest, SwitchesAreStoredAtOnceAndReadAtTheNextStart) {
   AudioManager* manager = Started();
   manager->SetMusicSwitch(0);

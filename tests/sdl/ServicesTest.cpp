@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,6 +90,40 @@ TEST_F(AudioTest, OverlappingEffectsMusicAndVolumesOnTheDummyDevice) {
   EXPECT_TRUE(audio.GetMusicMute());
   audio.StopMusic();
   EXPECT_FALSE(audio.IsMusicPlaying());
+}
+
+TEST_F(AudioTest, MusicAndEffectsPauseAndResumeOnTheMixer) {
+  sdl::SdlAudio audio(assets);
+  ASSERT_TRUE(audio.IsOpen());
+  audio.PauseMusic();  // nothing playing: nothing to pause
+  EXPECT_FALSE(audio.IsMusicPaused());
+
+  audio.PlayMusic("audio/bgm", true);
+  ASSERT_TRUE(audio.IsMusicPlaying());
+  audio.PauseMusic();
+  EXPECT_TRUE(audio.IsMusicPaused());
+  EXPECT_FALSE(audio.IsMusicPlaying());
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  audio.ResumeMusic();
+  EXPECT_FALSE(audio.IsMusicPaused());
+  EXPECT_TRUE(audio.IsMusicPlaying());
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+
+  audio.PlayOneShot("audio/sound_eff_victory");
+  ASSERT_GT(Mix_Playing(-1), 0);
+  audio.PauseEffects();
+  EXPECT_TRUE(audio.AreEffectsPaused());
+  EXPECT_GT(Mix_Paused(-1), 0);
+  const int sounding = Mix_Playing(-1);
+  audio.PlayOneShot("audio/sound_eff_button");  // held: not started
+  EXPECT_EQ(Mix_Playing(-1), sounding);
+  audio.ResumeEffects();
+  EXPECT_EQ(Mix_Paused(-1), 0);
+
+  // Stopping ends a pause: the next play starts afresh.
+  audio.PauseMusic();
+  audio.StopMusic();
+  EXPECT_FALSE(audio.IsMusicPaused());
 }
 
 TEST_F(AudioTest, WithoutADeviceTheGameRunsSilentlyAndKeepsState) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/KeyHandler.h"
+
+namespace engine {
+class Button;
+class Node;
+}  // namespace engine
+
+// The no-internet panel of the home scene: checked every frame, it comes up over everything
+// (popups included) while the device is offline and the game must not be played offline, and
+// keeps the game silent while it is up. Whether offline play is blocked is the remote "NoInternet"
+// switch, which the remote pass stores as "NointernetStop"; until remote values have ever been
+// applied the registered default (off) holds, so an offline player is never blocked before.
+// Retry closes it once the device is online or the switch is off. One per home scene, added by
+// AttachTo; the panel starts down in every new scene.
+class NoInternetPanel : public engine::Component, public engine::KeyHandler {
+ public:
+  static constexpr const char* kPrefab = "Prefabs/NoInternet";
+  static constexpr int kLayerOrder = 180;  // over the popups, under the toasts
+
+  // Adds the checker and its (hidden) panel to a scene root.
+  static NoInternetPanel* AttachTo(engine::Node* sceneRoot);
+  static NoInternetPanel* GetInstance();
+
+  // Offline play is blocked now.
+  static bool Blocks();
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update(float dt) override;
+  // Takes every key while the panel is up: the game under it is not played.
+  bool OnKeyDown(engine::Key key) override;
+
+  void Retry();
+  bool IsActive() const { return isActive; }
+
+  engine::Node* noInternetPanel = nullptr;
+  engine::Node* m_card = nullptr;  // shaken when Retry finds the device still offline
+
+ private:
+  void Show();
+  void Close();
+  bool Offline() const;
+
+  bool isActive = false;
+};

@@ -1,0 +1,313 @@
+// The settings popup and the language popup: switches stored and applied to the audio and
+// haptics services at once and at the next start, the language rows, the privacy page, the
+// consent button of the ad layer, and closing by button and by the back key.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ShellFixture.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Platform.h"
+#include "engine/PrefStore.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+#include "progress/AudioManager.h"
+#include "progress/DesignData.h"
+#include "progress/LanguageManager.h"
+#include "progress/PlayerProfile.h"
+#include "progress/StoredKeys.h"
+#include "shell/AdCalls.h"
+#include "shell/AppLinks.h"
+#include "shell/DialogStack.h"
+#include "shell/LanguagePopup.h"
+#include "shell/Popups.h"
+#include "shell/SettingsPopup.h"
+#include "shell/ShellPrefabs.h"
+#include "shell/Toast.h"
+#include "shell/ToastManager.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::Node;
+
+std::string TextOf(const std::string& id, std::string TextRow::*column) {
+  return DesignData::Texts().Find(id)->*column;
+}
+
+class SettingsTest : public ShellWorld {
+ protected:
+  SettingsTest() {
+    audio = AudioManager::GetInstance();
+    Frame();  // the audio manager starts: switches read, music on
+  }
+
+  // The settings as the home screen's gear opens them, scaled in.
+  SettingsPopup* Open() {
+    Node* node = world->Prefabs().Instantiate(SettingsPopup::kPrefab);
+    DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+    Run(0.5);
+    return node->GetComponent<SettingsPopup>();
+  }
+
+  LanguagePopup* OpenLanguage(SettingsPopup* settings) {
+    Tap(settings->GetNode()->Find("panel/language"));
+    Run(0.5);
+    Node* top = DialogStack::GetInstance()->Top();
+    return top ? top->GetComponent<LanguagePopup>() : nullptr;
+  }
+
+  engine::HeadlessHaptics& Haptics() { return *world->GetPlatform().HeadlessHapticsOrNull(); }
+  engine::HeadlessSystem& System() { return *world->GetPlatform().HeadlessSystemOrNull(); }
+
+  AudioManager* audio = nullptr;
+};
+
+TEST_F(SettingsTest, EachSwitchIsStoredAndAppliedAtOnce) {
+  SettingsPopup* settings = Open();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(Audio().IsMusicPlaying());
+
+  struct Case {
+    const char* row;
+    const char* key;
+    SwitchView SettingsPopup::*view;
+  };
+  const Case cases[] = {
+      {"music", StoredKeys::Music, &SettingsPopup::m_img_music_switch},
+      {"effect", StoredKeys::Effect, &SettingsPopup::m_img_effect_switch},
+      {"vibration", StoredKeys::Vibration, &SettingsPopup::m_img_vibration_switch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const SwitchView& view = settings->*c.view;
+    EXPECT_GT(view.knob->GetAnchoredPosition().x, 0) << "starts on";
+    Tap(settings->GetNode()->Find(std::string("panel/") + c.row));
+    Frame();
+    EXPECT_EQ(world->Prefs().GetInt(c.key, -1), 0);
+    EXPECT_LT(view.knob->GetAnchoredPosition().x, 0) << "shows off";
+    EXPECT_EQ(view.track->GetColor(), settings->m_asset_switch_off);
+  }
+  // Applied, not only stored: silence, no effects, no pulses.
+  EXPECT_FALSE(Audio().IsMusicPlaying());
+  Audio().ClearShots();
+  audio->PlayEffect("sound_eff_popup");
+  EXPECT_EQ(ShotsOf("sound_eff_popup"), 0);
+  EXPECT_FALSE(Haptics().IsEnabled());
+  Haptics().Clear();
+  audio->PlayHaptic(engine::HapticPreset::LightImpact);
+  EXPECT_TRUE(Haptics().Played().empty());
+
+  // And back on.
+  for (const Case& c : cases) {
+    Tap(settings->GetNode()->Find(std::string("panel/") + c.row));
+    Frame();
+    EXPECT_EQ(world->Prefs().GetInt(c.key, -1), 1) << c.row;
+  }
+  EXPECT_TRUE(Audio().IsMusicPlaying());
+  EXPECT_TRUE(Haptics().IsEnabled());
+  EXPECT_EQ(Haptics().Played().size(), 1u) << "switching vibration on is felt";
+  audio->PlayEffect("sound_eff_popup");
+  EXPECT_EQ(ShotsOf("sound_eff_popup"), 1);
+}
+
+// The switches as stored are what the next start applies.
+TEST(SettingsRestart, SwitchesOffStayOffAfterARestart) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  TempDir dir;
+  const std::string file = (dir / "prefs.sqlite3").string();
+  auto startWorld = [&] {
+    engine::WorldOptions options;
+    options.prefsPath = file;
+    auto world = std::make_unique<engine::World>(std::move(options));
+    DesignData::LoadConfig();
+    PlayerProfile::GetInstance().Init();
+    RegisterShellPrefabs(world->Prefabs());
+    AudioManager::GetInstance();
+    world->Frame(1.0 / 60);
+    return world;
+  };
+  {
+    auto world = startWorld();
+    Node* node = world->Prefabs().Instantiate(SettingsPopup::kPrefab);
+    auto* settings = node->GetComponent<SettingsPopup>();
+    world->Frame(1.0 / 60);
+    settings->OnClickMusicBtn();
+    settings->OnClickVibrationBtn();
+  }
+  auto world = startWorld();
+  AudioManager* audio = AudioManager::GetInstance();
+  EXPECT_EQ(audio->Switch_bg(), 0);
+  EXPECT_EQ(audio->Switch_eff(), 1);
+  EXPECT_EQ(audio->Switch_vib(), 0);
+  EXPECT_FALSE(world->GetPlatform().Audio().IsMusicPlaying());
+  EXPECT_FALSE(world->GetPlatform().Haptics().IsEnabled());
+}
+
+TEST_F(SettingsTest, ShowsTheVersionAndOpensThePrivacyPageOnlyOnline) {
+  System().SetAppVersion("1.4.2");
+  SettingsPopup* settings = Open();
+  EXPECT_EQ(settings->version->GetText(), "Version 1.4.2");
+
+  Tap(settings->GetNode()->Find("panel/btn_privacy"));
+  ASSERT_EQ(System().OpenedUrls().size(), 1u);
+  EXPECT_EQ(System().OpenedUrls().back(), app_links::kPrivacyPolicyAddress);
+
+  System().SetReachability(engine::Reachability::NotReachable);
+  Tap(settings->GetNode()->Find("panel/btn_privacy"));
+  EXPECT_EQ(System().OpenedUrls().size(), 1u) << "nothing opened offline";
+  const auto& toasts = ToastManager::GetInstance()->Toasts();
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts.front()->text->GetText(), "No Internet!");
+}
+
+TEST_F(SettingsTest, TheConsentButtonIsThereOnlyWhileTheAdLayerOffersConsent) {
+  SettingsPopup* without = Open();
+  EXPECT_TRUE(without->m_btn_consent == nullptr ||
+              !without->m_btn_consent->GetNode()->IsActiveInHierarchy());
+  without->OnClickClose();
+  Run(0.5);
+
+  int consentShown = 0;
+  AdCalls::Get().showConsent = [&] { ++consentShown; };
+  SettingsPopup* with = Open();
+  ASSERT_NE(with->m_btn_consent, nullptr);
+  EXPECT_TRUE(with->m_btn_consent->GetNode()->IsActiveInHierarchy());
+  Tap(with->m_btn_consent->GetNode());
+  EXPECT_EQ(consentShown, 1);
+
+  // The ad layer went away: the button goes with it when the page shows again.
+  AdCalls::Get().showConsent = nullptr;
+  with->GetNode()->SetActive(false);
+  with->GetNode()->SetActive(true);
+  EXPECT_FALSE(with->m_btn_consent->GetNode()->IsActiveInHierarchy());
+}
+
+TEST_F(SettingsTest, CloseButtonAndBackKeyCloseItWithTheButtonSound) {
+  AdRecorder ads;
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "back key" : "close button");
+    SettingsPopup* settings = Open();
+    Audio().ClearShots();
+    ads.interstitials.clear();
+    if (byKey) {
+      world->GetInput().Back();
+    } else {
+      Tap(settings->GetNode()->Find("panel/btn_close"));
+    }
+    EXPECT_EQ(ShotsOf(AudioManager::kButtonSound), 1);
+    ASSERT_EQ(ads.interstitials.size(), 1u);
+    EXPECT_EQ(ads.interstitials.front(), "SettingsToHome");
+    // A second press while it closes changes nothing.
+    settings->OnClickClose();
+    EXPECT_EQ(ads.interstitials.size(), 1u);
+    Run(0.5);
+    EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+  }
+}
+
+TEST_F(SettingsTest, TheLanguageRowOpensTheLanguagePopupAndBackClosesOnlyThatOne) {
+  SettingsPopup* settings = Open();
+  EXPECT_EQ(settings->m_txt_language->GetText(), "English");
+  LanguagePopup* popup = OpenLanguage(settings);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(DialogStack::GetInstance()->Count(), 2);
+
+  // The settings' close is not reachable through the language popup.
+  settings->OnClickClose();
+  EXPECT_EQ(DialogStack::GetInstance()->Count(), 2);
+
+  world->GetInput().Back();
+  Run(0.5);
+  EXPECT_EQ(DialogStack::GetInstance()->Count(), 1);
+  EXPECT_EQ(DialogStack::GetInstance()->Top(), settings->GetNode());
+}
+
+TEST_F(SettingsTest, TheLanguagePopupMarksTheCurrentLanguage) {
+  struct Case {
+    int32_t code;
+    int toggle;
+  };
+  const Case cases[] = {{10, 0}, {6, 1},  {40, 1}, {41, 2}, {20, 3},
+                        {28, 4}, {22, 5}, {30, 6}, {99, 0}};
+  for (const Case& c : cases) {
+    Language::GetInstance().Set(c.code);
+    Node* node = world->Prefabs().Instantiate(SettingsPopup::kLanguagePrefab);
+    auto* popup = node->GetComponent<LanguagePopup>();
+    Frame();
+    for (int i = 0; i < LanguagePopup::kLanguageCount; ++i)
+      EXPECT_EQ(popup->m_toggles[static_cast<size_t>(i)]->IsOn(), i == c.toggle)
+          << "code " << c.code << " toggle " << i;
+    EXPECT_EQ(Language::GetInstance().Id(), c.code) << "marking switches nothing";
+    node->Destroy();
+    Frame();
+  }
+}
+
+// A label already on screen, under the popup, changes its text the moment a language is picked.
+TEST_F(SettingsTest, PickingALanguageRedrawsTheLabelsAlreadyShown) {
+  SettingsPopup* settings = Open();
+  auto* title = settings->GetNode()->Find("panel/ribbon/lb_title")->GetComponent<engine::Text>();
+  EXPECT_EQ(title->GetText(), TextOf("TXT_NO_10002", &TextRow::L_EN));
+  LanguagePopup* popup = OpenLanguage(settings);
+  ASSERT_NE(popup, nullptr);
+  Audio().ClearShots();
+
+  Tap(popup->m_toggles[6]->GetNode());  // Russian
+  EXPECT_EQ(Language::GetInstance().Id(), Language::kRussian);
+  EXPECT_EQ(world->Prefs().GetInt(StoredKeys::LanguageId, 0), Language::kRussian);
+  EXPECT_EQ(title->GetText(), TextOf("TXT_NO_10002", &TextRow::L_RU));
+  EXPECT_EQ(settings->m_txt_language->GetText(), "Русский");
+  EXPECT_TRUE(popup->m_toggles[6]->IsOn());
+  EXPECT_FALSE(popup->m_toggles[0]->IsOn());
+  EXPECT_EQ(ShotsOf(AudioManager::kButtonSound), 1);
+
+  Tap(popup->m_toggles[2]->GetNode());  // traditional Chinese shows the simplified column
+  EXPECT_EQ(Language::GetInstance().Id(), Language::kChineseTraditional);
+  EXPECT_EQ(title->GetText(), TextOf("TXT_NO_10002", &TextRow::L_ZH_CN));
+}
+
+// Every language picked in the popup is the language of the next start, on a store reopened.
+TEST(LanguageRestart, EverySevenLanguagesSurviveARestart) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  TempDir dir;
+  const std::string file = (dir / "prefs.sqlite3").string();
+  auto startWorld = [&] {
+    engine::WorldOptions options;
+    options.prefsPath = file;
+    auto world = std::make_unique<engine::World>(std::move(options));
+    DesignData::LoadConfig();
+    RegisterShellPrefabs(world->Prefabs());
+    return world;
+  };
+  std::string TextRow::*columns[] = {&TextRow::L_EN, &TextRow::L_ZH_CN, &TextRow::L_ZH_CN,
+                                     &TextRow::L_ID, &TextRow::L_PT,    &TextRow::L_JP,
+                                     &TextRow::L_RU};
+  for (int i = 0; i < LanguagePopup::kLanguageCount; ++i) {
+    // Pick a different language first, so that each pick is a change.
+    const int toggle = (i + 1) % LanguagePopup::kLanguageCount;
+    {
+      auto world = startWorld();
+      Node* node = world->Prefabs().Instantiate(SettingsPopup::kLanguagePrefab);
+      auto* popup = node->GetComponent<LanguagePopup>();
+      world->Frame(1.0 / 60);
+      popup->m_toggles[static_cast<size_t>(toggle)]->SetIsOn(true);
+    }
+    auto world = startWorld();
+    const int32_t code = LanguagePopup::kCodes[static_cast<size_t>(toggle)];
+    // Plain Chinese starts as simplified Chinese; every other code stays as it was picked.
+    EXPECT_EQ(Language::GetInstance().Id(), Language::Normalise(code))
+        << LanguagePopup::kNames[toggle];
+    EXPECT_EQ(world->Prefs().GetInt(StoredKeys::LanguageId, 0), code);
+    EXPECT_EQ(Language::GetText("TXT_NO_10001"),
+              DesignData::Texts().Find("TXT_NO_10001")->*columns[toggle])
+        << LanguagePopup::kNames[toggle];
+  }
+}
+
+}  // namespace
