@@ -8,10 +8,12 @@
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
 #include "engine/PrefStore.h"
+#include "progress/EventHub.h"
 #include "progress/GameTypes.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
+#include "shell/SkinPage.h"
 
 namespace app {
 namespace {
@@ -111,12 +113,26 @@ void PlayState(ScreenDriver& game, const std::string& state) {
     // Power-ups wait for the game's first move.
     game.TapColumn(0);
     game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
+  } else if (state == "skins" || state == "skinbuy") {
+    // The skin page, reached from the home screen; skinbuy opens skin 2's unlock popup on it.
+    EventHub::EmitDoGoHome();
+    EventHub::EmitClickPageButtonHandle("skin", 0);
+    SkinPage* page = SkinPage::GetInstance();
+    if (state == "skinbuy" && page) page->OpenUnlock(2);
   }
 }
 
+void PrepareSkin(engine::PrefStore& prefs, int skin) {
+  prefs.SetInt(StoredKeys::SkinID, skin);
+  // A skin worn is a skin owned.
+  if (skin == 2) prefs.SetString(StoredKeys::SkinData, "0,0");
+}
+
 const std::vector<std::string>& GameStateNames() {
-  static const std::vector<std::string> names = {"midgame",  "merge",      "continue",
-                                                 "gameover", "newhighest", "swap"};
+  static const std::vector<std::string> names = {
+      "midgame",    "merge", "continue", "gameover",
+      "newhighest", "swap",  "skins",    "skinbuy",  // the skin page and skin 2's unlock popup
+  };
   return names;
 }
 

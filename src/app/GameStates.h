@@ -22,6 +22,9 @@ void PrepareState(engine::PrefStore& prefs, const std::string& state);
 // The taps that lead into the state once the screen shows.
 void PlayState(ScreenDriver& game, const std::string& state);
 
+// Puts skin 1 or 2 in use (and owned) before the game starts, so any state shows in that skin.
+void PrepareSkin(engine::PrefStore& prefs, int skin);
+
 // The column of the state "merge" whose drop sets off a chain of six merges.
 inline constexpr int kChainColumn = 1;
 

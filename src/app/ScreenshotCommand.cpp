@@ -37,7 +37,10 @@ const char* kHelp =
     "(a damaged store is left as it is and the game starts fresh).\n"
     "States: midgame (a busy board), merge (a long chain, pictured in motion), continue (the\n"
     "continue dialog), gameover (the game-over dialog), newhighest (the new-highest popup),\n"
-    "swap (the power-up overlay with Swap selected).";
+    "swap (the power-up overlay with Swap selected), skins (the home screen's skin page), skinbuy\n"
+    "(skin 2's unlock popup on the skin page).\n"
+    "--skin 2 shows any state (midgame, the home screen, ...) in the second skin, stored as owned\n"
+    "and in use before the game starts; --skin 1 (the default for a fresh store) in the first.";
 
 // upmerge --screenshot FILE: renders one picture off-screen with the software renderer at the
 // reference resolution (no display needed) after running the chosen scene on the fake clock.
@@ -61,6 +64,10 @@ class ScreenshotCommand : public Command {
     cli.add_option("--state", state_, "Situation to show: " + Join(GameStateNames()))
         ->type_name("NAME")
         ->check(CLI::IsMember(GameStateNames()))
+        ->needs(opt_);
+    cli.add_option("--skin", skin_, "Skin in use for the shot: 1 or 2")
+        ->type_name("N")
+        ->check(CLI::Range(1, 2))
         ->needs(opt_);
     cli.footer(kHelp);
   }
@@ -127,6 +134,7 @@ class ScreenshotCommand : public Command {
       engine::Log::SetPrintLevel(engine::Log::Level::Warning);
       world = GameWorld(options);
       if (!state_.empty()) PrepareState(world->Prefs(), state_);
+      if (skin_ > 0) PrepareSkin(world->Prefs(), skin_);
       game = StartGame(*world);
       if (!state_.empty()) PlayState(*game, state_);
       if (moves_ > 0) game->Autoplay(moves_);
@@ -168,6 +176,7 @@ class ScreenshotCommand : public Command {
   std::uint64_t seedValue_ = 0;
   int moves_ = 0;
   std::string state_;
+  int skin_ = 0;  // 0: as stored
 };
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "shell/HomeScreen.h"
 #include "shell/SaveTroubleNotice.h"
 #include "shell/ShellPrefabs.h"
+#include "shell/SkinPrefabs.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void ScreenDriver::StartUp(engine::World& world) {
   RegisterShellPrefabs(world.Prefabs());
   RegisterPopupPrefabs(world.Prefabs());
   RegisterScreenPrefabs(world.Prefabs());
+  RegisterSkinPrefabs(world.Prefabs());
   // A store that cannot save says so on screen for as long as it cannot.
   SaveTroubleNotice::FollowStore(world.Prefs());
 }

@@ -11,6 +11,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
+#include "progress/SkinComponent.h"
 #include "shell/Confirm.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
@@ -148,6 +149,7 @@ void BuildOverlay(Node* root, HomeScreen* scene) {
   scene->panel_handle = handle;
   Node* strip = MakeNode(handle, "tips_back", {1040, 132}, {0, kOverlayTipsY});
   AddImage(strip, "pill", kNightBar);
+  SkinComponent::ThemeImage(strip, SkinRole::Bar);  // skin colour
   MakeLabel(handle, "txt_tips", "TXT_NO_50009", {960, 100}, {0, kOverlayTipsY + 2}, 52,
             Color::White());
 
@@ -261,6 +263,13 @@ Node* BuildHomeScreen(Node* parent) {
   fade->AddComponent<engine::SortingOverride>(DialogStack::kLayerOrder + 50);
   fade->SetActive(false);
   scene->blackFade = fade;
+
+  // --- skin colours: the backdrop and the top bar follow the skin in use.
+  SkinComponent::ThemeImage(bg, SkinRole::HomeBackground);
+  SkinComponent::ThemeImage(top, SkinRole::Bar);
+  SkinComponent::ThemeImage(barBack, SkinRole::Sunken);
+  SkinComponent::ThemeImage(gems, SkinRole::Sunken);
+  // ---
 
   Node* toasts = MakeStretch(root, "Toasts");
   toasts->AddComponent<engine::SortingOverride>(ToastManager::kLayerOrder);
