@@ -42,6 +42,11 @@ void SkinPage::OnEnable() {
   Refresh();
 }
 
+void SkinPage::Start() {
+  // The first showing: the cards did not exist yet when the page was first enabled.
+  Refresh();
+}
+
 void SkinPage::OnDestroy() {
   GetWorld().ClearLive(this);
 }

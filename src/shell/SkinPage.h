@@ -44,6 +44,7 @@ class SkinPage : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
   void OnDestroy() override;
 
   // Shows every card's status.

@@ -22,7 +22,8 @@ using namespace layout;
 // The preview's tiles: the exponents of 2 shown, row by row from the top.
 constexpr int kPreviewExponents[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
 
-// The page's cards: side by side under the title.
+// The page's cards: side by side under the title. The popup's title ribbon lies exactly over the
+// page's, so nothing of the page's shows round it under the dimming.
 constexpr Vec2 kCardSize{470, 900};
 constexpr float kCardX = 255;
 constexpr float kCardY = 10;
@@ -88,15 +89,15 @@ Node* BuildSkinPage(Node* parent) {
 
 Node* BuildSkinBuy(Node* parent) {
   Node* card = nullptr;
-  Node* root = MakeCard(parent, "skinBuy", {860, 1140}, &card);
+  Node* root = MakeCard(parent, "skinBuy", {860, 1200}, &card);
   auto* popup = root->AddComponent<SkinUnlockPopup>();
 
-  Node* ribbon = MakeNode(card, "ribbon", {560, 130}, {0, 570});
+  Node* ribbon = MakeNode(card, "ribbon", {560, 130}, {0, 600});
   AddImage(ribbon, "button", kPink);
   MakeLabel(ribbon, "lb_title", "TXT_NO_10015", {480, 100}, {0, 6}, 64, Color::White())
       ->SetWrap(false);
 
-  Node* icon = MakeNode(card, "img_icon", {440, 440}, {0, 220});
+  Node* icon = MakeNode(card, "img_icon", {440, 440}, {0, 250});
   popup->m_skinIcon = icon;
   for (int skin = 1; skin <= SkinPalette::kSkinCount; ++skin)
     popup->m_skins.push_back(shell::BuildSkinPreview(icon, skin, 440));
@@ -104,7 +105,7 @@ Node* BuildSkinBuy(Node* parent) {
   // The price sits in the buy button's right part, after its gem.
   constexpr Vec2 kBuySize{620, 150};
   constexpr float kPriceRoom = 190;
-  engine::Button* buy = MakeButton(card, "btn_buy", kBuySize, {0, -120}, kGreen, "TXT_NO_20008", "",
+  engine::Button* buy = MakeButton(card, "btn_buy", kBuySize, {0, -110}, kGreen, "TXT_NO_20008", "",
                                    nullptr, kPriceRoom);
   Node* gem = MakeNode(buy->GetNode(), "icon_gem", {70, 70}, {kBuySize.x * 0.5f - 170, 4});
   AddIcon(gem, "gem");
@@ -114,12 +115,12 @@ Node* BuildSkinBuy(Node* parent) {
   OnClick(buy, popup, &SkinUnlockPopup::OnClickBuy);
 
   engine::Button* video =
-      MakeButton(card, "btn_vedio", kBuySize, {0, -300}, kOrange, "TXT_NO_20011", "video");
+      MakeButton(card, "btn_vedio", kBuySize, {0, -290}, kOrange, "TXT_NO_20011", "video");
   OnClick(video, popup, &SkinUnlockPopup::OnClickVedio);
-  MakeLabel(card, "txt_trial", "TXT_NO_50018", {620, 60}, {0, -410}, 36, kInkSoft)->SetWrap(false);
+  MakeLabel(card, "txt_trial", "TXT_NO_50018", {620, 60}, {0, -400}, 36, kInkSoft)->SetWrap(false);
 
   engine::Button* close =
-      MakeButton(card, "btn_close", {300, 110}, {0, -505}, kGrey, "TXT_NO_20014", "close");
+      MakeButton(card, "btn_close", {300, 110}, {0, -520}, kGrey, "TXT_NO_20014", "close");
   OnClick(close, popup, &SkinUnlockPopup::OnClickClose);
   popup->Load(2);
   return root;
