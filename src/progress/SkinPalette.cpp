@@ -74,7 +74,7 @@ const std::array<Skin, SkinPalette::kSkinCount>& Skins() {
        },
        {
            Dark(0x5F7C80),  Dark(0x15877A),  Dark(0xD95F3F), Dark(0x3470C8),   // 1 .. 8
-           Dark(0xB83E72),  Dark(0x4E7F22),  Dark(0xC93B4E), Dark(0x7450BE),   // 16 .. 128
+           Dark(0xB83E72),  Dark(0x4E7F22),  Dark(0xB07A0C), Dark(0x7450BE),   // 16 .. 128
            Light(0xF4D58D), Dark(0x0E6F7E),  Dark(0xCF4E1F), Dark(0x2A62A3),   // 256 .. 2048
            Dark(0xA82A62),  Light(0x9FE2D5), Dark(0x5644AA), Light(0xFFC4A8),  // 4096 .. 32K
            Light(0xC7E6FF), Light(0xF9F3C2), Dark(0x17704F), Light(0xF5C6E6),  // 64K .. 512K

@@ -67,6 +67,7 @@ void SkinPage::Refresh() {
     if (item.label) item.label->SetText(kButtonLooks[picture].textId);
     if (item.trialNote)
       item.trialNote->SetActive(statuses[i] == static_cast<int32_t>(SkinStatus::OnTrial));
+    if (item.price) item.price->SetActive(locked);
   }
 }
 

@@ -37,6 +37,7 @@ class SkinPage : public engine::Component {
     engine::Image* button = nullptr;      // the card's button
     LanguageComponent* label = nullptr;   // the button's text
     engine::Node* trialNote = nullptr;    // shown while the skin is on trial
+    engine::Node* price = nullptr;        // shown while the skin is locked
   };
 
   // The live page, or null.

@@ -24,10 +24,10 @@ constexpr int kPreviewExponents[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
 
 // The page's cards: side by side under the title. The popup's title ribbon lies exactly over the
 // page's, so nothing of the page's shows round it under the dimming.
-constexpr Vec2 kCardSize{470, 900};
+constexpr Vec2 kCardSize{470, 860};
 constexpr float kCardX = 255;
-constexpr float kCardY = 10;
-constexpr float kPreviewSize = 400;
+constexpr float kCardY = 20;
+constexpr float kPreviewSize = 410;
 
 Node* BuildSkinPage(Node* parent) {
   Node* root = MakeNode(parent, "skin", {1080, 1920});
@@ -57,23 +57,32 @@ Node* BuildSkinPage(Node* parent) {
     OnClick(card->AddComponent<engine::Button>(), page,
             [skin](SkinPage& self) { self.OnClickSkin(skin); });
 
-    shell::BuildSkinPreview(card, skin, kPreviewSize)->SetAnchoredPosition({0, 200});
+    shell::BuildSkinPreview(card, skin, kPreviewSize)->SetAnchoredPosition({0, 170});
 
-    Node* status = MakeNode(card, "img_status", {96, 96}, {kCardSize.x * 0.5f - 40, 410});
+    Node* status =
+        MakeNode(card, "img_status", {96, 96}, {kCardSize.x * 0.5f - 40, kCardSize.y * 0.5f - 30});
     AddImage(MakeNode(status, "back", {96, 96}), "circle", Color::White());
     Node* mark = MakeNode(status, "mark", {80, 80});
     engine::Image* markImage = AddIcon(mark, "check", kGrey);
 
-    MakePlainText(card, "txt_name", std::to_string(skin), {120, 90}, {0, -60}, 70, kInk)
-        ->SetWrap(false);
-
     engine::Text* label = nullptr;
     engine::Button* button =
-        MakeButton(card, "btn_use", {390, 140}, {0, -230}, kGreen, "TXT_NO_20009", "", &label);
+        MakeButton(card, "btn_use", {390, 140}, {0, -170}, kGreen, "TXT_NO_20009", "", &label);
     OnClick(button, page, [skin](SkinPage& self) { self.OnClickSkin(skin); });
 
+    // Under the button: the price of a locked skin, or the note of a skin on trial.
+    Node* price = MakeNode(card, "price", {300, 80}, {0, -320});
+    AddIcon(MakeNode(price, "icon_gem", {72, 72}, {-60, 0}), "gem");
+    const auto cost = static_cast<std::size_t>(skin - 1) < SkinUnlockPopup::kPrices.size()
+                          ? SkinUnlockPopup::kPrices[static_cast<std::size_t>(skin - 1)]
+                          : 0;
+    engine::Text* priceText =
+        MakePlainText(price, "txt_price", std::to_string(cost), {150, 70}, {50, 2}, 56, kInk);
+    priceText->SetAlignment(engine::Text::Alignment::MiddleLeft);
+    priceText->SetWrap(false);
+
     engine::Text* note =
-        MakeLabel(card, "txt_trial", "TXT_NO_50018", {420, 70}, {0, -360}, 36, kInkSoft);
+        MakeLabel(card, "txt_trial", "TXT_NO_50018", {420, 70}, {0, -320}, 36, kInkSoft);
     note->SetWrap(false);
 
     SkinPage::Item item;
@@ -82,6 +91,7 @@ Node* BuildSkinPage(Node* parent) {
     item.button = button->GetComponent<engine::Image>();
     item.label = label->GetNode()->GetComponent<LanguageComponent>();
     item.trialNote = note->GetNode();
+    item.price = price;
     page->m_items.push_back(item);
   }
   return root;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -19,6 +20,8 @@ class Text;
 class SkinUnlockPopup : public engine::Component, public engine::KeyHandler {
  public:
   static constexpr const char* kPrefab = "Prefabs/skinBuy";
+  // The gem price of each skin (index = skin - 1), as the template sets it.
+  static constexpr std::array<int32_t, 2> kPrices{0, 100};
 
   // Shows skin skinID: its picture and its price.
   void Load(int32_t skinID);
@@ -35,7 +38,7 @@ class SkinUnlockPopup : public engine::Component, public engine::KeyHandler {
   engine::Node* m_skinIcon = nullptr;  // where the picture shows
   engine::Text* m_skinPrice = nullptr;
   int32_t m_skinID = 1;
-  std::vector<int32_t> prices{0, 100};  // gem price per skin (index = skin - 1)
+  std::vector<int32_t> prices{kPrices.begin(), kPrices.end()};  // gem price per skin
   std::function<void(int32_t)> OnUnlockSuccess;
 
  private:
