@@ -54,8 +54,6 @@ Node* BuildSkinPage(Node* parent) {
              Color{0, 0, 0, 0.25f});
     Node* card = MakeNode(cardRoot, "panel", kCardSize);
     AddImage(card, "panel", kPanel, true);
-    OnClick(card->AddComponent<engine::Button>(), page,
-            [skin](SkinPage& self) { self.OnClickSkin(skin); });
 
     shell::BuildSkinPreview(card, skin, kPreviewSize)->SetAnchoredPosition({0, 170});
 
