@@ -1,6 +1,7 @@
 #include "shell/SkinUnlockPopup.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/Object.h"
@@ -28,9 +29,25 @@ int32_t SkinUnlockPopup::Price() const {
   return m_skinID >= 1 && index < prices.size() ? prices[index] : 0;
 }
 
+namespace {
+
+bool IsOwned(int32_t skinID) {
+  const std::vector<int32_t> statuses = PlayerProfile::GetInstance().GetSkinData();
+  return skinID >= 1 && static_cast<std::size_t>(skinID) <= statuses.size() &&
+         statuses[static_cast<std::size_t>(skinID - 1)] == static_cast<int32_t>(SkinStatus::Owned);
+}
+
+}  // namespace
+
 void SkinUnlockPopup::OnClickBuy() {
   if (m_closing) return;
   PlayerProfile& gm = PlayerProfile::GetInstance();
+  if (IsOwned(m_skinID)) {
+    // Bought already: it is worn, never paid for twice.
+    if (OnUnlockSuccess) OnUnlockSuccess(m_skinID);
+    Close();
+    return;
+  }
   const int32_t price = Price();
   if (!gm.isFullGEM(price)) {
     ToastManager::GetInstance()->Show("TXT_NO_50001", true);
@@ -59,6 +76,12 @@ void SkinUnlockPopup::OnClickVedio() {
 void SkinUnlockPopup::StartTrial() {
   if (m_closing) return;
   PlayerProfile& gm = PlayerProfile::GetInstance();
+  if (IsOwned(m_skinID)) {
+    // A trial would turn a bought skin into one that ends: it is simply worn.
+    if (OnUnlockSuccess) OnUnlockSuccess(m_skinID);
+    Close();
+    return;
+  }
   {
     engine::PrefStore::Transaction transaction(progress::Prefs());
     gm.SetSkinData(m_skinID, static_cast<int32_t>(SkinStatus::OnTrial));

@@ -181,6 +181,32 @@ INSTANTIATE_TEST_SUITE_P(Gems, SkinPurchase,
                                            PurchaseCase{"OneGemShort", 99, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A popup for a skin that is already bought (a second popup, a stale one) never charges for it
+// again, nor turns it into a trial that would end.
+TEST_F(SkinTest, OwnedSkinIsNeverPaidForTwiceNorPutOnTrial) {
+  SkinUnlockPopup* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  world->Prefs().SetString(StoredKeys::SkinData, "0,0");
+  popup->OnClickVedio();
+  ASSERT_EQ(ads.size(), 1u);
+  ads[0].onReward();
+  EXPECT_EQ(Statuses(), "0,0");
+  EXPECT_EQ(Profile().m_skinID, 2);
+  Run(0.6);
+
+  Profile().SetLocalSkinID(1);
+  popup = OpenPopup();
+  ASSERT_EQ(popup, nullptr) << "an owned skin opens no popup";
+  SkinPage::GetInstance()->OpenUnlock(2);
+  Run(0.6);
+  popup = TopPopup();
+  ASSERT_NE(popup, nullptr);
+  popup->OnClickBuy();
+  EXPECT_EQ(Profile().gemBalance, 500);
+  EXPECT_EQ(Statuses(), "0,0");
+  EXPECT_EQ(Profile().m_skinID, 2);
+}
+
 TEST_F(SkinTest, BoughtSkinStaysOwnedAcrossDaysAndRestarts) {
   Profile().gemBalance = 300;
   SkinUnlockPopup* popup = OpenPopup();
