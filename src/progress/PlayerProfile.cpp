@@ -274,6 +274,7 @@ void PlayerProfile::ResetSkinFreeTime() {
     if ((progress::Now() - trialEnd).Days() < 1) continue;
     SetSkinData(id, static_cast<int32_t>(SkinStatus::Locked));
     if (GetLocalSkinID() == id) SetLocalSkinID(1);
+    EventHub::SkinTrialEnded().Raise(id);
   }
 }
 

@@ -29,6 +29,7 @@
 #include "shell/SaveTroubleNotice.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/SkinPrefabs.h"
+#include "shell/SkinTrialNotice.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void ScreenDriver::StartUp(engine::World& world) {
   PlayerProfile::GetInstance().Init();
   AchievementProgress::Initialize();
   DailyTasks::Initialize();
+  SkinTrialNotice::Follow();  // before the first change of day
   DayChangeTimer::Initialize();
   DayChangeTimer::StartTicking();
   Language::GetInstance();

@@ -2,6 +2,7 @@
 // (across a restart too), the skin page's choices, and views already on screen taking a new skin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -297,6 +298,8 @@ TEST_P(SkinTrial, LastsUntilTheChangeOfDayAfterThreeDays) {
   EXPECT_EQ(Profile().m_skinID, 1);
   EXPECT_EQ(world->Prefs().GetInt(StoredKeys::SkinID), 1);
   EXPECT_EQ(Statuses(), "0,1");
+  const std::vector<std::string> toasts = ToastTexts();
+  EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "Free trial ended"), 1);
   // The board wears skin 1 again, and the page offers skin 2 for sale once more.
   engine::Node* tray = driver->Screen().GetNode()->Find("touch/board/tray");
   ASSERT_NE(tray, nullptr);
