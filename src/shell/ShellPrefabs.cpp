@@ -155,6 +155,7 @@ void BuildOverlay(Node* root, HomeScreen* scene) {
 
   Node* prop = MakeNode(handle, "propPanel", {960, 168}, {0, kOverlayPanelY});
   AddImage(prop, "panel", Color::FromRgb(0x2C315A, 0.95f), true);
+  SkinComponent::ThemeImage(prop, SkinRole::Bar);  // skin colour
   scene->propPanel = prop;
   const char* icons[] = {"swap", "hammer", "undo"};
   const char* labels[] = {"TXT_NO_10026", "TXT_NO_10027", "TXT_NO_10028"};
