@@ -19,6 +19,7 @@
 #include "shell/DialogStack.h"
 #include "shell/Pause.h"
 #include "shell/Restart.h"
+#include "shell/SkinUnlockPopup.h"
 
 namespace app {
 namespace {
@@ -119,6 +120,9 @@ constexpr PopupEntry kPopups[] = {
     Entry<Restart, &Restart::OnClickYes, &Restart::OnClickNo>(PopupKind::Restart, "restart"),
     {PopupKind::Confirm, "confirm", &IsOn<Confirm>, &Press<Confirm, &Confirm::OnClickOk>,
      &CloseTopDialog},
+    // Buying spends gems and trying needs an ad: Enter closes it as a refusal does.
+    Entry<SkinUnlockPopup, &SkinUnlockPopup::OnClickClose, &SkinUnlockPopup::OnClickClose>(
+        PopupKind::SkinUnlock, "skin unlock"),
 };
 
 const PopupEntry* EntryOf(PopupKind kind) {

@@ -16,7 +16,8 @@ enum class PopupKind {
   Pause,
   Restart,
   Confirm,
-  Other,  // a popup on the dialog stack the program has no answer for
+  SkinUnlock,  // a locked skin's unlock popup: buy or try it
+  Other,       // a popup on the dialog stack the program has no answer for
 };
 
 const char* PopupName(PopupKind kind);

@@ -122,6 +122,13 @@ TEST_F(GameStateTest, SkinStatesShowThePageAndSkinTwosPopup) {
   auto* popup = dialogs->Top()->GetComponent<SkinUnlockPopup>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->m_skinID, 2);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::SkinUnlock);
+  // The program's answer closes it without buying.
+  ASSERT_TRUE(app::PressMainButton());
+  game->Run(0.6);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 1000);
+  EXPECT_EQ(PlayerProfile::GetInstance().GetSkinData(), (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(GameStateTest, PreparedSkinTwoDressesTheGame) {
