@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardModel.h"
@@ -181,6 +182,33 @@ INSTANTIATE_TEST_SUITE_P(Gems, SkinPurchase,
                          ::testing::Values(PurchaseCase{"ExactlyThePrice", 100, true},
                                            PurchaseCase{"OneGemShort", 99, false}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The gems and the unlock reach the file in one commit: a reader of the file sees neither
+// until both are there (a kill between them can leave neither gems lost nor a skin for free).
+TEST_F(SkinTest, PurchaseIsOneCommit) {
+  SkinUnlockPopup* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  world->Prefs().SetInt(StoredKeys::Gems, Profile().gemBalance);
+  const std::string file = engine::PrefStore::PathIn(dir.String());
+  const auto readFile = [&file] {
+    auto reader = engine::PrefStore::Open(file, engine::PrefStore::Durability::Normal,
+                                          engine::PrefStore::Access::ReadOnly);
+    return std::make_pair(reader->GetInt(StoredKeys::Gems, -1),
+                          reader->GetString(StoredKeys::SkinData, "0,1"));
+  };
+  bool checked = false;
+  auto putInUse = popup->OnUnlockSuccess;
+  popup->SetOnUnlockSuccess([&](int32_t skin) {
+    // Both writes are made, the commit is not.
+    EXPECT_EQ(Profile().gemBalance, 400);
+    EXPECT_EQ(readFile(), std::make_pair(500, std::string("0,1")));
+    checked = true;
+    putInUse(skin);
+  });
+  popup->OnClickBuy();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(readFile(), std::make_pair(400, std::string("0,0")));
+}
 
 // A popup for a skin that is already bought (a second popup, a stale one) never charges for it
 // again, nor turns it into a trial that would end.
