@@ -63,6 +63,20 @@ Cells ChainBoard() {
   return cells;
 }
 
+// --- skins
+
+// The skin page, reached from the home screen as the player reaches it.
+void OpenSkinPage(ScreenDriver&) {
+  EventHub::EmitDoGoHome();
+  EventHub::EmitClickPageButtonHandle("skin", 0);
+}
+
+// Skin 2's unlock popup over the skin page.
+void OpenSkinUnlock(ScreenDriver& game) {
+  OpenSkinPage(game);
+  if (SkinPage* page = SkinPage::GetInstance()) page->OpenUnlock(2);
+}
+
 }  // namespace
 
 // The store before the screen starts: the guide done, gems to spend, and the state's game.
@@ -113,12 +127,10 @@ void PlayState(ScreenDriver& game, const std::string& state) {
     // Power-ups wait for the game's first move.
     game.TapColumn(0);
     game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
-  } else if (state == "skins" || state == "skinbuy") {
-    // The skin page, reached from the home screen; skinbuy opens skin 2's unlock popup on it.
-    EventHub::EmitDoGoHome();
-    EventHub::EmitClickPageButtonHandle("skin", 0);
-    SkinPage* page = SkinPage::GetInstance();
-    if (state == "skinbuy" && page) page->OpenUnlock(2);
+  } else if (state == "skins") {
+    OpenSkinPage(game);
+  } else if (state == "skinbuy") {
+    OpenSkinUnlock(game);
   }
 }
 
