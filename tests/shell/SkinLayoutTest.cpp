@@ -1,6 +1,6 @@
 // The skin page and the unlock popup as laid out: every button's label inside its button and
 // clear of its icon and price, buttons apart and on their card, the page's parts on the canvas
-// under the home screen's top bar.
+// between the home screen's top and bottom bars.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,12 +36,12 @@ TEST_F(SkinLayout, UnlockPopupButtonsAreTidy) {
   EXPECT_TRUE(WorldBox(buy->Find("txt_price")).Inside(WorldBox(buy)));
 }
 
-TEST_F(SkinLayout, PageCardsSitSideBySideUnderTheTopBar) {
+TEST_F(SkinLayout, PageCardsSitSideBySideBetweenTheBars) {
   engine::Node* page = world->Prefabs().Instantiate(SkinPage::kPrefab);
   ASSERT_NE(page, nullptr);
   Frame();
-  // The canvas less the home screen's top bar (190 units at the top).
-  const Box free{-540, -960, 540, 960 - 190};
+  // The canvas less the home screen's top bar (190 units at the top) and its bottom bar (200).
+  const Box free{-540, -960 + 200, 540, 960 - 190};
   Box cards[2]{};
   for (int skin = 1; skin <= 2; ++skin) {
     const std::string name = "item" + std::to_string(skin);
