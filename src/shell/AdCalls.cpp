@@ -21,8 +21,8 @@ const char* RewardedAdName(RewardedAdKind kind) {
       return "DailyRewardDouble";
     case RewardedAdKind::VideoOffer:
       return "VideoOffer";
-    case RewardedAdKind::SkinTrial:
-      return "SkinTrial";
+    case RewardedAdKind::Skin:
+      return "Skin";
   }
   return "Unknown";
 }

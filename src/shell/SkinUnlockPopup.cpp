@@ -67,10 +67,9 @@ void SkinUnlockPopup::OnClickBuy() {
 void SkinUnlockPopup::OnClickVedio() {
   if (m_closing) return;
   // An ad that pays after the popup has gone starts nothing.
-  AdCalls::Get().ShowRewarded(RewardedAdKind::SkinTrial,
-                              [ref = engine::Ref<SkinUnlockPopup>(this)] {
-                                if (SkinUnlockPopup* self = ref.Get()) self->StartTrial();
-                              });
+  AdCalls::Get().ShowRewarded(RewardedAdKind::Skin, [ref = engine::Ref<SkinUnlockPopup>(this)] {
+    if (SkinUnlockPopup* self = ref.Get()) self->StartTrial();
+  });
 }
 
 void SkinUnlockPopup::StartTrial() {

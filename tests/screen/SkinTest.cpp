@@ -263,7 +263,7 @@ TEST_F(SkinTest, TrialStartsOnlyWhenTheAdPays) {
   adLoaded = true;
   Press(popup->GetNode(), "btn_vedio");
   ASSERT_EQ(ads.size(), 1u);
-  EXPECT_EQ(ads[0].kind, RewardedAdKind::SkinTrial);
+  EXPECT_EQ(ads[0].kind, RewardedAdKind::Skin);
   if (ads[0].onCancel) ads[0].onCancel();  // closed before it paid
   Run(0.6);
   EXPECT_EQ(Statuses(), "0,1");
