@@ -28,7 +28,6 @@
 #include "shell/HomeScreen.h"
 #include "shell/SaveTroubleNotice.h"
 #include "shell/ShellPrefabs.h"
-#include "shell/SkinPrefabs.h"
 #include "shell/SkinTrialNotice.h"
 
 namespace {
@@ -92,7 +91,6 @@ void ScreenDriver::StartUp(engine::World& world) {
   RegisterShellPrefabs(world.Prefabs());
   RegisterPopupPrefabs(world.Prefabs());
   RegisterScreenPrefabs(world.Prefabs());
-  RegisterSkinPrefabs(world.Prefabs());
   // A store that cannot save says so on screen for as long as it cannot.
   SaveTroubleNotice::FollowStore(world.Prefs());
 }

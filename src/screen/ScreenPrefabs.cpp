@@ -22,6 +22,7 @@
 #include "screen/GameScreen.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
+#include "shell/SkinPrefabs.h"
 
 namespace {
 
@@ -365,4 +366,6 @@ void RegisterScreenPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(GameScreen::kPreviewPrefab, BuildPreview);
   registry.Register(screen::kScorePrefab, BuildScore);
   registry.Register(screen::kGameScreenPrefab, screen::BuildGameScreen);
+  // The skin page and its popup theme this screen; they come wherever the screen does.
+  RegisterSkinPrefabs(registry);
 }
