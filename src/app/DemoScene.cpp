@@ -15,6 +15,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "progress/SkinPalette.h"
 #include "screen/BlockView.h"
 
 namespace app {
@@ -57,11 +58,9 @@ Vec2 CellPosition(int row, int column) {
 // A tile of 2^exponent in the block view's colour and number rules (its colour index is the
 // exponent).
 Node* AddTile(Node* parent, int exponent, Vec2 position, float size) {
-  const std::vector<Color>& colours = BlockView::DefaultColors();
-  const int index = exponent % static_cast<int>(colours.size());
-  engine::Image* tile = AddImage(parent, "tile", "tile", position, {size, size},
-                                 colours[static_cast<std::size_t>(index)]);
-  Color textColour = BlockView::IsLightIndex(index) ? Color::Black() : Color::White();
+  const BlockColors colours = SkinPalette::Block(exponent, 1);
+  engine::Image* tile = AddImage(parent, "tile", "tile", position, {size, size}, colours.tile);
+  const Color textColour = colours.text;
   AddText(tile->GetNode(), "txt_number", BlockView::NumberText(BigNum(std::pow(2.0, exponent))),
           {0, size * 0.03f}, {size * 0.86f, size * 0.6f}, static_cast<int>(size * 0.42f),
           textColour);

@@ -13,6 +13,7 @@
 #include "engine/PrefStore.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/World.h"
+#include "progress/EventHub.h"
 #include "progress/GameTypes.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
@@ -23,6 +24,7 @@
 #include "shell/Popups.h"
 #include "shell/RatePrompt.h"
 #include "shell/SettingsPopup.h"
+#include "shell/SkinPage.h"
 
 namespace app {
 namespace {
@@ -178,6 +180,20 @@ void OpenNoInternet(ScreenDriver&) {
   AdCalls::Get().remoteValuesApplied = [] { return true; };
 }
 
+// --- skins
+
+// The skin page, reached from the home screen as the player reaches it.
+void OpenSkinPage(ScreenDriver&) {
+  EventHub::EmitDoGoHome();
+  EventHub::EmitClickPageButtonHandle("skin", 0);
+}
+
+// Skin 2's unlock popup over the skin page.
+void OpenSkinUnlock(ScreenDriver& game) {
+  OpenSkinPage(game);
+  if (SkinPage* page = SkinPage::GetInstance()) page->OpenUnlock(2);
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -195,6 +211,9 @@ const std::vector<GameState> kStates = {
     {"rate", StateScene::Home, nullptr, OpenRate, 60, "the rating prompt"},
     {"nointernet", StateScene::Home, PrepareOffline, OpenNoInternet, 60,
      "the no-internet panel of an offline device once remote values asked for a connection"},
+    {"skins", StateScene::Home, nullptr, OpenSkinPage, 60, "the home screen's skin page"},
+    {"skinbuy", StateScene::Home, nullptr, OpenSkinUnlock, 60,
+     "skin 2's unlock popup on the skin page"},
 };
 
 }  // namespace
@@ -208,6 +227,12 @@ const GameState* FindGameState(const std::string& name) {
     if (name == state.name) return &state;
   }
   return nullptr;
+}
+
+void PrepareSkin(engine::PrefStore& prefs, int skin) {
+  prefs.SetInt(StoredKeys::SkinID, skin);
+  // A skin worn is a skin owned.
+  if (skin == 2) prefs.SetString(StoredKeys::SkinData, "0,0");
 }
 
 std::vector<std::string> GameStateNames() {

@@ -51,6 +51,8 @@ void PlayState(ScreenDriver& game, const std::string& state);
 // The whole way into a state on a world whose store PrepareState has filled: the game started in
 // the state's scene as the program starts it, then the state's taps.
 std::unique_ptr<ScreenDriver> StartInState(engine::World& world, const std::string& state);
+// Puts skin 1 or 2 in use (and owned) before the game starts, so any state shows in that skin.
+void PrepareSkin(engine::PrefStore& prefs, int skin);
 
 // The column of the state "merge" whose drop sets off a chain of six merges.
 inline constexpr int kChainColumn = 1;

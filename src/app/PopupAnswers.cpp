@@ -23,6 +23,7 @@
 #include "shell/RatePrompt.h"
 #include "shell/Restart.h"
 #include "shell/SettingsPopup.h"
+#include "shell/SkinUnlockPopup.h"
 
 namespace app {
 namespace {
@@ -133,6 +134,9 @@ constexpr PopupEntry kPopups[] = {
     {PopupKind::NoInternet, "no internet", &IsOn<NoInternetPanel>,
      &Press<NoInternetPanel, &NoInternetPanel::Retry>,
      &Press<NoInternetPanel, &NoInternetPanel::Retry>},
+    // Buying spends gems and trying needs an ad: Enter closes it as a refusal does.
+    Entry<SkinUnlockPopup, &SkinUnlockPopup::OnClickClose, &SkinUnlockPopup::OnClickClose>(
+        PopupKind::SkinUnlock, "skin unlock"),
 };
 
 const PopupEntry* EntryOf(PopupKind kind) {

@@ -21,6 +21,7 @@ enum class PopupKind {
   Language,
   RatePrompt,
   NoInternet,  // the offline panel, over every popup
+  SkinUnlock,  // a locked skin's unlock popup: buy or try it
   Other,       // a popup on the dialog stack the program has no answer for
 };
 

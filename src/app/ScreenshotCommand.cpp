@@ -41,7 +41,9 @@ const char* kHelp =
     "--state prepares a named situation (in its own scene, which --scene may name but not\n"
     "contradict), and --frames then runs that many frames of 1/60 s (default 60, 100 for the\n"
     "merge state, 1 for the demos); a state without --seed uses seed 1. --lang CODE shows the\n"
-    "game in that language: en, zh, zh-TW, id, pt, ja or ru (another code exits 2).\n"
+    "game in that language: en, zh, zh-TW, id, pt, ja or ru (another code exits 2). --skin 2\n"
+    "shows any state in the second skin, stored as owned and in use before the game starts;\n"
+    "--skin 1 (the default for a fresh store) in the first.\n"
     "Without --data-dir the game runs on an empty in-memory store; with it, on a copy of that\n"
     "store in memory, read without writing, so a screenshot never changes the data directory\n"
     "(a damaged store is left as it is and the game starts fresh).\n"
@@ -72,6 +74,10 @@ class ScreenshotCommand : public Command {
         ->needs(opt_);
     cli.add_option("--lang", lang_, "Language of the picture: " + LanguageCodeList())
         ->type_name("CODE")
+        ->needs(opt_);
+    cli.add_option("--skin", skin_, "Skin in use for the shot: 1 or 2")
+        ->type_name("N")
+        ->check(CLI::Range(1, 2))
         ->needs(opt_);
     cli.footer(Wrap(std::string(kHelp) + DescribeGameStates() + "."));
   }
@@ -184,6 +190,7 @@ class ScreenshotCommand : public Command {
       if (!lang_.empty()) world->Prefs().SetInt(StoredKeys::LanguageId, *LanguageOfCode(lang_));
       const GameState* state = state_.empty() ? nullptr : FindGameState(state_);
       if (state) PrepareState(world->Prefs(), state_);
+      if (skin_ > 0) PrepareSkin(world->Prefs(), skin_);
       int defaultFrames = state ? state->frames : 60;
       if (state) {
         game = StartInState(*world, state_);
@@ -237,6 +244,7 @@ class ScreenshotCommand : public Command {
   int moves_ = 0;
   std::string state_;
   std::string lang_;
+  int skin_ = 0;  // 0: as stored
 };
 
 }  // namespace

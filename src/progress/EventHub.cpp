@@ -19,6 +19,7 @@ struct Hub {
   EventHub::IntEvent refreshAchievements;
   EventHub::MaxScoreEvent refreshMaxScore;
   EventHub::VoidEvent transiformSkin;
+  EventHub::IntEvent skinTrialEnded;
   bool holding = false;
   std::vector<std::function<void()>> held;
 };
@@ -84,6 +85,9 @@ EventHub::MaxScoreEvent& EventHub::OnRefreshMaxScoreHandle() {
 }
 EventHub::VoidEvent& EventHub::DoTransiformSkin() {
   return TheHub().transiformSkin;
+}
+EventHub::IntEvent& EventHub::SkinTrialEnded() {
+  return TheHub().skinTrialEnded;
 }
 
 void EventHub::EmitGemsGained(int32_t number, bool isPlayAni, int32_t gemsForAnim,

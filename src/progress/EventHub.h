@@ -47,6 +47,8 @@ class EventHub {
   static MaxScoreEvent& OnRefreshMaxScoreHandle();
   // The skin in use changed; raised directly by PlayerProfile::SetLocalSkinID.
   static VoidEvent& DoTransiformSkin();
+  // (skin): the free trial of that skin ended at the change of day.
+  static IntEvent& SkinTrialEnded();
 
   // While holding, the progress announcements (gems, experience, tasks, achievements, best
   // score) are kept instead of raised, and TakeHeld hands them over in order: a command applied

@@ -191,6 +191,8 @@ int32_t PlayerProfile::GetLocalSkinID() const {
 }
 
 void PlayerProfile::SetLocalSkinID(int32_t id) {
+  // Only existing skins are worn; the stored key is held to the same range.
+  if (id < 1 || id > kSkinCount) id = 1;
   m_skinID = id;
   progress::Prefs().SetInt(StoredKeys::SkinID, id);
   EventHub::DoTransiformSkin().Raise();
@@ -203,7 +205,11 @@ std::vector<int32_t> PlayerProfile::GetSkinData() const {
   bool damaged = parts.size() < static_cast<std::size_t>(kSkinCount);
   parts.resize(std::max(parts.size(), static_cast<std::size_t>(kSkinCount)));
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const auto status = progress::ParseInt(parts[i]);
+    // A status is one of the three SkinStatus values; anything else is damage.
+    auto status = progress::ParseInt(parts[i]);
+    if (status && (*status < static_cast<int32_t>(SkinStatus::Owned) ||
+                   *status > static_cast<int32_t>(SkinStatus::OnTrial)))
+      status.reset();
     if (!status) damaged = true;
     statuses.push_back(status ? *status : DefaultSkinStatus(i));
   }
@@ -268,6 +274,7 @@ void PlayerProfile::ResetSkinFreeTime() {
     if ((progress::Now() - trialEnd).Days() < 1) continue;
     SetSkinData(id, static_cast<int32_t>(SkinStatus::Locked));
     if (GetLocalSkinID() == id) SetLocalSkinID(1);
+    EventHub::SkinTrialEnded().Raise(id);
   }
 }
 

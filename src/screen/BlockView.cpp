@@ -14,50 +14,9 @@
 #include "engine/TweenManager.h"
 #include "engine/World.h"
 #include "progress/AudioManager.h"
+#include "progress/EventHub.h"
+#include "progress/SkinPalette.h"
 #include "screen/GameScreen.h"
-
-namespace {
-
-// A colour per doubling: saturated tiles for the common values, pastel ones (black text) spread
-// through the higher values so that neighbouring numbers never look alike.
-const std::vector<engine::Color> kColors = {
-    engine::Color::FromRgb(0x9AA5B1),  // 0: 1
-    engine::Color::FromRgb(0x5B8DEF),  // 1: 2
-    engine::Color::FromRgb(0x3DBE8B),  // 2: 4
-    engine::Color::FromRgb(0xF28C38),  // 3: 8
-    engine::Color::FromRgb(0xE8505B),  // 4: 16
-    engine::Color::FromRgb(0x9B5DE5),  // 5: 32
-    engine::Color::FromRgb(0x2BB3C0),  // 6: 64
-    engine::Color::FromRgb(0xF15BB5),  // 7: 128
-    engine::Color::FromRgb(0xFFD166),  // 8: 256 (light)
-    engine::Color::FromRgb(0x5E60CE),  // 9: 512
-    engine::Color::FromRgb(0xEF476F),  // 10: 1024
-    engine::Color::FromRgb(0x06A77D),  // 11: 2048
-    engine::Color::FromRgb(0xD9480F),  // 12: 4096
-    engine::Color::FromRgb(0xA8E6CF),  // 13: 8192 (light)
-    engine::Color::FromRgb(0x7B2CBF),  // 14: 16K
-    engine::Color::FromRgb(0xFFADAD),  // 15: 32K (light)
-    engine::Color::FromRgb(0xBDE0FE),  // 16: 64K (light)
-    engine::Color::FromRgb(0xFDFFB6),  // 17: 128K (light)
-    engine::Color::FromRgb(0x118AB2),  // 18: 256K
-    engine::Color::FromRgb(0xE2C2FF),  // 19: 512K (light)
-    engine::Color::FromRgb(0xC9184A),  // 20: 1M
-    engine::Color::FromRgb(0x3A86FF),  // 21: 2M
-    engine::Color::FromRgb(0x8338EC),  // 22: 4M
-    engine::Color::FromRgb(0x2D6A4F),  // 23: 8M
-};
-
-int Wrap(int value, int count) {
-  if (count <= 0) return 0;
-  const int m = value % count;
-  return m < 0 ? m + count : m;
-}
-
-}  // namespace
-
-const std::vector<engine::Color>& BlockView::DefaultColors() {
-  return kColors;
-}
 
 bool BlockView::IsLightIndex(int colorIndex) {
   switch (colorIndex) {
@@ -116,30 +75,32 @@ void BlockView::Init(const BigNum& num, int idx) {
   GetNode()->SetLocalScale(1);
 }
 
+void BlockView::Awake() {
+  // A view already on screen takes the new skin's colours at once.
+  m_skinChanged = EventHub::DoTransiformSkin().Subscribe([this] { setNum(number); });
+}
+
 void BlockView::setNum(const BigNum& num) {
   number = num;
-  const std::vector<engine::Color>& table = colors.empty() ? kColors : colors;
-  const int count = static_cast<int>(table.size());
   m_colorIndex = ColorIndex(num);
-  const int wrapped = Wrap(m_colorIndex, count);
+  const int32_t skin = SkinPalette::SkinInUse();
+  const BlockColors colors = SkinPalette::Block(m_colorIndex, skin);
   if (txt_number) {
     txt_number->SetText(NumberText(num));
-    engine::Color textColor =
-        IsLightIndex(wrapped) ? engine::Color::Black() : engine::Color::White();
+    engine::Color textColor = colors.text;
     textColor.a = txt_number->GetAlpha();
     txt_number->SetColor(textColor);
   }
   if (img_block) {
-    engine::Color tile = table[static_cast<std::size_t>(wrapped)];
+    engine::Color tile = colors.tile;
     tile.a = img_block->GetAlpha();
     img_block->SetColor(tile);
+    img_block->SetSprite(SkinPalette::TileSprite(skin));
   }
 }
 
 engine::Color BlockView::TextColor() const {
-  const std::vector<engine::Color>& table = colors.empty() ? kColors : colors;
-  return IsLightIndex(Wrap(m_colorIndex, static_cast<int>(table.size()))) ? engine::Color::Black()
-                                                                          : engine::Color::White();
+  return SkinPalette::Block(m_colorIndex).text;
 }
 
 void BlockView::SetPosition(int row, int col) {

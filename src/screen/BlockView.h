@@ -19,7 +19,8 @@ class Text;
 // The view of one numbered block: a coloured tile with its number text, a crown and a selection
 // mark. It serves the board, the current and next numbers, the popups and the home list. Board
 // views come from the game screen's pool (BlockPool); the template
-// "Prefabs/G00201" (ScreenPrefabs) builds it with its colour table.
+// "Prefabs/G00201" (ScreenPrefabs) builds it. Its colours are the skin's in use (SkinPalette),
+// redrawn when the skin changes.
 class BlockView : public engine::Component {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00201";
@@ -31,14 +32,15 @@ class BlockView : public engine::Component {
   // Child order of the template: the number text, the crown, the selection mark (swap).
   static constexpr int kSelectChild = 2;
 
-  // The colour table of the template: index 1 is the value 2, index 10 is 1024.
-  static const std::vector<engine::Color>& DefaultColors();
-  // Colour indexes whose tiles are light enough to take black text.
+  // Colour indexes whose tiles are light enough to take black text (in every skin's table of
+  // SkinPalette, where the tile colours come from: index 1 is the value 2, index 10 is 1024).
   static bool IsLightIndex(int colorIndex);
   // The text a value shows on a tile (decimals of large values dropped; 1024..8192 in full).
   static std::string NumberText(const BigNum& number);
   // The colour index of a value (the exponent for the powers of two up to 2^20).
   static int ColorIndex(const BigNum& number);
+
+  void Awake() override;
 
   void Init(const BigNum& num, int idx);
   void setNum(const BigNum& num);
@@ -66,7 +68,6 @@ class BlockView : public engine::Component {
 
   BigNum number = BigNum(2);
   int index = -1;
-  std::vector<engine::Color> colors;
   engine::Image* img_block = nullptr;
   engine::Text* txt_number = nullptr;
   std::string prefabScore = kScorePrefab;
@@ -75,4 +76,5 @@ class BlockView : public engine::Component {
  private:
   int m_colorIndex = 1;
   core::Subscription m_click;
+  core::Subscription m_skinChanged;
 };

@@ -14,21 +14,22 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
+#include "progress/SkinComponent.h"
+#include "progress/SkinPalette.h"
 #include "screen/BlockView.h"
 #include "screen/ColumnKeys.h"
 #include "screen/DropGhost.h"
 #include "screen/GameScreen.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
+#include "shell/SkinPrefabs.h"
 
 namespace {
 
 using namespace layout;
 
-// The game screen's own colours: a deeper board tray with slightly lighter cell wells.
-constexpr Color kTray = Color::FromRgb(0x2A2F57);
-constexpr Color kWell = Color::FromRgb(0x343A69);
-constexpr Color kRim = Color::FromRgb(0x4A5290);
+// The board's tray, rim and wells, the backgrounds and the bars take the skin's colours
+// (SkinPalette); the danger line is the same in every skin.
 constexpr Color kDanger = Color::FromRgb(0xF0607A, 0.45f);
 
 // Board placement on the canvas: the board container's origin, the launcher row.
@@ -49,8 +50,7 @@ engine::Text* AddLine(Node* node, int size, Color color, const std::string& valu
 Node* BuildBlock(Node* parent) {
   Node* root = MakeNode(parent, "G00201", {100, 100});
   auto* view = root->AddComponent<BlockView>();
-  view->colors = BlockView::DefaultColors();
-  view->img_block = AddImage(root, "tile", view->colors[1], true);
+  view->img_block = AddImage(root, SkinPalette::TileSprite(), SkinPalette::Block(1).tile, true);
 
   Node* label = MakeNode(root, "txt", {90, 72}, {0, 3});
   view->txt_number = AddLine(label, 50, Color::White(), "2");
@@ -110,15 +110,21 @@ Node* BuildBoard(Node* root, GameScreen* screen) {
   // 55 below it, so the tray is centred there.
   Node* board = MakeNode(touch, "board", {550, 880}, {0, 115});
   Node* rim = MakeNode(board, "rim", {604, 934}, {0, -55});
-  AddImage(rim, "panel", Color{kRim.r, kRim.g, kRim.b, 0.45f});
+  AddImage(rim, "panel", SkinPalette::Of(SkinRole::BoardRim));
+  SkinComponent::ThemeImage(rim, SkinRole::BoardRim);
   Node* tray = MakeNode(board, "tray", {584, 914}, {0, -55});
-  AddImage(tray, "panel", kTray);
+  AddImage(tray, "panel", SkinPalette::Of(SkinRole::BoardTray));
+  SkinComponent::ThemeImage(tray, SkinRole::BoardTray);
 
   Node* wells = MakeNode(board, "cells", {550, 880});
   for (int index = 0; index < BoardModel::kCellCount; ++index) {
     Node* well = MakeNode(wells, "cell" + std::to_string(index), {100, 100});
     well->SetLocalPosition(GameScreen::CellPosition(index));
-    AddImage(well, "slot", kWell);
+    // Rows alternate their wells' shade, so a row reads at a glance.
+    const SkinRole role =
+        BoardModel::GetRow(index) % 2 == 0 ? SkinRole::BoardWell : SkinRole::BoardWellAlt;
+    AddImage(well, "slot", SkinPalette::Of(role));
+    SkinComponent::ThemeImage(well, role);
   }
 
   Node* columns = MakeNode(board, "columns", {550, 880});
@@ -146,7 +152,8 @@ Node* BuildBoard(Node* root, GameScreen* screen) {
 
 void BuildLauncher(Node* root, GameScreen* screen) {
   Node* pad = MakeNode(root, "launcher", {600, 112}, {0, kLauncherY - 6});
-  AddImage(pad, "pill", kNightBar);
+  AddImage(pad, "pill", SkinPalette::Of(SkinRole::Bar));
+  SkinComponent::ThemeImage(pad, SkinRole::Bar);
   Node* ring = MakeNode(root, "slot_ring", {104, 104}, {0, kLauncherY});
   AddImage(ring, "ring", Color{1, 1, 1, 0.25f});
 
@@ -190,7 +197,8 @@ void BuildLauncher(Node* root, GameScreen* screen) {
 
 void BuildTips(Node* root, GameScreen* screen) {
   Node* box = MakeNode(root, "tips", {780, 110}, {60, kTipsY});
-  AddImage(box, "pill", kNightBar, true);
+  AddImage(box, "pill", SkinPalette::Of(SkinRole::Bar), true);
+  SkinComponent::ThemeImage(box, SkinRole::Bar);
   auto* close = box->AddComponent<engine::Button>();
   OnClick(close, screen, [](GameScreen& self) { self.HideTxtTips(); });
   Node* bulb = MakeNode(box, "icon", {64, 64}, {-340, 0});
@@ -216,7 +224,8 @@ void BuildTips(Node* root, GameScreen* screen) {
 // The power-up panel "img_pros": Swap, Hammer and Undo with their gem prices.
 void BuildProps(Node* root, GameScreen* screen) {
   Node* panel = MakeNode(root, "img_pros", {900, 170}, {0, kPanelY});
-  AddImage(panel, "panel", kNightBar);
+  AddImage(panel, "panel", SkinPalette::Of(SkinRole::Bar));
+  SkinComponent::ThemeImage(panel, SkinRole::Bar);
   screen->m_powerUpPanel = panel;
   const char* icons[] = {"swap", "hammer", "undo"};
   const Color colors[] = {kBlue, kPink, kOrange};
@@ -316,14 +325,16 @@ Node* BuildGameScreen(Node* parent) {
   root->AddComponent<ColumnKeys>();
 
   Node* bg = MakeStretch(root, "bg");
-  AddImage(bg, "", kNight);
+  AddImage(bg, "", SkinPalette::Of(SkinRole::GameBackground));
+  SkinComponent::ThemeImage(bg, SkinRole::GameBackground);
 
   BuildBoard(root, screen);
 
   // The mask moves with the board; its rim marks the ceiling the blocks rest against.
   Node* mask = MakeNode(root, "mask", {590, 20}, {0, kBoardY});
   Node* ceiling = MakeNode(mask, "ceiling", {540, 8}, {0, 392});
-  AddImage(ceiling, "bar", Color{kRim.r, kRim.g, kRim.b, 0.9f});
+  AddImage(ceiling, "bar", SkinPalette::Of(SkinRole::BoardCeiling));
+  SkinComponent::ThemeImage(ceiling, SkinRole::BoardCeiling);
   screen->m_mask = mask;
 
   BuildLauncher(root, screen);
@@ -355,4 +366,6 @@ void RegisterScreenPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(GameScreen::kPreviewPrefab, BuildPreview);
   registry.Register(screen::kScorePrefab, BuildScore);
   registry.Register(screen::kGameScreenPrefab, screen::BuildGameScreen);
+  // The skin page and its popup theme this screen; they come wherever the screen does.
+  RegisterSkinPrefabs(registry);
 }

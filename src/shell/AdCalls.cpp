@@ -21,6 +21,8 @@ const char* RewardedAdName(RewardedAdKind kind) {
       return "DailyRewardDouble";
     case RewardedAdKind::VideoOffer:
       return "VideoOffer";
+    case RewardedAdKind::Skin:
+      return "Skin";
   }
   return "Unknown";
 }

@@ -15,6 +15,7 @@
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/SaveTroubleNotice.h"
+#include "shell/SkinTrialNotice.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void HomeStartUp::Awake() {
   // The login calendar's store starts here, between the tasks and the timer, once it exists:
   // the timer's change of day advances it.
   Step(kTimer);
+  SkinTrialNotice::Follow();  // before the first change of day
   DayChangeTimer::Initialize();
   Step(kRewardVideoGate);
   AdCalls::Get().InitializeRewardVideoGate();

@@ -11,6 +11,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
+#include "progress/SkinComponent.h"
 #include "shell/Confirm.h"
 #include "shell/DialogPrefabs.h"
 #include "shell/DialogStack.h"
@@ -151,11 +152,13 @@ void BuildOverlay(Node* root, HomeScreen* scene) {
   scene->panel_handle = handle;
   Node* strip = MakeNode(handle, "tips_back", {1040, 132}, {0, kOverlayTipsY});
   AddImage(strip, "pill", kNightBar);
+  SkinComponent::ThemeImage(strip, SkinRole::Bar);  // skin colour
   MakeLabel(handle, "txt_tips", "TXT_NO_50009", {960, 100}, {0, kOverlayTipsY + 2}, 52,
             Color::White());
 
   Node* prop = MakeNode(handle, "propPanel", {960, 168}, {0, kOverlayPanelY});
   AddImage(prop, "panel", Color::FromRgb(0x2C315A, 0.95f), true);
+  SkinComponent::ThemeImage(prop, SkinRole::Bar);  // skin colour
   scene->propPanel = prop;
   const char* icons[] = {"swap", "hammer", "undo"};
   const char* labels[] = {"TXT_NO_10026", "TXT_NO_10027", "TXT_NO_10028"};
@@ -271,6 +274,12 @@ Node* BuildHomeScreen(Node* parent) {
   scene->blackFade = fade;
 
   NoInternetPanel::AttachTo(root);
+  // --- skin colours: the backdrop and the top bar follow the skin in use.
+  SkinComponent::ThemeImage(bg, SkinRole::HomeBackground);
+  SkinComponent::ThemeImage(top, SkinRole::Bar);
+  SkinComponent::ThemeImage(barBack, SkinRole::Sunken);
+  SkinComponent::ThemeImage(gems, SkinRole::Sunken);
+  // ---
 
   Node* toasts = MakeStretch(root, "Toasts");
   toasts->AddComponent<engine::SortingOverride>(ToastManager::kLayerOrder);

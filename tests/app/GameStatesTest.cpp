@@ -3,16 +3,25 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/World.h"
 #include "progress/GameTypes.h"
+#include "progress/PlayerProfile.h"
+#include "progress/SkinPalette.h"
+#include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
+#include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
+#include "shell/SkinPage.h"
+#include "shell/SkinUnlockPopup.h"
 
 namespace {
 
@@ -118,6 +127,46 @@ TEST_F(GameStateTest, TheNewHighestClaimClosesThePopupAndPlayGoesOn) {
   }
   EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
   EXPECT_GE(game->TapColumn(4).row, 0);
+}
+
+// --- skin states
+
+TEST_F(GameStateTest, SkinStatesShowThePageAndSkinTwosPopup) {
+  Start("skins");
+  SkinPage* page = SkinPage::GetInstance();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->GetNode()->IsActiveInHierarchy());
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  game.reset();
+  world.reset();
+
+  Start("skinbuy");
+  DialogStack* dialogs = DialogStack::GetInstance();
+  ASSERT_TRUE(dialogs->IsShow());
+  auto* popup = dialogs->Top()->GetComponent<SkinUnlockPopup>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->m_skinID, 2);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::SkinUnlock);
+  // The program's answer closes it without buying.
+  ASSERT_TRUE(app::PressMainButton());
+  game->Run(0.6);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 1000);
+  EXPECT_EQ(PlayerProfile::GetInstance().GetSkinData(), (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(GameStateTest, PreparedSkinTwoDressesTheGame) {
+  world = app::MakeGameWorld(":memory:", 1);
+  app::PrepareState(world->Prefs(), "midgame");
+  app::PrepareSkin(world->Prefs(), 2);
+  game = app::StartGame(*world);
+  game->Run(0.5);
+  EXPECT_EQ(PlayerProfile::GetInstance().m_skinID, 2);
+  EXPECT_EQ(PlayerProfile::GetInstance().GetSkinData(), (std::vector<int32_t>{0, 0}));
+  engine::Node* tray = game->Screen().GetNode()->Find("touch/board/tray");
+  ASSERT_NE(tray, nullptr);
+  EXPECT_EQ(tray->GetComponent<engine::Image>()->GetColor(),
+            SkinPalette::Of(SkinRole::BoardTray, 2));
 }
 
 }  // namespace

@@ -564,6 +564,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](PlayerProfile& gm, engine::PrefStore&) {
                      EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));
                    }},
+        DamageCase{"skin status out of range", StoredKeys::SkinData, "-3,7",
+                   [](PlayerProfile& gm, engine::PrefStore&) {
+                     EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));
+                   }},
         DamageCase{"short skin list", StoredKeys::SkinData, "0",
                    [](PlayerProfile& gm, engine::PrefStore& prefs) {
                      EXPECT_EQ(gm.GetSkinData(), (std::vector<int32_t>{0, 1}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "progress/SkinPalette.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
 #include "support/ParamNames.h"
@@ -41,10 +43,11 @@ TEST_P(SetNum, TextAndColoursFollowTheValue) {
   view->setNum(BigNum(c.value));
   EXPECT_EQ(view->txt_number->GetText(), c.text);
   EXPECT_EQ(view->CurrentColorIndex(), c.colorIndex);
-  const int count = static_cast<int>(view->colors.size());
+  const auto& table = SkinPalette::Blocks(1);
+  const int count = static_cast<int>(table.size());
   ASSERT_GE(count, 20);
   EXPECT_EQ(view->img_block->GetColor(),
-            view->colors[static_cast<std::size_t>(c.colorIndex % count)]);
+            table[static_cast<std::size_t>(c.colorIndex % count)].tile);
   EXPECT_EQ(view->txt_number->GetColor(),
             c.blackText ? engine::Color::Black() : engine::Color::White());
 }
@@ -65,17 +68,38 @@ TEST_F(BlockViewTest, ColourIndexIsTheExponentUpToTwoToTheTwentieth) {
     EXPECT_EQ(BlockView::ColorIndex(BigNum(std::ldexp(1.0, exponent))), exponent) << exponent;
 }
 
-TEST_F(BlockViewTest, ColourTableIsLightExactlyWhereBlackTextGoes) {
-  const auto& colors = BlockView::DefaultColors();
-  ASSERT_GE(colors.size(), 20u);
-  for (std::size_t i = 0; i < colors.size(); ++i) {
-    const engine::Color c = colors[i];
-    const float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    if (BlockView::IsLightIndex(static_cast<int>(i)))
-      EXPECT_GT(luma, 0.6f) << "index " << i << " takes black text";
-    else
-      EXPECT_LT(luma, 0.7f) << "index " << i << " takes white text";
+// WCAG relative luminance of a colour.
+double Luminance(engine::Color c) {
+  const auto linear = [](float v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double Contrast(engine::Color a, engine::Color b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every colour index has its tile and number colours in both skins; a number is black exactly on
+// the light tiles, and readable on every tile (3:1, the large-text mark).
+TEST_F(BlockViewTest, EverySkinColoursEveryBandReadably) {
+  const std::size_t count = SkinPalette::Blocks(1).size();
+  ASSERT_GE(count, 20u);
+  for (int skin = 1; skin <= SkinPalette::kSkinCount; ++skin) {
+    const auto& table = SkinPalette::Blocks(skin);
+    ASSERT_EQ(table.size(), count) << "skin " << skin << " lacks bands";
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const BlockColors c = table[i];
+      const bool light = BlockView::IsLightIndex(static_cast<int>(i));
+      EXPECT_EQ(c.text, light ? engine::Color::Black() : engine::Color::White())
+          << "skin " << skin << " index " << i;
+      EXPECT_GE(Contrast(c.tile, c.text), 3.0) << "skin " << skin << " index " << i;
+    }
   }
+  EXPECT_NE(SkinPalette::Blocks(1)[10].tile, SkinPalette::Blocks(2)[10].tile)
+      << "the second skin has tiles of its own";
 }
 
 TEST_F(BlockViewTest, TapWithoutAPowerUpOnlyClearsTheGameOverMark) {
