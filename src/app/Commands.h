@@ -15,6 +15,7 @@ struct ProgramOptions {
       dataDir;  // resolved: --data-dir, else $XDG_DATA_HOME/upmerge, else ~/.local/share/upmerge
   bool dataDirGiven = false;  // --data-dir was on the command line
   std::string scene;          // --scene: "game" (default), "demo" or "demo-board"
+  std::string ads;            // --ads: the simulated ad network's settings ("fill=0.5,latency=2")
 };
 
 inline constexpr const char* kGameSceneName = "game";

@@ -6,6 +6,8 @@
 
 #include "ads/AdBreakController.h"
 #include "ads/AdManager.h"
+#include "ads/AdNetworkManager.h"
+#include "ads/VideoAdGate.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "screen/ScreenDriver.h"
@@ -17,7 +19,16 @@ std::unique_ptr<ScreenDriver> StartGame(engine::World& world) {
   // game screen uses from its first frame.
   AdManager::GetInstance();
   AdBreakController::GetInstance();
+  VideoAdGate::Initialize();
   return std::make_unique<ScreenDriver>(world);
+}
+
+bool StartAdNetwork(engine::World& world, const std::string& settings, std::string& error) {
+  (void)world;
+  SimulatedAdSettings parsed;
+  if (!parsed.Parse(settings, error)) return false;
+  AdNetworkManager::Create(parsed);
+  return true;
 }
 
 std::unique_ptr<engine::World> MakeGameWorld(const std::string& prefsPath,

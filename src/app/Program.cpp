@@ -56,6 +56,12 @@ int RunProgram(int argc, char** argv) {
                                   return name;
                                 }));
 
+  // The simulated ad network of the window and sim.
+  cli.add_option("--ads", options.ads,
+                 "Simulated ad network: fill=0..1 (share of loads that find an ad, default 1), "
+                 "latency=SECONDS (default 1), fail=start|consent|load|none (joined by +)")
+      ->type_name("SETTINGS");
+
   auto prefs = MakePrefsCommand(cli);
   auto sim = MakeSimCommand(cli);
   auto screenshot = MakeScreenshotCommand(cli);

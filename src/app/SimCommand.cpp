@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/SimulatedAdNetwork.h"
 #include "app/Commands.h"
 #include "app/DataDirLock.h"
 #include "app/GameSetup.h"
@@ -63,6 +64,7 @@ class SimGame {
   const engine::PrefStore::Trouble& StoreTrouble() { return m_world->Prefs().CurrentTrouble(); }
   bool CanSave() { return StoreTrouble().kind == engine::PrefStore::Trouble::Kind::None; }
   ScreenDriver& Driver() { return *m_driver; }
+  engine::World& World() { return *m_world; }
 
   struct Move {
     ScreenDriver::Move screen;
@@ -140,6 +142,10 @@ class SimCommand : public Command {
 
   int Run(const ProgramOptions& options) override {
     std::string error;
+    if (SimulatedAdSettings ads; !ads.Parse(options.ads, error)) {
+      std::cerr << "upmerge: --ads: " << error << '\n';
+      return 2;
+    }
     const std::string prefsPath = PrefsPathIn(options.dataDir, error);
     if (prefsPath.empty()) {
       std::cerr << "upmerge: cannot create the data directory " << options.dataDir << ": " << error
@@ -152,6 +158,7 @@ class SimCommand : public Command {
     std::optional<uint64_t> seed;
     if (sub_->count("--seed") > 0) seed = seed_;
     SimGame game(prefsPath, seed);
+    StartAdNetwork(game.World(), options.ads, error);
     // A run whose moves could not be kept says so instead of playing on.
     if (!game.CanSave()) return CannotSave(game);
 
