@@ -21,7 +21,8 @@ namespace {
 
 engine::Node* BuildAdBreak(engine::Node* parent) {
   using namespace layout;
-  Node* root = MakeStretch(parent, "AdBreak");
+  // The whole canvas: the controller's node has no size of its own.
+  Node* root = MakeNode(parent, "AdBreak", {1080, 1920});
   auto* view = root->AddComponent<AdBreakPanel>();
 
   // The announcement: a dimmed screen with a card, taking presses while it shows.

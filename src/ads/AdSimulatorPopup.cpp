@@ -157,17 +157,17 @@ namespace {
 engine::Node* BuildAdSimulator(engine::Node* parent) {
   using namespace layout;
   Node* card = nullptr;
-  Node* root = MakeCard(parent, "ADSimulator", {900, 1000}, &card);
+  Node* root = MakeCard(parent, "ADSimulator", {900, 900}, &card);
   auto* popup = root->AddComponent<AdSimulatorPopup>();
-  MakeBadge(card, "badge", 160, {0, 370}, kPurple, "video", 90);
-  MakeLabel(card, "lb_title", "TXT_NO_50141", {760, 90}, {0, 230}, 64, kInk)->SetWrap(false);
-  popup->kindText = MakePlainText(card, "lb_kind", "", {760, 80}, {0, 130}, 52, kPurple);
-  popup->placementText = MakePlainText(card, "lb_placement", "", {760, 70}, {0, 50}, 42, kInkSoft);
-  popup->statusText = MakePlainText(card, "lb_status", "", {760, 80}, {0, -70}, 48, kInk);
+  MakeBadge(card, "badge", 160, {0, 320}, kPurple, "video", 90);
+  MakeLabel(card, "lb_title", "TXT_NO_50141", {760, 90}, {0, 180}, 64, kInk)->SetWrap(false);
+  popup->kindText = MakePlainText(card, "lb_kind", "", {760, 80}, {0, 80}, 52, kPurple);
+  popup->placementText = MakePlainText(card, "lb_placement", "", {760, 70}, {0, 0}, 42, kInkSoft);
+  popup->statusText = MakePlainText(card, "lb_status", "", {760, 80}, {0, -110}, 48, kInk);
   popup->skipButton =
-      MakeButton(card, "btn_skip", {360, 140}, {-200, -330}, kGrey, "TXT_NO_50148", "close");
+      MakeButton(card, "btn_skip", {360, 140}, {-200, -290}, kGrey, "TXT_NO_50148", "close");
   popup->closeButton =
-      MakeButton(card, "btn_close", {360, 140}, {200, -330}, kGreen, "TXT_NO_50147", "check");
+      MakeButton(card, "btn_close", {360, 140}, {200, -290}, kGreen, "TXT_NO_50147", "check");
   OnClick(popup->skipButton, popup, &AdSimulatorPopup::OnClickSkip);
   OnClick(popup->closeButton, popup, &AdSimulatorPopup::OnClickClose);
   return root;

@@ -190,7 +190,7 @@ void SimulatedAdNetwork::SetBannerVisible(int64_t adId, bool visible) {
     using namespace layout;
     Node* strip = MakeNode(world.PersistentRoot(), "SimulatedBanner", {1080, kBannerHeight},
                            {0, -960 + kBannerHeight / 2});
-    AddImage(strip, "pill", kNightBar);
+    AddImage(strip, "mask", kNightBar);
     MakeLabel(strip, "lb_title", "TXT_NO_50141", {300, 60}, {-360, 0}, 34, kGold);
     MakePlainText(strip, "lb_kind", "Banner · Adaptive", {600, 60}, {120, 0}, 34, kNightInk);
     m_banner = strip;

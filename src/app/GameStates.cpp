@@ -4,14 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdBreakController.h"
+#include "ads/AdBreakPanel.h"
+#include "ads/AdManager.h"
+#include "ads/AdSimulatorPopup.h"
+#include "ads/ConsentPopup.h"
+#include "app/GameSetup.h"
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
+#include "engine/Node.h"
 #include "engine/PrefStore.h"
+#include "engine/World.h"
 #include "progress/GameTypes.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
+#include "shell/AdCalls.h"
 
 namespace app {
 namespace {
@@ -61,13 +70,60 @@ Cells ChainBoard() {
   return cells;
 }
 
+// --- the ad layer's states: the simulated network started as the window starts it, with a short
+// latency so that the picture comes after a few frames.
+constexpr const char* kStateAds = "latency=0.5";
+
+bool IsAdState(const std::string& state) {
+  return state == "consent" || state == "adsim" || state == "adbreak";
+}
+
+void PrepareAdState(engine::PrefStore& prefs, const std::string& state) {
+  // A player who has answered the consent before, except in the consent state itself.
+  if (state != "consent") prefs.SetInt(StoredKeys::AdConsent, 1);
+}
+
+// Runs frames until done() or the seconds are up.
+template <class Done>
+void RunUntil(ScreenDriver& game, double seconds, Done done) {
+  for (double t = 0; t < seconds && !done(); t += ScreenDriver::kFrame)
+    game.Frame();
+}
+
+void PlayAdState(ScreenDriver& game, const std::string& state) {
+  std::string error;
+  StartAdNetwork(engine::World::Current(), kStateAds, error);
+  if (state == "consent") {
+    RunUntil(game, 3, [] { return ConsentPopup::GetInstance() != nullptr; });
+  } else if (state == "adsim") {
+    // The rewarded ad of the game screen's free gems, once the network has loaded one.
+    RunUntil(game, 5, [] { return AdCalls::Get().RewardedReady(); });
+    game.Screen().WatchRewardedAd();
+    game.Run(1.6);
+  } else if (state == "adbreak") {
+    // A remote interval of 3 seconds, taken at the next fresh start of the countdown.
+    RunUntil(game, 5, [] { return AdManager::GetInstance().isInterstitialAvailable(); });
+    AdBreakController* breaks = AdBreakController::GetInstance();
+    AdManager::GetInstance().adBreakTimer = 3;
+    breaks->StopAdBreak();
+    breaks->StartAdBreak();
+    RunUntil(game, 6, [breaks] {
+      AdBreakPanel* view = breaks->Panel();
+      return view && view->panel && view->panel->IsActiveSelf();
+    });
+  }
+}
+
 }  // namespace
 
 // The store before the screen starts: the guide done, gems to spend, and the state's game.
 void PrepareState(engine::PrefStore& prefs, const std::string& state) {
   prefs.SetInt(StoredKeys::GuideGame02, 1);
   prefs.SetInt(StoredKeys::Gems, 1000);
-  if (state == "merge") {
+  if (IsAdState(state)) PrepareAdState(prefs, state);
+  if (state == "adsim" || state == "adbreak") {
+    PrepareState(prefs, "midgame");
+  } else if (state == "merge") {
     SaveGame(prefs, ChainBoard(), 2, 4);
   } else if (state == "continue" || state == "gameover") {
     // Rows 1-7 full, row 1 but for column 2, where the 2 lands and nothing can follow the 8.
@@ -98,7 +154,9 @@ void PrepareState(engine::PrefStore& prefs, const std::string& state) {
 
 // What the state does once the screen shows.
 void PlayState(ScreenDriver& game, const std::string& state) {
-  if (state == "merge") {
+  if (IsAdState(state)) {
+    PlayAdState(game, state);
+  } else if (state == "merge") {
     game.Screen().OnClickBox(kChainColumn);
   } else if (state == "continue" || state == "newhighest" || state == "gameover") {
     game.TapColumn(state == "newhighest" ? 0 : 2);
@@ -116,7 +174,8 @@ void PlayState(ScreenDriver& game, const std::string& state) {
 
 const std::vector<std::string>& GameStateNames() {
   static const std::vector<std::string> names = {"midgame",  "merge",      "continue",
-                                                 "gameover", "newhighest", "swap"};
+                                                 "gameover", "newhighest", "swap",
+                                                 "consent",  "adsim",      "adbreak"};
   return names;
 }
 

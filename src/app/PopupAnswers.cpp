@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ads/AdSimulatorPopup.h"
+#include "ads/ConsentPopup.h"
 #include "engine/Button.h"
 #include "engine/KeyHandler.h"
 #include "engine/Node.h"
@@ -119,6 +121,12 @@ constexpr PopupEntry kPopups[] = {
     Entry<Restart, &Restart::OnClickYes, &Restart::OnClickNo>(PopupKind::Restart, "restart"),
     {PopupKind::Confirm, "confirm", &IsOn<Confirm>, &Press<Confirm, &Confirm::OnClickOk>,
      &CloseTopDialog},
+    // The ad layer's popups: a player who only wants to play keeps their data to themselves and
+    // watches the ad to its close (a skipped rewarded ad pays nothing).
+    Entry<ConsentPopup, &ConsentPopup::OnClickPersonalised, &ConsentPopup::OnClickNonPersonalised>(
+        PopupKind::Consent, "consent"),
+    Entry<AdSimulatorPopup, &AdSimulatorPopup::OnClickClose, &AdSimulatorPopup::OnClickClose>(
+        PopupKind::AdSimulator, "simulated ad"),
 };
 
 const PopupEntry* EntryOf(PopupKind kind) {

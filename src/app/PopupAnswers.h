@@ -16,7 +16,9 @@ enum class PopupKind {
   Pause,
   Restart,
   Confirm,
-  Other,  // a popup on the dialog stack the program has no answer for
+  Consent,      // how ads may use the player's data
+  AdSimulator,  // the simulated ad: close or skip
+  Other,        // a popup on the dialog stack the program has no answer for
 };
 
 const char* PopupName(PopupKind kind);

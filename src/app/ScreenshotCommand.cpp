@@ -37,7 +37,10 @@ const char* kHelp =
     "(a damaged store is left as it is and the game starts fresh).\n"
     "States: midgame (a busy board), merge (a long chain, pictured in motion), continue (the\n"
     "continue dialog), gameover (the game-over dialog), newhighest (the new-highest popup),\n"
-    "swap (the power-up overlay with Swap selected).";
+    "swap (the power-up overlay with Swap selected).\n"
+    "Ad states start the simulated ad network as the window does (other pictures run without\n"
+    "it): consent (the consent popup of a first start), adsim (a rewarded simulated ad over the\n"
+    "game), adbreak (the ad-break panel during a game).";
 
 // upmerge --screenshot FILE: renders one picture off-screen with the software renderer at the
 // reference resolution (no display needed) after running the chosen scene on the fake clock.
