@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdNetworkManager.h"
+#include "ads/ConsentPopup.h"
 #include "ads/SimulatedAdNetwork.h"
 #include "app/Commands.h"
 #include "app/DataDirLock.h"
@@ -65,6 +67,17 @@ class SimGame {
   bool CanSave() { return StoreTrouble().kind == engine::PrefStore::Trouble::Kind::None; }
   ScreenDriver& Driver() { return *m_driver; }
   engine::World& World() { return *m_world; }
+  // Runs the clock until the consent flow has its answer or its popup is up, so that the first
+  // move is played with the popup answered, as a player would answer it.
+  void AwaitAdConsent() {
+    AdNetworkManager* ads = AdNetworkManager::GetInstance();
+    if (!ads) return;
+    const double limit = ads->Network().Settings().latency + 1;
+    for (double t = 0;
+         t < limit && !ads->IsInitialized().has_value() && !ConsentPopup::GetInstance();
+         t += ScreenDriver::kFrame)
+      m_driver->Frame();
+  }
 
   struct Move {
     ScreenDriver::Move screen;
@@ -159,6 +172,7 @@ class SimCommand : public Command {
     if (sub_->count("--seed") > 0) seed = seed_;
     SimGame game(prefsPath, seed);
     StartAdNetwork(game.World(), options.ads, error);
+    game.AwaitAdConsent();
     // A run whose moves could not be kept says so instead of playing on.
     if (!game.CanSave()) return CannotSave(game);
 
