@@ -7,6 +7,7 @@
 #include "ads/AdSimulatorPopup.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Platform.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/World.h"
 #include "progress/StoredFlags.h"
@@ -60,6 +61,8 @@ void AdNetworkManager::Awake() {
   ads.rewardedReady = [this] { return m_rewarded.HasShowableAd(); };
   ads.interstitialReady = [this] { return m_interstitial.isInterstitialAvailable(); };
   AdCalls::Get().showConsent = [this] { m_consent->Begin(true); };
+  m_pauseWatch = GetWorld().GetPlatform().applicationPaused.Subscribe(
+      [this](bool paused) { m_appOpen.OnApplicationPause(paused); });
 }
 
 void AdNetworkManager::Start() {

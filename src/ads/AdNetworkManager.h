@@ -9,6 +9,7 @@
 #include "ads/InterstitialAdController.h"
 #include "ads/RewardedAdController.h"
 #include "ads/SimulatedAdNetwork.h"
+#include "core/Event.h"
 #include "engine/Component.h"
 
 // The ad network and its four format controllers: it runs the consent flow first, starts the
@@ -48,5 +49,6 @@ class AdNetworkManager : public engine::Component {
   RewardedAdController m_rewarded;
   BannerViewController m_banner;
   std::optional<bool> m_isInitialized;
+  core::Subscription m_pauseWatch;
   bool m_duplicate = false;
 };

@@ -175,16 +175,16 @@ TEST_F(AdFormats, TheRewardWatchedToTheEndIsGrantedAndReported) {
 TEST_F(AdFormats, AnAppOpenAdOlderThanFourHoursIsNotShownAndAFreshOneLoads) {
   engine::FakeWallClock wall(*core::LocalDateTime::Make(2026, 12, 22, 9, 0));
   wall.Install(world->GetClock());
-  AdNetworkManager& network = StartNetwork();
+  StartNetwork();
   ads->counter_AppOpenAd = 0;  // every chance may show
   wall.AdvanceSeconds(AppOpenAdController::kExpirySeconds + 1);
   logs.clear();
-  network.AppOpen().OnApplicationPause(false);
+  world->GetPlatform().applicationPaused.Raise(false);  // back from the background
   EXPECT_EQ(AdSimulatorPopup::GetInstance(), nullptr);
   EXPECT_TRUE(Logged("App open ad is not ready yet."));
   EXPECT_TRUE(Logged("Destroying app open ad."));
   Seconds(1);
-  network.AppOpen().OnApplicationPause(false);
+  world->GetPlatform().applicationPaused.Raise(false);  // back from the background
   ASSERT_NE(AdSimulatorPopup::GetInstance(), nullptr);
   EXPECT_EQ(AdSimulatorPopup::GetInstance()->Format(), AdFormat::AppOpen);
 }
@@ -193,7 +193,7 @@ TEST_F(AdFormats, NoAppOpenAdOverAFullScreenAdOrBeforeTheGuide) {
   AdNetworkManager& network = StartNetwork();
   ads->counter_AppOpenAd = 0;
   StoredFlags::isShowingFullScreenContent() = true;  // back from the store page of the rate prompt
-  network.AppOpen().OnApplicationPause(false);
+  world->GetPlatform().applicationPaused.Raise(false);  // back from the background
   EXPECT_EQ(AdSimulatorPopup::GetInstance(), nullptr);
   StoredFlags::isShowingFullScreenContent() = false;
   world->Prefs().SetInt(StoredKeys::GuideGame02, 0);
