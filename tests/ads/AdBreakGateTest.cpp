@@ -206,3 +206,28 @@ TEST_F(FreeVideo, NoVideoReadyTellsThePlayerAndCallsUnload) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FreeVideo, TheTimedInterstitialWaitsForTwoGamesAndThreeHundredSeconds) {
+  StartNetwork();
+  VideoAdGate::Initialize();
+  VideoAdGate& gate = VideoAdGate::GetInstance();
+  wall.AdvanceSeconds(400);
+  gate.PlayTimedInterstitial();
+  EXPECT_EQ(AdSimulatorPopup::GetInstance(), nullptr) << "fewer than two games finished";
+  world->Prefs().SetInt(StoredKeys::IsFirstFinish, 2);
+  gate.PlayTimedInterstitial();
+  ASSERT_NE(AdSimulatorPopup::GetInstance(), nullptr);
+  EXPECT_EQ(AdSimulatorPopup::GetInstance()->Format(), AdFormat::Interstitial);
+  AdSimulatorPopup::GetInstance()->OnClickClose();
+  Seconds(1);
+  wall.AdvanceSeconds(299);
+  gate.PlayTimedInterstitial();
+  EXPECT_EQ(AdSimulatorPopup::GetInstance(), nullptr) << "300 seconds after the last one";
+  wall.AdvanceSeconds(1);
+  gate.PlayTimedInterstitial();
+  EXPECT_NE(AdSimulatorPopup::GetInstance(), nullptr);
+}
+
+}  // namespace
