@@ -13,6 +13,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
+#include "progress/StoredFlags.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 
@@ -83,9 +84,13 @@ void AdSimulatorPopup::Awake() {
 }
 
 void AdSimulatorPopup::OnDestroy() {
-  // Closed without an answer (the scene went away): the ad still ends, so its controller loads
-  // the next one and the full-screen flag clears.
-  Answer(false);
+  // Gone without an answer (the scene or the world went away): the screens that asked may be
+  // going too, so nobody is called back; only the full-screen flag must not stay set.
+  if (!m_answered) {
+    m_answered = true;
+    m_events = {};
+    StoredFlags::isShowingFullScreenContent() = false;
+  }
   GetWorld().ClearLive(this);
 }
 
