@@ -1,5 +1,8 @@
 #include "ads/AppOpenAdController.h"
 
+#include <string>
+#include <utility>
+
 #include "ads/AdManager.h"
 #include "engine/Clock.h"
 #include "engine/World.h"
@@ -49,7 +52,11 @@ bool AppOpenAdController::ShowAd() {
     return false;
   }
   Log("Showing app open ad.");
-  ShowLoaded("AppOpen", {});
+  AdShowEvents events;
+  events.paid = [](int64_t value, const std::string& currency) {
+    AdManager::GetInstance().ReportAdRevenue(AdFormat::AppOpen, value, currency);
+  };
+  ShowLoaded("AppOpen", std::move(events));
   return true;
 }
 

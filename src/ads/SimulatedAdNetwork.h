@@ -15,8 +15,8 @@ class Node;
 }
 
 // How the simulated network behaves: the share of loads that bring an ad, how long a start, a
-// load or the consent information takes, and which steps fail. Read from the `--ads` option or the
-// "ads.txt" setting of the data directory ("fill=0.5,latency=2,fail=load").
+// load or the consent information takes, and which steps fail. Read from the program's `--ads`
+// option ("fill=0.5,latency=2,fail=load").
 struct SimulatedAdSettings {
   double fill = 1.0;     // 0..1: the share of loads that find an ad
   double latency = 1.0;  // seconds until the network answers
