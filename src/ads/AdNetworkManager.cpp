@@ -13,22 +13,14 @@
 #include "progress/StoredFlags.h"
 #include "shell/AdCalls.h"
 
-namespace {
-
-// The settings the next manager is made with (Create sets them before Awake runs).
-SimulatedAdSettings& PendingSettings() {
-  static SimulatedAdSettings settings;
-  return settings;
-}
-
-}  // namespace
-
 AdNetworkManager* AdNetworkManager::Create(const SimulatedAdSettings& settings) {
   if (AdNetworkManager* live = GetInstance()) return live;
   engine::World& world = engine::World::Current();
-  PendingSettings() = settings;
   engine::Node* node = world.CreateNode("AdNetworkManager", world.PersistentRoot());
-  return node->AddComponent<AdNetworkManager>();
+  AdNetworkManager* manager = node->AddComponent<AdNetworkManager>();
+  // Before its first frame: nothing has been asked of the network yet.
+  manager->m_network->SetSettings(settings);
+  return manager;
 }
 
 AdNetworkManager* AdNetworkManager::GetInstance() {
@@ -45,7 +37,7 @@ void AdNetworkManager::Awake() {
   }
   GetWorld().SetLive(this);
   StoredFlags::mediation() = 0;
-  m_network = std::make_unique<SimulatedAdNetwork>(PendingSettings());
+  m_network = std::make_unique<SimulatedAdNetwork>(SimulatedAdSettings{});
   m_consent = std::make_unique<ConsentFlow>(*m_network);
   if (!GetWorld().Prefabs().Contains(AdSimulatorPopup::kPrefab))
     RegisterAdPrefabs(GetWorld().Prefabs());

@@ -23,8 +23,7 @@ std::unique_ptr<ScreenDriver> StartGame(engine::World& world) {
   return std::make_unique<ScreenDriver>(world);
 }
 
-bool StartAdNetwork(engine::World& world, const std::string& settings, std::string& error) {
-  (void)world;
+bool StartAdNetwork(const std::string& settings, std::string& error) {
   SimulatedAdSettings parsed;
   if (!parsed.Parse(settings, error)) return false;
   AdNetworkManager::Create(parsed);

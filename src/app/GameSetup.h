@@ -18,9 +18,9 @@ namespace app {
 // saved game. The returned driver steps and plays that screen; the caller keeps the world.
 std::unique_ptr<ScreenDriver> StartGame(engine::World& world);
 
-// Starts the simulated ad network (consent first) with the `--ads` settings; false, with the
-// reason in error, when they cannot be read.
-bool StartAdNetwork(engine::World& world, const std::string& settings, std::string& error);
+// Starts the simulated ad network of the current world (consent first) with the `--ads`
+// settings; false, with the reason in error, when they cannot be read (nothing is started).
+bool StartAdNetwork(const std::string& settings, std::string& error);
 
 // A world for the game: the save store at prefsPath (":memory:" allowed), the random source
 // seeded when a seed is given.

@@ -92,7 +92,7 @@ void RunUntil(ScreenDriver& game, double seconds, Done done) {
 
 void PlayAdState(ScreenDriver& game, const std::string& state) {
   std::string error;
-  StartAdNetwork(engine::World::Current(), kStateAds, error);
+  StartAdNetwork(kStateAds, error);
   if (state == "consent") {
     RunUntil(game, 3, [] { return ConsentPopup::GetInstance() != nullptr; });
   } else if (state == "adsim") {

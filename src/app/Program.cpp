@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "ads/SimulatedAdNetwork.h"
 #include "app/Commands.h"
 #include "app/StopSignals.h"
 
@@ -81,6 +82,10 @@ int RunProgram(int argc, char** argv) {
   }
   if (!options.dataDirGiven) options.dataDir = DefaultDataDir();
   if (options.scene.empty()) options.scene = kGameSceneName;
+  if (std::string error; !SimulatedAdSettings().Parse(options.ads, error)) {
+    std::cerr << "upmerge: --ads: " << error << "\n";
+    return 2;
+  }
 
   for (Command* command : {prefs.get(), sim.get(), screenshot.get()}) {
     if (command != nullptr && command->Chosen()) return command->Run(options);

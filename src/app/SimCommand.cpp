@@ -10,7 +10,6 @@
 
 #include "ads/AdNetworkManager.h"
 #include "ads/ConsentPopup.h"
-#include "ads/SimulatedAdNetwork.h"
 #include "app/Commands.h"
 #include "app/DataDirLock.h"
 #include "app/GameSetup.h"
@@ -66,7 +65,6 @@ class SimGame {
   const engine::PrefStore::Trouble& StoreTrouble() { return m_world->Prefs().CurrentTrouble(); }
   bool CanSave() { return StoreTrouble().kind == engine::PrefStore::Trouble::Kind::None; }
   ScreenDriver& Driver() { return *m_driver; }
-  engine::World& World() { return *m_world; }
   // Runs the clock until the consent flow has its answer or its popup is up, so that the first
   // move is played with the popup answered, as a player would answer it.
   void AwaitAdConsent() {
@@ -155,10 +153,6 @@ class SimCommand : public Command {
 
   int Run(const ProgramOptions& options) override {
     std::string error;
-    if (SimulatedAdSettings ads; !ads.Parse(options.ads, error)) {
-      std::cerr << "upmerge: --ads: " << error << '\n';
-      return 2;
-    }
     const std::string prefsPath = PrefsPathIn(options.dataDir, error);
     if (prefsPath.empty()) {
       std::cerr << "upmerge: cannot create the data directory " << options.dataDir << ": " << error
@@ -171,7 +165,7 @@ class SimCommand : public Command {
     std::optional<uint64_t> seed;
     if (sub_->count("--seed") > 0) seed = seed_;
     SimGame game(prefsPath, seed);
-    StartAdNetwork(game.World(), options.ads, error);
+    StartAdNetwork(options.ads, error);  // read when the command line was
     game.AwaitAdConsent();
     // A run whose moves could not be kept says so instead of playing on.
     if (!game.CanSave()) return CannotSave(game);

@@ -64,10 +64,8 @@ int RunWindow(const ProgramOptions& options) {
       status = 1;
     } else if (options.scene == kGameSceneName) {
       game = StartGame(*world);
-      if (std::string adsError; !StartAdNetwork(*world, options.ads, adsError)) {
-        std::cerr << "upmerge: --ads: " << adsError << " (the network starts with its defaults)\n";
-        StartAdNetwork(*world, "", adsError);
-      }
+      std::string adsError;
+      StartAdNetwork(options.ads, adsError);  // read when the command line was
       AnswerPopupKeys();
       status = window.Run();
     } else {
