@@ -47,10 +47,7 @@ void AdBreakController::Awake() {
   calls.startAdFromPause = [this] { StartAdFromPause(); };
   calls.stopAdBreak = [this] { StopAdBreak(); };
   BoardAdBridge::Connect();
-}
-
-void AdBreakController::Start() {
-  ReadInterval();
+  // Built at once: a game entered before the first frame starts the countdown it shows.
   engine::PrefabRegistry& prefabs = GetWorld().Prefabs();
   if (!prefabs.Contains(AdBreakPanel::kPrefab)) RegisterAdPrefabs(prefabs);
   if (engine::Node* node = prefabs.Instantiate(AdBreakPanel::kPrefab, GetNode())) {
@@ -61,6 +58,8 @@ void AdBreakController::Start() {
     }
   }
 }
+
+void AdBreakController::Start() {}
 
 void AdBreakController::ShowTimer(bool on) {
   if (AdBreakPanel* view = m_view.Get(); view && view->timer) view->timer->SetActive(on);
