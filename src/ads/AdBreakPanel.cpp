@@ -25,6 +25,13 @@ engine::Node* BuildAdBreak(engine::Node* parent) {
   Node* root = MakeNode(parent, "AdBreak", {1080, 1920});
   auto* view = root->AddComponent<AdBreakPanel>();
 
+  // The countdown pill, under the announcement's dimming.
+  Node* timer = MakeNode(root, "timer", {520, 60}, {0, AdBreakPanel::kTimerY});
+  AddImage(timer, "pill", kNightBar);
+  view->timerText = MakePlainText(timer, "timerText", "", {480, 50}, {0, 0}, 32, kNightInk);
+  timer->SetActive(false);
+  view->timer = timer;
+
   // The announcement: a dimmed screen with a card, taking presses while it shows.
   Node* panel = MakeStretch(root, "adBreakPanel");
   AddImage(panel, "mask", Color{0, 0, 0, 0.6f}, true);
@@ -39,13 +46,6 @@ engine::Node* BuildAdBreak(engine::Node* parent) {
   MakePlainText(gems, "lb_gems", "+5", {160, 100}, {70, 0}, 72, kInk);
   panel->SetActive(false);
   view->panel = panel;
-
-  // The countdown pill.
-  Node* timer = MakeNode(root, "timer", {520, 60}, {0, AdBreakPanel::kTimerY});
-  AddImage(timer, "pill", kNightBar);
-  view->timerText = MakePlainText(timer, "timerText", "", {480, 50}, {0, 0}, 32, kNightInk);
-  timer->SetActive(false);
-  view->timer = timer;
   return root;
 }
 
