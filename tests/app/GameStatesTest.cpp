@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Names, StatesShowTheirPopup,
                                            StateCase{"continue", app::PopupKind::Continue},
                                            StateCase{"gameover", app::PopupKind::GameOver},
                                            StateCase{"newhighest", app::PopupKind::NewHighest},
-                                           StateCase{"swap", app::PopupKind::None}),
+                                           StateCase{"swap", app::PopupKind::None},
+                                           StateCase{"consent", app::PopupKind::Consent},
+                                           StateCase{"adsim", app::PopupKind::AdSimulator},
+                                           StateCase{"adbreak", app::PopupKind::None}),
                          [](const auto& p) { return std::string(p.param.state); });
 
 TEST_F(GameStateTest, SwapStateHasSwapSelected) {
