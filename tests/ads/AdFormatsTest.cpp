@@ -10,6 +10,8 @@
 #include "ads/ConsentFlow.h"
 #include "core/Date.h"
 #include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/KeyHandler.h"
 #include "progress/LanguageManager.h"
 #include "progress/StoredFlags.h"
 #include "shell/AdCalls.h"
@@ -301,6 +303,32 @@ TEST_F(AdFormats, AFillRateFillsThatShareOfLoadsEvenly) {
     Seconds(kFrame);
   }
   EXPECT_EQ(filled, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The device's back key skips the simulated ad (no reward), Enter closes it (the reward).
+TEST_F(AdFormats, TheKeysAnswerTheSimulatedAdAsItsButtonsDo) {
+  StartNetwork();
+  int paid = 0;
+  int cancelled = 0;
+  auto request = [&] {
+    return AdCalls::Get().ShowRewarded(
+        RewardedAdKind::FreeGems, [&paid] { ++paid; }, [&cancelled] { ++cancelled; });
+  };
+  ASSERT_TRUE(request());
+  Seconds(0.5);  // the popup has scaled in and draws
+  EXPECT_TRUE(world->GetInput().KeyDown(engine::Key::Back));
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(paid, 0);
+  Seconds(1.5);
+  ASSERT_TRUE(request());
+  Seconds(0.5);
+  EXPECT_TRUE(world->GetInput().KeyDown(engine::Key::Confirm));
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(cancelled, 1);
 }
 
 }  // namespace
