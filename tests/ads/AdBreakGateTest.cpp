@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "AdNetworkFixture.h"
 #include "ads/AdBreakController.h"
 #include "ads/AdBreakPanel.h"
 #include "ads/VideoAdGate.h"
+#include "core/BigNum.h"
 #include "core/Date.h"
 #include "engine/Clock.h"
 #include "engine/Node.h"
+#include "engine/Resources.h"
 #include "engine/Text.h"
+#include "progress/DailyTasks.h"
 #include "progress/LanguageManager.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/Popups.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -228,6 +234,37 @@ TEST_F(FreeVideo, TheTimedInterstitialWaitsForTwoGamesAndThreeHundredSeconds) {
   wall.AdvanceSeconds(1);
   gate.PlayTimedInterstitial();
   EXPECT_NE(AdSimulatorPopup::GetInstance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The free video reports the video task; the game's task table has no row for it yet, so a
+// table that has one shows that it counts.
+TEST(FreeVideoTask, CountsTheVideoTaskOnceTheTableHasItsRow) {
+  TempDir assets("upmerge-assets");
+  std::filesystem::copy(engine::Resources::DefaultAssetsDir(), assets.Path(),
+                        std::filesystem::copy_options::recursive);
+  {
+    std::ofstream table(assets / "Config/Task.json", std::ios::trunc);
+    table << R"([{"ID": 100105, "Value": 3, "Item": 20, "Desc": "TXT_NO_30105"}])";
+  }
+  struct Run : AdNetworkFixture {
+    void TestBody() override {}
+  } run;
+  run.MakeWorld(":memory:", true, assets.String());
+  DailyTasks::Initialize();
+  run.StartNetwork();
+  VideoAdGate::Initialize();
+  VideoAdGate& gate = VideoAdGate::GetInstance();
+  engine::FakeWallClock wall(engine::World::Current().GetClock().Now().AddSeconds(601));
+  wall.Install(run.world->GetClock());
+  gate.Update();
+  gate.Play(VideoAdKind::FreeVideo, {}, {}, 20, {});
+  ASSERT_NE(AdSimulatorPopup::GetInstance(), nullptr);
+  AdSimulatorPopup::GetInstance()->OnClickClose();
+  EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kWatchVideos).value, BigNum(1));
 }
 
 }  // namespace

@@ -37,10 +37,12 @@ class AdNetworkFixture : public ::testing::Test {
   }
 
   // The world on prefsPath; the guide done unless told otherwise.
-  void MakeWorld(const std::string& prefsPath = ":memory:", bool guideDone = true) {
+  void MakeWorld(const std::string& prefsPath = ":memory:", bool guideDone = true,
+                 const std::string& assetsDir = "") {
     world.reset();
     engine::WorldOptions options;
     options.prefsPath = prefsPath;
+    options.assetsDir = assetsDir;
     world = std::make_unique<engine::World>(std::move(options));
     DesignData::LoadConfig();
     PlayerProfile::GetInstance().Init();
