@@ -44,7 +44,7 @@ const char* kHelp =
     "way a player who just wants to go on does (no thanks, continue, OK).\n"
     "The simulated ad network runs as in the window (--ads before the command steers it): the\n"
     "consent of a first start is answered with non-personalised ads, and every simulated ad is\n"
-    "watched to its close.\n"
+    "closed at once (a rewarded one still pays, as an ad closed early does).\n"
     "--autoplay plays whole games with a greedy player (most merged cells, then the lowest\n"
     "landing row, then the leftmost column), declining the continue and starting a new game at\n"
     "game over, and ends with one summary line.\n"
