@@ -122,7 +122,7 @@ constexpr PopupEntry kPopups[] = {
     {PopupKind::Confirm, "confirm", &IsOn<Confirm>, &Press<Confirm, &Confirm::OnClickOk>,
      &CloseTopDialog},
     // The ad layer's popups: a player who only wants to play keeps their data to themselves and
-    // watches the ad to its close (a skipped rewarded ad pays nothing).
+    // closes the ad (a rewarded ad closed early still pays; a skipped one would not).
     Entry<ConsentPopup, &ConsentPopup::OnClickPersonalised, &ConsentPopup::OnClickNonPersonalised>(
         PopupKind::Consent, "consent"),
     Entry<AdSimulatorPopup, &AdSimulatorPopup::OnClickClose, &AdSimulatorPopup::OnClickClose>(
