@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/AdBreakPanel.h"
 #include "ads/AdManager.h"
+#include "ads/AdSimulatorPopup.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/PrefabRegistry.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/BoardAdBridge.h"
+#include "shell/DialogStack.h"
 
 namespace {
 
@@ -43,10 +47,28 @@ void AdBreakController::Awake() {
   calls.startAdFromPause = [this] { StartAdFromPause(); };
   calls.stopAdBreak = [this] { StopAdBreak(); };
   BoardAdBridge::Connect();
+  // Built at once: a game entered before the first frame starts the countdown it shows.
+  engine::PrefabRegistry& prefabs = GetWorld().Prefabs();
+  if (!prefabs.Contains(AdBreakPanel::kPrefab)) RegisterAdPrefabs(prefabs);
+  if (engine::Node* node = prefabs.Instantiate(AdBreakPanel::kPrefab, GetNode())) {
+    m_view = node->GetComponent<AdBreakPanel>();
+    if (AdBreakPanel* view = m_view.Get()) {
+      if (!adBreakPanel.Get()) adBreakPanel = view->panel;
+      if (!timerText.Get()) timerText = view->timerText;
+    }
+  }
 }
 
-void AdBreakController::Start() {
-  ReadInterval();
+void AdBreakController::Start() {}
+
+void AdBreakController::ShowTimer(bool on) {
+  if (AdBreakPanel* view = m_view.Get(); view && view->timer) view->timer->SetActive(on);
+}
+
+bool AdBreakController::IsHolding() const {
+  if (!Online() || isPaused) return true;
+  DialogStack* dialogs = GetWorld().Live<DialogStack>();
+  return dialogs && dialogs->IsShow();
 }
 
 void AdBreakController::ReadInterval() {
@@ -72,7 +94,8 @@ bool AdBreakController::Allowed() const {
 
 void AdBreakController::StartAdBreak() {
   if (!Allowed() || isTimerRunning) return;
-  lastRewardTime = rewardTime;
+  // A fresh start takes the interval in force now: a remote value applied since counts.
+  ReadInterval();
   StartCountdown();
   isTimerRunning = true;
 }
@@ -83,13 +106,13 @@ void AdBreakController::StartAdFromPause() {
   isTimerRunning = true;
 }
 
+// A stop is never refused: going offline or the switch turning off mid-countdown must not leave
+// a countdown running that nothing can end.
 void AdBreakController::StopAdInPause() {
-  if (!Allowed()) return;
   Stop();
 }
 
 void AdBreakController::StopAdBreak() {
-  if (!Allowed()) return;
   Stop();
 }
 
@@ -97,6 +120,7 @@ void AdBreakController::Stop() {
   if (m_countdown != 0) StopRoutine(m_countdown);
   m_countdown = 0;
   isTimerRunning = false;
+  ShowTimer(false);
 }
 
 void AdBreakController::ShowAd() {
@@ -112,6 +136,7 @@ void AdBreakController::ResetAd() {
 void AdBreakController::StartCountdown() {
   if (m_countdown != 0) StopRoutine(m_countdown);
   m_countdown = 0;
+  ShowTimer(true);
   const engine::RoutineId id = StartRoutine([this]() -> engine::Routine { return Countdown(); });
   // A countdown that ended at once has already started the next one from its break.
   if (m_countdown == 0) m_countdown = id;
@@ -119,20 +144,28 @@ void AdBreakController::StartCountdown() {
 
 engine::Routine AdBreakController::Countdown() {
   while (true) {
+    if (!AdManager::GetInstance().state_IAd_AdBreak) {
+      // Switched off by a remote pass mid-countdown: no break comes.
+      isTimerRunning = false;
+      m_countdown = 0;
+      ShowTimer(false);
+      co_return;
+    }
+    if (IsHolding()) {
+      // Offline, a popup or the pause: the countdown and its text hold.
+      co_await engine::NextFrame();
+      continue;
+    }
     if (lastRewardTime <= 0) {
       isTimerRunning = false;
       m_countdown = 0;
       ShowAd();
       co_return;
     }
-    if (Online()) {
-      --lastRewardTime;
-      if (engine::Text* text = timerText.Get())
-        text->SetText("NEXT REWARD IN " + std::to_string(lastRewardTime));
-      co_await engine::Wait(1.0);
-    } else {
-      co_await engine::NextFrame();
-    }
+    --lastRewardTime;
+    if (engine::Text* text = timerText.Get())
+      text->SetText("NEXT REWARD IN " + std::to_string(lastRewardTime));
+    co_await engine::Wait(1.0);
   }
 }
 
@@ -140,7 +173,12 @@ engine::Routine AdBreakController::BreakSequence() {
   AdManager& ads = AdManager::GetInstance();
   if (ads.isInterstitialAvailable()) {
     if (engine::Node* panel = adBreakPanel.Get()) panel->SetActive(true);
-    co_await engine::Wait(2.0);
+    for (int left = 2; left > 0; --left) {
+      if (AdBreakPanel* view = m_view.Get()) view->ShowSecondsLeft(left);
+      co_await engine::Wait(1.0);
+    }
+    // The ad covers the screen: the panel must not sit over it.
+    if (engine::Node* panel = adBreakPanel.Get()) panel->SetActive(false);
     ads.ShowAdBreak();
     co_await engine::Wait(0.3);
     PlayerProfile::GetInstance().AddGems(kBreakGems, true, AnimGemPosition::Center);

@@ -9,12 +9,15 @@ namespace engine {
 class Node;
 class Text;
 }  // namespace engine
+class AdBreakPanel;
 
 // The ad-break countdown: while a game runs it counts down one second at a time (holding while
-// offline) and, at zero, shows the break panel and an interstitial when one is ready, pays 5 gems
-// and counts down again. The game screen and its popups start, pause and stop it around the
-// moments that must not be interrupted. One per world on a persistent node (GetInstance makes it
-// when the start-up has not); it serves the shell's and the board's ad-break slots while it lives.
+// offline, while a popup is open and while the game is paused) and, at zero, shows the break
+// panel and an interstitial when one is ready, pays 5 gems and counts down again. The game screen
+// and its popups start, pause and stop it around the moments that must not be interrupted; a stop
+// always stops, and each fresh start reads the interval anew so a remote value takes effect. One
+// per world on a persistent node (GetInstance makes it when the start-up has not), with its panel
+// and countdown pill (AdBreakPanel); it serves the shell's ad-break slots while it lives.
 class AdBreakController : public engine::Component {
  public:
   static constexpr int32_t kBreakGems = 5;
@@ -35,6 +38,9 @@ class AdBreakController : public engine::Component {
   void ResetAd();
   bool IsRewardAvailable() const { return lastRewardTime <= 0; }
   bool IsTimerRunning() const { return isTimerRunning; }
+  // The countdown is holding: offline, a popup open or the game paused.
+  bool IsHolding() const;
+  AdBreakPanel* Panel() const { return m_view.Get(); }
 
   int32_t lastRewardTime = 200;
   int32_t rewardTime = 200;
@@ -50,6 +56,9 @@ class AdBreakController : public engine::Component {
   engine::Routine Countdown();
   engine::Routine BreakSequence();
 
+  void ShowTimer(bool on);
+
+  engine::Ref<AdBreakPanel> m_view;
   engine::RoutineId m_countdown = 0;
   bool isTimerRunning = false;
 };

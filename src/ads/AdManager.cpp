@@ -1,9 +1,15 @@
 #include "ads/AdManager.h"
 
+#include "ads/VideoAdGate.h"
+
+#include "ads/AdNetworkManager.h"
+#include "ads/InterstitialAdController.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/StoredFlags.h"
+#include "progress/StoredKeys.h"
 #include "shell/AdCalls.h"
 #include "shell/BoardAdBridge.h"
 #include "shell/RatePrompt.h"
@@ -50,6 +56,17 @@ AdManager::AdManager() {
   calls.startEliminationFrom = [this] { return startEliminationFrom; };
   // The rate prompt's rule with the remote switch and frequency.
   calls.showRateUs = [this] { RatePrompt::ShowRateUs(state_ShowRateUs, counter_RateUs); };
+  calls.showBanner = [this] { ShowBannerAd(BannerAdKind::Adaptive); };
+  calls.showAdaptiveBanner = [this] { ShowBannerAd(BannerAdKind::Adaptive); };
+  calls.initializeRewardVideoGate = [] { VideoAdGate::Initialize(); };
+  calls.newBlockUnlockedEvent = [this](const std::string& block) {
+    engine::Log::Info("New block unlocked: " + block);
+    newBlockUnlocked.Raise(block);
+  };
+  calls.doubleItEvent = [this](const std::string& block) {
+    engine::Log::Info("Double it offered: " + block);
+    doubleItOffered.Raise(block);
+  };
   BoardAdBridge::Connect();
 }
 
@@ -64,6 +81,11 @@ AdManager::~AdManager() {
     calls->powerUpPrice = nullptr;
     calls->startEliminationFrom = nullptr;
     calls->showRateUs = nullptr;
+    calls->showBanner = nullptr;
+    calls->showAdaptiveBanner = nullptr;
+    calls->initializeRewardVideoGate = nullptr;
+    calls->newBlockUnlockedEvent = nullptr;
+    calls->doubleItEvent = nullptr;
   }
 }
 
@@ -126,9 +148,75 @@ bool AdManager::CheckAdPlacementState(const std::string& name) const {
 }
 
 void AdManager::ShowInterstitialAd(const std::string& placementName) {
-  if (!state_AllAds) return;
-  engine::Log::Info("Interstitial " + placementName + ": no ad network, nothing shown");
+  ShowInterstitialNow(placementName, {});
+}
+
+bool AdManager::ShowInterstitialNow(const std::string& placementName, std::function<void()> onEnd) {
+  if (!state_AllAds) return false;
   interstitialShown.Raise(placementName);
+  AdNetworkManager* network = AdNetworkManager::GetInstance();
+  if (!network) {
+    engine::Log::Info("Interstitial " + placementName + ": the ad network has not started");
+    return false;
+  }
+  return network->Interstitial().ShowAd(placementName, std::move(onEnd));
+}
+
+bool AdManager::GuideFinished() {
+  return engine::World::Current().Prefs().GetInt(StoredKeys::GuideGame02, 0) != 0;
+}
+
+bool AdManager::ConsentPending() {
+  return engine::World::Current().Prefs().GetInt(StoredKeys::GdprAcept, 0) == 1;
+}
+
+bool AdManager::CheckAppOpenAd() {
+  if (!Online() || !state_AllAds) return false;
+  if (state_AppOpenAd && lc_AppOpenAd >= counter_AppOpenAd) {
+    lc_AppOpenAd = 0;
+    return true;
+  }
+  ++lc_AppOpenAd;
+  return false;
+}
+
+void AdManager::ShowBannerAd(BannerAdKind ad) {
+  if (!GuideFinished() || ConsentPending()) return;
+  if (!state_AllAds || !state_BannerAds) return;
+  if (AdNetworkManager* network = AdNetworkManager::GetInstance()) network->Banner().ShowAd(ad);
+}
+
+void AdManager::HideBannerAd(BannerAdKind placement) {
+  if (AdNetworkManager* network = AdNetworkManager::GetInstance())
+    network->Banner().HideAd(placement);
+}
+
+void AdManager::HideAllBanners() {
+  if (AdNetworkManager* network = AdNetworkManager::GetInstance())
+    network->Banner().HideAllBanners();
+}
+
+void AdManager::DestroyBannerAd(BannerAdKind placement) {
+  if (AdNetworkManager* network = AdNetworkManager::GetInstance())
+    network->Banner().DestroyAd(placement);
+}
+
+void AdManager::LoadAllAds() {
+  AdNetworkManager* network = AdNetworkManager::GetInstance();
+  if (!network) return;
+  if (state_RewardedAds) network->Rewarded().LoadAd();
+  if (!state_AllAds) return;
+  network->Interstitial().LoadAd();
+  if (state_BannerAds) network->Banner().LoadAd(BannerAdKind::Adaptive);
+}
+
+void AdManager::ReportAdEvent(const std::string& action, AdFormat format,
+                              const std::string& placement) {
+  adEvent.Raise(AdEventReport{action, format, "SimulatedNetwork", placement});
+}
+
+void AdManager::ReportAdRevenue(AdFormat format, int64_t valueMicros, const std::string& currency) {
+  adRevenue.Raise(AdRevenueReport{format, valueMicros, currency});
 }
 
 void AdManager::ShowAdBreak() {
@@ -145,6 +233,7 @@ bool AdManager::isRewardedAvailable() const {
 
 bool AdManager::ShowRewarded(RewardedAdKind kind, std::function<void()> onReward,
                              std::function<void()> onCancel) {
+  m_lastRewardedPlacement = RewardedAdName(kind);
   if (Online() && state_RewardedAds && showRewarded) {
     const int64_t request = ++m_requests;
     m_pending = PendingReward{request, kind, std::move(onReward), std::move(onCancel)};
@@ -152,7 +241,8 @@ bool AdManager::ShowRewarded(RewardedAdKind kind, std::function<void()> onReward
     // Not shown: nobody is paid later for this request.
     if (m_pending && m_pending->request == request) m_pending.reset();
   }
-  engine::Log::Info(std::string("Rewarded ") + RewardedAdName(kind) + ": no ad to show");
+  engine::Log::Info(std::string("Rewarded ") + RewardedAdName(kind) +
+                    ": no ad to show, nothing is paid");
   ToastManager::GetInstance()->Show("TXT_NO_50014", true);
   return false;
 }

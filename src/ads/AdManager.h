@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdNetwork.h"
+#include "ads/BannerViewController.h"
 #include "core/Event.h"
 #include "shell/AdCalls.h"
 
@@ -29,11 +31,11 @@ enum class InterstitialAds : int32_t {
 };
 
 // The ad manager: the remote values with their values before any remote pass, the interstitial
-// placement rule with its per-run counters, and rewarded ads with the callbacks of whoever asked.
-// There is no ad network behind it yet: a placement that passes its rule is handed to
-// `interstitialShown` (nothing is shown), and a rewarded request without a network is answered
-// with the "no video" toast and pays nothing. One per world (GetInstance); it answers the shell's
-// AdCalls while it lives.
+// placement rule with its per-run counters, the app-open rule, banners behind their switches, and
+// rewarded ads with the callbacks of whoever asked. It hands what passes its rules to the format
+// controllers of AdNetworkManager once the network has started; until then an interstitial shows
+// nothing and a rewarded request is answered with the "no video" toast and pays nothing. One per
+// world (GetInstance); it answers the shell's AdCalls while it lives.
 class AdManager {
  public:
   static constexpr int kPlacementCount = 15;
@@ -75,6 +77,37 @@ class AdManager {
 
   int32_t PowerUpPrice(int32_t powerUp) const;
 
+  // --- app-open, banners, preloading
+  // The app-open rule: counts the chances and says when one shows.
+  bool CheckAppOpenAd();
+  // Not before the first game's guide is done or while the consent form waits.
+  void ShowBannerAd(BannerAdKind ad);
+  void HideBannerAd(BannerAdKind placement);
+  void HideAllBanners();
+  void DestroyBannerAd(BannerAdKind placement);
+  // Loads a rewarded ad, an interstitial and the banner behind their switches (network started).
+  void LoadAllAds();
+  // lc_AppOpenAd: app-open chances since the last one shown, in this run.
+  int32_t lc_AppOpenAd = 0;
+
+  // --- shared conditions and reports
+  bool Online() const;
+  // The stored guide flag of the first game is set.
+  static bool GuideFinished();
+  // The consent form is on screen ("GdprAcept" is 1): no banner, interstitial or app-open ad.
+  static bool ConsentPending();
+  // An interstitial by name now, with onEnd when it has closed; false when none was shown.
+  bool ShowInterstitialNow(const std::string& placementName, std::function<void()> onEnd);
+  // The placement of the last rewarded request (what the ad is reported for).
+  const std::string& LastButtonName() const { return m_lastRewardedPlacement; }
+  void ReportAdEvent(const std::string& action, AdFormat format, const std::string& placement);
+  void ReportAdRevenue(AdFormat format, int64_t valueMicros, const std::string& currency);
+  // For the analytics: every ad event and revenue report, and the board's milestones.
+  core::Event<const AdEventReport&> adEvent;
+  core::Event<const AdRevenueReport&> adRevenue;
+  core::Event<const std::string&> newBlockUnlocked;
+  core::Event<const std::string&> doubleItOffered;
+
   // --- remote values (their values before any remote pass)
   bool state_AllAds = true;
   bool state_AppOpenAd = true;
@@ -113,10 +146,10 @@ class AdManager {
     std::function<void()> onCancel;
   };
 
-  bool Online() const;
   // The unanswered request, taken out so that its callbacks may ask for the next ad.
   std::optional<PendingReward> TakePending();
 
   std::optional<PendingReward> m_pending;
   int64_t m_requests = 0;
+  std::string m_lastRewardedPlacement;
 };

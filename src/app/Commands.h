@@ -16,6 +16,7 @@ struct ProgramOptions {
   bool dataDirGiven = false;  // --data-dir was on the command line
   std::string scene;          // --scene, one of the names below; empty: the command's default
   bool sceneGiven = false;
+  std::string ads;  // --ads: the simulated ad network's settings ("fill=0.5,latency=2")
 };
 
 inline constexpr const char* kHomeSceneName = "home";

@@ -6,6 +6,8 @@
 
 #include "ads/AdBreakController.h"
 #include "ads/AdManager.h"
+#include "ads/AdNetworkManager.h"
+#include "ads/VideoAdGate.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -38,6 +40,13 @@ void StartThrough(engine::World& world, const char* scene) {
   StartAdLayer();
   ScreenDriver::Install(world);
   world.Scenes().LoadScene(scene);
+}
+
+bool StartAdNetwork(const std::string& settings, std::string& error) {
+  SimulatedAdSettings parsed;
+  if (!parsed.Parse(settings, error)) return false;
+  AdNetworkManager::Create(parsed);
+  return true;
 }
 
 std::unique_ptr<engine::World> MakeGameWorld(const std::string& prefsPath,

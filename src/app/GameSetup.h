@@ -24,6 +24,10 @@ std::unique_ptr<ScreenDriver> StartHome(engine::World& world);
 // the game's scenes of shell/SceneNames.h). The frames are the window's.
 void StartThrough(engine::World& world, const char* scene);
 
+// Starts the simulated ad network of the current world (consent first) with the `--ads`
+// settings; false, with the reason in error, when they cannot be read (nothing is started).
+bool StartAdNetwork(const std::string& settings, std::string& error);
+
 // A world for the game: the save store at prefsPath (":memory:" allowed), the random source
 // seeded when a seed is given.
 std::unique_ptr<engine::World> MakeGameWorld(const std::string& prefsPath,

@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdBreakController.h"
+#include "ads/AdBreakPanel.h"
+#include "ads/AdManager.h"
+#include "ads/AdSimulatorPopup.h"
+#include "ads/ConsentPopup.h"
 #include "app/GameSetup.h"
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
+#include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/PrefStore.h"
 #include "engine/PrefabRegistry.h"
@@ -194,6 +200,53 @@ void OpenSkinUnlock(ScreenDriver& game) {
   if (SkinPage* page = SkinPage::GetInstance()) page->OpenUnlock(2);
 }
 
+// --- the ad layer's states: the simulated network started as the window starts it, with a short
+// latency so that the picture comes after a few frames.
+constexpr const char* kStateAds = "latency=0.5";
+
+// A player who has answered the consent before, on a busy board.
+void PrepareAdGame(engine::PrefStore& prefs) {
+  prefs.SetInt(StoredKeys::AdConsent, 1);
+  PrepareBusyBoard(prefs);
+}
+
+// Runs frames until done() or the seconds are up.
+template <class Done>
+void RunUntil(ScreenDriver& game, double seconds, Done done) {
+  for (double t = 0; t < seconds && !done(); t += ScreenDriver::kFrame)
+    game.Frame();
+}
+
+void OpenConsent(ScreenDriver& game) {
+  std::string error;
+  StartAdNetwork(kStateAds, error);
+  RunUntil(game, 3, [] { return ConsentPopup::GetInstance() != nullptr; });
+}
+
+// The rewarded ad of the game screen's free gems, once the network has loaded one.
+void OpenAdSimulator(ScreenDriver& game) {
+  std::string error;
+  StartAdNetwork(kStateAds, error);
+  RunUntil(game, 5, [] { return AdCalls::Get().RewardedReady(); });
+  game.Screen().WatchRewardedAd();
+  game.Run(1.6);
+}
+
+// A remote interval of 3 seconds, taken at the next fresh start of the countdown.
+void OpenAdBreak(ScreenDriver& game) {
+  std::string error;
+  StartAdNetwork(kStateAds, error);
+  RunUntil(game, 5, [] { return AdManager::GetInstance().isInterstitialAvailable(); });
+  AdBreakController* breaks = AdBreakController::GetInstance();
+  AdManager::GetInstance().adBreakTimer = 3;
+  breaks->StopAdBreak();
+  breaks->StartAdBreak();
+  RunUntil(game, 6, [breaks] {
+    AdBreakPanel* view = breaks->Panel();
+    return view && view->panel && view->panel->IsActiveSelf();
+  });
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -214,6 +267,11 @@ const std::vector<GameState> kStates = {
     {"skins", StateScene::Home, nullptr, OpenSkinPage, 60, "the home screen's skin page"},
     {"skinbuy", StateScene::Home, nullptr, OpenSkinUnlock, 60,
      "skin 2's unlock popup on the skin page"},
+    {"consent", StateScene::Home, nullptr, OpenConsent, 60, "the consent popup of a first start"},
+    {"adsim", StateScene::Game, PrepareAdGame, OpenAdSimulator, 60,
+     "a rewarded simulated ad over the game"},
+    {"adbreak", StateScene::Game, PrepareAdGame, OpenAdBreak, 60,
+     "the ad-break panel during a game"},
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ads/AdSimulatorPopup.h"
+#include "ads/ConsentPopup.h"
 #include "engine/Button.h"
 #include "engine/KeyHandler.h"
 #include "engine/Node.h"
@@ -137,6 +139,12 @@ constexpr PopupEntry kPopups[] = {
     // Buying spends gems and trying needs an ad: Enter closes it as a refusal does.
     Entry<SkinUnlockPopup, &SkinUnlockPopup::OnClickClose, &SkinUnlockPopup::OnClickClose>(
         PopupKind::SkinUnlock, "skin unlock"),
+    // The ad layer's popups: a player who only wants to play keeps their data to themselves and
+    // closes the ad (a rewarded ad closed early still pays; a skipped one would not).
+    Entry<ConsentPopup, &ConsentPopup::OnClickPersonalised, &ConsentPopup::OnClickNonPersonalised>(
+        PopupKind::Consent, "consent"),
+    Entry<AdSimulatorPopup, &AdSimulatorPopup::OnClickClose, &AdSimulatorPopup::OnClickClose>(
+        PopupKind::AdSimulator, "simulated ad"),
 };
 
 const PopupEntry* EntryOf(PopupKind kind) {

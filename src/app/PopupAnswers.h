@@ -20,9 +20,11 @@ enum class PopupKind {
   Settings,
   Language,
   RatePrompt,
-  NoInternet,  // the offline panel, over every popup
-  SkinUnlock,  // a locked skin's unlock popup: buy or try it
-  Other,       // a popup on the dialog stack the program has no answer for
+  NoInternet,   // the offline panel, over every popup
+  SkinUnlock,   // a locked skin's unlock popup: buy or try it
+  Consent,      // how ads may use the player's data
+  AdSimulator,  // the simulated ad: close or skip
+  Other,        // a popup on the dialog stack the program has no answer for
 };
 
 const char* PopupName(PopupKind kind);

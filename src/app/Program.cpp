@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "ads/SimulatedAdNetwork.h"
 #include "app/Commands.h"
 #include "app/StopSignals.h"
 
@@ -63,6 +64,12 @@ int RunProgram(int argc, char** argv) {
                                    return name;
                                  }));
 
+  // The simulated ad network of the window and sim.
+  cli.add_option("--ads", options.ads,
+                 "Simulated ad network: fill=0..1 (share of loads that find an ad, default 1), "
+                 "latency=SECONDS (default 1), fail=start|consent|load|none (joined by +)")
+      ->type_name("SETTINGS");
+
   auto prefs = MakePrefsCommand(cli);
   auto sim = MakeSimCommand(cli);
   auto screenshot = MakeScreenshotCommand(cli);
@@ -82,6 +89,10 @@ int RunProgram(int argc, char** argv) {
   }
   if (!options.dataDirGiven) options.dataDir = DefaultDataDir();
   options.sceneGiven = scene->count() > 0;
+  if (std::string error; !SimulatedAdSettings().Parse(options.ads, error)) {
+    std::cerr << "upmerge: --ads: " << error << "\n";
+    return 2;
+  }
 
   for (Command* command : {prefs.get(), sim.get(), screenshot.get()}) {
     if (command != nullptr && command->Chosen()) return command->Run(options);

@@ -47,6 +47,8 @@ const char* kHelp =
     "Without --data-dir the game runs on an empty in-memory store; with it, on a copy of that\n"
     "store in memory, read without writing, so a screenshot never changes the data directory\n"
     "(a damaged store is left as it is and the game starts fresh).\n"
+    "Ad states start the simulated ad network as the window does (other pictures run without\n"
+    "it).\n"
     "States: ";
 
 // upmerge --screenshot FILE: renders one picture off-screen with the software renderer at the

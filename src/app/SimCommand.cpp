@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdNetworkManager.h"
+#include "ads/ConsentPopup.h"
 #include "app/Commands.h"
 #include "app/DataDirLock.h"
 #include "app/GameSetup.h"
@@ -40,6 +42,9 @@ const char* kHelp =
     "During a first game the guide picks the columns of the first three drops, as in the game.\n"
     "Before each --drop, popups other than the continue and game-over dialogs are answered the\n"
     "way a player who just wants to go on does (no thanks, continue, OK).\n"
+    "The simulated ad network runs as in the window (--ads before the command steers it): the\n"
+    "consent of a first start is answered with non-personalised ads, and every simulated ad is\n"
+    "closed at once (a rewarded one still pays, as an ad closed early does).\n"
     "--autoplay plays whole games with a greedy player (most merged cells, then the lowest\n"
     "landing row, then the leftmost column), declining the continue and starting a new game at\n"
     "game over, and ends with one summary line.\n"
@@ -63,6 +68,17 @@ class SimGame {
   const engine::PrefStore::Trouble& StoreTrouble() { return m_world->Prefs().CurrentTrouble(); }
   bool CanSave() { return StoreTrouble().kind == engine::PrefStore::Trouble::Kind::None; }
   ScreenDriver& Driver() { return *m_driver; }
+  // Runs the clock until the consent flow has its answer or its popup is up, so that the first
+  // move is played with the popup answered, as a player would answer it.
+  void AwaitAdConsent() {
+    AdNetworkManager* ads = AdNetworkManager::GetInstance();
+    if (!ads) return;
+    const double limit = ads->Network().Settings().latency + 1;
+    for (double t = 0;
+         t < limit && !ads->IsInitialized().has_value() && !ConsentPopup::GetInstance();
+         t += ScreenDriver::kFrame)
+      m_driver->Frame();
+  }
 
   struct Move {
     ScreenDriver::Move screen;
@@ -152,6 +168,8 @@ class SimCommand : public Command {
     std::optional<uint64_t> seed;
     if (sub_->count("--seed") > 0) seed = seed_;
     SimGame game(prefsPath, seed);
+    StartAdNetwork(options.ads, error);  // read when the command line was
+    game.AwaitAdConsent();
     // A run whose moves could not be kept says so instead of playing on.
     if (!game.CanSave()) return CannotSave(game);
 

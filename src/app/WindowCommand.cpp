@@ -79,6 +79,8 @@ int RunWindow(const ProgramOptions& options) {
                                                                 : shell::kSplashScene);
         ReportFirstHomeFrame(*world);
       }
+      std::string adsError;
+      StartAdNetwork(options.ads, adsError);  // checked when the command line was read
       AnswerPopupKeys();
       status = window.Run();
     }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Event.h"
+
 namespace engine {
 
 // Audio: one music source (looping background track), effects played one-shot and mixed, and
@@ -177,6 +179,10 @@ class Platform {
     return dynamic_cast<HeadlessHaptics*>(m_haptics.get());
   }
   HeadlessSystem* HeadlessSystemOrNull() { return dynamic_cast<HeadlessSystem*>(m_system.get()); }
+
+  // Raised with true when the game goes to the background (the window minimised) and with false
+  // when it comes back.
+  core::Event<bool> applicationPaused;
 
  private:
   std::unique_ptr<IAudio> m_audio;

@@ -63,6 +63,7 @@ constexpr std::array kTable{
     Text(PreInsertTime, "nil"),
     Text(PreviousVideoTime, "nil"),
     Int(GdprAcept, 0),
+    Int(AdConsent, 0, 0, 2),
     Int(NointernetStop, 0),
     Int(RateUsCount, 0, 0, kMost),
     Int(RateUsDone, 0),

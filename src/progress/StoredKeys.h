@@ -52,6 +52,8 @@ inline constexpr const char* Vibration = "LocalData_Vibration";
 inline constexpr const char* PreInsertTime = "LocalData_PreInsertTime";
 inline constexpr const char* PreviousVideoTime = "LocalData_PreVedioTime";
 inline constexpr const char* GdprAcept = "GdprAcept";
+// The player's answer to the ad consent: 0 not asked yet, 1 personalised, 2 non-personalised.
+inline constexpr const char* AdConsent = "LocalData_AdConsent";
 inline constexpr const char* NointernetStop = "NointernetStop";
 inline constexpr const char* RateUsCount = "RateUsCount";
 inline constexpr const char* RateUsDone = "RateUsDone";

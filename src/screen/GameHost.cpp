@@ -101,6 +101,8 @@ void GameHost::LoadGame(int32_t id, int32_t value, bool isPageIn) {
   }
   // Whichever start led here, the home menu's buttons must not sit over a game.
   if (HomeScreen* home = HomeScreen::GetInstance()) home->MenuOut();
+  // Entering a game starts the ad-break countdown (nothing while one runs).
+  if (id == BoardModel::kGameId) AdCalls::Get().StartAdBreak();
   if (isPageIn && content) {
     content->SetLocalScale(0.3f);
     engine::Sequence pageIn = engine::Sequence::Create();

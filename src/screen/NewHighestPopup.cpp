@@ -113,10 +113,10 @@ engine::Routine NewHighestPopup::OnRewarded() {
   // The player gets what the popup promised; the next popup starts from the raised base.
   const int32_t amount = m_base * rewardMultiplier;
   StoredFlags::NewBlockCreatedReward(m_base + kBaseStep);
-  screen::PlayGemBurst(gemParticle);
-  co_await engine::Wait(1.0);
+  // Stored before the burst plays: a game closed during the animation keeps the gems.
   PlayerProfile::GetInstance().AddGems(amount, false, AnimGemPosition::Center);
-  co_await engine::Wait(0.5);
+  screen::PlayGemBurst(gemParticle);
+  co_await engine::Wait(1.5);
   DialogStack::GetInstance()->Close();
   BoardModel* board = BoardModel::GetInstance();
   if (board && board->isOnlyCreated) {

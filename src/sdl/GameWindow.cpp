@@ -154,8 +154,14 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
           UpdateFit();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
+          m_dirty = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          m_world.GetPlatform().applicationPaused.Raise(true);
+          break;
         case SDL_WINDOWEVENT_RESTORED:
           m_dirty = true;
+          m_world.GetPlatform().applicationPaused.Raise(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (input.IsPointerDown()) input.PointerCancel();

@@ -21,8 +21,14 @@ const char* RewardedAdName(RewardedAdKind kind) {
       return "DailyRewardDouble";
     case RewardedAdKind::VideoOffer:
       return "VideoOffer";
+    case RewardedAdKind::FreeVideo:
+      return "FreeVideo";
+    case RewardedAdKind::PowerUp:
+      return "PowerUp";
     case RewardedAdKind::Skin:
       return "Skin";
+    case RewardedAdKind::MultiAwards:
+      return "MultiAwards";
   }
   return "Unknown";
 }
@@ -61,6 +67,10 @@ void AdCalls::StopAdBreak() const {
 
 void AdCalls::ShowRateUs() const {
   if (showRateUs) showRateUs();
+}
+
+void AdCalls::ShowConsent() const {
+  if (showConsent) showConsent();
 }
 
 int32_t AdCalls::FreeGemsReward() const {

@@ -14,11 +14,14 @@ enum class RewardedAdKind : int32_t {
   GameOverContinue,   // the game-over dialog's continue after an ad
   NewHighestGems,     // the new-highest popup's gems times the needle's multiplier
   FreeGems,           // the free-gems offer after a shortage
+  FreeVideo,          // the home screen's free video (every 10 minutes)
+  PowerUp,            // a power-up for an ad
+  Skin,               // a skin tried for an ad
+  MultiAwards,        // gems of a reward screen for an ad
   InGameGems,         // the game screen's gems for an ad
   HomeGems,           // the home screen's free gems
   DailyRewardDouble,  // the daily gift doubled
   VideoOffer,         // the video offer popup's gems
-  Skin,               // a skin tried for an ad
 };
 
 // The kind's name in the ad layer's log and reports ("FreeGems").
@@ -50,6 +53,11 @@ struct AdCalls {
   std::function<void()> stopAdBreak;
   // The rate rule of a qualifying moment (leaving a good game).
   std::function<void()> showRateUs;
+  // The banner at the end of the first game's guide, and the milestone analytics (display form
+  // of the block), which the board reaches through BoardAdBridge.
+  std::function<void()> showBanner;
+  std::function<void(const std::string& block)> newBlockUnlockedEvent;
+  std::function<void(const std::string& block)> doubleItEvent;
   // Remote values: the gems of the free-gems rewards, a power-up's gem price, the highest number
   // from which the smallest numbers are eliminated.
   std::function<int32_t()> freeGemsReward;
@@ -83,6 +91,8 @@ struct AdCalls {
   void StartAdFromPause() const;
   void StopAdBreak() const;
   void ShowRateUs() const;
+  // Asks the player again how ads may use their data (the settings' consent button).
+  void ShowConsent() const;
   int32_t FreeGemsReward() const;
   int32_t PowerUpPrice(PowerUps powerUp) const;
   int32_t StartEliminationFrom() const;

@@ -1,5 +1,7 @@
 #include "shell/BoardAdBridge.h"
 
+#include <string>
+
 #include "board/BoardHooks.h"
 #include "engine/World.h"
 #include "shell/AdCalls.h"
@@ -17,5 +19,15 @@ const AdCalls& Calls() {
 }  // namespace
 
 void BoardAdBridge::Connect() {
-  BoardHooks::Get().startEliminationFrom = [] { return Calls().StartEliminationFrom(); };
+  BoardHooks& hooks = BoardHooks::Get();
+  hooks.startEliminationFrom = [] { return Calls().StartEliminationFrom(); };
+  hooks.showBanner = [] {
+    if (const auto& show = Calls().showBanner) show();
+  };
+  hooks.newBlockUnlockedEvent = [](const std::string& block) {
+    if (const auto& report = Calls().newBlockUnlockedEvent) report(block);
+  };
+  hooks.doubleItEvent = [](const std::string& block) {
+    if (const auto& report = Calls().doubleItEvent) report(block);
+  };
 }

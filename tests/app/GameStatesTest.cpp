@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Names, StatesShowTheirPopup,
                                            StateCase{"settings", app::PopupKind::Settings},
                                            StateCase{"language", app::PopupKind::Language},
                                            StateCase{"rate", app::PopupKind::RatePrompt},
-                                           StateCase{"nointernet", app::PopupKind::NoInternet}),
+                                           StateCase{"nointernet", app::PopupKind::NoInternet},
+                                           StateCase{"consent", app::PopupKind::Consent},
+                                           StateCase{"adsim", app::PopupKind::AdSimulator},
+                                           StateCase{"adbreak", app::PopupKind::None}),
                          [](const auto& p) { return std::string(p.param.state); });
 
 TEST_F(GameStateTest, HomeStateStaysOnTheHomeScreen) {

@@ -161,3 +161,21 @@ TEST_F(SimCommand, AStoreThatCannotSaveEndsTheRunWithTheReason) {
 }
 
 }  // namespace
+
+// --- the simulated ad network of sim
+
+TEST_F(SimCommand, AnswersTheConsentAndRefusesAdSettingsItCannotRead) {
+  const RunResult refused =
+      RunProgram({"--data-dir", dir, "--ads", "fill=2", "sim", "--drop", "1"});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("fill takes a share from 0 to 1"), std::string::npos) << refused.err;
+
+  const SimRun run = Run({"--ads", "fill=0.5,latency=0", "sim", "--seed", "2", "--drop", "1"});
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.lines.size(), 1u);
+  // The consent popup of a first start was answered like a player who keeps their data.
+  const RunResult consent = RunProgram({"--data-dir", dir, "prefs", "get", "LocalData_AdConsent"});
+  EXPECT_EQ(consent.out, "2\n");
+  const RunResult waiting = RunProgram({"--data-dir", dir, "prefs", "get", "GdprAcept"});
+  EXPECT_EQ(waiting.out, "0\n");
+}

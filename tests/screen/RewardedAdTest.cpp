@@ -8,7 +8,9 @@
 #include "PopupWorld.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
+#include "progress/ProgressEnv.h"
 #include "progress/StoredFlags.h"
+#include "progress/StoredKeys.h"
 #include "screen/ContinueDialog.h"
 #include "screen/FreeGemsOffer.h"
 #include "screen/GameOverDialog.h"
@@ -150,6 +152,8 @@ TEST_F(RewardedAdTest, NewHighestAdPaysTheNeedlesMultiplier) {
   EXPECT_EQ(NewHighestPopup::GetInstance(), popup);
 
   ads.requests[0].onReward();
+  // In the store before the burst plays: a game closed now keeps the gems.
+  EXPECT_EQ(progress::ReadStoredInt(StoredKeys::Gems).value, 90);
   Run(1.2);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 90);
   EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 35);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "ads/AdNetwork.h"
+#include "engine/Component.h"
+#include "engine/KeyHandler.h"
+
+namespace engine {
+class Button;
+class PrefabRegistry;
+class Text;
+}  // namespace engine
+
+// The simulated ad ("Prefabs/ADSimulator"): what a real network would show full screen, as a
+// popup on the dialog stack that names the ad's kind and what it was shown for. A rewarded ad
+// earns its reward after kRewardSeconds; Close ends the ad (early or not), Skip backs out of it
+// without watching, which the network reports as an ad that did not play; Enter closes, Back skips.
+// Opened by SimulatedAdNetwork; the popup answers its ad at most once.
+class AdSimulatorPopup : public engine::Component, public engine::KeyHandler {
+ public:
+  static constexpr const char* kPrefab = "Prefabs/ADSimulator";
+  static constexpr const char* kSkipError = "The player skipped the ad.";
+  static constexpr double kRewardSeconds = 5.0;
+  static constexpr int kRewardAmount = 1;
+
+  // Opens the popup for an ad; false (and failedToOpen) when the template is missing.
+  static AdSimulatorPopup* Open(AdFormat format, const std::string& placement, AdShowEvents events);
+  // The open simulated ad, or null.
+  static AdSimulatorPopup* GetInstance();
+
+  void Awake() override;
+  void Update(float dt) override;
+  void OnDestroy() override;
+  bool OnKeyDown(engine::Key key) override;
+
+  void OnClickClose();
+  void OnClickSkip();
+
+  AdFormat Format() const { return m_format; }
+  const std::string& Placement() const { return m_placement; }
+  bool RewardEarned() const { return m_rewardEarned; }
+
+  engine::Text* kindText = nullptr;
+  engine::Text* placementText = nullptr;
+  engine::Text* statusText = nullptr;
+  engine::Button* closeButton = nullptr;
+  engine::Button* skipButton = nullptr;
+
+ private:
+  void ShowStatus();
+  // Ends the ad once: closed, or failed to open when skipped.
+  void Answer(bool skipped);
+
+  AdFormat m_format = AdFormat::Interstitial;
+  std::string m_placement;
+  AdShowEvents m_events;
+  double m_watched = 0;
+  bool m_rewardEarned = false;
+  bool m_answered = false;
+};
+
+// Registers the ad layer's templates: the simulated ad, the consent popup and the ad-break
+// panel.
+void RegisterAdPrefabs(engine::PrefabRegistry& registry);

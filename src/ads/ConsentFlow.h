@@ -1,0 +1,31 @@
+#pragma once
+
+class AdNetwork;
+
+// The consent flow that comes before the ad network: it asks the network for the consent
+// information, shows the consent popup when the player has not answered yet (or asked to answer
+// again), stores the answer and then lets the network start with personalised or non-personalised
+// ads. "GdprAcept" is 1 while the popup waits (no banner, interstitial or app-open ad then) and 0
+// once ads may run; a consent error means non-personalised ads. Owned by AdNetworkManager.
+class ConsentFlow {
+ public:
+  enum class Answer : int { NotAsked = 0, Personalised = 1, NonPersonalised = 2 };
+
+  explicit ConsentFlow(AdNetwork& network) : m_network(network) {}
+
+  // (Re)starts the flow; askAgain shows the popup even when the player has answered.
+  void Begin(bool askAgain = false);
+  // The popup's answer.
+  void Answered(Answer answer);
+
+  static Answer StoredAnswer();
+  // The flow is waiting for the network's information or the player's answer.
+  bool Waiting() const { return m_waiting; }
+
+ private:
+  void LoadForm(bool askAgain);
+  void Resolved(bool personalised);
+
+  AdNetwork& m_network;
+  bool m_waiting = false;
+};

@@ -1,0 +1,76 @@
+#include "ads/ConsentPopup.h"
+
+#include "ads/AdNetworkManager.h"
+#include "ads/ConsentFlow.h"
+#include "engine/Button.h"
+#include "engine/Node.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "shell/DialogStack.h"
+#include "shell/LayoutKit.h"
+
+ConsentPopup* ConsentPopup::Open() {
+  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
+  ConsentPopup* popup = node ? node->GetComponentInChildren<ConsentPopup>(true) : nullptr;
+  if (!popup) {
+    if (node) node->Destroy();
+    return nullptr;
+  }
+  DialogStack::GetInstance()->show(node, true, "sound_eff_popup");
+  return popup;
+}
+
+ConsentPopup* ConsentPopup::GetInstance() {
+  engine::World* world = engine::World::TryCurrent();
+  return world ? world->Live<ConsentPopup>() : nullptr;
+}
+
+void ConsentPopup::Awake() {
+  GetWorld().SetLive(this);
+}
+
+void ConsentPopup::OnDestroy() {
+  GetWorld().ClearLive(this);
+}
+
+void ConsentPopup::OnClickPersonalised() {
+  Answer(static_cast<int>(ConsentFlow::Answer::Personalised));
+}
+
+void ConsentPopup::OnClickNonPersonalised() {
+  Answer(static_cast<int>(ConsentFlow::Answer::NonPersonalised));
+}
+
+void ConsentPopup::Answer(int answer) {
+  if (m_answered) return;
+  m_answered = true;
+  DialogStack::GetInstance()->Close();
+  if (AdNetworkManager* manager = AdNetworkManager::GetInstance())
+    manager->Consent().Answered(static_cast<ConsentFlow::Answer>(answer));
+}
+
+namespace {
+
+engine::Node* BuildConsent(engine::Node* parent) {
+  using namespace layout;
+  Node* card = nullptr;
+  Node* root = MakeCard(parent, "Consent", {900, 1120}, &card);
+  auto* popup = root->AddComponent<ConsentPopup>();
+  MakeBadge(card, "badge", 160, {0, 430}, kBlue, "lock", 88);
+  MakeLabel(card, "lb_title", "TXT_NO_50149", {760, 90}, {0, 290}, 62, kInk)->SetWrap(false);
+  MakeLabel(card, "txt_content", "TXT_NO_50150", {780, 380}, {0, 40}, 42, kInkSoft);
+  popup->personalisedButton =
+      MakeButton(card, "btn_personalised", {700, 140}, {0, -240}, kGreen, "TXT_NO_50151", "check");
+  popup->nonPersonalisedButton =
+      MakeButton(card, "btn_non_personalised", {700, 140}, {0, -410}, kBlue, "TXT_NO_50152");
+  OnClick(popup->personalisedButton, popup, &ConsentPopup::OnClickPersonalised);
+  OnClick(popup->nonPersonalisedButton, popup, &ConsentPopup::OnClickNonPersonalised);
+  return root;
+}
+
+}  // namespace
+
+void RegisterConsentPrefab(engine::PrefabRegistry& registry) {
+  registry.Register(ConsentPopup::kPrefab, BuildConsent);
+}

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "AdNetworkFixture.h"
+#include "ads/AppOpenAdController.h"
+#include "ads/ConsentFlow.h"
+#include "core/Date.h"
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/KeyHandler.h"
+#include "progress/LanguageManager.h"
+#include "progress/StoredFlags.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class AdFormats : public AdNetworkFixture {
+ protected:
+  void SetUp() override { MakeWorld(); }
+};
+
+// --- the placement rule over the first requests of a placement
+
+struct PlacementCase {
+  const char* what;
+  const char* remoteValue;  // the S_N value of "IAd_PauseToHome", applied as a pass would
+  bool online;
+  bool allAds;
+  const char* shownPattern;  // one letter per request: S shown, . not
+  int counterAfter;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class Placement : public AdFormats, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(Placement, ShowsOnTheRequestsItsFrequencyNames) {
+  const PlacementCase& c = GetParam();
+  StartNetwork();
+  const size_t i = static_cast<size_t>(InterstitialAds::PauseToHome);
+  const std::string value = c.remoteValue;
+  ads->state_IAd[i] = value.substr(0, value.find('_')) == "1";
+  ads->counter_IAd[i] = std::stoi(value.substr(value.find('_') + 1));
+  ads->state_AllAds = c.allAds;
+  Offline(!c.online);
+  std::string pattern;
+  for (size_t request = 0; request < std::string(c.shownPattern).size(); ++request) {
+    const size_t before = logs.size();
+    AdCalls::Get().ShowInterstitial("PauseToHome");
+    bool shown = false;
+    for (size_t line = before; line < logs.size(); ++line)
+      shown = shown || logs[line] == "Interstitial myAd full screen content opened.";
+    pattern += shown ? 'S' : '.';
+    if (AdSimulatorPopup* ad = AdSimulatorPopup::GetInstance()) {
+      EXPECT_EQ(ad->Placement(), "IAd_PauseToHome");
+      ad->OnClickClose();
+      Seconds(1);  // the next ad loads
+    }
+  }
+  EXPECT_EQ(pattern, c.shownPattern);
+  EXPECT_EQ(ads->lc_IAd[i], c.counterAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, Placement,
+    ::testing::Values(PlacementCase{"every_request", "1_1", true, true, "SSS", 0},
+                      PlacementCase{"every_second", "1_2", true, true, ".S.S", 0},
+                      PlacementCase{"every_third", "1_3", true, true, "..S..S", 0},
+                      PlacementCase{"frequency_0_is_1", "1_0", true, true, "SSS", 0},
+                      PlacementCase{"switched_off_counts_on", "0_3", true, true, "....", 4},
+                      PlacementCase{"offline_does_not_count", "1_1", false, true, "...", 0},
+                      PlacementCase{"all_ads_off", "1_3", true, false, "....", 4}),
+    [](const ::testing::TestParamInfo<PlacementCase>& param) { return param.param.what; });
+
+// --- rewarded ads through the simulated network
+
+struct RewardedCase {
+  const char* what;
+  const char* settings;
+  double watchSeconds;  // before the player answers; negative: no ad popup expected
+  bool skip;
+  int paid;
+  int cancelled;
+  bool toast;
+};
+
+void PrintTo(const RewardedCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class RewardedNetwork : public AdFormats, public ::testing::WithParamInterface<RewardedCase> {};
+
+TEST_P(RewardedNetwork, PaysWhenTheAdClosesAndOnlyThen) {
+  const RewardedCase& c = GetParam();
+  StartNetwork(c.settings);
+  int paid = 0;
+  int cancelled = 0;
+  const bool shown = AdCalls::Get().ShowRewarded(
+      RewardedAdKind::FreeGems, [&paid] { ++paid; }, [&cancelled] { ++cancelled; });
+  AdSimulatorPopup* ad = AdSimulatorPopup::GetInstance();
+  EXPECT_EQ(shown, c.watchSeconds >= 0);
+  ASSERT_EQ(ad != nullptr, c.watchSeconds >= 0);
+  if (ad) {
+    EXPECT_EQ(ad->Format(), AdFormat::Rewarded);
+    EXPECT_EQ(ad->Placement(), "FreeGems");
+    EXPECT_TRUE(StoredFlags::isShowingFullScreenContent());
+    Seconds(c.watchSeconds);
+    c.skip ? ad->OnClickSkip() : ad->OnClickClose();
+  }
+  EXPECT_EQ(paid, c.paid);
+  EXPECT_EQ(cancelled, c.cancelled);
+  EXPECT_FALSE(StoredFlags::isShowingFullScreenContent());
+  Seconds(0.1);
+  EXPECT_EQ(ToastTexts().size(), c.toast ? 1u : 0u);
+  if (c.toast) {
+    EXPECT_EQ(ToastTexts()[0], Language::GetText("TXT_NO_50014"));
+    EXPECT_TRUE(Logged("Rewarded interstitial ad is not ready yet"));
+  }
+  // Nothing pays twice, whatever answers come late.
+  ads->RewardAmount();
+  ads->CancelReward();
+  EXPECT_EQ(paid, c.paid);
+  EXPECT_EQ(cancelled, c.cancelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, RewardedNetwork,
+    ::testing::Values(RewardedCase{"watched_and_closed", "latency=0.5", 6, false, 1, 0, false},
+                      RewardedCase{"closed_early", "latency=0.5", 1, false, 1, 0, false},
+                      RewardedCase{"skipped", "latency=0.5", 1, true, 0, 1, false},
+                      RewardedCase{"failed_to_load", "latency=0.5,fail=load", -1, false, 0, 0,
+                                   true},
+                      RewardedCase{"no_fill", "latency=0.5,fill=0", -1, false, 0, 0, true},
+                      RewardedCase{"not_ready_yet", "latency=30", -1, false, 0, 0, true}),
+    [](const ::testing::TestParamInfo<RewardedCase>& param) { return param.param.what; });
+
+TEST_F(AdFormats, TheRewardIsStoredWhenTheAdClosesBeforeAnyFrame) {
+  StartNetwork();
+  const int before = StoredGems();
+  AdCalls::Get().ShowRewarded(RewardedAdKind::HomeGems, [] {
+    PlayerProfile::GetInstance().AddGems(100, true, AnimGemPosition::Center);
+  });
+  ASSERT_NE(AdSimulatorPopup::GetInstance(), nullptr);
+  Seconds(1);
+  AdSimulatorPopup::GetInstance()->OnClickClose();
+  // No frame has run: a game closed now still has the gems.
+  EXPECT_EQ(StoredGems(), before + 100);
+}
+
+TEST_F(AdFormats, TheRewardWatchedToTheEndIsGrantedAndReported) {
+  StartNetwork();
+  std::vector<std::string> actions;
+  auto sub = ads->adEvent.Subscribe([&](const AdEventReport& r) {
+    if (r.format == AdFormat::Rewarded) actions.push_back(r.action);
+  });
+  AdCalls::Get().ShowRewarded(RewardedAdKind::FreeGems, [] {});
+  Seconds(AdSimulatorPopup::kRewardSeconds + 0.1);
+  EXPECT_TRUE(AdSimulatorPopup::GetInstance()->RewardEarned());
+  AdSimulatorPopup::GetInstance()->OnClickClose();
+  EXPECT_TRUE(Logged("Rewarded ad granted a reward: 1 Reward"));
+  EXPECT_EQ(actions, (std::vector<std::string>{"open", "reward received", "close"}));
+  // The next ad loads after the close.
+  Seconds(1);
+  EXPECT_TRUE(AdCalls::Get().RewardedReady());
+}
+
+// --- the app-open ad
+
+TEST_F(AdFormats, AnAppOpenAdOlderThanFourHoursIsNotShownAndAFreshOneLoads) {
+  engine::FakeWallClock wall(*core::LocalDateTime::Make(2026, 12, 22, 9, 0));
+  wall.Install(world->GetClock());
+  StartNetwork();
+  ads->counter_AppOpenAd = 0;  // every chance may show
+  wall.AdvanceSeconds(AppOpenAdController::kExpirySeconds + 1);
+  logs.clear();
+  world->GetPlatform().applicationPaused.Raise(false);  // back from the background
+  EXPECT_EQ(AdSimulatorPopup::GetInstance(), nullptr);
+  EXPECT_TRUE(Logged("App open ad is not ready yet."));
+  EXPECT_TRUE(Logged("Destroying app open ad."));
+  Seconds(1);
+  world->GetPlatform().applicationPaused.Raise(false);  // back from the background
+  ASSERT_NE(AdSimulatorPopup::GetInstance(), nullptr);
+  EXPECT_EQ(AdSimulatorPopup::GetInstance()->Format(), AdFormat::AppOpen);
+}
+
+TEST_F(AdFormats, NoAppOpenAdOverAFullScreenAdOrBeforeTheGuide) {
+  AdNetworkManager& network = StartNetwork();
+  ads->counter_AppOpenAd = 0;
+  StoredFlags::isShowingFullScreenContent() = true;  // back from the store page of the rate prompt
+  world->GetPlatform().applicationPaused.Raise(false);  // back from the background
+  EXPECT_EQ(AdSimulatorPopup::GetInstance(), nullptr);
+  StoredFlags::isShowingFullScreenContent() = false;
+  world->Prefs().SetInt(StoredKeys::GuideGame02, 0);
+  EXPECT_FALSE(network.AppOpen().ShowAd());
+  world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
+  EXPECT_TRUE(network.AppOpen().ShowAd());
+}
+
+// --- consent
+
+TEST(AdConsent, IsAskedOnceStoredAndAskedAgainFromTheSettings) {
+  TempDir dir;
+  const std::string store = (dir / "prefs.sqlite3").string();
+  struct Run : AdNetworkFixture {
+    void TestBody() override {}
+  };
+  {
+    Run first;
+    first.MakeWorld(store);
+    AdNetworkManager& network = first.StartNetwork("latency=0.5", false);
+    ASSERT_NE(ConsentPopup::GetInstance(), nullptr) << "asked at the first start";
+    EXPECT_EQ(first.world->Prefs().GetInt(StoredKeys::GdprAcept, -1), 1);
+    EXPECT_FALSE(network.IsInitialized().has_value()) << "no network before the answer";
+    ConsentPopup::GetInstance()->OnClickPersonalised();
+    EXPECT_EQ(first.world->Prefs().GetInt(StoredKeys::GdprAcept, -1), 0);
+    EXPECT_EQ(first.world->Prefs().GetInt(StoredKeys::AdConsent, -1), 1);
+    first.Seconds(1);
+    EXPECT_EQ(network.IsInitialized(), std::optional<bool>(true));
+    EXPECT_TRUE(network.Network().Personalised());
+  }
+  {
+    Run second;
+    second.MakeWorld(store);
+    AdNetworkManager& network = second.StartNetwork("latency=0.5", false);
+    EXPECT_EQ(ConsentPopup::GetInstance(), nullptr) << "asked once";
+    EXPECT_EQ(network.IsInitialized(), std::optional<bool>(true));
+    AdCalls::Get().ShowConsent();
+    second.Seconds(1);
+    ASSERT_NE(ConsentPopup::GetInstance(), nullptr) << "asked again from the settings";
+    ConsentPopup::GetInstance()->OnClickNonPersonalised();
+    EXPECT_EQ(second.world->Prefs().GetInt(StoredKeys::AdConsent, -1), 2);
+    EXPECT_FALSE(network.Network().Personalised());
+  }
+}
+
+TEST_F(AdFormats, AConsentErrorMeansNonPersonalisedAds) {
+  AdNetworkManager& network = StartNetwork("latency=0.5,fail=consent", false);
+  EXPECT_EQ(ConsentPopup::GetInstance(), nullptr);
+  EXPECT_EQ(world->Prefs().GetInt(StoredKeys::GdprAcept, -1), 0);
+  EXPECT_EQ(network.IsInitialized(), std::optional<bool>(true));
+  EXPECT_FALSE(network.Network().Personalised());
+  EXPECT_TRUE(AdCalls::Get().RewardedReady());
+}
+
+TEST_F(AdFormats, WhileTheConsentFormWaitsNoInterstitialOrBannerShows) {
+  AdNetworkManager& network = StartNetwork("latency=0.5", false);
+  ASSERT_NE(ConsentPopup::GetInstance(), nullptr);
+  ads->ShowInterstitialAd(std::string("IAd_PauseToHome"));
+  ads->ShowBannerAd(BannerAdKind::Adaptive);
+  EXPECT_EQ(AdSimulatorPopup::GetInstance(), nullptr);
+  EXPECT_FALSE(network.Banner().IsShowing(BannerAdKind::Adaptive));
+  ConsentPopup::GetInstance()->OnClickPersonalised();
+  Seconds(2);
+  EXPECT_TRUE(network.Banner().IsShowing(BannerAdKind::Adaptive)) << "the banner once allowed";
+  EXPECT_NE(network.Network().BannerNode(), nullptr);
+}
+
+TEST_F(AdFormats, AFailedStartIsLoggedAndMayBeAskedAgain) {
+  AdNetworkManager& network = StartNetwork("latency=0.5,fail=start");
+  EXPECT_FALSE(network.IsInitialized().has_value());
+  EXPECT_TRUE(Logged("Ad network start failed."));
+  EXPECT_FALSE(AdCalls::Get().RewardedReady());
+  SimulatedAdSettings working = network.Network().Settings();
+  working.failStart = false;
+  network.Network().SetSettings(working);
+  AdCalls::Get().ShowConsent();
+  Seconds(1);
+  ConsentPopup::GetInstance()->OnClickPersonalised();
+  Seconds(2);
+  EXPECT_EQ(network.IsInitialized(), std::optional<bool>(true));
+  EXPECT_TRUE(AdCalls::Get().RewardedReady());
+}
+
+TEST(SimulatedAdSettingsTest, ReadsTheOptionAndRefusesWhatItCannotRead) {
+  SimulatedAdSettings settings;
+  std::string error;
+  EXPECT_TRUE(settings.Parse("fill=0.25, latency=3,fail=load+consent", error)) << error;
+  EXPECT_DOUBLE_EQ(settings.fill, 0.25);
+  EXPECT_DOUBLE_EQ(settings.latency, 3);
+  EXPECT_TRUE(settings.failLoad && settings.failConsent && !settings.failStart);
+  for (const char* bad : {"fill=2", "fill=", "latency=-1", "fail=everything", "colour=red"}) {
+    SimulatedAdSettings kept = settings;
+    EXPECT_FALSE(kept.Parse(bad, error)) << bad;
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(kept.ToString(), settings.ToString()) << "a refused option changes nothing";
+  }
+}
+
+TEST_F(AdFormats, AFillRateFillsThatShareOfLoadsEvenly) {
+  AdNetworkManager& network = StartNetwork("latency=0,fill=0.5");
+  int filled = 0;
+  for (int i = 0; i < 10; ++i) {
+    network.Network().Load(AdFormat::Interstitial,
+                           [&filled](const AdLoadResult& r) { filled += r.adId != 0; });
+    Seconds(kFrame);
+  }
+  EXPECT_EQ(filled, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The device's back key skips the simulated ad (no reward), Enter closes it (the reward).
+TEST_F(AdFormats, TheKeysAnswerTheSimulatedAdAsItsButtonsDo) {
+  StartNetwork();
+  int paid = 0;
+  int cancelled = 0;
+  auto request = [&] {
+    return AdCalls::Get().ShowRewarded(
+        RewardedAdKind::FreeGems, [&paid] { ++paid; }, [&cancelled] { ++cancelled; });
+  };
+  ASSERT_TRUE(request());
+  Seconds(0.5);  // the popup has scaled in and draws
+  EXPECT_TRUE(world->GetInput().KeyDown(engine::Key::Back));
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(paid, 0);
+  Seconds(1.5);
+  ASSERT_TRUE(request());
+  Seconds(0.5);
+  EXPECT_TRUE(world->GetInput().KeyDown(engine::Key::Confirm));
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(cancelled, 1);
+}
+
+}  // namespace

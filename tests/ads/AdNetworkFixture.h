@@ -1,0 +1,93 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AdManager.h"
+#include "ads/AdNetworkManager.h"
+#include "ads/AdSimulatorPopup.h"
+#include "ads/ConsentPopup.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PrefStore.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "progress/DesignData.h"
+#include "progress/PlayerProfile.h"
+#include "progress/ProgressEnv.h"
+#include "progress/StoredKeys.h"
+#include "shell/ShellPrefabs.h"
+#include "shell/Toast.h"
+#include "shell/ToastManager.h"
+
+// A fresh world with the ad manager, on an in-memory store or a given file, and the simulated
+// network started on demand with the settings of the case. Keeps every log line it hears.
+class AdNetworkFixture : public ::testing::Test {
+ public:
+  static constexpr double kFrame = 1.0 / 60;
+
+  AdNetworkFixture() { engine::Log::SetPrintLevel(engine::Log::Level::Error); }
+  ~AdNetworkFixture() override {
+    engine::Log::RemoveListener(m_listener);
+    world.reset();
+    engine::Log::SetPrintLevel(engine::Log::Level::Info);
+  }
+
+  // The world on prefsPath; the guide done unless told otherwise.
+  void MakeWorld(const std::string& prefsPath = ":memory:", bool guideDone = true,
+                 const std::string& assetsDir = "") {
+    world.reset();
+    engine::WorldOptions options;
+    options.prefsPath = prefsPath;
+    options.assetsDir = assetsDir;
+    world = std::make_unique<engine::World>(std::move(options));
+    DesignData::LoadConfig();
+    PlayerProfile::GetInstance().Init();
+    RegisterShellPrefabs(world->Prefabs());
+    if (guideDone) world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
+    ads = &AdManager::GetInstance();
+    if (m_listener == 0)
+      m_listener = engine::Log::AddListener(
+          [this](engine::Log::Level, std::string_view line) { logs.emplace_back(line); });
+  }
+
+  // The network with the player's consent already given, run until its first ads are in.
+  AdNetworkManager& StartNetwork(const std::string& settings = "latency=0.5",
+                                 bool consentGiven = true) {
+    if (consentGiven) world->Prefs().SetInt(StoredKeys::AdConsent, 1);
+    SimulatedAdSettings parsed;
+    std::string error;
+    EXPECT_TRUE(parsed.Parse(settings, error)) << error;
+    AdNetworkManager* manager = AdNetworkManager::Create(parsed);
+    Seconds(2);
+    return *manager;
+  }
+
+  void Seconds(double s) { world->RunFor(s, kFrame); }
+  void Offline(bool off) {
+    world->GetPlatform().HeadlessSystemOrNull()->SetReachability(
+        off ? engine::Reachability::NotReachable : engine::Reachability::ViaLocalArea);
+  }
+  int StoredGems() { return progress::ReadStoredInt(StoredKeys::Gems).value; }
+  bool Logged(const std::string& line) const {
+    for (const std::string& seen : logs)
+      if (seen.find(line) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> ToastTexts() {
+    std::vector<std::string> texts;
+    for (const auto& toast : ToastManager::GetInstance()->Toasts())
+      if (toast.Get() && toast->text) texts.push_back(toast->text->GetText());
+    return texts;
+  }
+
+  std::unique_ptr<engine::World> world;
+  AdManager* ads = nullptr;
+  std::vector<std::string> logs;
+
+ private:
+  engine::Log::ListenerId m_listener = 0;
+};
