@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/RemoteValues.h"
 #include "core/Event.h"
 #include "shell/AdCalls.h"
 
@@ -28,16 +29,14 @@ enum class InterstitialAds : int32_t {
   NewHighestPopup = 14,
 };
 
-// The ad manager: the remote values with their values before any remote pass, the interstitial
-// placement rule with its per-run counters, and rewarded ads with the callbacks of whoever asked.
-// There is no ad network behind it yet: a placement that passes its rule is handed to
-// `interstitialShown` (nothing is shown), and a rewarded request without a network is answered
+// The ad manager: the remote values (its RemoteValues, which RemoteConfig applies), the
+// interstitial placement rule with its per-run counters, and rewarded ads with the callbacks of
+// whoever asked. There is no ad network behind it yet: a placement that passes its rule is handed
+// to `interstitialShown` (nothing is shown), and a rewarded request without a network is answered
 // with the "no video" toast and pays nothing. One per world (GetInstance); it answers the shell's
 // AdCalls while it lives.
-class AdManager {
+class AdManager : public RemoteValues {
  public:
-  static constexpr int kPlacementCount = 15;
-
   AdManager();
   ~AdManager();
   AdManager(const AdManager&) = delete;
@@ -75,24 +74,8 @@ class AdManager {
 
   int32_t PowerUpPrice(int32_t powerUp) const;
 
-  // --- remote values (their values before any remote pass)
-  bool state_AllAds = true;
-  bool state_AppOpenAd = true;
-  int32_t counter_AppOpenAd = 1;
-  bool state_BannerAds = true;
-  bool state_RewardedAds = true;
-  bool state_ShowRateUs = true;
-  int32_t counter_RateUs = 1;
-  bool state_NoInternet = true;
-  bool state_IAd_AdBreak = true;
-  int32_t rewardAmount = AdCalls::kFreeGemsReward;
-  std::array<int32_t, 3> powerUpPrices = AdCalls::kPowerUpPrices;
-  int32_t startEliminationFrom = AdCalls::kStartEliminationFrom;
-  int32_t adBreakTimer = 200;
-  int32_t counter_RateUsNext = 1;
-  // state_IAd_<placement> and counter_IAd_<placement>, by placement value.
-  std::array<bool, kPlacementCount> state_IAd{};
-  std::array<int32_t, kPlacementCount> counter_IAd{};
+  // --- remote values: the fields of RemoteValues, set by RemoteConfig's apply pass
+
   // lc_IAd_<placement>: requests since the placement's last shown ad, in this run.
   std::array<int32_t, kPlacementCount> lc_IAd{};
 

@@ -15,6 +15,7 @@ struct ProgramOptions {
       dataDir;  // resolved: --data-dir, else $XDG_DATA_HOME/upmerge, else ~/.local/share/upmerge
   bool dataDirGiven = false;  // --data-dir was on the command line
   std::string scene;          // --scene: "game" (default), "demo" or "demo-board"
+  std::string remoteConfig;  // --remote-config: a file or an http(s) address; empty: the stored one
 };
 
 inline constexpr const char* kGameSceneName = "game";

@@ -6,17 +6,19 @@
 
 #include "ads/AdBreakController.h"
 #include "ads/AdManager.h"
+#include "ads/RemoteConfig.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "screen/ScreenDriver.h"
 
 namespace app {
 
-std::unique_ptr<ScreenDriver> StartGame(engine::World& world) {
+std::unique_ptr<ScreenDriver> StartGame(engine::World& world, const std::string& remoteConfig) {
   // The ad layer first: it fills the board's price slots and the shell's ad-break calls that the
   // game screen uses from its first frame.
   AdManager::GetInstance();
   AdBreakController::GetInstance();
+  RemoteConfig::GetInstance()->Begin(remoteConfig);
   return std::make_unique<ScreenDriver>(world);
 }
 

@@ -16,7 +16,9 @@ namespace app {
 // three start exactly alike: the ad manager and the ad-break countdown, then the design tables,
 // profile, stores and every template, then the home screen with the game screen open on the
 // saved game. The returned driver steps and plays that screen; the caller keeps the world.
-std::unique_ptr<ScreenDriver> StartGame(engine::World& world);
+// remoteConfig is the --remote-config source (empty: the stored address); the remote values
+// activated last are applied before the screens are built, and its fetch runs beside the game.
+std::unique_ptr<ScreenDriver> StartGame(engine::World& world, const std::string& remoteConfig = {});
 
 // A world for the game: the save store at prefsPath (":memory:" allowed), the random source
 // seeded when a seed is given.

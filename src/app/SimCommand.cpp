@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RemoteConfig.h"
 #include "app/Commands.h"
 #include "app/DataDirLock.h"
 #include "app/GameSetup.h"
@@ -30,6 +31,8 @@ constexpr int64_t kMaxMovesPerGame = 1000000;
 constexpr int kMaxAnswers = 50;
 // Game time given to a popup's answer to close it and to what follows it.
 constexpr double kAnswerSeconds = 0.5;
+// Longer than the remote fetch's own timeout, so the fetch always ends first.
+constexpr std::chrono::milliseconds kRemoteFetchWait{12000};
 
 const char* kHelp =
     "Play headless through the real game screen on the save store of the data directory: each\n"
@@ -51,8 +54,12 @@ const char* kHelp =
 // the game, with the counters of the move in progress.
 class SimGame {
  public:
-  SimGame(const std::string& prefsPath, std::optional<uint64_t> seed)
-      : m_world(MakeGameWorld(prefsPath, seed)), m_driver(StartGame(*m_world)) {}
+  SimGame(const std::string& prefsPath, std::optional<uint64_t> seed,
+          const std::string& remoteConfig)
+      : m_world(MakeGameWorld(prefsPath, seed)), m_driver(StartGame(*m_world, remoteConfig)) {
+    // The remote values are in force before the first move, the same way every run.
+    RemoteConfig::GetInstance()->FinishFetch(kRemoteFetchWait);
+  }
   ~SimGame() {
     m_driver.reset();
     m_world.reset();
@@ -151,7 +158,7 @@ class SimCommand : public Command {
     if (!verbose_) engine::Log::SetPrintLevel(engine::Log::Level::Warning);
     std::optional<uint64_t> seed;
     if (sub_->count("--seed") > 0) seed = seed_;
-    SimGame game(prefsPath, seed);
+    SimGame game(prefsPath, seed, options.remoteConfig);
     // A run whose moves could not be kept says so instead of playing on.
     if (!game.CanSave()) return CannotSave(game);
 

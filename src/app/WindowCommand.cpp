@@ -63,7 +63,7 @@ int RunWindow(const ProgramOptions& options) {
       std::cerr << "upmerge: cannot open the window: " << SDL_GetError() << "\n";
       status = 1;
     } else if (options.scene == kGameSceneName) {
-      game = StartGame(*world);
+      game = StartGame(*world, options.remoteConfig);
       AnswerPopupKeys();
       status = window.Run();
     } else {

@@ -67,6 +67,11 @@ constexpr std::array kTable{
     Int(RateUsCount, 0, 0, kMost),
     Int(RateUsDone, 0),
     Int(IsRateUsClicked, 0),
+    // remote configuration and analytics
+    Text(RemoteConfigActive, "{}"),
+    Int(RemoteConfigApplied, 0, 0, 1),
+    Text(RemoteConfigAddress, ""),
+    Text(AnalyticsUploadAddress, ""),
 };
 
 }  // namespace

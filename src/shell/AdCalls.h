@@ -54,6 +54,7 @@ struct AdCalls {
   std::function<int32_t()> freeGemsReward;
   std::function<int32_t(PowerUps powerUp)> powerUpPrice;
   std::function<int32_t()> startEliminationFrom;
+  std::function<bool()> remoteValuesApplied;
 
   void ShowInterstitial(const std::string& placement) const;
   // The one way to a rewarded ad. onReward runs once when the ad pays, onCancel when the player
