@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -161,3 +162,44 @@ TEST_F(SimCommand, AStoreThatCannotSaveEndsTheRunWithTheReason) {
 }
 
 }  // namespace
+
+// --- remote values: a document given by file is in force before the first move, and at the next
+// start without the option
+
+class SimRemoteConfig : public ::testing::Test {
+ protected:
+  // Starts a game in a fresh data directory (with the document when given), then autoplays one
+  // game with or without it; the summary without its timing.
+  nlohmann::json Autoplay(const std::string& dir, bool firstWithDocument, bool thenWithDocument) {
+    const auto args = [&](bool withDocument, std::vector<std::string> sim) {
+      std::vector<std::string> all = {"--data-dir", dir};
+      if (withDocument) all.insert(all.end(), {"--remote-config", document});
+      all.insert(all.end(), sim.begin(), sim.end());
+      return all;
+    };
+    EXPECT_EQ(RunUpmerge(args(firstWithDocument, {"sim", "--seed", "7"})).exitCode, 0);
+    const SimRun run =
+        RunUpmerge(args(thenWithDocument, {"sim", "--seed", "7", "--autoplay", "1"}));
+    EXPECT_EQ(run.exitCode, 0);
+    if (run.lines.empty()) return {};
+    nlohmann::json summary = nlohmann::json::parse(run.lines.back(), nullptr, false);
+    summary.erase("movesPerSecond");
+    return summary;
+  }
+
+  TempDir temp{"upmerge-sim-remote"};
+  std::string document = (temp / "remote.json").string();
+};
+
+TEST_F(SimRemoteConfig, ARemoteThresholdChangesThePlayAndStaysInForce) {
+  ASSERT_FALSE(temp.String().empty());
+  std::ofstream(document) << R"({"StartEliminationFrom": "8"})";
+  const nlohmann::json plain = Autoplay((temp / "plain").string(), false, false);
+  const nlohmann::json remote = Autoplay((temp / "remote").string(), true, true);
+  const nlohmann::json nextStart = Autoplay((temp / "next").string(), true, false);
+  ASSERT_TRUE(plain.contains("moves"));
+  EXPECT_NE(remote, plain);
+  EXPECT_EQ(nextStart, remote);
+  // The same way every run.
+  EXPECT_EQ(Autoplay((temp / "again").string(), true, true), remote);
+}
