@@ -6,6 +6,7 @@
 
 #include "ads/AdBreakController.h"
 #include "ads/AdManager.h"
+#include "ads/Analytics.h"
 #include "ads/RemoteConfig.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
@@ -19,6 +20,7 @@ std::unique_ptr<ScreenDriver> StartGame(engine::World& world, const std::string&
   AdManager::GetInstance();
   AdBreakController::GetInstance();
   RemoteConfig::GetInstance()->Begin(remoteConfig);
+  Analytics::GetInstance().Start();
   return std::make_unique<ScreenDriver>(world);
 }
 

@@ -74,3 +74,11 @@ int32_t AdCalls::PowerUpPrice(PowerUps powerUp) const {
 int32_t AdCalls::StartEliminationFrom() const {
   return startEliminationFrom ? startEliminationFrom() : kStartEliminationFrom;
 }
+
+void AdCalls::ReportMilestone(GameMilestone milestone, const std::string& block) const {
+  if (reportMilestone) reportMilestone(milestone, block);
+}
+
+void AdCalls::TrackButton(const std::string& panel, const std::string& button) const {
+  if (trackButton) trackButton(panel, button);
+}

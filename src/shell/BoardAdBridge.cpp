@@ -18,4 +18,11 @@ const AdCalls& Calls() {
 
 void BoardAdBridge::Connect() {
   BoardHooks::Get().startEliminationFrom = [] { return Calls().StartEliminationFrom(); };
+  // The board's milestones go to the analytics.
+  BoardHooks::Get().newBlockUnlockedEvent = [](const std::string& block) {
+    Calls().ReportMilestone(GameMilestone::NewBlockUnlocked, block);
+  };
+  BoardHooks::Get().doubleItEvent = [](const std::string& block) {
+    Calls().ReportMilestone(GameMilestone::DoubleItOffered, block);
+  };
 }
