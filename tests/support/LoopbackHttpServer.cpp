@@ -161,7 +161,12 @@ void LoopbackHttpServer::Answer(int client) {
   const Response response = handler ? handler(request) : Response::With(404, "");
   const auto answerAt = std::chrono::steady_clock::now() + response.delay;
   while (!m_stop.load() && std::chrono::steady_clock::now() < answerAt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // A client that gave up is not answered (and its request not counted).
+    pollfd gone{client, POLLIN, 0};
+    if (poll(&gone, 1, 5) > 0) {
+      char peek = 0;
+      if (recv(client, &peek, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) return;
+    }
   }
   if (m_stop.load()) return;
   std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) +

@@ -12,7 +12,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 for the tests and benchmarks of what the game fetches and
 // uploads: one thread, one connection at a time, every answer closes its connection. The handler
 // says what each request gets, with an optional delay before the answer (a slow server); the
-// delay ends early when the server goes, so a test never waits for it.
+// delay ends early when the server goes or the client hangs up, so a test never waits for it.
 class LoopbackHttpServer {
  public:
   struct Request {
