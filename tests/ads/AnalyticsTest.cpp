@@ -15,11 +15,14 @@
 #include "ads/AnalyticsLog.h"
 #include "ads/RemoteConfig.h"
 #include "core/Date.h"
+#include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "shell/AdCalls.h"
+#include "shell/ButtonAnalytics.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
@@ -272,4 +275,20 @@ TEST_F(AnalyticsTest, EventsLeftWhenTheGameClosesGoOutAtTheNextStart) {
   const std::set<std::string> distinct(receiver.accepted.begin(), receiver.accepted.end());
   EXPECT_EQ(receiver.accepted.size(), 31u);
   EXPECT_EQ(distinct.size(), 31u);
+}
+
+TEST_F(AnalyticsTest, ATrackedButtonReportsItsClick) {
+  ActivateRemote();
+  Analytics& analytics = Start();
+  engine::Node* node = world->CreateNode("ShopButton");
+  auto* button = node->AddComponent<engine::Button>();
+  auto* tracked = node->AddComponent<ButtonAnalytics>();
+  tracked->panelName = "Home";
+  tracked->buttonName = "Shop";
+  world->Frame(1.0 / 60);  // its Start
+  button->Click();
+  const auto lines = LinesIn(events);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["name"], "Btn_Home_Shop");
+  EXPECT_EQ(analytics.buttonName, "Home/Shop");
 }
