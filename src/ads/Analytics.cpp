@@ -122,8 +122,10 @@ void Analytics::ButtonTracks(const std::string& menu, const std::string& button)
   buttonName = menu + "/" + button;
 }
 
-void Analytics::RewardedAvailable(const std::string& placement) {
-  AdFunnel("RewardedAd_Available", placement);
+void Analytics::RewardedAvailable(const std::string& placement, const std::string& network) {
+  // Before any button was reported there is no placement to name.
+  AdFunnel("RewardedAd_Available", placement.empty() ? "none" : placement);
+  AdEvent(AdAction::Loaded, AdType::RewardedVideo, network, "");
 }
 
 void Analytics::AdFunnel(const std::string& eventName, const std::string& placement) {

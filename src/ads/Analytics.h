@@ -66,7 +66,9 @@ class Analytics {
 
   // --- the platform service (only once a fetched remote set is active)
   void ButtonTracks(const std::string& menu, const std::string& buttonName);
-  void RewardedAvailable(const std::string& placement);
+  // A rewarded ad has loaded: the platform's "RewardedAd_Available" with the placement (the last
+  // reported button, Tempbuttonname) and the game service's ad event with the network's name.
+  void RewardedAvailable(const std::string& placement, const std::string& network);
   // The ad funnel events ("RewardedAd_Opened", "InterstitialAd_closed", ...) with a placement.
   void AdFunnel(const std::string& eventName, const std::string& placement);
   void AdFrequencyAtPlacement(const std::string& placement, int value);

@@ -123,10 +123,12 @@ TEST_F(AnalyticsTest, WithoutAnActivatedFetchOnlyTheGameServiceSends) {
   Analytics& analytics = Start();
   AdCalls::Get().TrackButton("Home", "Play");
   AdCalls::Get().ReportMilestone(GameMilestone::NewBlockUnlocked, "2.048K");
-  analytics.RewardedAvailable("Home/Gems");
   analytics.AdEvent(Analytics::AdAction::Loaded, Analytics::AdType::Interstitial, "Simulated", "");
+  analytics.RewardedAvailable("Home/Gems", "Simulated");
   const auto lines = LinesIn(events);
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2]["params"]["type"], "RewardedVideo");
+  EXPECT_EQ(lines[2]["params"]["network"], "Simulated");
   EXPECT_EQ(lines[0]["service"], "game");
   EXPECT_EQ(lines[0]["params"]["progression"], " Unlocked Block:2.048K");
   EXPECT_EQ(lines[1]["name"], "ad");
@@ -184,17 +186,18 @@ TEST_F(AnalyticsTest, ButtonAndAdFunnelEventsAfterActivation) {
   ActivateRemote();
   Analytics& analytics = Start();
   AdCalls::Get().TrackButton("Home", "Shop");
-  analytics.RewardedAvailable(analytics.Tempbuttonname);
+  analytics.RewardedAvailable(analytics.Tempbuttonname, "Simulated");
   analytics.AdFunnel("InterstitialAd_closed", "IAd_PauseToHome");
   analytics.AdFrequencyAtPlacement("IAd_PauseToHome", 3);
   const auto lines = LinesIn(events);
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0]["name"], "Btn_Home_Shop");
   EXPECT_TRUE(lines[0]["params"].empty());
   EXPECT_EQ(lines[1]["name"], "RewardedAd_Available");
   EXPECT_EQ(lines[1]["params"]["placement"], "Shop");
-  EXPECT_EQ(lines[2]["params"]["placement"], "IAd_PauseToHome");
-  EXPECT_EQ(lines[3]["params"]["Ad_Frequency"], "3");
+  EXPECT_EQ(lines[2]["service"], "game");
+  EXPECT_EQ(lines[3]["params"]["placement"], "IAd_PauseToHome");
+  EXPECT_EQ(lines[4]["params"]["Ad_Frequency"], "3");
 }
 
 TEST_F(AnalyticsTest, FilesRotateBySizeAndTheOldestGo) {
