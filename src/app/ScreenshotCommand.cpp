@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/RemoteConfig.h"
 #include "app/Commands.h"
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
@@ -127,7 +129,9 @@ class ScreenshotCommand : public Command {
       engine::Log::SetPrintLevel(engine::Log::Level::Warning);
       world = GameWorld(options);
       if (!state_.empty()) PrepareState(world->Prefs(), state_);
-      game = StartGame(*world);
+      game = StartGame(*world, options.remoteConfig);
+      // The picture shows the remote values of the document, whatever the server's speed.
+      RemoteConfig::GetInstance()->FinishFetch(std::chrono::seconds(12));
       if (!state_.empty()) PlayState(*game, state_);
       if (moves_ > 0) game->Autoplay(moves_);
       if (frames_->count() == 0) frames = state_ == "merge" ? 100 : 60;
