@@ -463,3 +463,15 @@ TEST_F(RemoteConfigTest, ClosingDuringASlowFetchDoesNotWaitForIt) {
   world.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
 }
+
+TEST_F(RemoteConfigTest, ARedirectToAnotherHttpAddressIsFollowed) {
+  LoopbackHttpServer server([](const LoopbackHttpServer::Request& request) {
+    if (request.path == "/old")
+      return LoopbackHttpServer::Response::With(302, "", {"Location: /new"});
+    return LoopbackHttpServer::Response::With(200, R"({"RewardAmount": "175"})");
+  });
+  Begin(server.Url("/old"));
+  FramesUntilFetched();
+  EXPECT_EQ(Values().rewardAmount, 175);
+  EXPECT_EQ(server.Requests().size(), 2u);
+}
