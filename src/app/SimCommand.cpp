@@ -43,6 +43,8 @@ const char* kHelp =
     "During a first game the guide picks the columns of the first three drops, as in the game.\n"
     "Before each --drop, popups other than the continue and game-over dialogs are answered the\n"
     "way a player who just wants to go on does (no thanks, continue, OK).\n"
+    "Remote values start as in the game: the set activated last, then a --remote-config document\n"
+    "is fetched, activated and applied before the first move (and kept for the next start).\n"
     "--autoplay plays whole games with a greedy player (most merged cells, then the lowest\n"
     "landing row, then the leftmost column), declining the continue and starting a new game at\n"
     "game over, and ends with one summary line.\n"
