@@ -21,6 +21,7 @@
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "progress/StoredKeys.h"
 #include "shell/AdCalls.h"
 #include "shell/ButtonAnalytics.h"
 #include "support/LoopbackHttpServer.h"
@@ -294,4 +295,32 @@ TEST_F(AnalyticsTest, ATrackedButtonReportsItsClick) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["name"], "Btn_Home_Shop");
   EXPECT_EQ(analytics.buttonName, "Home/Shop");
+}
+
+TEST_F(AnalyticsTest, TheGameWritesBesideItsStoreAndUploadsToTheStoredAddress) {
+  Receiver receiver;
+  LoopbackHttpServer server([&](const auto& request) { return receiver.Take(request); });
+  world->Prefs().SetString(StoredKeys::AnalyticsUploadAddress, server.Url("/collect"));
+  Analytics::GetInstance().Start();
+  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
+  ASSERT_TRUE(WaitFor([&] { return receiver.Accepted() >= 1; }));
+  EXPECT_EQ(LinesIn(events).size(), 1u);
+  EXPECT_EQ(server.Requests()[0].path, "/collect");
+}
+
+TEST_F(AnalyticsTest, AStoredUploadAddressThatIsNotHttpIsRefused) {
+  world->Prefs().SetString(StoredKeys::AnalyticsUploadAddress, "file:///tmp/x");
+  Analytics& analytics = Analytics::GetInstance();
+  analytics.Start();
+  EXPECT_EQ(analytics.Upload(), nullptr);
+  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
+  EXPECT_EQ(LinesIn(events).size(), 1u);
+}
+
+TEST(AnalyticsInMemory, AGameWithoutAStoreFileKeepsNoFiles) {
+  engine::World world;
+  Analytics& analytics = Analytics::GetInstance();
+  analytics.Start();
+  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
+  EXPECT_FALSE(analytics.Log().IsOpen());
 }
