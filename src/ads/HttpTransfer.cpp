@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -74,6 +75,15 @@ HttpResponse PerformHttp(const HttpRequest& request, const std::atomic<bool>* st
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, request.timeoutMs);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // This machine itself is never reached through a proxy; the player's own exceptions still hold.
+  std::string noProxy = "localhost,127.0.0.1,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"}) {
+    if (const char* more = std::getenv(name); more != nullptr && *more != '\0') {
+      noProxy += std::string(",") + more;
+      break;
+    }
+  }
+  curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Write);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(e, CURLOPT_USERAGENT, "upmerge/" UPMERGE_VERSION);

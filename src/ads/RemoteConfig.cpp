@@ -38,7 +38,7 @@ void ReadFile(const std::string& path, RemoteConfig::Job& job) {
   std::error_code ec;
   const std::filesystem::path file(path);
   if (!std::filesystem::is_regular_file(file, ec)) {
-    job.error = "no such file";
+    job.error = "not a file that can be read";
     return;
   }
   const auto size = std::filesystem::file_size(file, ec);
