@@ -61,9 +61,13 @@ HttpResponse PerformHttp(const HttpRequest& request, const std::atomic<bool>* st
     return response;
   }
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+  curl_slist* list = nullptr;
   for (const std::string& header : request.headers) {
-    headers.reset(curl_slist_append(headers.release(), header.c_str()));
+    curl_slist* longer = curl_slist_append(list, header.c_str());
+    if (longer == nullptr) break;  // out of memory: the headers so far
+    list = longer;
   }
+  headers.reset(list);
   Sink sink{&response.body, request.maxBodyBytes};
   CURL* e = easy.get();
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
