@@ -23,12 +23,6 @@ constexpr const char* kNames[AdManager::kPlacementCount] = {
     "PauseToGame", "PauseToHome",  "GameOverToGame", "GameOverToHome", "NewBlockCreated",
 };
 
-// Placements that are on before any remote value says otherwise.
-bool InitiallyOn(InterstitialAds ad) {
-  return ad == InterstitialAds::SplashToHome || ad == InterstitialAds::PauseToHome ||
-         ad == InterstitialAds::NewHighestPopup;
-}
-
 bool Counted(InterstitialAds ad) {
   const int value = static_cast<int>(ad);
   return value >= static_cast<int>(InterstitialAds::HomeToSettings) &&
@@ -38,10 +32,6 @@ bool Counted(InterstitialAds ad) {
 }  // namespace
 
 AdManager::AdManager() {
-  for (int i = 0; i < kPlacementCount; ++i) {
-    state_IAd[static_cast<size_t>(i)] = InitiallyOn(static_cast<InterstitialAds>(i));
-    counter_IAd[static_cast<size_t>(i)] = 1;
-  }
   AdCalls& calls = AdCalls::Get();
   calls.showInterstitial = [this](const std::string& name) {
     ShowInterstitialAd(PlacementOf(name));

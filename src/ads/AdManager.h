@@ -8,6 +8,7 @@
 
 #include "ads/AdNetwork.h"
 #include "ads/BannerViewController.h"
+#include "ads/RemoteValues.h"
 #include "core/Event.h"
 #include "shell/AdCalls.h"
 
@@ -30,16 +31,15 @@ enum class InterstitialAds : int32_t {
   NewHighestPopup = 14,
 };
 
-// The ad manager: the remote values with their values before any remote pass, the interstitial
+// The ad manager: the remote values (its RemoteValues, which RemoteConfig applies), the
+// interstitial
 // placement rule with its per-run counters, the app-open rule, banners behind their switches, and
 // rewarded ads with the callbacks of whoever asked. It hands what passes its rules to the format
 // controllers of AdNetworkManager once the network has started; until then an interstitial shows
 // nothing and a rewarded request is answered with the "no video" toast and pays nothing. One per
 // world (GetInstance); it answers the shell's AdCalls while it lives.
-class AdManager {
+class AdManager : public RemoteValues {
  public:
-  static constexpr int kPlacementCount = 15;
-
   AdManager();
   ~AdManager();
   AdManager(const AdManager&) = delete;
@@ -108,24 +108,8 @@ class AdManager {
   core::Event<const std::string&> newBlockUnlocked;
   core::Event<const std::string&> doubleItOffered;
 
-  // --- remote values (their values before any remote pass)
-  bool state_AllAds = true;
-  bool state_AppOpenAd = true;
-  int32_t counter_AppOpenAd = 1;
-  bool state_BannerAds = true;
-  bool state_RewardedAds = true;
-  bool state_ShowRateUs = true;
-  int32_t counter_RateUs = 1;
-  bool state_NoInternet = true;
-  bool state_IAd_AdBreak = true;
-  int32_t rewardAmount = AdCalls::kFreeGemsReward;
-  std::array<int32_t, 3> powerUpPrices = AdCalls::kPowerUpPrices;
-  int32_t startEliminationFrom = AdCalls::kStartEliminationFrom;
-  int32_t adBreakTimer = 200;
-  int32_t counter_RateUsNext = 1;
-  // state_IAd_<placement> and counter_IAd_<placement>, by placement value.
-  std::array<bool, kPlacementCount> state_IAd{};
-  std::array<int32_t, kPlacementCount> counter_IAd{};
+  // --- remote values: the fields of RemoteValues, set by RemoteConfig's apply pass
+
   // lc_IAd_<placement>: requests since the placement's last shown ad, in this run.
   std::array<int32_t, kPlacementCount> lc_IAd{};
 

@@ -16,7 +16,8 @@ struct ProgramOptions {
   bool dataDirGiven = false;  // --data-dir was on the command line
   std::string scene;          // --scene, one of the names below; empty: the command's default
   bool sceneGiven = false;
-  std::string ads;  // --ads: the simulated ad network's settings ("fill=0.5,latency=2")
+  std::string ads;           // --ads: the simulated ad network's settings ("fill=0.5,latency=2")
+  std::string remoteConfig;  // --remote-config: a file or an http(s) address; empty: the stored one
 };
 
 inline constexpr const char* kHomeSceneName = "home";

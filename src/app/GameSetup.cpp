@@ -7,6 +7,8 @@
 #include "ads/AdBreakController.h"
 #include "ads/AdManager.h"
 #include "ads/AdNetworkManager.h"
+#include "ads/Analytics.h"
+#include "ads/RemoteConfig.h"
 #include "ads/VideoAdGate.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
@@ -19,25 +21,29 @@ namespace {
 
 // The ad layer first: it fills the board's price slots and the shell's ad calls that the home
 // scene's start-up and the game screen use from their first frame.
-void StartAdLayer() {
+// The remote values activated last are applied before the screens are built; the fetch of
+// remoteConfig (empty: the stored address) runs beside the game.
+void StartAdLayer(const std::string& remoteConfig) {
   AdManager::GetInstance();
   AdBreakController::GetInstance();
+  RemoteConfig::GetInstance()->Begin(remoteConfig);
+  Analytics::GetInstance().Start();
 }
 
 }  // namespace
 
-std::unique_ptr<ScreenDriver> StartGame(engine::World& world) {
-  StartAdLayer();
+std::unique_ptr<ScreenDriver> StartGame(engine::World& world, const std::string& remoteConfig) {
+  StartAdLayer(remoteConfig);
   return std::make_unique<ScreenDriver>(world, ScreenDriver::Opening::Game);
 }
 
-std::unique_ptr<ScreenDriver> StartHome(engine::World& world) {
-  StartAdLayer();
+std::unique_ptr<ScreenDriver> StartHome(engine::World& world, const std::string& remoteConfig) {
+  StartAdLayer(remoteConfig);
   return std::make_unique<ScreenDriver>(world, ScreenDriver::Opening::Home);
 }
 
-void StartThrough(engine::World& world, const char* scene) {
-  StartAdLayer();
+void StartThrough(engine::World& world, const char* scene, const std::string& remoteConfig) {
+  StartAdLayer(remoteConfig);
   ScreenDriver::Install(world);
   world.Scenes().LoadScene(scene);
 }

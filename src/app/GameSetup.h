@@ -18,11 +18,13 @@ namespace app {
 // makes the design tables, profile, stores and timer. StartGame then presses Play on the game
 // list, which opens the game screen on the saved game; StartHome stays on the home screen. The
 // returned driver steps and plays the world; the caller keeps it.
-std::unique_ptr<ScreenDriver> StartGame(engine::World& world);
-std::unique_ptr<ScreenDriver> StartHome(engine::World& world);
+// remoteConfig is the --remote-config source (empty: the stored address); the remote values
+// activated last are applied before the screens are built, and its fetch runs beside the game.
+std::unique_ptr<ScreenDriver> StartGame(engine::World& world, const std::string& remoteConfig = {});
+std::unique_ptr<ScreenDriver> StartHome(engine::World& world, const std::string& remoteConfig = {});
 // The window's start: the same, but the home scene comes through the splash (scene is one of
 // the game's scenes of shell/SceneNames.h). The frames are the window's.
-void StartThrough(engine::World& world, const char* scene);
+void StartThrough(engine::World& world, const char* scene, const std::string& remoteConfig = {});
 
 // Starts the simulated ad network of the current world (consent first) with the `--ads`
 // settings; false, with the reason in error, when they cannot be read (nothing is started).

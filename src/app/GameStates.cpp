@@ -174,16 +174,17 @@ void OpenRate(ScreenDriver&) {
   RatePrompt::Show();
 }
 
+// Remote values applied in an earlier run asked for the connection check.
 void PrepareOffline(engine::PrefStore& prefs) {
-  prefs.SetInt(StoredKeys::NointernetStop, 0);
+  prefs.SetString(StoredKeys::RemoteConfigActive, R"({"NoInternet": "1"})");
+  prefs.SetInt(StoredKeys::RemoteConfigApplied, 1);
 }
 
-// An offline device after remote values asked for the connection check.
+// The device goes offline.
 void OpenNoInternet(ScreenDriver&) {
   engine::World& world = engine::World::Current();
   if (engine::HeadlessSystem* system = world.GetPlatform().HeadlessSystemOrNull())
     system->SetReachability(engine::Reachability::NotReachable);
-  AdCalls::Get().remoteValuesApplied = [] { return true; };
 }
 
 // --- skins

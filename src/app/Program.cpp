@@ -70,6 +70,12 @@ int RunProgram(int argc, char** argv) {
                  "latency=SECONDS (default 1), fail=start|consent|load|none (joined by +)")
       ->type_name("SETTINGS");
 
+  cli.add_option("--remote-config", options.remoteConfig,
+                 "Read the remote values from a JSON file or an http(s) address (default: the\n"
+                 "address stored as RemoteConfig_Address, if any); activated values are kept\n"
+                 "for the next start")
+      ->type_name("FILE|URL");
+
   auto prefs = MakePrefsCommand(cli);
   auto sim = MakeSimCommand(cli);
   auto screenshot = MakeScreenshotCommand(cli);

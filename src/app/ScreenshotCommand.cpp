@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/RemoteConfig.h"
 #include "app/Commands.h"
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
@@ -195,18 +197,22 @@ class ScreenshotCommand : public Command {
       if (skin_ > 0) PrepareSkin(world->Prefs(), skin_);
       int defaultFrames = state ? state->frames : 60;
       if (state) {
-        game = StartInState(*world, state_);
+        game = state->scene == StateScene::Home ? StartHome(*world, options.remoteConfig)
+                                                : StartGame(*world, options.remoteConfig);
       } else if (scene == kHomeSceneName) {
-        game = StartHome(*world);
+        game = StartHome(*world, options.remoteConfig);
       } else if (scene == kSplashSceneName) {
-        StartThrough(*world, shell::kSplashScene);
+        StartThrough(*world, shell::kSplashScene, options.remoteConfig);
         defaultFrames = kSplashFrames;
       } else if (scene == kLoadingSceneName) {
-        StartThrough(*world, shell::kLoadingScene);
+        StartThrough(*world, shell::kLoadingScene, options.remoteConfig);
         defaultFrames = kLoadingFrames;
       } else {
-        game = StartGame(*world);
+        game = StartGame(*world, options.remoteConfig);
       }
+      // The picture shows the remote values of the document, whatever the server's speed.
+      RemoteConfig::GetInstance()->FinishFetch(std::chrono::seconds(12));
+      if (state) PlayState(*game, state_);
       if (moves_ > 0) game->Autoplay(moves_);
       if (frames_->count() == 0) frames = defaultFrames;
     } else {

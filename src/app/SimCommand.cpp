@@ -10,6 +10,7 @@
 
 #include "ads/AdNetworkManager.h"
 #include "ads/ConsentPopup.h"
+#include "ads/RemoteConfig.h"
 #include "app/Commands.h"
 #include "app/DataDirLock.h"
 #include "app/GameSetup.h"
@@ -32,6 +33,8 @@ constexpr int64_t kMaxMovesPerGame = 1000000;
 constexpr int kMaxAnswers = 50;
 // Game time given to a popup's answer to close it and to what follows it.
 constexpr double kAnswerSeconds = 0.5;
+// Longer than the remote fetch's own timeout, so the fetch always ends first.
+constexpr std::chrono::milliseconds kRemoteFetchWait{12000};
 
 const char* kHelp =
     "Play headless through the real game screen on the save store of the data directory: each\n"
@@ -45,6 +48,8 @@ const char* kHelp =
     "The simulated ad network runs as in the window (--ads before the command steers it): the\n"
     "consent of a first start is answered with non-personalised ads, and every simulated ad is\n"
     "closed at once (a rewarded one still pays, as an ad closed early does).\n"
+    "Remote values start as in the game: the set activated last, then a --remote-config document\n"
+    "is fetched, activated and applied before the first move (and kept for the next start).\n"
     "--autoplay plays whole games with a greedy player (most merged cells, then the lowest\n"
     "landing row, then the leftmost column), declining the continue and starting a new game at\n"
     "game over, and ends with one summary line.\n"
@@ -56,8 +61,12 @@ const char* kHelp =
 // the game, with the counters of the move in progress.
 class SimGame {
  public:
-  SimGame(const std::string& prefsPath, std::optional<uint64_t> seed)
-      : m_world(MakeGameWorld(prefsPath, seed)), m_driver(StartGame(*m_world)) {}
+  SimGame(const std::string& prefsPath, std::optional<uint64_t> seed,
+          const std::string& remoteConfig)
+      : m_world(MakeGameWorld(prefsPath, seed)), m_driver(StartGame(*m_world, remoteConfig)) {
+    // The remote values are in force before the first move, the same way every run.
+    RemoteConfig::GetInstance()->FinishFetch(kRemoteFetchWait);
+  }
   ~SimGame() {
     m_driver.reset();
     m_world.reset();
@@ -167,7 +176,7 @@ class SimCommand : public Command {
     if (!verbose_) engine::Log::SetPrintLevel(engine::Log::Level::Warning);
     std::optional<uint64_t> seed;
     if (sub_->count("--seed") > 0) seed = seed_;
-    SimGame game(prefsPath, seed);
+    SimGame game(prefsPath, seed, options.remoteConfig);
     StartAdNetwork(options.ads, error);  // read when the command line was
     game.AwaitAdConsent();
     // A run whose moves could not be kept says so instead of playing on.

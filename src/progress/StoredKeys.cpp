@@ -70,6 +70,11 @@ constexpr std::array kTable{
     Int(IsRateUsClicked, 0),
     // Marked by the loading screen's start; kept for the ad layer, which reads nothing of it yet.
     Int(SplashToHomeAd, 0),
+    // remote configuration and analytics
+    Text(RemoteConfigActive, "{}"),
+    Int(RemoteConfigApplied, 0, 0, 1),
+    Text(RemoteConfigAddress, ""),
+    Text(AnalyticsUploadAddress, ""),
 };
 
 }  // namespace

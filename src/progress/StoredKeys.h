@@ -60,6 +60,14 @@ inline constexpr const char* RateUsDone = "RateUsDone";
 inline constexpr const char* IsRateUsClicked = "IsRateUsClicked";
 inline constexpr const char* SplashToHomeAd = "SplashToHomeAd";
 
+// The remote configuration and analytics: the last activated remote set (a JSON object of texts),
+// whether a remote value was ever applied, and the two addresses a player or tester may set
+// (http or https only; empty: none).
+inline constexpr const char* RemoteConfigActive = "RemoteConfig_Active";
+inline constexpr const char* RemoteConfigApplied = "RemoteConfig_Applied";
+inline constexpr const char* RemoteConfigAddress = "RemoteConfig_Address";
+inline constexpr const char* AnalyticsUploadAddress = "Analytics_UploadAddress";
+
 enum class Kind { Int, Text };
 
 // How a key reads when absent: a fixed default, or one that only its owner knows (the device

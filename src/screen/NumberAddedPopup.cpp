@@ -14,6 +14,7 @@
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
 #include "screen/NumberRemovedNotice.h"
+#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 
 NumberAddedPopup* NumberAddedPopup::Open(engine::Node* parent) {
@@ -22,6 +23,7 @@ NumberAddedPopup* NumberAddedPopup::Open(engine::Node* parent) {
   DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
   engine::Log::Info("Analytics: block added, lowest number " +
                     StoredFlags::LowestGeneratedNumber());
+  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, StoredFlags::LowestGeneratedNumber());
   return node->GetComponent<NumberAddedPopup>();
 }
 

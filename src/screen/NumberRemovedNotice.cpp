@@ -30,6 +30,7 @@ NumberRemovedNotice* NumberRemovedNotice::RemoveOldNumber(const BigNum& number) 
     node->SetLocalPosition({0, 0, 0});
   }
   engine::Log::Info("Analytics: block removed " + number.ToString());
+  AdCalls::Get().ReportMilestone(GameMilestone::BlockRemoved, number.ToString());
   return notice;
 }
 

@@ -94,3 +94,11 @@ void AdCalls::InitializeRewardVideoGate() const {
 void AdCalls::ShowAdaptiveBanner() const {
   if (showAdaptiveBanner) showAdaptiveBanner();
 }
+
+void AdCalls::ReportMilestone(GameMilestone milestone, const std::string& block) const {
+  if (reportMilestone) reportMilestone(milestone, block);
+}
+
+void AdCalls::TrackButton(const std::string& panel, const std::string& button) const {
+  if (trackButton) trackButton(panel, button);
+}

@@ -27,6 +27,14 @@ enum class RewardedAdKind : int32_t {
 // The kind's name in the ad layer's log and reports ("FreeGems").
 const char* RewardedAdName(RewardedAdKind kind);
 
+// The moments of a game the analytics report, each with the display form of its block.
+enum class GameMilestone : int32_t {
+  NewBlockUnlocked,  // a new highest block unlocks a new number range
+  DoubleItOffered,   // the double-it offer opens
+  BlockRemoved,      // a number is taken out of play
+  BlockAdded,        // a number is added to play
+};
+
 // The calls of the shell and the screens into the advertising layer: interstitial placements by
 // name, rewarded ads, the ad-break timer, the rate prompt and the remote values they show. The ad
 // layer fills the slots when it starts and clears them when it goes away; until then an
@@ -63,6 +71,12 @@ struct AdCalls {
   std::function<int32_t()> freeGemsReward;
   std::function<int32_t(PowerUps powerUp)> powerUpPrice;
   std::function<int32_t()> startEliminationFrom;
+
+  // Analytics: a milestone of the game, a click on a tracked button (panel and button names).
+  std::function<void(GameMilestone milestone, const std::string& block)> reportMilestone;
+  std::function<void(const std::string& panel, const std::string& button)> trackButton;
+  void ReportMilestone(GameMilestone milestone, const std::string& block) const;
+  void TrackButton(const std::string& panel, const std::string& button) const;
 
   // --- start-up: the reward-video gate, made by the home scene's start-up after the timer that
   // drives its cooldown, and the adaptive banner it asks for when the home scene starts (the

@@ -24,10 +24,13 @@ void BoardAdBridge::Connect() {
   hooks.showBanner = [] {
     if (const auto& show = Calls().showBanner) show();
   };
+  // The board's milestones go to the ad layer and the analytics.
   hooks.newBlockUnlockedEvent = [](const std::string& block) {
     if (const auto& report = Calls().newBlockUnlockedEvent) report(block);
+    Calls().ReportMilestone(GameMilestone::NewBlockUnlocked, block);
   };
   hooks.doubleItEvent = [](const std::string& block) {
     if (const auto& report = Calls().doubleItEvent) report(block);
+    Calls().ReportMilestone(GameMilestone::DoubleItOffered, block);
   };
 }

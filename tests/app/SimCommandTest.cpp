@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/RunProgram.h"
+#include "core/BigNum.h"
 #include "progress/StoredKeys.h"
 #include "support/TempDir.h"
 
@@ -178,4 +183,116 @@ TEST_F(SimCommand, AnswersTheConsentAndRefusesAdSettingsItCannotRead) {
   EXPECT_EQ(consent.out, "2\n");
   const RunResult waiting = RunProgram({"--data-dir", dir, "prefs", "get", "GdprAcept"});
   EXPECT_EQ(waiting.out, "0\n");
+}
+
+// --- remote values: a document given by file is in force before the first move, and at the next
+// start without the option
+
+class SimRemoteConfig : public ::testing::Test {
+ protected:
+  // Starts a game in a fresh data directory (with the document when given), then autoplays one
+  // game with or without it; the summary without its timing.
+  nlohmann::json Autoplay(const std::string& dir, bool firstWithDocument, bool thenWithDocument) {
+    const auto args = [&](bool withDocument, std::vector<std::string> sim) {
+      std::vector<std::string> all = {"--data-dir", dir};
+      if (withDocument) all.insert(all.end(), {"--remote-config", document});
+      all.insert(all.end(), sim.begin(), sim.end());
+      return all;
+    };
+    EXPECT_EQ(RunUpmerge(args(firstWithDocument, {"sim", "--seed", "7"})).exitCode, 0);
+    const SimRun run =
+        RunUpmerge(args(thenWithDocument, {"sim", "--seed", "7", "--autoplay", "1"}));
+    EXPECT_EQ(run.exitCode, 0);
+    if (run.lines.empty()) return {};
+    nlohmann::json summary = nlohmann::json::parse(run.lines.back(), nullptr, false);
+    summary.erase("movesPerSecond");
+    return summary;
+  }
+
+  TempDir temp{"upmerge-sim-remote"};
+  std::string document = (temp / "remote.json").string();
+};
+
+TEST_F(SimRemoteConfig, ARemoteThresholdChangesThePlayAndStaysInForce) {
+  ASSERT_FALSE(temp.String().empty());
+  std::ofstream(document) << R"({"StartEliminationFrom": "8"})";
+  const nlohmann::json plain = Autoplay((temp / "plain").string(), false, false);
+  const nlohmann::json remote = Autoplay((temp / "remote").string(), true, true);
+  const nlohmann::json nextStart = Autoplay((temp / "next").string(), true, false);
+  ASSERT_TRUE(plain.contains("moves"));
+  EXPECT_NE(remote, plain);
+  EXPECT_EQ(nextStart, remote);
+  // The same way every run.
+  EXPECT_EQ(Autoplay((temp / "again").string(), true, true), remote);
+}
+
+// --- analytics of one whole game
+
+std::vector<nlohmann::json> AnalyticsLines(const std::string& dataDir) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(dataDir) / "analytics")) {
+    if (entry.path().extension() == ".jsonl") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<nlohmann::json> lines;
+  for (const fs::path& file : files) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(nlohmann::json::parse(line));
+  }
+  return lines;
+}
+
+TEST_F(SimRemoteConfig, AWholeGameReportsItsMilestonesInOrderToBothServices) {
+  ASSERT_FALSE(temp.String().empty());
+  std::ofstream(document) << R"({"StartEliminationFrom": "64"})";
+  const std::string dir = (temp / "game").string();
+  ASSERT_EQ(RunUpmerge({"--data-dir", dir, "--remote-config", document, "sim", "--seed", "3",
+                        "--autoplay", "1"})
+                .exitCode,
+            0);
+  const std::vector<nlohmann::json> lines = AnalyticsLines(dir);
+  ASSERT_GE(lines.size(), 6u);
+  const std::map<std::string, std::string> progressions = {
+      {"Current_UnlockedBlock", " Unlocked Block:"},
+      {"DoubleIt_Block", " Double it Block:"},
+      {"Current_RemovedBlock", " Removed Block:"},
+      {"Current_BlockAdded", " Added Block:"}};
+  std::string lastTime;
+  std::vector<BigNum> unlocked;
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+    SCOPED_TRACE(lines[i].dump());
+    const nlohmann::json& platform = lines[i];
+    const nlohmann::json& game = lines[i + 1];
+    // Each milestone: the platform's level-end event, then the game service's progression.
+    ASSERT_EQ(platform["service"], "platform");
+    ASSERT_EQ(platform["name"], "level_end");
+    ASSERT_EQ(platform["params"].size(), 1u);
+    const std::string parameter = platform["params"].begin().key();
+    const std::string block = platform["params"].begin().value();
+    ASSERT_EQ(progressions.count(parameter), 1u);
+    EXPECT_EQ(game["service"], "game");
+    EXPECT_EQ(game["params"]["progression"], progressions.at(parameter) + block);
+    EXPECT_GE(platform["time"].get<std::string>(), lastTime);
+    lastTime = game["time"];
+    if (parameter == "Current_UnlockedBlock") {
+      const std::optional<BigNum> value = BigNum::Parse(block);
+      ASSERT_TRUE(value) << block;
+      unlocked.push_back(*value);
+    }
+  }
+  EXPECT_EQ(lines.size() % 2, 0u);
+  // The highest block only grows (the remote threshold makes it unlock from 64 on).
+  ASSERT_FALSE(unlocked.empty());
+  EXPECT_GE(unlocked.front(), BigNum(64));
+  EXPECT_TRUE(std::is_sorted(unlocked.begin(), unlocked.end()));
+
+  // Without an activated fetch in the run, only the game service reports.
+  const std::string offline = (temp / "offline").string();
+  ASSERT_EQ(RunUpmerge({"--data-dir", offline, "sim", "--seed", "3", "--autoplay", "1"}).exitCode,
+            0);
+  const std::vector<nlohmann::json> offlineLines = AnalyticsLines(offline);
+  ASSERT_FALSE(offlineLines.empty());
+  for (const nlohmann::json& line : offlineLines)
+    EXPECT_EQ(line["service"], "game");
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "core/Event.h"
+#include "engine/Component.h"
+
+// Marks a button whose clicks the analytics report ("Btn_" + panel + "_" + button): put it on
+// the node of an engine::Button and name the panel and the button. The prefab that builds the
+// button owns it; the click goes through AdCalls::TrackButton to the ad layer's analytics.
+class ButtonAnalytics : public engine::Component {
+ public:
+  std::string panelName;
+  std::string buttonName;
+
+  void Start() override;
+
+ private:
+  core::Subscription m_click;
+};
