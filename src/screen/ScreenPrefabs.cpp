@@ -18,6 +18,7 @@
 #include "screen/ColumnKeys.h"
 #include "screen/DropGhost.h"
 #include "screen/GameScreen.h"
+#include "screen/HomeTiles.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 
@@ -355,4 +356,6 @@ void RegisterScreenPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(GameScreen::kPreviewPrefab, BuildPreview);
   registry.Register(screen::kScorePrefab, BuildScore);
   registry.Register(screen::kGameScreenPrefab, screen::BuildGameScreen);
+  // The home screen's blocks are made from the block template; they show numbers its way.
+  FillHomeTiles();
 }

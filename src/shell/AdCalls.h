@@ -18,6 +18,7 @@ enum class RewardedAdKind : int32_t {
   HomeGems,           // the home screen's free gems
   DailyRewardDouble,  // the daily gift doubled
   VideoOffer,         // the video offer popup's gems
+  FreeVideo,          // the free video of the shop page, once every cooldown
 };
 
 // The kind's name in the ad layer's log and reports ("FreeGems").

@@ -17,15 +17,17 @@ namespace engine {
 class Button;
 class Image;
 class Node;
+class ParticleBurst;
 class Text;
 }  // namespace engine
 class RollingCounter;
 
-// The home screen's controller: the pages of the bottom bar, the gem balance with its flying gems
-// and highlight, level and experience, the banner space, the black fade, and the overlay that
-// holds the game screen's blocks while a power-up is being chosen. One per home scene, reached
-// through GetInstance(); the layout builder (ShellPrefabs) creates it with its fields set. It
-// listens to the event hub from Start until it is destroyed.
+// The home screen's controller: the pages of the bottom bar (made the first time each is shown),
+// the gem balance with its flying gems and highlight, level and experience with the level-up
+// popup, the highest block, the free-gems, rate and settings buttons, the banner space, the black
+// fade, and the overlay that holds the game screen's blocks while a power-up is being chosen. One
+// per home scene, reached through GetInstance(); the layout builder (ShellPrefabs) creates it with
+// its fields set. It listens to the event hub from Start until it is destroyed.
 class HomeScreen : public engine::Component {
  public:
   static constexpr const char* kGemPrefab = "Prefabs/effect/eff_gem";
@@ -33,6 +35,14 @@ class HomeScreen : public engine::Component {
   static constexpr float kGemSpawnGap = 0.01f;
   static constexpr float kHighlightSeconds = 1.5f;
   static constexpr int kHighlightOrder = 50;
+  static constexpr const char* kSettingPrefab = "Prefabs/setting";
+  static constexpr const char* kRatePromptPrefab = "Prefabs/RateUs";
+  static constexpr const char* kLevelUpPrefab = "Prefabs/LevelUp";
+  static constexpr const char* kLevelUpEffectPrefab = "Prefabs/effect/eff_levelup";
+  static constexpr float kLevelUpEffectSeconds = 5;
+  static constexpr float kPageInSeconds = 0.25f;
+  static constexpr float kTabSeconds = 0.2f;
+  static constexpr float kSelectedButtonScale = 1.15f;
 
   // The live home screen, or null.
   static HomeScreen* GetInstance();
@@ -53,6 +63,28 @@ class HomeScreen : public engine::Component {
   void OnClickStartGame(int32_t id);
   void MenuIn();
   void MenuOut();
+  // The bottom-bar page buttons by page name; the selected one is lifted and marked.
+  void SelectPageButton(const std::string& name, bool animated);
+  // A game fills the main page: the bottom bar and the menu give it the screen.
+  bool IsGameShown() const;
+  void Update(float dt) override;
+
+  // --- buttons
+  // The gem counter: the shop, as from a game.
+  void Shop();
+  void OnClickSetting();
+  // Free gems: a rewarded ad paying the free-gems reward.
+  void onClickAds();
+  void OnRewarded();
+  // The rating prompt; the button goes once it has been used.
+  void Rate();
+  // The level badge: how far the level has come, as a toast.
+  void OnClickLevel();
+  // The level-up popup with its effect and sound; a game in progress waits under it.
+  void ShowLevelUp();
+  // Level, experience bar and the highest block as stored.
+  void RefreshLevel();
+  void RefreshMenuBlock();
 
   // --- gems
   void OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim, AnimGemPosition pos);
@@ -105,6 +137,14 @@ class HomeScreen : public engine::Component {
   engine::Node* bannerHolder = nullptr;
   engine::Node* blackFade = nullptr;
   engine::Node* shopPanel = nullptr;
+  engine::Node* menuBlock = nullptr;       // a block from the block template
+  engine::Node* levelButton = nullptr;     // the level badge
+  engine::Node* freeGemsButton = nullptr;  // icon_ads: the rewarded button
+  engine::Text* txt_ads_timer = nullptr;   // the free-gems amount under it
+  engine::ParticleBurst* gemParticle = nullptr;
+  engine::Node* bottomBar = nullptr;
+  engine::Node* tabMarker = nullptr;  // slides under the selected page button
+  std::map<std::string, engine::Node*> pageButtons;
 
   // Where gems of a Custom gain start (the game screen's coin marker, set by the game screen).
   engine::Ref<engine::Node> customGemSource;
@@ -123,6 +163,7 @@ class HomeScreen : public engine::Component {
   void Unsubscribe();
   void StopGuide();
   void ClickProp();
+  void PlayPageIn(engine::Node* page);
 
   core::Event<>::Handle m_clickBottomHandle = 0;
   core::Event<>::Handle m_useDiamondHandle = 0;
@@ -131,5 +172,6 @@ class HomeScreen : public engine::Component {
   core::Event<>::Handle m_pageHandle = 0;
   core::Event<>::Handle m_usePropsHandle = 0;
   bool m_subscribed = false;
+  bool m_bottomBarShown = true;
   int32_t m_propButton = -1;  // index of the overlay button that cancels, -1 none
 };

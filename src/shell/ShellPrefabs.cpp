@@ -6,6 +6,7 @@
 #include "engine/FadingGroup.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/ParticleBurst.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
@@ -13,11 +14,16 @@
 #include "progress/LanguageManager.h"
 #include "shell/Confirm.h"
 #include "shell/DialogStack.h"
+#include "shell/DotManager.h"
+#include "shell/FreeVideoGate.h"
+#include "shell/GameListPage.h"
 #include "shell/HomeScreen.h"
+#include "shell/NumberTiles.h"
 #include "shell/LayoutKit.h"
 #include "shell/Pause.h"
 #include "shell/Restart.h"
 #include "shell/RollingCounter.h"
+#include "shell/ShopPage.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
 
@@ -29,6 +35,11 @@ using namespace layout;
 // panel in the band under the game screen's power-up panel.
 constexpr float kOverlayTipsY = 640;
 constexpr float kOverlayPanelY = -848;
+// The bottom bar's height and the distance between its buttons.
+constexpr float kBottomBarHeight = 200;
+constexpr float kBottomButtonGap = 216;
+// The attention dot.
+constexpr engine::Color kDot = engine::Color::FromRgb(0xFF3B4E);
 
 Node* BuildMask(Node* parent) {
   Node* mask = MakeStretch(parent, "mask");
@@ -166,6 +177,118 @@ void BuildOverlay(Node* root, HomeScreen* scene) {
   handle->SetActive(false);
 }
 
+// A block from the block template, or a plain placeholder while the template is not registered
+// (the shell alone, in tests).
+Node* MakeTile(Node* parent, const std::string& name, float size, Vec2 position) {
+  engine::World& world = engine::World::Current();
+  Node* tile = world.Prefabs().Contains(NumberTiles::kTilePrefab)
+                   ? world.Prefabs().Instantiate(NumberTiles::kTilePrefab, parent)
+                   : MakeNode(parent, name, {100, 100});
+  tile->SetName(name);
+  tile->SetAnchoredPosition(position);
+  tile->SetLocalScale(size / 100);
+  // The home screen's blocks only show numbers.
+  if (auto* button = tile->GetComponent<engine::Button>()) button->Destroy();
+  return tile;
+}
+
+// A red attention dot in the top-right corner of a button.
+Node* MakeDot(Node* button, Vec2 at) {
+  Node* dot = MakeNode(button, "dot", {44, 44}, at);
+  AddImage(dot, "circle", kDot);
+  AddImage(MakeNode(dot, "ring", {44, 44}), "ring", Color::White());
+  dot->SetActive(false);
+  return dot;
+}
+
+// A round icon button of the home menu.
+Node* MakeRoundButton(Node* parent, const std::string& name, Vec2 at, Color color,
+                      const std::string& icon) {
+  Node* node = MakeNode(parent, name, {140, 140}, at);
+  AddImage(node, "circle", color, true);
+  AddIcon(MakeNode(node, "icon", {80, 80}), icon);
+  node->AddComponent<engine::Button>();
+  return node;
+}
+
+template <class Fn>
+void OnPress(Node* node, HomeScreen* scene, Fn fn) {
+  OnClick(node->GetComponent<engine::Button>(), scene, fn);
+}
+
+// The game list (page "main"): this game's card with the record block and the best score, the
+// start button and the guide finger. The content area a game is loaded into lies beside it on the
+// same page.
+void BuildGameList(Node* mainPage, HomeScreen* scene) {
+  Node* list = MakeStretch(mainPage, "gamelist");
+  scene->gamelist = list;
+  auto* page = list->AddComponent<GameListPage>();
+
+  Node* card = MakeNode(list, "m_node002", {860, 820}, {0, 40});
+  AddImage(MakeNode(card, "shadow", {872, 832}, {0, -10}), "panel", Color{0, 0, 0, 0.25f});
+  AddImage(card, "panel", kPanel, true);
+  MakeBadge(card, "crown", 130, {0, 410}, kGold, "crown", 80);
+  MakeLabel(card, "lb_record", "TXT_NO_10036", {700, 70}, {0, 300}, 48, kInkSoft)->SetWrap(false);
+  page->m_maxNumber02 = MakeTile(card, "m_maxNumber02", 240, {0, 130});
+
+  Node* best = MakeNode(card, "best", {700, 80}, {0, -60});
+  AddIcon(MakeNode(best, "icon", {64, 64}, {-200, 0}), "trophy");
+  engine::Text* bestLabel = MakeLabel(best, "lb_best", "TXT_NO_10010", {320, 70}, {-10, 0}, 44, kInkSoft);
+  bestLabel->SetWrap(false);
+  page->highScoreText = MakePlainText(card, "txt_maxScore", "0", {700, 110}, {0, -150}, 90, kInk);
+
+  engine::Button* start = MakeButton(card, "btn_start", {560, 160}, {0, -300}, kGreen,
+                                     "TXT_NO_10001", "play");
+  start->onClick.Add([ref = engine::Ref<HomeScreen>(scene)] {
+    if (HomeScreen* home = ref.Get()) home->OnClickStartGame(0);
+  });
+
+  Node* finger = MakeNode(list, "m_img_finger", {130, 130}, {120, -560});
+  AddIcon(finger, "finger");
+  finger->SetActive(false);
+  page->m_img_finger = finger;
+}
+
+// The bottom bar: one button per page, a marker under the selected one, the attention dots.
+void BuildBottomBar(Node* root, HomeScreen* scene) {
+  Node* bar = MakeNode(root, "panel_bottom", {1080, kBottomBarHeight});
+  bar->SetAnchors({0, 0}, {1, 0});
+  bar->SetSizeDelta({0, kBottomBarHeight});
+  bar->SetAnchoredPosition({0, kBottomBarHeight / 2});
+  AddImage(bar, "", kNightBar, true);
+  scene->bottomBar = bar;
+
+  Node* marker = MakeNode(bar, "tab_marker", {196, 176}, {0, 4});
+  AddImage(marker, "button", kNight);
+  scene->tabMarker = marker;
+
+  struct PageButton {
+    const char* page;
+    const char* icon;
+    const char* label;
+  };
+  const PageButton buttons[] = {
+      {"shop", "shop", "TXT_NO_10014"},   {"skin", "sparkle", "TXT_NO_10015"},
+      {"main", "home", "TXT_NO_10016"},   {"task", "task", "TXT_NO_10012"},
+      {"achive", "trophy", "TXT_NO_10013"},
+  };
+  auto* dots = bar->AddComponent<DotManager>();
+  for (int i = 0; i < 5; ++i) {
+    const PageButton& b = buttons[i];
+    Node* node = MakeNode(bar, std::string("btn_") + b.page, {196, 176},
+                          {kBottomButtonGap * static_cast<float>(i - 2), 4});
+    AddImage(node, "", Color{0, 0, 0, 0}, true);
+    AddIcon(MakeNode(node, "icon", {84, 84}, {0, 24}), b.icon);
+    MakeLabel(node, "label", b.label, {188, 44}, {0, -52}, 30, kNightInk)->SetWrap(false);
+    auto* button = node->AddComponent<engine::Button>();
+    OnClick(button, scene, [page = std::string(b.page)](HomeScreen& home) { home.onClickBottom(page); });
+    scene->pageButtons[b.page] = node;
+    if (std::string(b.page) == "shop") dots->m_videoDot = MakeDot(node, {56, 62});
+    if (std::string(b.page) == "task") dots->m_taskDot = MakeDot(node, {56, 62});
+    if (std::string(b.page) == "achive") dots->m_achievDot = MakeDot(node, {56, 62});
+  }
+}
+
 Node* BuildHomeScreen(Node* parent) {
   Node* root = MakeStretch(parent, "MainScene");
   auto* scene = root->AddComponent<HomeScreen>();
@@ -176,14 +299,10 @@ Node* BuildHomeScreen(Node* parent) {
 
   Node* pages = MakeStretch(root, "panel_content");
   scene->panel_cotent = pages;
-  scene->gamelist = MakeStretch(pages, "gamelist");
-  // Until the game pages exist, the list offers this game's start, so a trip home leads back.
-  engine::Button* start = MakeButton(scene->gamelist, "btn_start", {560, 170}, {0, -120}, kGreen,
-                                     "TXT_NO_10001", "play");
-  start->onClick.Add([ref = engine::Ref<HomeScreen>(scene)] {
-    if (HomeScreen* home = ref.Get()) home->OnClickStartGame(0);
-  });
-  scene->content = MakeStretch(pages, "content");
+  Node* mainPage = MakeStretch(pages, "main");
+  scene->nodes["main"] = mainPage;
+  BuildGameList(mainPage, scene);
+  scene->content = MakeStretch(mainPage, "content");
   scene->content->SetActive(false);
 
   scene->MenuStuff = MakeStretch(root, "MenuStuff");
@@ -197,6 +316,10 @@ Node* BuildHomeScreen(Node* parent) {
   scene->panel_top = top;
 
   Node* level = MakeNode(top, "level", {330, 110}, {-340, 0});
+  AddImage(level, "", Color{0, 0, 0, 0}, true);
+  level->AddComponent<engine::Button>();
+  OnPress(level, scene, &HomeScreen::OnClickLevel);
+  scene->levelButton = level;
   Node* star = MakeNode(level, "icon_lv", {110, 110}, {-110, 0});
   AddImage(star, "circle", kOrange);
   scene->txt_lv = MakePlainText(star, "txt_lv", "1", {90, 70}, {0, 0}, 46, Color::White());
@@ -210,6 +333,8 @@ Node* BuildHomeScreen(Node* parent) {
 
   Node* gems = MakeNode(top, "diamondButton", {300, 100}, {350, 0});
   AddImage(gems, "pill", Color::FromRgb(0x151833), true);
+  gems->AddComponent<engine::Button>();
+  OnPress(gems, scene, &HomeScreen::Shop);
   scene->gemButton = gems;
   Node* gemIcon = MakeNode(gems, "icon_gem", {96, 96}, {-118, 4});
   AddIcon(gemIcon, "gem");
@@ -224,17 +349,43 @@ Node* BuildHomeScreen(Node* parent) {
   scene->txt_score->GetNode()->AddComponent<RollingCounter>();  // reset by the score display
   scene->txt_score->GetNode()->SetActive(false);
 
-  Node* rate = MakeNode(scene->MenuStuff, "rateUsButton", {140, 140}, {-440, 670});
-  AddImage(rate, "circle", kPink, true);
-  AddImage(MakeNode(rate, "icon", {80, 80}), "star", Color::White());
-  rate->AddComponent<engine::Button>();
+  // The home menu: rate and settings in the corners, the highest block of the board between
+  // them, free gems under the settings.
+  Node* rate = MakeRoundButton(scene->MenuStuff, "rateUsButton", {-440, 670}, kPink, "star");
+  OnPress(rate, scene, &HomeScreen::Rate);
   scene->rateUsButton = rate;
 
-  Node* settings = MakeNode(scene->MenuStuff, "settingButton", {140, 140}, {440, 670});
-  AddImage(settings, "circle", kBlue, true);
-  AddImage(MakeNode(settings, "icon", {80, 80}), "settings", Color::White());
-  settings->AddComponent<engine::Button>();
+  Node* settings =
+      MakeRoundButton(scene->MenuStuff, "settingButton", {440, 670}, kBlue, "settings");
+  OnPress(settings, scene, &HomeScreen::OnClickSetting);
   scene->settingButton = settings;
+
+  MakeLabel(scene->MenuStuff, "lb_highest", "TXT_NO_10036", {480, 50}, {0, 735}, 36, kNightInk)
+      ->SetWrap(false);
+  scene->menuBlock = MakeTile(scene->MenuStuff, "menuBlock", 130, {0, 630});
+
+  Node* free = MakeRoundButton(scene->MenuStuff, "icon_ads", {440, 500}, kOrange, "video");
+  OnPress(free, scene, &HomeScreen::onClickAds);
+  scene->freeGemsButton = free;
+  Node* freeAmount = MakeNode(scene->MenuStuff, "free_amount", {200, 56}, {440, 400});
+  AddImage(freeAmount, "pill", Color::FromRgb(0x151833));
+  AddIcon(MakeNode(freeAmount, "icon_gem", {48, 48}, {-62, 2}), "gem");
+  scene->txt_ads_timer = MakePlainText(freeAmount, "txt_ads_timer", "+100", {120, 48}, {24, 2}, 36,
+                                       Color::White());
+  Node* burst = MakeNode(scene->MenuStuff, "gemParticle", {20, 20}, {440, 500});
+  engine::ParticleBurst::Settings gemsBurst;
+  gemsBurst.count = 14;
+  gemsBurst.lifetime = 1.1f;
+  gemsBurst.gravity = -300;
+  gemsBurst.sizeMin = 40;
+  gemsBurst.sizeMax = 60;
+  gemsBurst.sprite = "gem";
+  auto* particles = burst->AddComponent<engine::ParticleBurst>(gemsBurst);
+  particles->SetAttractor(gemIcon);
+  burst->SetActive(false);
+  scene->gemParticle = particles;
+
+  BuildBottomBar(root, scene);
 
   Node* banner = MakeNode(root, "bannerHolder", {1080, 170});
   banner->SetAnchors({0, 0}, {1, 0});
@@ -270,6 +421,113 @@ Node* BuildHomeScreen(Node* parent) {
   return root;
 }
 
+// --- the shop page
+
+// One row of the shop: a card with an icon, a title and what it gives.
+Node* MakeShopRow(Node* panel, const std::string& name, float y, float height, const std::string& icon,
+                  Color iconColor, const std::string& titleId) {
+  Node* row = MakeNode(panel, name, {960, height}, {0, y});
+  AddImage(row, "panel", kPanel, true);
+  MakeBadge(row, "badge", 140, {-370, 0}, iconColor, icon, 84);
+  MakeLabel(row, "lb_title", titleId, {360, 64}, {-90, 34}, 44, kInk)->SetWrap(false);
+  return row;
+}
+
+// The amount a row gives: a gem and "+N".
+engine::Text* MakeRowAmount(Node* row) {
+  Node* amount = MakeNode(row, "amount", {360, 64}, {-90, -36});
+  AddIcon(MakeNode(amount, "icon_gem", {56, 56}, {-150, 0}), "gem");
+  engine::Text* text = MakePlainText(amount, "txt_amount", "+0", {280, 60}, {30, 0}, 48, kInk);
+  text->SetAlignment(engine::Text::Alignment::MiddleLeft);
+  return text;
+}
+
+Node* BuildShop(Node* parent) {
+  Node* root = MakeStretch(parent, "shop");
+  AddImage(root, "", kNight, true);
+  auto* shop = root->AddComponent<ShopPage>();
+  Node* panel = MakeNode(root, "panel", {1000, 1400}, {0, 0});
+  shop->panel = panel;
+
+  Node* ribbon = MakeNode(panel, "ribbon", {560, 130}, {0, 620});
+  AddImage(ribbon, "button", kPink);
+  MakeLabel(ribbon, "lb_title", "TXT_NO_10014", {500, 100}, {0, 6}, 64, Color::White())
+      ->SetWrap(false);
+  Node* close = MakeNode(panel, "btn_close", {120, 120}, {420, 620});
+  AddImage(close, "circle", kGrey, true);
+  AddIcon(MakeNode(close, "icon", {64, 64}), "close");
+  shop->closeButton = close->AddComponent<engine::Button>();
+  OnClick(shop->closeButton, shop, &ShopPage::OnClickReturn);
+
+  // The free video: a few gems once every cooldown.
+  Node* video = MakeShopRow(panel, "row_video", 400, 230, "gift", kOrange, "TXT_NO_10032");
+  MakeRowAmount(video)->SetText("+" + std::to_string(FreeVideoGate::kAward));
+  shop->videoButton = MakeButton(video, "btn_video", {300, 130}, {300, 0}, kOrange, "#", "video");
+  OnClick(shop->videoButton, shop, &ShopPage::OnClickAds);
+  Node* videoButton = shop->videoButton->GetNode();
+  // The label shows "free" or the cooldown left in the button's label place.
+  Node* label = videoButton->Find("label");
+  const Vec2 labelAt = label ? label->GetAnchoredPosition() : Vec2{40, 4};
+  const Vec2 labelSize = label ? label->GetSizeDelta() : Vec2{180, 90};
+  if (label) label->Destroy();
+  shop->videoFree = MakeLabel(videoButton, "txt_free", ShopPage::kFreeText, labelSize, labelAt, 54,
+                              Color::White())
+                        ->GetNode();
+  shop->txt_videoTimer =
+      MakePlainText(videoButton, "txt_videoTimer", "10:00", labelSize, labelAt, 54, Color::White());
+
+  // Gems for a rewarded ad, as often as there is an ad.
+  Node* ad = MakeShopRow(panel, "row_ad", 140, 230, "gem", kBlue, "TXT_NO_10040");
+  shop->txt_adGems = MakeRowAmount(ad);
+  shop->adGemsButton =
+      MakeButton(ad, "btn_ad", {300, 130}, {300, 0}, kGreen, "TXT_NO_20007", "video");
+  OnClick(shop->adGemsButton, shop, &ShopPage::OnClickAdGems);
+
+  // What gems are good for: the skins, and the power-ups at their prices.
+  Node* skins = MakeShopRow(panel, "row_skin", -120, 230, "sparkle", kPurple, "TXT_NO_10015");
+  MakeLabel(skins, "lb_use", "TXT_NO_20008", {360, 56}, {-90, -36}, 38, kInkSoft)->SetWrap(false);
+  shop->skinButton = MakeButton(skins, "btn_skin", {300, 130}, {300, 0}, kBlue, "TXT_NO_20002", "arrow");
+  OnClick(shop->skinButton, shop, &ShopPage::OnClickSkins);
+
+  Node* prices = MakeNode(panel, "row_prices", {960, 330}, {0, -440});
+  AddImage(prices, "panel", kPanel, true);
+  const char* icons[] = {"swap", "hammer", "undo"};
+  const char* labels[] = {"TXT_NO_10026", "TXT_NO_10027", "TXT_NO_10028"};
+  const Color colors[] = {kBlue, kPink, kOrange};
+  for (int i = 0; i < 3; ++i) {
+    const float x = 310.0f * static_cast<float>(i - 1);
+    MakeBadge(prices, std::string("badge") + std::to_string(i + 1), 120, {x, 80}, colors[i],
+              icons[i], 72);
+    MakeLabel(prices, std::string("lb_prop") + std::to_string(i + 1), labels[i], {290, 56},
+              {x, -20}, 38, kInk)
+        ->SetWrap(false);
+    Node* price = MakeNode(prices, std::string("price") + std::to_string(i + 1), {220, 60}, {x, -100});
+    AddIcon(MakeNode(price, "icon_gem", {50, 50}, {-60, 0}), "gem");
+    shop->txt_prices[i] = MakePlainText(price, "txt_price", "0", {140, 56}, {30, 0}, 44, kInk);
+    shop->txt_prices[i]->SetAlignment(engine::Text::Alignment::MiddleLeft);
+  }
+  return root;
+}
+
+// The burst over the screen when a level is reached.
+Node* BuildLevelUpEffect(Node* parent) {
+  Node* node = MakeNode(parent, "eff_levelup", {20, 20}, {0, 200});
+  engine::ParticleBurst::Settings sparks;
+  sparks.count = 40;
+  sparks.lifetime = 1.6f;
+  sparks.speedMin = 300;
+  sparks.speedMax = 900;
+  sparks.gravity = -600;
+  sparks.sizeMin = 30;
+  sparks.sizeMax = 56;
+  sparks.color = kGold;
+  sparks.colorVariant = kOrange;
+  sparks.sprite = "sparkle";
+  auto* burst = node->AddComponent<engine::ParticleBurst>(sparks);
+  burst->Play();
+  return node;
+}
+
 }  // namespace
 
 void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
@@ -281,4 +539,6 @@ void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(Pause::kRestartPrefab, BuildRestart);
   registry.Register(HomeScreen::kGemPrefab, BuildGem);
   registry.Register(shell::kHomeScreenPrefab, BuildHomeScreen);
+  registry.Register(ShopPage::kPrefab, BuildShop);
+  registry.Register(HomeScreen::kLevelUpEffectPrefab, BuildLevelUpEffect);
 }
