@@ -121,8 +121,8 @@ void HomeScreen::RefreshLevel() {
   if (img_exp) {
     // A level without a row keeps the bar as it is.
     if (const LevelRow* row = DesignData::Levels().Find(gm.lv); row && row->Exp > 0) {
-      img_exp->SetFillAmount(std::clamp(
-          static_cast<float>(gm.exp) / static_cast<float>(row->Exp), 0.0f, 1.0f));
+      img_exp->SetFillAmount(
+          std::clamp(static_cast<float>(gm.exp) / static_cast<float>(row->Exp), 0.0f, 1.0f));
     }
   }
 }
@@ -346,10 +346,6 @@ void HomeScreen::ShowLevelUp() {
   engine::PrefabRegistry& prefabs = GetWorld().Prefabs();
   engine::Node* popup = prefabs.Instantiate(kLevelUpPrefab, nullptr);
   if (!popup) return;
-  // The popup's confirmation resumes the game it opened over.
-  BoardModel* board = BoardModel::GetInstance();
-  if (board && IsGameShown() && PlayerProfile::GetInstance().m_gameId == BoardModel::kGameId)
-    board->m_isPaused = true;
   DialogStack::GetInstance()->show(popup, false, "sound_eff_popup");
   if (prefabs.Contains(kLevelUpEffectPrefab)) {
     if (engine::Node* effect = prefabs.Instantiate(kLevelUpEffectPrefab, panel_maxTop)) {
@@ -376,10 +372,9 @@ void HomeScreen::OnClickSetting() {
 }
 
 void HomeScreen::onClickAds() {
-  AdCalls::Get().ShowRewarded(RewardedAdKind::HomeGems,
-                              [ref = engine::Ref<HomeScreen>(this)] {
-                                if (HomeScreen* home = ref.Get()) home->OnRewarded();
-                              });
+  AdCalls::Get().ShowRewarded(RewardedAdKind::HomeGems, [ref = engine::Ref<HomeScreen>(this)] {
+    if (HomeScreen* home = ref.Get()) home->OnRewarded();
+  });
 }
 
 void HomeScreen::OnRewarded() {
