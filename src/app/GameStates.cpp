@@ -8,10 +8,15 @@
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
 #include "engine/PrefStore.h"
+#include "progress/DesignData.h"
 #include "progress/GameTypes.h"
+#include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
+#include "shell/DialogStack.h"
+#include "shell/HomeScreen.h"
+#include "shell/Pause.h"
 
 namespace app {
 namespace {
@@ -61,6 +66,29 @@ Cells ChainBoard() {
   return cells;
 }
 
+// --- home-screen states
+
+bool IsHomeState(const std::string& state) {
+  return state == "home" || state == "shop" || state == "levelup";
+}
+
+// Leaves the game for the home screen the player's way: pause, then home.
+void GoHome(ScreenDriver& game) {
+  game.Screen().Pause();
+  game.Run(0.5);
+  if (engine::Node* top = DialogStack::GetInstance()->Top()) {
+    if (auto* pause = top->GetComponent<Pause>()) pause->OnClickHome();
+  }
+  game.Run(0.5);
+}
+
+// The experience that completes the current level.
+void LevelUpNow() {
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  const LevelRow* row = DesignData::Levels().Find(gm.lv);
+  gm.AddExp(row ? row->Exp - gm.exp + 1 : 1);
+}
+
 }  // namespace
 
 // The store before the screen starts: the guide done, gems to spend, and the state's game.
@@ -94,6 +122,18 @@ void PrepareState(engine::PrefStore& prefs, const std::string& state) {
     }
     SaveGame(prefs, cells, 8, 2);
   }
+  if (IsHomeState(state)) {
+    // A player some way into the game: a level, experience, a record and a best score.
+    prefs.SetInt(StoredKeys::Lv, 7);
+    prefs.SetInt(StoredKeys::Exp, 40);
+    prefs.SetInt(StoredKeys::FirstGame, 1);
+    prefs.SetString(StoredKeys::RecordScore, "0," + BigNum(48256).ToStorageString() + ",0");
+    // The block-in-one-game chain at 2048, its step reached and waiting to be collected.
+    prefs.SetString(StoredKeys::AchievementPrefix + std::string("6"),
+                    "6," + BigNum(2048).ToStorageString() + ",604,-2");
+    SaveGame(prefs, Checkered(5), 8, 2);
+    prefs.SetString(StoredKeys::HighestNuminMap, BigNum(1024).ToStorageString());
+  }
 }
 
 // What the state does once the screen shows.
@@ -111,12 +151,21 @@ void PlayState(ScreenDriver& game, const std::string& state) {
     // Power-ups wait for the game's first move.
     game.TapColumn(0);
     game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
+  } else if (IsHomeState(state)) {
+    GoHome(game);
+    if (state == "shop") {
+      if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("shop");
+    } else if (state == "levelup") {
+      LevelUpNow();
+    }
   }
 }
 
 const std::vector<std::string>& GameStateNames() {
-  static const std::vector<std::string> names = {"midgame",  "merge",      "continue",
-                                                 "gameover", "newhighest", "swap"};
+  static const std::vector<std::string> names = {"midgame", "merge", "continue", "gameover",
+                                                 "newhighest", "swap",
+                                                 // the home screen
+                                                 "home", "shop", "levelup"};
   return names;
 }
 

@@ -24,15 +24,20 @@ void FillHomeTiles() {
     engine::KillTweens(tile);
     tile->SetLocalScale(1);
     view->FadeIn();
-    engine::Sequence record = view->FadeOut();
-    record.AppendCallback([ref = engine::Ref<BlockView>(view), number] {
-      if (BlockView* live = ref.Get()) {
-        live->setNum(number);
-        live->FadeIn();
-      }
-    });
-    record.Append(engine::DoScale(tile, kRecordPop, kRecordPopSeconds));
-    record.Append(engine::DoScale(tile, 1.0f, kRecordPopSeconds));
-    record.BindTo(view);
+    // The new number goes on once the fade has finished: a callback at the fade's end time
+    // could run before its last step.
+    view->FadeOut()
+        .OnComplete([ref = engine::Ref<BlockView>(view), number] {
+          BlockView* live = ref.Get();
+          if (!live) return;
+          live->setNum(number);
+          live->FadeIn();
+          engine::Node* node = live->GetNode();
+          engine::Sequence pop = engine::Sequence::Create();
+          pop.Append(engine::DoScale(node, kRecordPop, kRecordPopSeconds));
+          pop.Append(engine::DoScale(node, 1.0f, kRecordPopSeconds));
+          pop.SetTarget(node).BindTo(live);
+        })
+        .BindTo(view);
   };
 }

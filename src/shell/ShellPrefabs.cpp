@@ -18,8 +18,8 @@
 #include "shell/FreeVideoGate.h"
 #include "shell/GameListPage.h"
 #include "shell/HomeScreen.h"
-#include "shell/NumberTiles.h"
 #include "shell/LayoutKit.h"
+#include "shell/NumberTiles.h"
 #include "shell/Pause.h"
 #include "shell/Restart.h"
 #include "shell/RollingCounter.h"
@@ -179,14 +179,16 @@ void BuildOverlay(Node* root, HomeScreen* scene) {
 
 // A block from the block template, or a plain placeholder while the template is not registered
 // (the shell alone, in tests).
+// The holder carries the size, so the block's own animations keep their scale of 1.
 Node* MakeTile(Node* parent, const std::string& name, float size, Vec2 position) {
   engine::World& world = engine::World::Current();
+  Node* holder = MakeNode(parent, name + "_holder", {100, 100}, position);
+  holder->SetLocalScale(size / 100);
   Node* tile = world.Prefabs().Contains(NumberTiles::kTilePrefab)
-                   ? world.Prefabs().Instantiate(NumberTiles::kTilePrefab, parent)
-                   : MakeNode(parent, name, {100, 100});
+                   ? world.Prefabs().Instantiate(NumberTiles::kTilePrefab, holder)
+                   : MakeNode(holder, name, {100, 100});
   tile->SetName(name);
-  tile->SetAnchoredPosition(position);
-  tile->SetLocalScale(size / 100);
+  tile->SetAnchoredPosition({0, 0});
   // The home screen's blocks only show numbers.
   if (auto* button = tile->GetComponent<engine::Button>()) button->Destroy();
   return tile;
@@ -224,26 +226,28 @@ void BuildGameList(Node* mainPage, HomeScreen* scene) {
   scene->gamelist = list;
   auto* page = list->AddComponent<GameListPage>();
 
-  Node* card = MakeNode(list, "m_node002", {860, 820}, {0, 40});
-  AddImage(MakeNode(card, "shadow", {872, 832}, {0, -10}), "panel", Color{0, 0, 0, 0.25f});
+  AddImage(MakeNode(list, "shadow", {872, 792}, {0, -112}), "panel", Color{0, 0, 0, 0.25f});
+  Node* card = MakeNode(list, "m_node002", {860, 780}, {0, -100});
   AddImage(card, "panel", kPanel, true);
-  MakeBadge(card, "crown", 130, {0, 410}, kGold, "crown", 80);
-  MakeLabel(card, "lb_record", "TXT_NO_10036", {700, 70}, {0, 300}, 48, kInkSoft)->SetWrap(false);
-  page->m_maxNumber02 = MakeTile(card, "m_maxNumber02", 240, {0, 130});
+  MakeBadge(card, "crown", 130, {0, 390}, kGold, "crown", 80);
+  // The crown says what the block is: the highest ever made in one game.
+  page->m_maxNumber02 = MakeTile(card, "m_maxNumber02", 250, {0, 130});
 
-  Node* best = MakeNode(card, "best", {700, 80}, {0, -60});
-  AddIcon(MakeNode(best, "icon", {64, 64}, {-200, 0}), "trophy");
-  engine::Text* bestLabel = MakeLabel(best, "lb_best", "TXT_NO_10010", {320, 70}, {-10, 0}, 44, kInkSoft);
+  Node* best = MakeNode(card, "best", {700, 70}, {0, -70});
+  AddIcon(MakeNode(best, "icon", {60, 60}, {-150, 0}), "trophy");
+  engine::Text* bestLabel =
+      MakeLabel(best, "lb_best", "TXT_NO_10010", {260, 64}, {20, 0}, 44, kInkSoft);
   bestLabel->SetWrap(false);
-  page->highScoreText = MakePlainText(card, "txt_maxScore", "0", {700, 110}, {0, -150}, 90, kInk);
+  bestLabel->SetAlignment(engine::Text::Alignment::MiddleLeft);
+  page->highScoreText = MakePlainText(card, "txt_maxScore", "0", {700, 110}, {0, -160}, 90, kInk);
 
-  engine::Button* start = MakeButton(card, "btn_start", {560, 160}, {0, -300}, kGreen,
-                                     "TXT_NO_10001", "play");
+  engine::Button* start =
+      MakeButton(card, "btn_start", {560, 160}, {0, -300}, kGreen, "TXT_NO_10001", "play");
   start->onClick.Add([ref = engine::Ref<HomeScreen>(scene)] {
     if (HomeScreen* home = ref.Get()) home->OnClickStartGame(0);
   });
 
-  Node* finger = MakeNode(list, "m_img_finger", {130, 130}, {120, -560});
+  Node* finger = MakeNode(list, "m_img_finger", {130, 130}, {120, -680});
   AddIcon(finger, "finger");
   finger->SetActive(false);
   page->m_img_finger = finger;
@@ -268,8 +272,8 @@ void BuildBottomBar(Node* root, HomeScreen* scene) {
     const char* label;
   };
   const PageButton buttons[] = {
-      {"shop", "shop", "TXT_NO_10014"},   {"skin", "sparkle", "TXT_NO_10015"},
-      {"main", "home", "TXT_NO_10016"},   {"task", "task", "TXT_NO_10012"},
+      {"shop", "shop", "TXT_NO_10014"},     {"skin", "sparkle", "TXT_NO_10015"},
+      {"main", "home", "TXT_NO_10016"},     {"task", "task", "TXT_NO_10012"},
       {"achive", "trophy", "TXT_NO_10013"},
   };
   auto* dots = bar->AddComponent<DotManager>();
@@ -281,7 +285,8 @@ void BuildBottomBar(Node* root, HomeScreen* scene) {
     AddIcon(MakeNode(node, "icon", {84, 84}, {0, 24}), b.icon);
     MakeLabel(node, "label", b.label, {188, 44}, {0, -52}, 30, kNightInk)->SetWrap(false);
     auto* button = node->AddComponent<engine::Button>();
-    OnClick(button, scene, [page = std::string(b.page)](HomeScreen& home) { home.onClickBottom(page); });
+    OnClick(button, scene,
+            [page = std::string(b.page)](HomeScreen& home) { home.onClickBottom(page); });
     scene->pageButtons[b.page] = node;
     if (std::string(b.page) == "shop") dots->m_videoDot = MakeDot(node, {56, 62});
     if (std::string(b.page) == "task") dots->m_taskDot = MakeDot(node, {56, 62});
@@ -364,15 +369,15 @@ Node* BuildHomeScreen(Node* parent) {
       ->SetWrap(false);
   scene->menuBlock = MakeTile(scene->MenuStuff, "menuBlock", 130, {0, 630});
 
-  Node* free = MakeRoundButton(scene->MenuStuff, "icon_ads", {440, 500}, kOrange, "video");
+  Node* free = MakeRoundButton(scene->MenuStuff, "icon_ads", {430, 500}, kOrange, "video");
   OnPress(free, scene, &HomeScreen::onClickAds);
   scene->freeGemsButton = free;
-  Node* freeAmount = MakeNode(scene->MenuStuff, "free_amount", {200, 56}, {440, 400});
+  Node* freeAmount = MakeNode(scene->MenuStuff, "free_amount", {190, 56}, {430, 400});
   AddImage(freeAmount, "pill", Color::FromRgb(0x151833));
   AddIcon(MakeNode(freeAmount, "icon_gem", {48, 48}, {-62, 2}), "gem");
-  scene->txt_ads_timer = MakePlainText(freeAmount, "txt_ads_timer", "+100", {120, 48}, {24, 2}, 36,
-                                       Color::White());
-  Node* burst = MakeNode(scene->MenuStuff, "gemParticle", {20, 20}, {440, 500});
+  scene->txt_ads_timer =
+      MakePlainText(freeAmount, "txt_ads_timer", "+100", {120, 48}, {24, 2}, 36, Color::White());
+  Node* burst = MakeNode(scene->MenuStuff, "gemParticle", {20, 20}, {430, 500});
   engine::ParticleBurst::Settings gemsBurst;
   gemsBurst.count = 14;
   gemsBurst.lifetime = 1.1f;
@@ -424,8 +429,8 @@ Node* BuildHomeScreen(Node* parent) {
 // --- the shop page
 
 // One row of the shop: a card with an icon, a title and what it gives.
-Node* MakeShopRow(Node* panel, const std::string& name, float y, float height, const std::string& icon,
-                  Color iconColor, const std::string& titleId) {
+Node* MakeShopRow(Node* panel, const std::string& name, float y, float height,
+                  const std::string& icon, Color iconColor, const std::string& titleId) {
   Node* row = MakeNode(panel, name, {960, height}, {0, y});
   AddImage(row, "panel", kPanel, true);
   MakeBadge(row, "badge", 140, {-370, 0}, iconColor, icon, 84);
@@ -485,8 +490,9 @@ Node* BuildShop(Node* parent) {
 
   // What gems are good for: the skins, and the power-ups at their prices.
   Node* skins = MakeShopRow(panel, "row_skin", -120, 230, "sparkle", kPurple, "TXT_NO_10015");
-  MakeLabel(skins, "lb_use", "TXT_NO_20008", {360, 56}, {-90, -36}, 38, kInkSoft)->SetWrap(false);
-  shop->skinButton = MakeButton(skins, "btn_skin", {300, 130}, {300, 0}, kBlue, "TXT_NO_20002", "arrow");
+  skins->Find("lb_title")->SetAnchoredPosition({-90, 0});
+  shop->skinButton =
+      MakeButton(skins, "btn_skin", {300, 130}, {300, 0}, kBlue, "TXT_NO_20002", "arrow");
   OnClick(shop->skinButton, shop, &ShopPage::OnClickSkins);
 
   Node* prices = MakeNode(panel, "row_prices", {960, 330}, {0, -440});
@@ -501,7 +507,8 @@ Node* BuildShop(Node* parent) {
     MakeLabel(prices, std::string("lb_prop") + std::to_string(i + 1), labels[i], {290, 56},
               {x, -20}, 38, kInk)
         ->SetWrap(false);
-    Node* price = MakeNode(prices, std::string("price") + std::to_string(i + 1), {220, 60}, {x, -100});
+    Node* price =
+        MakeNode(prices, std::string("price") + std::to_string(i + 1), {220, 60}, {x, -100});
     AddIcon(MakeNode(price, "icon_gem", {50, 50}, {-60, 0}), "gem");
     shop->txt_prices[i] = MakePlainText(price, "txt_price", "0", {140, 56}, {30, 0}, 44, kInk);
     shop->txt_prices[i]->SetAlignment(engine::Text::Alignment::MiddleLeft);

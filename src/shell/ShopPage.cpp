@@ -37,11 +37,22 @@ void ShopPage::OnDestroy() {
   GetWorld().ClearLive(this);
 }
 
+void ShopPage::Start() {
+  m_started = true;
+  Show();
+}
+
 void ShopPage::OnEnable() {
+  // The first showing waits for Start: the layout builder sets the fields after adding this.
+  if (m_started) Show();
+}
+
+void ShopPage::Show() {
   m_closing = false;
   for (int i = 0; i < 3; ++i) {
     if (txt_prices[i])
-      txt_prices[i]->SetText(std::to_string(AdCalls::Get().PowerUpPrice(static_cast<PowerUps>(i + 1))));
+      txt_prices[i]->SetText(
+          std::to_string(AdCalls::Get().PowerUpPrice(static_cast<PowerUps>(i + 1))));
   }
   if (txt_adGems) txt_adGems->SetText("+" + std::to_string(AdCalls::Get().FreeGemsReward()));
   m_attention = false;

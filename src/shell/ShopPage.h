@@ -25,6 +25,7 @@ class ShopPage : public engine::Component {
   static ShopPage* GetInstance();
 
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void Update(float dt) override;
   void OnDestroy() override;
@@ -56,10 +57,13 @@ class ShopPage : public engine::Component {
   engine::Text* txt_prices[3] = {nullptr, nullptr, nullptr};
 
  private:
+  // Prices, amounts and the video state as they are now, and the slide in.
+  void Show();
   void PlayIn();
   void StartAttention();
   void StopAttention();
 
+  bool m_started = false;
   bool m_closing = false;
   bool m_attention = false;
   float m_sinceRefresh = 0;
