@@ -233,13 +233,13 @@ void BuildGameList(Node* mainPage, HomeScreen* scene) {
   // The crown says what the block is: the highest ever made in one game.
   page->m_maxNumber02 = MakeTile(card, "m_maxNumber02", 250, {0, 130});
 
-  Node* best = MakeNode(card, "best", {700, 70}, {0, -70});
+  Node* best = MakeNode(card, "best", {700, 70}, {0, -55});
   AddIcon(MakeNode(best, "icon", {60, 60}, {-150, 0}), "trophy");
   engine::Text* bestLabel =
       MakeLabel(best, "lb_best", "TXT_NO_10010", {260, 64}, {20, 0}, 44, kInkSoft);
   bestLabel->SetWrap(false);
   bestLabel->SetAlignment(engine::Text::Alignment::MiddleLeft);
-  page->highScoreText = MakePlainText(card, "txt_maxScore", "0", {700, 110}, {0, -160}, 90, kInk);
+  page->highScoreText = MakePlainText(card, "txt_maxScore", "0", {700, 110}, {0, -140}, 90, kInk);
 
   engine::Button* start =
       MakeButton(card, "btn_start", {560, 160}, {0, -300}, kGreen, "TXT_NO_10001", "play");
@@ -434,13 +434,13 @@ Node* MakeShopRow(Node* panel, const std::string& name, float y, float height,
   Node* row = MakeNode(panel, name, {960, height}, {0, y});
   AddImage(row, "panel", kPanel, true);
   MakeBadge(row, "badge", 140, {-370, 0}, iconColor, icon, 84);
-  MakeLabel(row, "lb_title", titleId, {360, 64}, {-90, 34}, 44, kInk)->SetWrap(false);
+  MakeLabel(row, "lb_title", titleId, {330, 64}, {-110, 34}, 44, kInk)->SetWrap(false);
   return row;
 }
 
 // The amount a row gives: a gem and "+N".
 engine::Text* MakeRowAmount(Node* row) {
-  Node* amount = MakeNode(row, "amount", {360, 64}, {-90, -36});
+  Node* amount = MakeNode(row, "amount", {330, 64}, {-110, -36});
   AddIcon(MakeNode(amount, "icon_gem", {56, 56}, {-150, 0}), "gem");
   engine::Text* text = MakePlainText(amount, "txt_amount", "+0", {280, 60}, {30, 0}, 48, kInk);
   text->SetAlignment(engine::Text::Alignment::MiddleLeft);
@@ -467,7 +467,7 @@ Node* BuildShop(Node* parent) {
   // The free video: a few gems once every cooldown.
   Node* video = MakeShopRow(panel, "row_video", 400, 230, "gift", kOrange, "TXT_NO_10032");
   MakeRowAmount(video)->SetText("+" + std::to_string(FreeVideoGate::kAward));
-  shop->videoButton = MakeButton(video, "btn_video", {300, 130}, {300, 0}, kOrange, "#", "video");
+  shop->videoButton = MakeButton(video, "btn_video", {340, 130}, {285, 0}, kOrange, "#", "video");
   OnClick(shop->videoButton, shop, &ShopPage::OnClickAds);
   Node* videoButton = shop->videoButton->GetNode();
   // The label shows "free" or the cooldown left in the button's label place.
@@ -475,9 +475,10 @@ Node* BuildShop(Node* parent) {
   const Vec2 labelAt = label ? label->GetAnchoredPosition() : Vec2{40, 4};
   const Vec2 labelSize = label ? label->GetSizeDelta() : Vec2{180, 90};
   if (label) label->Destroy();
-  shop->videoFree = MakeLabel(videoButton, "txt_free", ShopPage::kFreeText, labelSize, labelAt, 54,
-                              Color::White())
-                        ->GetNode();
+  engine::Text* freeLabel = MakeLabel(videoButton, "txt_free", ShopPage::kFreeText, labelSize,
+                                      labelAt, 54, Color::White());
+  freeLabel->SetWrap(false);
+  shop->videoFree = freeLabel->GetNode();
   shop->txt_videoTimer =
       MakePlainText(videoButton, "txt_videoTimer", "10:00", labelSize, labelAt, 54, Color::White());
 
@@ -485,14 +486,14 @@ Node* BuildShop(Node* parent) {
   Node* ad = MakeShopRow(panel, "row_ad", 140, 230, "gem", kBlue, "TXT_NO_10040");
   shop->txt_adGems = MakeRowAmount(ad);
   shop->adGemsButton =
-      MakeButton(ad, "btn_ad", {300, 130}, {300, 0}, kGreen, "TXT_NO_20007", "video");
+      MakeButton(ad, "btn_ad", {340, 130}, {285, 0}, kGreen, "TXT_NO_20007", "video");
   OnClick(shop->adGemsButton, shop, &ShopPage::OnClickAdGems);
 
   // What gems are good for: the skins, and the power-ups at their prices.
   Node* skins = MakeShopRow(panel, "row_skin", -120, 230, "sparkle", kPurple, "TXT_NO_10015");
-  skins->Find("lb_title")->SetAnchoredPosition({-90, 0});
+  skins->Find("lb_title")->SetAnchoredPosition({-110, 0});
   shop->skinButton =
-      MakeButton(skins, "btn_skin", {300, 130}, {300, 0}, kBlue, "TXT_NO_20002", "arrow");
+      MakeButton(skins, "btn_skin", {340, 130}, {285, 0}, kBlue, "TXT_NO_20002", "arrow");
   OnClick(shop->skinButton, shop, &ShopPage::OnClickSkins);
 
   Node* prices = MakeNode(panel, "row_prices", {960, 330}, {0, -440});
