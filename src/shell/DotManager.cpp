@@ -4,8 +4,8 @@
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
 #include "progress/DailyTasks.h"
-#include "progress/DayChangeTimer.h"
 #include "progress/EventHub.h"
+#include "progress/ProgressHooks.h"
 #include "shell/FreeVideoGate.h"
 
 namespace {
@@ -26,10 +26,15 @@ void DotManager::Awake() {
 }
 
 void DotManager::Start() {
+  // The stores ask after every change of a record, collections included; the day's restart asks
+  // for every dot.
+  ProgressHooks& hooks = ProgressHooks::Get();
+  hooks.checkTaskBadge = [this] { CheckTask(); };
+  hooks.checkAchievementBadge = [this] { CheckAchiev(); };
+  hooks.checkAllBadges = [this] { Check(); };
   m_tasksChanged = EventHub::OnRefreshTaskHandle().Subscribe([this](int32_t) { CheckTask(); });
   m_achievementsChanged =
       EventHub::AchievementsChanged().Subscribe([this](int32_t) { CheckAchiev(); });
-  m_dayChanged = DayChangeTimer::GetInstance().RefreshHandle.Subscribe([this] { Check(); });
   m_videoWatched = FreeVideoGate::Get().Watched.Subscribe([this] { CheckVideo(); });
   Check();
 }
@@ -42,6 +47,11 @@ void DotManager::Update(float dt) {
 }
 
 void DotManager::OnDestroy() {
+  if (auto* hooks = GetWorld().FindInstance<ProgressHooks>()) {
+    hooks->checkTaskBadge = nullptr;
+    hooks->checkAchievementBadge = nullptr;
+    hooks->checkAllBadges = nullptr;
+  }
   GetWorld().ClearLive(this);
 }
 

@@ -12,9 +12,9 @@ class Node;
 
 // The red attention dots of the home screen's bottom bar: the task button's while a daily task
 // waits to be collected, the achievement button's while an achievement does, the shop button's
-// while the free video is ready. One per home screen (GetInstance(), the live one); the home layout builds it with its dots. It
-// checks when it starts, on every task and achievement change, at the change of day and when the
-// free video's cooldown ends or restarts.
+// while the free video is ready. One per home screen (GetInstance(), the live one); the home layout
+// builds it with its dots. It checks when it starts, on every task and achievement change, at the
+// change of day and when the free video's cooldown ends or restarts.
 class DotManager : public engine::Component {
  public:
   static constexpr std::array<int32_t, 6> kAchievements{1, 2, 3, 4, 5, 6};
@@ -42,7 +42,6 @@ class DotManager : public engine::Component {
  private:
   core::Subscription m_tasksChanged;
   core::Subscription m_achievementsChanged;
-  core::Subscription m_dayChanged;
   core::Subscription m_videoWatched;
   float m_sinceVideoCheck = 0;
 };
