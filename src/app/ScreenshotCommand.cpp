@@ -37,7 +37,9 @@ const char* kHelp =
     "(a damaged store is left as it is and the game starts fresh).\n"
     "States: midgame (a busy board), merge (a long chain, pictured in motion), continue (the\n"
     "continue dialog), gameover (the game-over dialog), newhighest (the new-highest popup),\n"
-    "swap (the power-up overlay with Swap selected).";
+    "swap (the power-up overlay with Swap selected).\n"
+    "Home states: home (the home screen's game list), shop (the shop page), levelup (the\n"
+    "level-up popup over the home screen).";
 
 // upmerge --screenshot FILE: renders one picture off-screen with the software renderer at the
 // reference resolution (no display needed) after running the chosen scene on the fake clock.
