@@ -534,4 +534,10 @@ void HomeScreen::SetBlackFade(bool on) {
 
 void HomeScreen::ShowBanner(bool on) {
   SetActive(bannerHolder, on);
+  // The bottom bar sits on the banner's space while there is a banner.
+  if (bottomBar && bannerHolder) {
+    const float barHalf = bottomBar->GetSizeDelta().y / 2;
+    const float lift = on ? bannerHolder->GetSizeDelta().y : 0;
+    bottomBar->SetAnchoredPosition({0, barHalf + lift});
+  }
 }

@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "progress/GameTypes.h"
 #include "screen/ScreenDriver.h"
+#include "shell/HomeScreen.h"
 
 namespace {
 
@@ -59,8 +60,29 @@ INSTANTIATE_TEST_SUITE_P(Names, StatesShowTheirPopup,
                                            StateCase{"continue", app::PopupKind::Continue},
                                            StateCase{"gameover", app::PopupKind::GameOver},
                                            StateCase{"newhighest", app::PopupKind::NewHighest},
-                                           StateCase{"swap", app::PopupKind::None}),
+                                           StateCase{"swap", app::PopupKind::None},
+                                           StateCase{"home", app::PopupKind::None},
+                                           StateCase{"shop", app::PopupKind::None},
+                                           StateCase{"levelup", app::PopupKind::LevelUp}),
                          [](const auto& p) { return std::string(p.param.state); });
+
+TEST_F(GameStateTest, HomeStatesLeaveTheGameForTheirPage) {
+  struct Case {
+    const char* state;
+    const char* page;
+  };
+  for (const Case& c : {Case{"home", "main"}, Case{"shop", "shop"}, Case{"levelup", "main"}}) {
+    Start(c.state);
+    HomeScreen* home = HomeScreen::GetInstance();
+    ASSERT_NE(home, nullptr) << c.state;
+    EXPECT_EQ(home->curBtnType, c.page) << c.state;
+    EXPECT_FALSE(home->content->IsActiveSelf()) << c.state;
+    EXPECT_TRUE(home->nodes[c.page]->IsActiveInHierarchy()) << c.state;
+    EXPECT_TRUE(home->bottomBar->IsActiveInHierarchy()) << c.state;
+    game.reset();
+    world.reset();
+  }
+}
 
 TEST_F(GameStateTest, SwapStateHasSwapSelected) {
   Start("swap");

@@ -165,6 +165,18 @@ TEST_F(HomeButtons, TheBottomBarGivesWayToAGame) {
   EXPECT_FALSE(Shown(scene->MenuStuff));
 }
 
+TEST_F(HomeButtons, TheBottomBarStaysClearOfTheBanner) {
+  const float bottom = scene->bottomBar->GetPosition().y - scene->bottomBar->GetSizeDelta().y / 2;
+  scene->ShowBanner(true);
+  const float bannerTop =
+      scene->bannerHolder->GetPosition().y + scene->bannerHolder->GetSizeDelta().y / 2;
+  EXPECT_NEAR(scene->bottomBar->GetPosition().y - scene->bottomBar->GetSizeDelta().y / 2, bannerTop,
+              0.5f);
+  scene->ShowBanner(false);
+  EXPECT_NEAR(scene->bottomBar->GetPosition().y - scene->bottomBar->GetSizeDelta().y / 2, bottom,
+              0.5f);
+}
+
 TEST_F(HomeButtons, DotsLightForWhatWaitsAndClearWhenCollected) {
   struct Case {
     const char* what;
