@@ -61,6 +61,12 @@ HomeScreen* HomeScreen::GetInstance() {
   return world ? world->Live<HomeScreen>() : nullptr;
 }
 
+std::string HomeScreen::PageResource(const std::string& name) {
+  const auto& resources = PageResources();
+  auto it = resources.find(name);
+  return it != resources.end() ? it->second : name;
+}
+
 const std::map<std::string, std::string>& HomeScreen::PageResources() {
   static const std::map<std::string, std::string> kPages{
       {"main", "gamelist"}, {"shop", "shop"},       {"achive", "achive"}, {"task", "task"},
@@ -170,29 +176,29 @@ void HomeScreen::onClickBottom(const std::string& type) {
     }
     return;
   }
-  curBtnType = name;
-  for (auto& [pageName, page] : nodes)
-    SetActive(page.Get(), false);
   engine::Node* page = nodes.count(name) ? nodes[name].Get() : nullptr;
-  if (page) {
-    page->SetActive(true);
-    PlayPageIn(page);
-  } else {
-    const auto& resources = PageResources();
-    auto it = resources.find(name);
-    const std::string resource = it != resources.end() ? it->second : name;
-    // A page that cannot be made is simply not shown (the registry logs the missing template).
-    if (engine::Node* made =
-            GetWorld().Prefabs().Instantiate("Prefabs/" + resource, panel_cotent)) {
-      made->SetParent(panel_cotent ? panel_cotent : GetNode(), false);
-      made->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-      made->SetAnchoredPosition({0, 0});
-      made->SetName(name);
-      if (!made->GetComponent<PageBackKey>()) made->AddComponent<PageBackKey>();
-      nodes[name] = made;
-      PlayPageIn(made);
-    }
+  const std::string path = "Prefabs/" + PageResource(name);
+  if (!page && !GetWorld().Prefabs().Contains(path)) {
+    // A page that cannot be made leaves the player where they are rather than on an empty
+    // screen.
+    engine::Log::Error("No page template " + path + " for the page \"" + name + "\"");
+    return;
   }
+  curBtnType = name;
+  for (auto& [pageName, shown] : nodes)
+    SetActive(shown.Get(), false);
+  if (!page) {
+    page = GetWorld().Prefabs().Instantiate(path, panel_cotent);
+    if (!page) return;  // the builder made nothing; the registry has said so
+    page->SetParent(panel_cotent ? panel_cotent : GetNode(), false);
+    page->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    page->SetAnchoredPosition({0, 0});
+    page->SetName(name);
+    if (!page->GetComponent<PageBackKey>()) page->AddComponent<PageBackKey>();
+    nodes[name] = page;
+  }
+  page->SetActive(true);
+  PlayPageIn(page);
   if (name != "main") {
     MenuOut();
   } else if (PlayerProfile::GetInstance().isMenu && !IsGameShown()) {

@@ -57,6 +57,7 @@ class HomeScreen : public engine::Component {
   // --- pages
   // Switches the bottom-bar page ("main", "shop", "shop02", "achive", "task", "skin", "setting",
   // "G00103", "G003"); a page is created from "Prefabs/<resource>" the first time it is shown.
+  // A page whose template is not registered logs an error and the current page stays.
   void onClickBottom(const std::string& type);
   void OnDoClickBottomButton();
   void OnClickPageButton(const std::string& name, int32_t value);
@@ -112,6 +113,8 @@ class HomeScreen : public engine::Component {
 
   // Names of the bottom-bar pages and the resources they are made from.
   static const std::map<std::string, std::string>& PageResources();
+  // The resource name of a page ("shop" for "shop"; a name outside the table is its own).
+  static std::string PageResource(const std::string& name);
 
   // Fields (set by the layout builder).
   std::map<std::string, engine::Ref<engine::Node>> nodes;

@@ -223,16 +223,16 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
   ASSERT_NE(ShopPage::GetInstance(), nullptr);
   EXPECT_EQ(ShopPage::GetInstance()->m_type, 2);
 
-  // A page whose template is not there: logged, nothing shown, the name recorded.
+  // A page whose template is not there: logged, and the shown page stays.
   std::vector<std::string> errors;
   auto listener = engine::Log::AddListener([&](engine::Log::Level level, std::string_view text) {
     if (level == engine::Log::Level::Error) errors.emplace_back(text);
   });
   scene->onClickBottom("achive");
   engine::Log::RemoveListener(listener);
-  EXPECT_EQ(scene->curBtnType, "achive");
+  EXPECT_EQ(scene->curBtnType, "shop");
   EXPECT_FALSE(scene->nodes.count("achive"));
-  EXPECT_FALSE(scene->nodes["shop"]->IsActiveSelf());
+  EXPECT_TRUE(scene->nodes["shop"]->IsActiveSelf());
   EXPECT_FALSE(errors.empty());
 
   scene->onClickBottom("task");
@@ -254,9 +254,10 @@ TEST_F(HomeTest, TheShownMainPageAgainGoesHome) {
   auto handle = EventHub::DoGoHome().Add([&] { ++goHome; });
   scene->onClickBottom("main");
   EXPECT_EQ(goHome, 1);
-  scene->onClickBottom("task");  // not made: still only recorded
-  scene->onClickBottom("task");
-  EXPECT_EQ(goHome, 1);
+  scene->onClickBottom("task");  // no template: the game list stays
+  EXPECT_EQ(scene->curBtnType, "main");
+  scene->onClickBottom("main");
+  EXPECT_EQ(goHome, 2);
   EventHub::DoGoHome().Remove(handle);
 }
 
