@@ -52,7 +52,8 @@ void GameListPage::OnDestroy() {
 void GameListPage::Init() {
   RefreshRecord(kRecordAchievement);
   const PlayerProfile& gm = PlayerProfile::GetInstance();
-  RefreshMaxScore({gm.GetScoreRecord(1).ToString(), gm.GetScoreRecord(BoardModel::kGameId).ToString(),
+  RefreshMaxScore({gm.GetScoreRecord(1).ToString(),
+                   gm.GetScoreRecord(BoardModel::kGameId).ToString(),
                    gm.GetScoreRecord(3).ToString()});
 }
 
@@ -84,7 +85,8 @@ void GameListPage::PlayGuideAni() {
   engine::Sequence guide = engine::Sequence::Create();
   guide.Append(engine::DoLocalMoveY(m_img_finger, m_fingerStart.y + kGuideDistance, kGuideSeconds)
                    .SetEase(engine::Ease::OutQuad));
-  guide.AppendCallback([finger = m_img_finger, start = m_fingerStart] { finger->SetLocalPosition(start); });
+  guide.AppendCallback(
+      [finger = m_img_finger, start = m_fingerStart] { finger->SetLocalPosition(start); });
   guide.SetLoops(-1).SetTarget(m_img_finger).BindTo(this);
 }
 
