@@ -138,11 +138,17 @@ void HomeScreen::RefreshMenuBlock() {
   NumberTiles::Get().Show(menuBlock, stored ? *stored : BigNum(2));
 }
 
+void HomeScreen::RefreshFreeGems() {
+  // A remote value may have changed the reward since the last look.
+  if (txt_freeGemsAmount)
+    txt_freeGemsAmount->SetText("+" + std::to_string(AdCalls::Get().FreeGemsReward()));
+}
+
 void HomeScreen::InitUI() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   if (txt_gems) txt_gems->SetStartNumber(BigNum(gm.gemBalance));
   RefreshLevel();
-  if (txt_ads_timer) txt_ads_timer->SetText("+" + std::to_string(AdCalls::Get().FreeGemsReward()));
+  RefreshFreeGems();
   if (icon_gem) {
     engine::KillTweens(icon_gem);
     icon_gem->SetLocalScale(1.0f);
@@ -305,6 +311,7 @@ void HomeScreen::OnClickStartGame(int32_t id) {
 void HomeScreen::MenuIn() {
   SetActive(MenuStuff, true);
   RefreshMenuBlock();
+  RefreshFreeGems();
   SetActive(gemButton, true);
   AdCalls::Get().StopAdBreak();
 }

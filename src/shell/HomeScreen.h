@@ -86,6 +86,7 @@ class HomeScreen : public engine::Component {
   // Level, experience bar and the highest block as stored.
   void RefreshLevel();
   void RefreshMenuBlock();
+  void RefreshFreeGems();
 
   // --- gems
   void OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim, AnimGemPosition pos);
@@ -140,10 +141,10 @@ class HomeScreen : public engine::Component {
   engine::Node* bannerHolder = nullptr;
   engine::Node* blackFade = nullptr;
   engine::Node* shopPanel = nullptr;
-  engine::Node* menuBlock = nullptr;       // a block from the block template
-  engine::Node* levelButton = nullptr;     // the level badge
-  engine::Node* freeGemsButton = nullptr;  // icon_ads: the rewarded button
-  engine::Text* txt_ads_timer = nullptr;   // the free-gems amount under it
+  engine::Node* menuBlock = nullptr;           // a block from the block template
+  engine::Node* levelButton = nullptr;         // the level badge
+  engine::Node* freeGemsButton = nullptr;      // icon_ads: the rewarded button
+  engine::Text* txt_freeGemsAmount = nullptr;  // the free-gems amount under it
   engine::ParticleBurst* gemParticle = nullptr;
   engine::Node* bottomBar = nullptr;
   engine::Node* tabMarker = nullptr;  // slides under the selected page button

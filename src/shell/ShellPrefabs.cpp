@@ -375,8 +375,8 @@ Node* BuildHomeScreen(Node* parent) {
   Node* freeAmount = MakeNode(scene->MenuStuff, "free_amount", {190, 56}, {430, 400});
   AddImage(freeAmount, "pill", Color::FromRgb(0x151833));
   AddIcon(MakeNode(freeAmount, "icon_gem", {48, 48}, {-62, 2}), "gem");
-  scene->txt_ads_timer =
-      MakePlainText(freeAmount, "txt_ads_timer", "+100", {120, 48}, {24, 2}, 36, Color::White());
+  scene->txt_freeGemsAmount = MakePlainText(freeAmount, "txt_freeGemsAmount", "+100", {120, 48},
+                                            {24, 2}, 36, Color::White());
   Node* burst = MakeNode(scene->MenuStuff, "gemParticle", {20, 20}, {430, 500});
   engine::ParticleBurst::Settings gemsBurst;
   gemsBurst.count = 14;

@@ -280,7 +280,7 @@ TEST_F(HomeButtons, FreeGemsArePaidThroughTheRewardedAd) {
   ads.rewarded[0].onReward();
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, before + AdCalls::Get().FreeGemsReward());
   EXPECT_TRUE(scene->gemParticle->IsPlaying());
-  EXPECT_EQ(scene->txt_ads_timer->GetText(), "+" + std::to_string(AdCalls::kFreeGemsReward));
+  EXPECT_EQ(scene->txt_freeGemsAmount->GetText(), "+" + std::to_string(AdCalls::kFreeGemsReward));
 }
 
 TEST_F(HomeButtons, NoAdLeavesTheGemsAsTheyWere) {
