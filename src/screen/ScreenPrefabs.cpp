@@ -18,7 +18,7 @@
 #include "screen/ColumnKeys.h"
 #include "screen/DropGhost.h"
 #include "screen/GameScreen.h"
-#include "screen/HomeTiles.h"
+#include "screen/HomeLinks.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 
@@ -356,6 +356,6 @@ void RegisterScreenPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(GameScreen::kPreviewPrefab, BuildPreview);
   registry.Register(screen::kScorePrefab, BuildScore);
   registry.Register(screen::kGameScreenPrefab, screen::BuildGameScreen);
-  // The home screen's blocks are made from the block template; they show numbers its way.
-  FillHomeTiles();
+  // The home screen's blocks are made from the block template, and it hosts the game screens.
+  LinkHomeScreen();
 }

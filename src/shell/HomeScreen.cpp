@@ -75,6 +75,10 @@ const std::map<std::string, std::string>& HomeScreen::PageResources() {
   return kPages;
 }
 
+HomeScreen::ExtensionSlots& HomeScreen::Extensions() {
+  return engine::World::Current().Instance<ExtensionSlots>();
+}
+
 void HomeScreen::Awake() {
   GetWorld().SetLive(this);
   SetActive(bannerHolder, false);
@@ -83,6 +87,8 @@ void HomeScreen::Awake() {
 void HomeScreen::Start() {
   // The main page holds the game list and the content area a game is loaded into.
   if (gamelist && !nodes.count("main")) nodes["main"] = gamelist->GetParent();
+  if (auto* slots = GetWorld().FindInstance<ExtensionSlots>(); slots && slots->onStart)
+    slots->onStart(*this);
   InitUI();
   Subscribe();
   RefreshMenuBlock();

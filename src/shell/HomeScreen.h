@@ -47,6 +47,13 @@ class HomeScreen : public engine::Component {
   // The live home screen, or null.
   static HomeScreen* GetInstance();
 
+  // What the layers above add to every home screen when it starts, before it shows anything
+  // (the host of the game screens). One set per world.
+  struct ExtensionSlots {
+    std::function<void(HomeScreen&)> onStart;
+  };
+  static ExtensionSlots& Extensions();
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -116,6 +116,23 @@ TEST_F(HomeScreenTest, TheFirstVisitGuidesToTheStartButtonOnce) {
   EXPECT_FALSE(List()->IsGuiding());
 }
 
+TEST_F(HomeScreenTest, AHomeScreenWithoutAGameYetStartsOneFromItsButton) {
+  world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
+  Frame();
+  home = HomeScreen::GetInstance();
+  ASSERT_EQ(GameScreen::GetInstance(), nullptr);
+  engine::Node* start = home->gamelist->Find("m_node002/btn_start");
+  ASSERT_NE(start, nullptr);
+  const engine::Vec2 at = start->GetPosition().XY();
+  world->GetInput().PointerDown(at);
+  world->GetInput().PointerUp(at);
+  Run(0.5);
+  ASSERT_NE(GameScreen::GetInstance(), nullptr);
+  EXPECT_TRUE(GameScreen::GetInstance()->GetNode()->IsActiveInHierarchy());
+  EXPECT_FALSE(home->gamelist->IsActiveInHierarchy());
+  EXPECT_FALSE(home->bottomBar->IsActiveInHierarchy());
+}
+
 TEST_F(HomeScreenTest, TheRecordBlockGrowsWithTheBlockOfOneGame) {
   OpenGame({}, 2, 4);
   GoHome();

@@ -1,9 +1,11 @@
-#include "screen/HomeTiles.h"
+#include "screen/HomeLinks.h"
 
 #include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "screen/BlockView.h"
+#include "screen/GameHost.h"
+#include "shell/HomeScreen.h"
 #include "shell/NumberTiles.h"
 
 namespace {
@@ -13,7 +15,8 @@ constexpr float kRecordPopSeconds = 0.15f;
 
 }  // namespace
 
-void FillHomeTiles() {
+void LinkHomeScreen() {
+  HomeScreen::Extensions().onStart = [](HomeScreen& home) { GameHost::Attach(home); };
   NumberTiles& tiles = NumberTiles::Get();
   tiles.show = [](engine::Node* tile, const BigNum& number) {
     if (auto* view = tile->GetComponent<BlockView>()) view->setNum(number);
