@@ -226,28 +226,28 @@ void BuildGameList(Node* mainPage, HomeScreen* scene) {
   scene->gamelist = list;
   auto* page = list->AddComponent<GameListPage>();
 
-  AddImage(MakeNode(list, "shadow", {872, 792}, {0, -112}), "panel", Color{0, 0, 0, 0.25f});
-  Node* card = MakeNode(list, "m_node002", {860, 780}, {0, -100});
+  AddImage(MakeNode(list, "shadow", {872, 852}, {0, -132}), "panel", Color{0, 0, 0, 0.25f});
+  Node* card = MakeNode(list, "m_node002", {860, 840}, {0, -120});
   AddImage(card, "panel", kPanel, true);
-  MakeBadge(card, "crown", 130, {0, 390}, kGold, "crown", 80);
+  MakeBadge(card, "crown", 130, {0, 420}, kGold, "crown", 80);
   // The crown says what the block is: the highest ever made in one game.
-  page->m_maxNumber02 = MakeTile(card, "m_maxNumber02", 250, {0, 130});
+  page->m_maxNumber02 = MakeTile(card, "m_maxNumber02", 250, {0, 160});
 
-  Node* best = MakeNode(card, "best", {700, 70}, {0, -55});
+  Node* best = MakeNode(card, "best", {700, 70}, {0, -40});
   AddIcon(MakeNode(best, "icon", {60, 60}, {-150, 0}), "trophy");
   engine::Text* bestLabel =
       MakeLabel(best, "lb_best", "TXT_NO_10010", {260, 64}, {20, 0}, 44, kInkSoft);
   bestLabel->SetWrap(false);
   bestLabel->SetAlignment(engine::Text::Alignment::MiddleLeft);
-  page->highScoreText = MakePlainText(card, "txt_maxScore", "0", {700, 110}, {0, -140}, 90, kInk);
+  page->highScoreText = MakePlainText(card, "txt_maxScore", "0", {700, 110}, {0, -125}, 90, kInk);
 
   engine::Button* start =
-      MakeButton(card, "btn_start", {560, 160}, {0, -300}, kGreen, "TXT_NO_10001", "play");
+      MakeButton(card, "btn_start", {560, 160}, {0, -305}, kGreen, "TXT_NO_10001", "play");
   start->onClick.Add([ref = engine::Ref<HomeScreen>(scene)] {
     if (HomeScreen* home = ref.Get()) home->OnClickStartGame(0);
   });
 
-  Node* finger = MakeNode(list, "m_img_finger", {130, 130}, {120, -680});
+  Node* finger = MakeNode(list, "m_img_finger", {130, 130}, {120, -720});
   AddIcon(finger, "finger");
   finger->SetActive(false);
   page->m_img_finger = finger;
