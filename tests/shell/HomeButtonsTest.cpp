@@ -199,8 +199,20 @@ TEST_F(HomeButtons, DotsLightForWhatWaitsAndClearWhenCollected) {
     EXPECT_FALSE(c.dot->IsActiveSelf()) << c.what;
     c.complete();
     EXPECT_TRUE(c.dot->IsActiveSelf()) << c.what;
+    // Each dot stands for its own page only.
+    EXPECT_NE(dots->m_taskDot->IsActiveSelf(), dots->m_achievDot->IsActiveSelf()) << c.what;
     c.collect();
     EXPECT_FALSE(c.dot->IsActiveSelf()) << c.what;
+  }
+}
+
+TEST_F(HomeButtons, AnyOfTheDaysTasksLightsTheTaskDot) {
+  ASSERT_FALSE(DesignData::Tasks().empty());
+  for (const auto& [key, row] : DesignData::Tasks()) {
+    DailyTasks::GetInstance().Add(row.ID, row.Value, false);
+    EXPECT_TRUE(dots->m_taskDot->IsActiveSelf()) << row.ID;
+    DailyTasks::GetInstance().Collect(row.ID);
+    EXPECT_FALSE(dots->m_taskDot->IsActiveSelf()) << row.ID;
   }
 }
 
