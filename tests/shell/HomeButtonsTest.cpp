@@ -207,7 +207,7 @@ TEST_F(HomeButtons, DotsLightForWhatWaitsAndClearWhenCollected) {
 }
 
 TEST_F(HomeButtons, AnyOfTheDaysTasksLightsTheTaskDot) {
-  ASSERT_FALSE(DesignData::Tasks().empty());
+  ASSERT_FALSE(DesignData::Tasks().Empty());
   for (const auto& [key, row] : DesignData::Tasks()) {
     DailyTasks::GetInstance().Add(row.ID, row.Value, false);
     EXPECT_TRUE(dots->m_taskDot->IsActiveSelf()) << row.ID;
