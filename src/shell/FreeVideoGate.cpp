@@ -63,7 +63,8 @@ bool FreeVideoGate::Play(int32_t award) {
   }
   engine::World& world = engine::World::Current();
   return AdCalls::Get().ShowRewarded(RewardedAdKind::FreeVideo, [this, &world, award] {
-    // The answer may come from another frame: the gate belongs to the world that asked.
+    // Two requests made before either paid: only the first pays, the cooldown has started.
+    if (!IsWatch()) return;
     world.Prefs().SetString(StoredKeys::PreviousVideoTime, std::to_string(NowSeconds()));
     PlayerProfile::GetInstance().AddGems(award, true, AnimGemPosition::Center);
     Watched.Raise();

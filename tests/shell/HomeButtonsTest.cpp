@@ -255,6 +255,16 @@ TEST_F(HomeButtons, TheFreeVideoWaitsItsCooldownAndItsDotFollows) {
   EXPECT_TRUE(FreeVideoGate::Get().Play());
 }
 
+TEST_F(HomeButtons, TwoFreeVideosAskedAtOncePayOnce) {
+  const int32_t before = PlayerProfile::GetInstance().gemBalance;
+  ASSERT_TRUE(FreeVideoGate::Get().Play());
+  ASSERT_TRUE(FreeVideoGate::Get().Play());
+  ASSERT_EQ(ads.rewarded.size(), 2u);
+  ads.rewarded[0].onReward();
+  ads.rewarded[1].onReward();
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, before + FreeVideoGate::kAward);
+}
+
 TEST_F(HomeButtons, TheCooldownReadsItsStoredTimeSafely) {
   struct Case {
     std::string stored;
