@@ -19,13 +19,16 @@
 #include "engine/PrefStore.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/World.h"
+#include "progress/DesignData.h"
 #include "progress/EventHub.h"
 #include "progress/GameTypes.h"
+#include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/HomeScreen.h"
 #include "shell/NoInternetPanel.h"
 #include "shell/Popups.h"
 #include "shell/RatePrompt.h"
@@ -248,6 +251,32 @@ void OpenAdBreak(ScreenDriver& game) {
   });
 }
 
+// --- home-screen states: a player some way into the game (a level, experience, a record, a
+// best score, an achievement step waiting to be collected), on the home screen.
+
+void PrepareProgressedPlayer(engine::PrefStore& prefs) {
+  prefs.SetInt(StoredKeys::Lv, 7);
+  prefs.SetInt(StoredKeys::Exp, 40);
+  prefs.SetInt(StoredKeys::FirstGame, 1);
+  prefs.SetString(StoredKeys::RecordScore, "0," + BigNum(48256).ToStorageString() + ",0");
+  // The block-in-one-game chain at 2048, its step reached and waiting to be collected.
+  prefs.SetString(StoredKeys::AchievementPrefix + std::string("6"),
+                  "6," + BigNum(2048).ToStorageString() + ",604,-2");
+  SaveGame(prefs, Checkered(5), 8, 2, 2860, 48256);
+  prefs.SetString(StoredKeys::HighestNuminMap, BigNum(1024).ToStorageString());
+}
+
+void OpenShop(ScreenDriver&) {
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("shop");
+}
+
+// The experience that completes the current level.
+void OpenLevelUp(ScreenDriver&) {
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  const LevelRow* row = DesignData::Levels().Find(gm.lv);
+  gm.AddExp(row ? row->Exp - gm.exp + 1 : 1);
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -258,7 +287,11 @@ const std::vector<GameState> kStates = {
      "the new-highest popup"},
     {"swap", StateScene::Game, PrepareBusyBoard, OpenSwap, 60,
      "the power-up overlay with Swap selected"},
-    {"home", StateScene::Home, nullptr, nullptr, 60, "the home screen on its game list"},
+    {"home", StateScene::Home, PrepareProgressedPlayer, nullptr, 60,
+     "the home screen on its game list"},
+    {"shop", StateScene::Home, PrepareProgressedPlayer, OpenShop, 60, "the shop page"},
+    {"levelup", StateScene::Home, PrepareProgressedPlayer, OpenLevelUp, 60,
+     "the level-up popup over the home screen"},
     {"settings", StateScene::Home, nullptr, OpenSettings, 60, "the settings popup"},
     {"language", StateScene::Home, nullptr, OpenLanguage, 60,
      "the language popup over the settings"},

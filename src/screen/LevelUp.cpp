@@ -10,6 +10,7 @@
 #include "engine/Tween.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
+#include "screen/GameScreen.h"
 #include "shell/DialogStack.h"
 
 namespace {
@@ -21,8 +22,26 @@ const LevelRow* RowOfLevel(int32_t level) {
 
 }  // namespace
 
+void LevelUp::Awake() {
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  m_level = gm.lv;
+  GameScreen* screen = GameScreen::GetInstance();
+  BoardModel* board = BoardModel::GetInstance();
+  const bool gameShown = screen && screen->GetNode()->IsActiveInHierarchy();
+  if (gameShown && board && gm.m_gameId == BoardModel::kGameId && !board->m_isPaused) {
+    board->m_isPaused = true;
+    m_pausedGame = true;
+  }
+}
+
+void LevelUp::ResumeGame() {
+  if (!m_pausedGame) return;
+  m_pausedGame = false;
+  if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
+}
+
 void LevelUp::Start() {
-  const int32_t level = PlayerProfile::GetInstance().lv;
+  const int32_t level = m_level;
   if (m_txt_lv_value) m_txt_lv_value->SetText("Level " + std::to_string(level));
   const LevelRow* row = RowOfLevel(level);
   if (m_txt_awards) {
@@ -45,14 +64,18 @@ void LevelUp::Start() {
 
 void LevelUp::OnDestroy() {
   if (m_img_cirlce) engine::KillTweens(m_img_cirlce->GetNode());
+  // Closed some other way than its button (the stack cleared): the game must not stay stopped.
+  ResumeGame();
 }
 
 void LevelUp::OnClickOK() {
   if (m_closing) return;
   m_closing = true;
   PlayerProfile& gm = PlayerProfile::GetInstance();
-  if (const LevelRow* row = RowOfLevel(gm.lv)) gm.AddGems(row->Item, true, AnimGemPosition::Center);
+  if (const LevelRow* row = RowOfLevel(m_level))
+    gm.AddGems(row->Item, true, AnimGemPosition::Center);
   if (gm.m_gameId == BoardModel::kGameId) {
+    m_pausedGame = false;
     if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
   }
   DialogStack::GetInstance()->Close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -7,12 +9,14 @@ class Image;
 class Text;
 }  // namespace engine
 
-// The level-up popup ("Prefabs/LevelUp"): the new level and its gem reward under a pulsing glow.
-// Opened by the home screen on the dialog stack.
+// The level-up popup ("Prefabs/LevelUp"): the level reached and its gem reward under a pulsing
+// glow. Opened by the home screen on the dialog stack at every level-up, over the home screen or
+// a game; a game shown under it waits until it closes, however it closes.
 class LevelUp : public engine::Component {
  public:
   static constexpr const char* kPrefab = "Prefabs/LevelUp";
 
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
   void OnClickOK();
@@ -21,6 +25,13 @@ class LevelUp : public engine::Component {
   engine::Text* m_txt_lv_value = nullptr;
   engine::Text* m_txt_awards = nullptr;
 
+  // The level this popup celebrates (the level when it opened: a later level-up has its own).
+  int32_t Level() const { return m_level; }
+
  private:
+  void ResumeGame();
+
+  int32_t m_level = 1;
   bool m_closing = false;
+  bool m_pausedGame = false;
 };

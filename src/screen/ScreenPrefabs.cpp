@@ -20,6 +20,7 @@
 #include "screen/ColumnKeys.h"
 #include "screen/DropGhost.h"
 #include "screen/GameScreen.h"
+#include "screen/HomeLinks.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 #include "shell/SkinPrefabs.h"
@@ -368,4 +369,6 @@ void RegisterScreenPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(screen::kGameScreenPrefab, screen::BuildGameScreen);
   // The skin page and its popup theme this screen; they come wherever the screen does.
   RegisterSkinPrefabs(registry);
+  // The home screen's blocks are made from the block template, and it hosts the game screens.
+  LinkHomeScreen();
 }

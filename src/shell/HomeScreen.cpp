@@ -5,8 +5,11 @@
 
 #include "board/BoardModel.h"
 #include "engine/Button.h"
+#include "engine/Ease.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
@@ -19,7 +22,13 @@
 #include "progress/PlayerProfile.h"
 #include "progress/StoredFlags.h"
 #include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+#include "shell/NumberTiles.h"
+#include "shell/PageBackKey.h"
+#include "shell/RatePrompt.h"
 #include "shell/RollingCounter.h"
+#include "shell/ShopPage.h"
+#include "shell/ToastManager.h"
 
 namespace {
 
@@ -53,6 +62,12 @@ HomeScreen* HomeScreen::GetInstance() {
   return world ? world->Live<HomeScreen>() : nullptr;
 }
 
+std::string HomeScreen::PageResource(const std::string& name) {
+  const auto& resources = PageResources();
+  auto it = resources.find(name);
+  return it != resources.end() ? it->second : name;
+}
+
 const std::map<std::string, std::string>& HomeScreen::PageResources() {
   static const std::map<std::string, std::string> kPages{
       {"main", "gamelist"}, {"shop", "shop"},       {"achive", "achive"}, {"task", "task"},
@@ -61,15 +76,24 @@ const std::map<std::string, std::string>& HomeScreen::PageResources() {
   return kPages;
 }
 
+HomeScreen::ExtensionSlots& HomeScreen::Extensions() {
+  return engine::World::Current().Instance<ExtensionSlots>();
+}
+
 void HomeScreen::Awake() {
   GetWorld().SetLive(this);
   SetActive(bannerHolder, false);
 }
 
 void HomeScreen::Start() {
-  if (gamelist) nodes["main"] = gamelist;
+  // The main page holds the game list and the content area a game is loaded into.
+  if (gamelist && !nodes.count("main")) nodes["main"] = gamelist->GetParent();
+  if (auto* slots = GetWorld().FindInstance<ExtensionSlots>(); slots && slots->onStart)
+    slots->onStart(*this);
   InitUI();
   Subscribe();
+  RefreshMenuBlock();
+  SelectPageButton(curBtnType, false);
 }
 
 void HomeScreen::OnDestroy() {
@@ -104,16 +128,34 @@ void HomeScreen::Unsubscribe() {
   EventHub::DoUseProps().Remove(m_usePropsHandle);
 }
 
+void HomeScreen::RefreshLevel() {
+  const PlayerProfile& gm = PlayerProfile::GetInstance();
+  if (txt_lv) txt_lv->SetText(std::to_string(gm.lv));
+  if (img_exp) {
+    // A level without a row keeps the bar as it is.
+    if (const LevelRow* row = DesignData::Levels().Find(gm.lv); row && row->Exp > 0) {
+      img_exp->SetFillAmount(
+          std::clamp(static_cast<float>(gm.exp) / static_cast<float>(row->Exp), 0.0f, 1.0f));
+    }
+  }
+}
+
+void HomeScreen::RefreshMenuBlock() {
+  const auto stored = BigNum::Parse(StoredFlags::HighestNumberInMap());
+  NumberTiles::Get().Show(menuBlock, stored ? *stored : BigNum(2));
+}
+
+void HomeScreen::RefreshFreeGems() {
+  // A remote value may have changed the reward since the last look.
+  if (txt_freeGemsAmount)
+    txt_freeGemsAmount->SetText("+" + std::to_string(AdCalls::Get().FreeGemsReward()));
+}
+
 void HomeScreen::InitUI() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   if (txt_gems) txt_gems->SetStartNumber(BigNum(gm.gemBalance));
-  if (txt_lv) txt_lv->SetText(std::to_string(gm.lv));
-  if (img_exp) {
-    if (const LevelRow* row = DesignData::Levels().Find(gm.lv); row && row->Exp > 0) {
-      img_exp->SetFillAmount(
-          std::min(1.0f, static_cast<float>(gm.exp) / static_cast<float>(row->Exp)));
-    }
-  }
+  RefreshLevel();
+  RefreshFreeGems();
   if (icon_gem) {
     engine::KillTweens(icon_gem);
     icon_gem->SetLocalScale(1.0f);
@@ -147,33 +189,94 @@ void HomeScreen::onClickBottom(const std::string& type) {
     }
     return;
   }
-  curBtnType = name;
-  for (auto& [pageName, page] : nodes)
-    SetActive(page.Get(), false);
   engine::Node* page = nodes.count(name) ? nodes[name].Get() : nullptr;
-  if (page) {
-    page->SetActive(true);
-  } else {
-    const auto& resources = PageResources();
-    auto it = resources.find(name);
-    const std::string resource = it != resources.end() ? it->second : name;
-    // A page that cannot be made is simply not shown (the registry logs the missing template).
-    if (engine::Node* made =
-            GetWorld().Prefabs().Instantiate("Prefabs/" + resource, panel_cotent)) {
-      made->SetParent(panel_cotent ? panel_cotent : GetNode(), false);
-      made->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-      made->SetAnchoredPosition({0, 0});
-      made->SetName(name);
-      nodes[name] = made;
-    }
+  const std::string path = "Prefabs/" + PageResource(name);
+  if (!page && !GetWorld().Prefabs().Contains(path)) {
+    // A page that cannot be made leaves the player where they are rather than on an empty
+    // screen.
+    engine::Log::Error("No page template " + path + " for the page \"" + name + "\"");
+    return;
   }
+  curBtnType = name;
+  for (auto& [pageName, shown] : nodes)
+    SetActive(shown.Get(), false);
+  if (!page) {
+    page = GetWorld().Prefabs().Instantiate(path, panel_cotent);
+    if (!page) return;  // the builder made nothing; the registry has said so
+    page->SetParent(panel_cotent ? panel_cotent : GetNode(), false);
+    page->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    page->SetAnchoredPosition({0, 0});
+    page->SetName(name);
+    if (!page->GetComponent<PageBackKey>()) page->AddComponent<PageBackKey>();
+    nodes[name] = page;
+  }
+  page->SetActive(true);
+  PlayPageIn(page);
   if (name != "main") {
     MenuOut();
-  } else if (PlayerProfile::GetInstance().isMenu) {
+  } else if (PlayerProfile::GetInstance().isMenu && !IsGameShown()) {
+    // Back to a game that was left for a page: the menu stays away from it.
     MenuIn();
   }
   if (type == "shop02") shopOpenType = 2;
   if (type == "shop") shopOpenType = 1;
+  if (name == "shop") {
+    if (ShopPage* shop = ShopPage::GetInstance()) shop->m_type = shopOpenType;
+  }
+  SelectPageButton(name, true);
+}
+
+void HomeScreen::PlayPageIn(engine::Node* page) {
+  engine::KillTweens(page);
+  page->SetLocalScale(0.94f);
+  engine::DoScale(page, 1.0f, kPageInSeconds)
+      .SetEase(engine::Ease::OutBack)
+      .SetTarget(page)
+      .BindTo(this);
+}
+
+void HomeScreen::SelectPageButton(const std::string& name, bool animated) {
+  for (auto& [pageName, button] : pageButtons) {
+    if (!button) continue;
+    const bool selected = pageName == name;
+    const float scale = selected ? kSelectedButtonScale : 1.0f;
+    engine::KillTweens(button);
+    if (animated) {
+      engine::DoScale(button, scale, kTabSeconds)
+          .SetEase(engine::Ease::OutBack)
+          .SetTarget(button)
+          .BindTo(this);
+    } else {
+      button->SetLocalScale(scale);
+    }
+    if (selected && tabMarker) {
+      engine::KillTweens(tabMarker);
+      const float x = button->GetLocalPosition().x;
+      if (animated) {
+        engine::DoLocalMoveX(tabMarker, x, kTabSeconds)
+            .SetEase(engine::Ease::OutQuad)
+            .SetTarget(tabMarker)
+            .BindTo(this);
+      } else {
+        const engine::Vec3 at = tabMarker->GetLocalPosition();
+        tabMarker->SetLocalPosition({x, at.y, at.z});
+      }
+    }
+  }
+}
+
+bool HomeScreen::IsGameShown() const {
+  return content && content->IsActiveSelf();
+}
+
+void HomeScreen::Update(float dt) {
+  (void)dt;
+  // Whoever loads a game or leaves it, the bottom bar gives way to a game on the main page.
+  const bool show = !(curBtnType == "main" && IsGameShown());
+  if (bottomBar && show != m_bottomBarShown) {
+    m_bottomBarShown = show;
+    bottomBar->SetActive(show);
+  }
 }
 
 void HomeScreen::OnDoClickBottomButton() {
@@ -214,6 +317,8 @@ void HomeScreen::OnClickStartGame(int32_t id) {
 
 void HomeScreen::MenuIn() {
   SetActive(MenuStuff, true);
+  RefreshMenuBlock();
+  RefreshFreeGems();
   SetActive(gemButton, true);
   AdCalls::Get().StopAdBreak();
 }
@@ -247,7 +352,76 @@ void HomeScreen::OnConsumeGEM(int32_t num) {
 }
 
 void HomeScreen::OnAddExp(bool isLevelUp) {
-  (void)isLevelUp;
+  RefreshLevel();
+  if (!isLevelUp) return;
+  if (levelButton) {
+    engine::KillTweens(levelButton);
+    levelButton->SetLocalScale(1);
+    engine::DoPunchScale(levelButton, {0.3f, 0.3f, 0}, 0.5f).SetTarget(levelButton).BindTo(this);
+  }
+  ShowLevelUp();
+}
+
+void HomeScreen::ShowLevelUp() {
+  engine::PrefabRegistry& prefabs = GetWorld().Prefabs();
+  engine::Node* popup = prefabs.Instantiate(kLevelUpPrefab, nullptr);
+  if (!popup) return;
+  DialogStack::GetInstance()->show(popup, false, "sound_eff_popup");
+  if (prefabs.Contains(kLevelUpEffectPrefab)) {
+    if (engine::Node* effect = prefabs.Instantiate(kLevelUpEffectPrefab, panel_maxTop)) {
+      engine::DelayedCall(
+          kLevelUpEffectSeconds, [effect] { effect->Destroy(); }, effect)
+          .BindTo(this);
+    }
+  }
+  AudioManager::GetInstance()->PlayEffect("sound_eff_levelUp");
+}
+
+// --- buttons
+
+void HomeScreen::Shop() {
+  onClickBottom("shop02");
+}
+
+void HomeScreen::OnClickSetting() {
+  engine::Node* popup = GetWorld().Prefabs().Instantiate(kSettingPrefab, nullptr);
+  // Without the settings template the registry has said so; the home screen stays as it is.
+  if (!popup) return;
+  AdCalls::Get().ShowInterstitial("HomeToSettings");
+  DialogStack::GetInstance()->show(popup, false, "sound_eff_popup");
+}
+
+void HomeScreen::onClickAds() {
+  AdCalls::Get().ShowRewarded(RewardedAdKind::HomeGems, [ref = engine::Ref<HomeScreen>(this)] {
+    if (HomeScreen* home = ref.Get()) home->OnRewarded();
+  });
+}
+
+void HomeScreen::OnRewarded() {
+  PlayerProfile::GetInstance().AddGems(AdCalls::Get().FreeGemsReward(), false,
+                                       AnimGemPosition::Center);
+  if (gemParticle) {
+    gemParticle->GetNode()->SetActive(true);
+    gemParticle->Play();
+  }
+}
+
+void HomeScreen::Rate() {
+  SetActive(rateUsButton, false);
+  RatePrompt::Rate();
+}
+
+void HomeScreen::OnClickLevel() {
+  const PlayerProfile& gm = PlayerProfile::GetInstance();
+  std::string message = Language::GetText("TXT_NO_10011") + " " + std::to_string(gm.lv);
+  if (const LevelRow* row = DesignData::Levels().Find(gm.lv); row && row->Exp > 0)
+    message += "  " + std::to_string(std::min(gm.exp, row->Exp)) + " / " + std::to_string(row->Exp);
+  ToastManager::GetInstance()->Show(message, false);
+  if (levelButton) {
+    engine::KillTweens(levelButton);
+    levelButton->SetLocalScale(1);
+    engine::DoPunchScale(levelButton, {0.15f, 0.15f, 0}, 0.3f).SetTarget(levelButton).BindTo(this);
+  }
 }
 
 void HomeScreen::PlayGemFly(int32_t count, AnimGemPosition pos, std::function<void()> done) {
@@ -377,4 +551,10 @@ void HomeScreen::SetBlackFade(bool on) {
 
 void HomeScreen::ShowBanner(bool on) {
   SetActive(bannerHolder, on);
+  // The bottom bar sits on the banner's space while there is a banner.
+  if (bottomBar && bannerHolder) {
+    const float barHalf = bottomBar->GetSizeDelta().y / 2;
+    const float lift = on ? bannerHolder->GetSizeDelta().y : 0;
+    bottomBar->SetAnchoredPosition({0, barHalf + lift});
+  }
 }

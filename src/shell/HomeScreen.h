@@ -17,15 +17,17 @@ namespace engine {
 class Button;
 class Image;
 class Node;
+class ParticleBurst;
 class Text;
 }  // namespace engine
 class RollingCounter;
 
-// The home screen's controller: the pages of the bottom bar, the gem balance with its flying gems
-// and highlight, level and experience, the banner space, the black fade, and the overlay that
-// holds the game screen's blocks while a power-up is being chosen. One per home scene, reached
-// through GetInstance(); the layout builder (ShellPrefabs) creates it with its fields set. It
-// listens to the event hub from Start until it is destroyed.
+// The home screen's controller: the pages of the bottom bar (made the first time each is shown),
+// the gem balance with its flying gems and highlight, level and experience with the level-up
+// popup, the highest block, the free-gems, rate and settings buttons, the banner space, the black
+// fade, and the overlay that holds the game screen's blocks while a power-up is being chosen. One
+// per home scene, reached through GetInstance(); the layout builder (ShellPrefabs) creates it with
+// its fields set. It listens to the event hub from Start until it is destroyed.
 class HomeScreen : public engine::Component {
  public:
   static constexpr const char* kGemPrefab = "Prefabs/effect/eff_gem";
@@ -33,9 +35,23 @@ class HomeScreen : public engine::Component {
   static constexpr float kGemSpawnGap = 0.01f;
   static constexpr float kHighlightSeconds = 1.5f;
   static constexpr int kHighlightOrder = 50;
+  static constexpr const char* kSettingPrefab = "Prefabs/setting";
+  static constexpr const char* kLevelUpPrefab = "Prefabs/LevelUp";
+  static constexpr const char* kLevelUpEffectPrefab = "Prefabs/effect/eff_levelup";
+  static constexpr float kLevelUpEffectSeconds = 5;
+  static constexpr float kPageInSeconds = 0.25f;
+  static constexpr float kTabSeconds = 0.2f;
+  static constexpr float kSelectedButtonScale = 1.15f;
 
   // The live home screen, or null.
   static HomeScreen* GetInstance();
+
+  // What the layers above add to every home screen when it starts, before it shows anything
+  // (the host of the game screens). One set per world.
+  struct ExtensionSlots {
+    std::function<void(HomeScreen&)> onStart;
+  };
+  static ExtensionSlots& Extensions();
 
   void Awake() override;
   void Start() override;
@@ -47,12 +63,36 @@ class HomeScreen : public engine::Component {
   // --- pages
   // Switches the bottom-bar page ("main", "shop", "shop02", "achive", "task", "skin", "setting",
   // "G00103", "G003"); a page is created from "Prefabs/<resource>" the first time it is shown.
+  // A page whose template is not registered logs an error and the current page stays.
   void onClickBottom(const std::string& type);
   void OnDoClickBottomButton();
   void OnClickPageButton(const std::string& name, int32_t value);
   void OnClickStartGame(int32_t id);
   void MenuIn();
   void MenuOut();
+  // The bottom-bar page buttons by page name; the selected one is lifted and marked.
+  void SelectPageButton(const std::string& name, bool animated);
+  // A game fills the main page: the bottom bar and the menu give it the screen.
+  bool IsGameShown() const;
+  void Update(float dt) override;
+
+  // --- buttons
+  // The gem counter: the shop, as from a game.
+  void Shop();
+  void OnClickSetting();
+  // Free gems: a rewarded ad paying the free-gems reward.
+  void onClickAds();
+  void OnRewarded();
+  // The rating prompt; the button goes once it has been used.
+  void Rate();
+  // The level badge: how far the level has come, as a toast.
+  void OnClickLevel();
+  // The level-up popup with its effect and sound; a game in progress waits under it.
+  void ShowLevelUp();
+  // Level, experience bar and the highest block as stored.
+  void RefreshLevel();
+  void RefreshMenuBlock();
+  void RefreshFreeGems();
 
   // --- gems
   void OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim, AnimGemPosition pos);
@@ -80,6 +120,8 @@ class HomeScreen : public engine::Component {
 
   // Names of the bottom-bar pages and the resources they are made from.
   static const std::map<std::string, std::string>& PageResources();
+  // The resource name of a page ("shop" for "shop"; a name outside the table is its own).
+  static std::string PageResource(const std::string& name);
 
   // Fields (set by the layout builder).
   std::map<std::string, engine::Ref<engine::Node>> nodes;
@@ -105,6 +147,14 @@ class HomeScreen : public engine::Component {
   engine::Node* bannerHolder = nullptr;
   engine::Node* blackFade = nullptr;
   engine::Node* shopPanel = nullptr;
+  engine::Node* menuBlock = nullptr;           // a block from the block template
+  engine::Node* levelButton = nullptr;         // the level badge
+  engine::Node* freeGemsButton = nullptr;      // icon_ads: the rewarded button
+  engine::Text* txt_freeGemsAmount = nullptr;  // the free-gems amount under it
+  engine::ParticleBurst* gemParticle = nullptr;
+  engine::Node* bottomBar = nullptr;
+  engine::Node* tabMarker = nullptr;  // slides under the selected page button
+  std::map<std::string, engine::Node*> pageButtons;
 
   // Where gems of a Custom gain start (the game screen's coin marker, set by the game screen).
   engine::Ref<engine::Node> customGemSource;
@@ -123,6 +173,7 @@ class HomeScreen : public engine::Component {
   void Unsubscribe();
   void StopGuide();
   void ClickProp();
+  void PlayPageIn(engine::Node* page);
 
   core::Event<>::Handle m_clickBottomHandle = 0;
   core::Event<>::Handle m_useDiamondHandle = 0;
@@ -131,5 +182,6 @@ class HomeScreen : public engine::Component {
   core::Event<>::Handle m_pageHandle = 0;
   core::Event<>::Handle m_usePropsHandle = 0;
   bool m_subscribed = false;
+  bool m_bottomBarShown = true;
   int32_t m_propButton = -1;  // index of the overlay button that cancels, -1 none
 };

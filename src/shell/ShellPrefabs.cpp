@@ -6,6 +6,7 @@
 #include "engine/FadingGroup.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/ParticleBurst.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
@@ -15,10 +16,14 @@
 #include "shell/Confirm.h"
 #include "shell/DialogPrefabs.h"
 #include "shell/DialogStack.h"
+#include "shell/DotManager.h"
+#include "shell/GameListPage.h"
 #include "shell/GameStartButton.h"
+#include "shell/HomePagePrefabs.h"
 #include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
 #include "shell/NoInternetPanel.h"
+#include "shell/NumberTiles.h"
 #include "shell/Pause.h"
 #include "shell/Restart.h"
 #include "shell/RollingCounter.h"
@@ -33,6 +38,11 @@ using namespace layout;
 // panel in the band under the game screen's power-up panel.
 constexpr float kOverlayTipsY = 640;
 constexpr float kOverlayPanelY = -848;
+// The bottom bar's height and the distance between its buttons.
+constexpr float kBottomBarHeight = 200;
+constexpr float kBottomButtonGap = 216;
+// The attention dot.
+constexpr engine::Color kDot = engine::Color::FromRgb(0xFF3B4E);
 
 Node* BuildMask(Node* parent) {
   Node* mask = MakeStretch(parent, "mask");
@@ -172,6 +182,128 @@ void BuildOverlay(Node* root, HomeScreen* scene) {
   handle->SetActive(false);
 }
 
+// A block from the block template, or a plain placeholder while the template is not registered
+// (the shell alone, in tests).
+// The holder carries the size, so the block's own animations keep their scale of 1.
+Node* MakeTile(Node* parent, const std::string& name, float size, Vec2 position) {
+  engine::World& world = engine::World::Current();
+  Node* holder = MakeNode(parent, name + "_holder", {100, 100}, position);
+  holder->SetLocalScale(size / 100);
+  Node* tile = world.Prefabs().Contains(NumberTiles::kTilePrefab)
+                   ? world.Prefabs().Instantiate(NumberTiles::kTilePrefab, holder)
+                   : MakeNode(holder, name, {100, 100});
+  tile->SetName(name);
+  tile->SetAnchoredPosition({0, 0});
+  // The home screen's blocks only show numbers.
+  if (auto* button = tile->GetComponent<engine::Button>()) button->Destroy();
+  return tile;
+}
+
+// A red attention dot in the top-right corner of a button.
+Node* MakeDot(Node* button, Vec2 at) {
+  Node* dot = MakeNode(button, "dot", {44, 44}, at);
+  AddImage(dot, "circle", kDot);
+  AddImage(MakeNode(dot, "ring", {44, 44}), "ring", Color::White());
+  dot->SetActive(false);
+  return dot;
+}
+
+// A round icon button of the home menu.
+Node* MakeRoundButton(Node* parent, const std::string& name, Vec2 at, Color color,
+                      const std::string& icon) {
+  Node* node = MakeNode(parent, name, {140, 140}, at);
+  AddImage(node, "circle", color, true);
+  AddIcon(MakeNode(node, "icon", {80, 80}), icon);
+  node->AddComponent<engine::Button>();
+  return node;
+}
+
+template <class Fn>
+void OnPress(Node* node, HomeScreen* scene, Fn fn) {
+  OnClick(node->GetComponent<engine::Button>(), scene, fn);
+}
+
+// The game list (page "main"): this game's card with the record block and the best score, the
+// start button and the guide finger. The content area a game is loaded into lies beside it on the
+// same page.
+void BuildGameList(Node* mainPage, HomeScreen* scene) {
+  Node* list = MakeStretch(mainPage, "gamelist");
+  scene->gamelist = list;
+  auto* page = list->AddComponent<GameListPage>();
+
+  AddImage(MakeNode(list, "shadow", {872, 852}, {0, -132}), "panel", Color{0, 0, 0, 0.25f});
+  Node* card = MakeNode(list, "m_node002", {860, 840}, {0, -120});
+  AddImage(card, "panel", kPanel, true);
+  MakeBadge(card, "crown", 130, {0, 420}, kGold, "crown", 80);
+  // The crown says what the block is: the highest ever made in one game.
+  page->m_maxNumber02 = MakeTile(card, "m_maxNumber02", 250, {0, 160});
+
+  Node* best = MakeNode(card, "best", {700, 70}, {0, -40});
+  AddIcon(MakeNode(best, "icon", {60, 60}, {-150, 0}), "trophy");
+  engine::Text* bestLabel =
+      MakeLabel(best, "lb_best", "TXT_NO_10010", {260, 64}, {20, 0}, 44, kInkSoft);
+  bestLabel->SetWrap(false);
+  bestLabel->SetAlignment(engine::Text::Alignment::MiddleLeft);
+  page->highScoreText = MakePlainText(card, "txt_maxScore", "0", {700, 110}, {0, -125}, 90, kInk);
+
+  engine::Button* start =
+      MakeButton(card, "btn_start", {560, 160}, {0, -305}, kGreen, "TXT_NO_10001", "play");
+  // The start goes through its GameStartButton (Enter presses it too).
+  auto* select = start->GetNode()->AddComponent<GameStartButton>();
+  select->BindTo(*scene);
+  select->page = 0;
+  OnClick(start, select, [](GameStartButton& button) {
+    button.HomeToGameAds();
+    button.PlayGame(button.page);
+  });
+
+  Node* finger = MakeNode(list, "m_img_finger", {130, 130}, {120, -720});
+  AddIcon(finger, "finger");
+  finger->SetActive(false);
+  page->m_img_finger = finger;
+}
+
+// The bottom bar: one button per page, a marker under the selected one, the attention dots.
+void BuildBottomBar(Node* root, HomeScreen* scene) {
+  Node* bar = MakeNode(root, "panel_bottom", {1080, kBottomBarHeight});
+  bar->SetAnchors({0, 0}, {1, 0});
+  bar->SetSizeDelta({0, kBottomBarHeight});
+  bar->SetAnchoredPosition({0, kBottomBarHeight / 2});
+  AddImage(bar, "", kNightBar, true);
+  scene->bottomBar = bar;
+
+  Node* marker = MakeNode(bar, "tab_marker", {196, 176}, {0, 4});
+  AddImage(marker, "button", kNight);
+  scene->tabMarker = marker;
+
+  struct PageButton {
+    const char* page;
+    const char* icon;
+    const char* label;
+  };
+  const PageButton buttons[] = {
+      {"shop", "shop", "TXT_NO_10014"},     {"skin", "sparkle", "TXT_NO_10015"},
+      {"main", "home", "TXT_NO_10016"},     {"task", "task", "TXT_NO_10012"},
+      {"achive", "trophy", "TXT_NO_10013"},
+  };
+  auto* dots = bar->AddComponent<DotManager>();
+  for (int i = 0; i < 5; ++i) {
+    const PageButton& b = buttons[i];
+    Node* node = MakeNode(bar, std::string("btn_") + b.page, {196, 176},
+                          {kBottomButtonGap * static_cast<float>(i - 2), 4});
+    AddImage(node, "", Color{0, 0, 0, 0}, true);
+    AddIcon(MakeNode(node, "icon", {84, 84}, {0, 24}), b.icon);
+    MakeLabel(node, "label", b.label, {188, 44}, {0, -52}, 30, kNightInk)->SetWrap(false);
+    auto* button = node->AddComponent<engine::Button>();
+    OnClick(button, scene,
+            [page = std::string(b.page)](HomeScreen& home) { home.onClickBottom(page); });
+    scene->pageButtons[b.page] = node;
+    if (std::string(b.page) == "shop") dots->m_videoDot = MakeDot(node, {56, 62});
+    if (std::string(b.page) == "task") dots->m_taskDot = MakeDot(node, {56, 62});
+    if (std::string(b.page) == "achive") dots->m_achievDot = MakeDot(node, {56, 62});
+  }
+}
+
 Node* BuildHomeScreen(Node* parent) {
   Node* root = MakeStretch(parent, "MainScene");
   auto* scene = root->AddComponent<HomeScreen>();
@@ -182,19 +314,10 @@ Node* BuildHomeScreen(Node* parent) {
 
   Node* pages = MakeStretch(root, "panel_content");
   scene->panel_cotent = pages;
-  scene->gamelist = MakeStretch(pages, "gamelist");
-  // Until the game pages exist, the list offers this game's start, so a trip home leads back.
-  engine::Button* start = MakeButton(scene->gamelist, "btn_start", {560, 170}, {0, -120}, kGreen,
-                                     "TXT_NO_10001", "play");
-  // --- start-up flow: the page's start goes through its GameStartButton (Enter presses it too).
-  auto* select = start->GetNode()->AddComponent<GameStartButton>();
-  select->BindTo(*scene);
-  select->page = 0;
-  OnClick(start, select, [](GameStartButton& button) {
-    button.HomeToGameAds();
-    button.PlayGame(button.page);
-  });
-  scene->content = MakeStretch(pages, "content");
+  Node* mainPage = MakeStretch(pages, "main");
+  scene->nodes["main"] = mainPage;
+  BuildGameList(mainPage, scene);
+  scene->content = MakeStretch(mainPage, "content");
   scene->content->SetActive(false);
 
   scene->MenuStuff = MakeStretch(root, "MenuStuff");
@@ -208,6 +331,10 @@ Node* BuildHomeScreen(Node* parent) {
   scene->panel_top = top;
 
   Node* level = MakeNode(top, "level", {330, 110}, {-340, 0});
+  AddImage(level, "", Color{0, 0, 0, 0}, true);
+  level->AddComponent<engine::Button>();
+  OnPress(level, scene, &HomeScreen::OnClickLevel);
+  scene->levelButton = level;
   Node* star = MakeNode(level, "icon_lv", {110, 110}, {-110, 0});
   AddImage(star, "circle", kOrange);
   scene->txt_lv = MakePlainText(star, "txt_lv", "1", {90, 70}, {0, 0}, 46, Color::White());
@@ -221,6 +348,8 @@ Node* BuildHomeScreen(Node* parent) {
 
   Node* gems = MakeNode(top, "diamondButton", {300, 100}, {350, 0});
   AddImage(gems, "pill", Color::FromRgb(0x151833), true);
+  gems->AddComponent<engine::Button>();
+  OnPress(gems, scene, &HomeScreen::Shop);
   scene->gemButton = gems;
   Node* gemIcon = MakeNode(gems, "icon_gem", {96, 96}, {-118, 4});
   AddIcon(gemIcon, "gem");
@@ -235,17 +364,43 @@ Node* BuildHomeScreen(Node* parent) {
   scene->txt_score->GetNode()->AddComponent<RollingCounter>();  // reset by the score display
   scene->txt_score->GetNode()->SetActive(false);
 
-  Node* rate = MakeNode(scene->MenuStuff, "rateUsButton", {140, 140}, {-440, 670});
-  AddImage(rate, "circle", kPink, true);
-  AddImage(MakeNode(rate, "icon", {80, 80}), "star", Color::White());
-  rate->AddComponent<engine::Button>();
+  // The home menu: rate and settings in the corners, the highest block of the board between
+  // them, free gems under the settings.
+  Node* rate = MakeRoundButton(scene->MenuStuff, "rateUsButton", {-440, 670}, kPink, "star");
+  OnPress(rate, scene, &HomeScreen::Rate);
   scene->rateUsButton = rate;
 
-  Node* settings = MakeNode(scene->MenuStuff, "settingButton", {140, 140}, {440, 670});
-  AddImage(settings, "circle", kBlue, true);
-  AddImage(MakeNode(settings, "icon", {80, 80}), "settings", Color::White());
-  settings->AddComponent<engine::Button>();
+  Node* settings =
+      MakeRoundButton(scene->MenuStuff, "settingButton", {440, 670}, kBlue, "settings");
+  OnPress(settings, scene, &HomeScreen::OnClickSetting);
   scene->settingButton = settings;
+
+  MakeLabel(scene->MenuStuff, "lb_highest", "TXT_NO_10036", {480, 50}, {0, 735}, 36, kNightInk)
+      ->SetWrap(false);
+  scene->menuBlock = MakeTile(scene->MenuStuff, "menuBlock", 130, {0, 630});
+
+  Node* free = MakeRoundButton(scene->MenuStuff, "icon_ads", {430, 500}, kOrange, "video");
+  OnPress(free, scene, &HomeScreen::onClickAds);
+  scene->freeGemsButton = free;
+  Node* freeAmount = MakeNode(scene->MenuStuff, "free_amount", {190, 56}, {430, 400});
+  AddImage(freeAmount, "pill", Color::FromRgb(0x151833));
+  AddIcon(MakeNode(freeAmount, "icon_gem", {48, 48}, {-62, 2}), "gem");
+  scene->txt_freeGemsAmount = MakePlainText(freeAmount, "txt_freeGemsAmount", "+100", {120, 48},
+                                            {24, 2}, 36, Color::White());
+  Node* burst = MakeNode(scene->MenuStuff, "gemParticle", {20, 20}, {430, 500});
+  engine::ParticleBurst::Settings gemsBurst;
+  gemsBurst.count = 14;
+  gemsBurst.lifetime = 1.1f;
+  gemsBurst.gravity = -300;
+  gemsBurst.sizeMin = 40;
+  gemsBurst.sizeMax = 60;
+  gemsBurst.sprite = "gem";
+  auto* particles = burst->AddComponent<engine::ParticleBurst>(gemsBurst);
+  particles->SetAttractor(gemIcon);
+  burst->SetActive(false);
+  scene->gemParticle = particles;
+
+  BuildBottomBar(root, scene);
 
   Node* banner = MakeNode(root, "bannerHolder", {1080, 170});
   banner->SetAnchors({0, 0}, {1, 0});
@@ -301,4 +456,5 @@ void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(HomeScreen::kGemPrefab, BuildGem);
   registry.Register(shell::kHomeScreenPrefab, BuildHomeScreen);
   RegisterDialogPrefabs(registry);
+  RegisterHomePagePrefabs(registry);
 }

@@ -75,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Names, StatesShowTheirPopup,
                                            StateCase{"nointernet", app::PopupKind::NoInternet},
                                            StateCase{"consent", app::PopupKind::Consent},
                                            StateCase{"adsim", app::PopupKind::AdSimulator},
-                                           StateCase{"adbreak", app::PopupKind::None}),
+                                           StateCase{"adbreak", app::PopupKind::None},
+                                           StateCase{"home", app::PopupKind::None},
+                                           StateCase{"shop", app::PopupKind::None},
+                                           StateCase{"levelup", app::PopupKind::LevelUp}),
                          [](const auto& p) { return std::string(p.param.state); });
 
 TEST_F(GameStateTest, HomeStateStaysOnTheHomeScreen) {
@@ -93,6 +96,22 @@ TEST_F(GameStateTest, EndOfGameStatesCarryAPlayedGamesScore) {
     Start(state);
     EXPECT_GE(game->Board().Score().ToDouble(), 10000);
     EXPECT_GE(game->Board().MaxScore().ToDouble(), game->Board().Score().ToDouble());
+  }
+}
+
+TEST_F(GameStateTest, HomeStatesLeaveTheGameForTheirPage) {
+  struct Case {
+    const char* state;
+    const char* page;
+  };
+  for (const Case& c : {Case{"home", "main"}, Case{"shop", "shop"}, Case{"levelup", "main"}}) {
+    Start(c.state);
+    HomeScreen* home = HomeScreen::GetInstance();
+    ASSERT_NE(home, nullptr) << c.state;
+    EXPECT_EQ(home->curBtnType, c.page) << c.state;
+    EXPECT_FALSE(home->content->IsActiveSelf()) << c.state;
+    EXPECT_TRUE(home->nodes[c.page]->IsActiveInHierarchy()) << c.state;
+    EXPECT_TRUE(home->bottomBar->IsActiveInHierarchy()) << c.state;
     game.reset();
     world.reset();
   }

@@ -10,11 +10,13 @@
 #include "screen/DoubleItOffer.h"
 #include "screen/FreeGemsOffer.h"
 #include "screen/GameOverDialog.h"
+#include "screen/LevelUp.h"
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/ShopPage.h"
 
 namespace {
 
@@ -175,8 +177,13 @@ TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDe
   EXPECT_FALSE(dialog->GetNode()->GetParent()->IsActiveSelf());
   EXPECT_EQ(board->m_curPropId, 0);
   EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
-  // No shop page exists to close, so the free-gems offer follows at once.
+  // The shop page shows; the free-gems offer follows when it closes.
+  ASSERT_NE(ShopPage::GetInstance(), nullptr);
+  EXPECT_TRUE(ShopPage::GetInstance()->GetNode()->IsActiveInHierarchy());
+  EXPECT_EQ(FreeGemsOffer::GetInstance(), nullptr);
+  ShopPage::GetInstance()->OnClickReturn();
   Run(0.5);
+  EXPECT_TRUE(screen->GetNode()->IsActiveInHierarchy());
   FreeGemsOffer* offer = FreeGemsOffer::GetInstance();
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(offer->gemsText->GetText(), "+100");
@@ -195,6 +202,9 @@ TEST_F(GameOverTest, FreeGemsOfferPaysWhenItsAdRewards) {
   SetGems(150);
   Run(0.5);
   ContinueDialog::GetInstance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  Run(0.5);
+  ASSERT_NE(ShopPage::GetInstance(), nullptr);
+  ShopPage::GetInstance()->OnClickReturn();
   Run(0.5);
   ASSERT_NE(FreeGemsOffer::GetInstance(), nullptr);
   // An ad network that pays at once.
@@ -282,7 +292,7 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
   options.finishGuide = true;
   ScreenDriver driver(options);
   PlayerProfile::GetInstance().AddGems(100000);
-  int continues = 0, newBlocks = 0, added = 0, removed = 0, doubled = 0;
+  int continues = 0, newBlocks = 0, added = 0, removed = 0, doubled = 0, levelUps = 0;
   bool restarted = false;
   auto top = [] {
     DialogStack* dialogs = DialogStack::GetInstance();
@@ -312,6 +322,9 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
       } else if (auto offers = world.FindComponents<DoubleItOffer>(); !offers.empty()) {
         ++doubled;
         offers[0]->DoubleIt();
+      } else if (node && node->GetComponent<LevelUp>()) {
+        ++levelUps;
+        node->GetComponent<LevelUp>()->OnClickOK();
       } else {
         break;
       }
@@ -327,6 +340,7 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
     }
     driver.TapColumn(bestCol);
   }
+  RecordProperty("levelUps", std::to_string(levelUps));
   RecordProperty("popups", std::to_string(newBlocks) + " new, " + std::to_string(added) +
                                " added, " + std::to_string(removed) + " removed, " +
                                std::to_string(doubled) + " doubled");

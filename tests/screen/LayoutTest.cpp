@@ -230,7 +230,7 @@ TEST_F(Layout, HomeStartButtonReturnsToTheGame) {
   DialogStack::GetInstance()->Top()->GetComponent<Pause>()->OnClickHome();
   Run(0.5);
   ASSERT_FALSE(Screen().GetNode()->IsActiveInHierarchy());
-  engine::Node* start = home->gamelist->Find("btn_start");
+  engine::Node* start = home->gamelist->Find("m_node002/btn_start");
   ASSERT_NE(start, nullptr);
   ASSERT_TRUE(start->IsActiveInHierarchy());
   Tap(start);

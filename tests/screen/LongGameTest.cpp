@@ -15,6 +15,7 @@
 #include "screen/BlockView.h"
 #include "screen/ContinueDialog.h"
 #include "screen/GameScreen.h"
+#include "screen/LevelUp.h"
 #include "shell/DialogStack.h"
 #include "support/TempDir.h"
 
@@ -74,11 +75,23 @@ TEST_F(LongGame, ViewsFollowTheBoardThroughAWholeGame) {
 }
 
 TEST_F(LongGame, AutoplayStopsAtTheFirstDialog) {
-  // A greedy game reaches its first 1024 well within 400 moves; its popup ends the autoplay.
-  const int played = driver->Autoplay(400);
+  // A greedy game levels up on its way and reaches its first 1024 well within 400 moves; each
+  // popup ends the autoplay, and the game goes on once the level-up is confirmed.
+  int played = 0;
+  int levelUps = 0;
+  while (played < 400) {
+    played += driver->Autoplay(400 - played);
+    ASSERT_TRUE(driver->DialogOpen());
+    auto* levelUp = DialogStack::GetInstance()->Top()->GetComponent<LevelUp>();
+    if (!levelUp) break;
+    ++levelUps;
+    levelUp->OnClickOK();
+    driver->Run(0.6);
+    ASSERT_FALSE(Board().m_isPaused);
+  }
+  EXPECT_GT(levelUps, 0);
   EXPECT_GT(played, 30);
   EXPECT_LT(played, 400);
-  EXPECT_TRUE(driver->DialogOpen());
   EXPECT_GE(Board().highestNumberNew, BigNum(1024));
 }
 

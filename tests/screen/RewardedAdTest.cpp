@@ -18,6 +18,7 @@
 #include "screen/NewHighestPopup.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/ShopPage.h"
 #include "support/EventRecorder.h"
 
 namespace {
@@ -184,6 +185,9 @@ TEST_F(RewardedAdTest, FreeGemsArePaidByTheAdAndNotAfterTheOfferIsGone) {
   ASSERT_NE(dialog, nullptr);
   SetGems(10);
   dialog->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
+  Run(0.5);
+  ASSERT_NE(ShopPage::GetInstance(), nullptr);
+  ShopPage::GetInstance()->OnClickReturn();
   Run(0.5);
   FreeGemsOffer* offer = FreeGemsOffer::GetInstance();
   ASSERT_NE(offer, nullptr);

@@ -20,6 +20,7 @@
 #include "shell/HomeScreen.h"
 #include "shell/RollingCounter.h"
 #include "shell/ShellPrefabs.h"
+#include "shell/ShopPage.h"
 
 namespace {
 
@@ -201,6 +202,8 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
     ++made;
     return world->CreateNode("task page", parent);
   });
+  Node* mainPage = scene->nodes["main"].Get();
+  ASSERT_NE(mainPage, nullptr);
 
   scene->onClickBottom("task");
   EXPECT_EQ(made, 1);
@@ -208,22 +211,40 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
   Node* task = scene->nodes["task"].Get();
   EXPECT_EQ(task->GetParent(), scene->panel_cotent);
   EXPECT_EQ(task->GetName(), "task");
-  EXPECT_FALSE(scene->gamelist->IsActiveSelf());
+  EXPECT_FALSE(mainPage->IsActiveSelf());
   EXPECT_FALSE(scene->MenuStuff->IsActiveSelf());
 
-  scene->onClickBottom("shop02");  // no shop page yet: nothing shown, name recorded
+  scene->onClickBottom("shop02");
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{"HomeToStore"});
   EXPECT_EQ(scene->curBtnType, "shop");
   EXPECT_EQ(scene->shopOpenType, 2);
   EXPECT_FALSE(task->IsActiveSelf());
-  EXPECT_FALSE(scene->nodes.count("shop"));
+  ASSERT_TRUE(scene->nodes.count("shop"));
+  ASSERT_NE(ShopPage::GetInstance(), nullptr);
+  EXPECT_EQ(ShopPage::GetInstance()->m_type, 2);
+
+  // A page whose template is not there: logged, and the shown page stays.
+  std::vector<std::string> errors;
+  auto listener = engine::Log::AddListener([&](engine::Log::Level level, std::string_view text) {
+    if (level == engine::Log::Level::Error) errors.emplace_back(text);
+  });
+  scene->onClickBottom("achive");
+  engine::Log::RemoveListener(listener);
+  EXPECT_EQ(scene->curBtnType, "shop");
+  EXPECT_FALSE(scene->nodes.count("achive"));
+  EXPECT_TRUE(scene->nodes["shop"]->IsActiveSelf());
+  EXPECT_FALSE(errors.empty());
 
   scene->onClickBottom("task");
   EXPECT_EQ(made, 1);
   EXPECT_TRUE(task->IsActiveSelf());
+  Node* shopNode = scene->nodes["shop"].Get();
+  scene->onClickBottom("shop");
+  EXPECT_EQ(scene->nodes["shop"].Get(), shopNode);
+  EXPECT_EQ(ShopPage::GetInstance()->m_type, 1);
 
   scene->onClickBottom("main");
-  EXPECT_TRUE(scene->gamelist->IsActiveSelf());
+  EXPECT_TRUE(mainPage->IsActiveSelf());
   EXPECT_TRUE(scene->MenuStuff->IsActiveSelf());
   EXPECT_EQ(ads.stopAdBreak, 1);
 }
@@ -233,9 +254,10 @@ TEST_F(HomeTest, TheShownMainPageAgainGoesHome) {
   auto handle = EventHub::DoGoHome().Add([&] { ++goHome; });
   scene->onClickBottom("main");
   EXPECT_EQ(goHome, 1);
-  scene->onClickBottom("task");  // not made: still only recorded
-  scene->onClickBottom("task");
-  EXPECT_EQ(goHome, 1);
+  scene->onClickBottom("task");  // no template: the game list stays
+  EXPECT_EQ(scene->curBtnType, "main");
+  scene->onClickBottom("main");
+  EXPECT_EQ(goHome, 2);
   EventHub::DoGoHome().Remove(handle);
 }
 

@@ -1,0 +1,101 @@
+#include "shell/GameListPage.h"
+
+#include <algorithm>
+
+#include "board/BoardModel.h"
+#include "engine/Ease.h"
+#include "engine/Node.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "progress/AchievementProgress.h"
+#include "progress/EventHub.h"
+#include "progress/PlayerProfile.h"
+#include "shell/HomeScreen.h"
+#include "shell/NumberTiles.h"
+#include "shell/RollingCounter.h"
+
+void GameListPage::Start() {
+  m_started = true;
+  if (m_img_finger) m_fingerStart = m_img_finger->GetLocalPosition();
+  m_achievementsChanged =
+      EventHub::AchievementsChanged().Subscribe([this](int32_t type) { RefreshRecord(type); });
+  m_maxScoreChanged = EventHub::OnRefreshMaxScoreHandle().Subscribe(
+      [this](const std::vector<std::string>& texts) { RefreshMaxScore(texts); });
+  if (HomeScreen* home = HomeScreen::GetInstance()) {
+    home->stopGuideAni = [ref = engine::Ref<GameListPage>(this)] {
+      if (GameListPage* page = ref.Get()) page->StopGuideAni();
+    };
+  }
+  Init();
+  PlayRecordAni();
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  if (gm.isFirstGame()) {
+    gm.SetFristGame();
+    PlayGuideAni();
+  } else if (m_img_finger) {
+    m_img_finger->SetActive(false);
+  }
+}
+
+void GameListPage::OnEnable() {
+  // The first showing animates from Start, once the record is read.
+  if (m_started) {
+    Init();
+    PlayRecordAni();
+  }
+}
+
+void GameListPage::OnDestroy() {
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->stopGuideAni = nullptr;
+}
+
+void GameListPage::Init() {
+  RefreshRecord(kRecordAchievement);
+  const PlayerProfile& gm = PlayerProfile::GetInstance();
+  RefreshMaxScore({gm.GetScoreRecord(1).ToString(),
+                   gm.GetScoreRecord(BoardModel::kGameId).ToString(),
+                   gm.GetScoreRecord(3).ToString()});
+}
+
+void GameListPage::RefreshRecord(int type) {
+  if (type != 3 && type != kRecordAchievement) return;
+  const BigNum made = AchievementProgress::GetInstance().Get(kRecordAchievement).value;
+  m_record_number = std::max(BigNum(kRecordFloor), made);
+  NumberTiles::Get().Show(m_maxNumber02, m_record_number);
+}
+
+void GameListPage::RefreshMaxScore(const std::vector<std::string>& texts) {
+  if (texts.size() < 2) return;
+  const auto best = BigNum::Parse(texts[1]);
+  tempMaxScore = RollingCounter::ScoreText(best ? *best : BigNum(0));
+  std::string shown = tempMaxScore;
+  std::replace(shown.begin(), shown.end(), '.', ',');
+  if (highScoreText) highScoreText->SetText(shown);
+}
+
+void GameListPage::PlayRecordAni() {
+  NumberTiles::Get().PlayRecord(m_maxNumber02, m_record_number);
+}
+
+void GameListPage::PlayGuideAni() {
+  if (!m_img_finger) return;
+  engine::KillTweens(m_img_finger);
+  m_img_finger->SetActive(true);
+  m_img_finger->SetLocalPosition(m_fingerStart);
+  engine::Sequence guide = engine::Sequence::Create();
+  guide.Append(engine::DoLocalMoveY(m_img_finger, m_fingerStart.y + kGuideDistance, kGuideSeconds)
+                   .SetEase(engine::Ease::OutQuad));
+  guide.AppendCallback(
+      [finger = m_img_finger, start = m_fingerStart] { finger->SetLocalPosition(start); });
+  guide.SetLoops(-1).SetTarget(m_img_finger).BindTo(this);
+}
+
+void GameListPage::StopGuideAni() {
+  if (!m_img_finger) return;
+  engine::KillTweens(m_img_finger);
+  m_img_finger->SetActive(false);
+}
+
+bool GameListPage::IsGuiding() const {
+  return m_img_finger && m_img_finger->IsActiveSelf();
+}

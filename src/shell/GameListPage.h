@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/BigNum.h"
+#include "core/Event.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Node;
+class Text;
+}  // namespace engine
+
+// The game list, the home screen's page "main": this game's card with the record block (the
+// highest block made in one game, never below 64), the best score, the start button and, on the
+// very first visit, the guide finger pointing at it. Built with the home screen and owned by it;
+// the home screen's page switch, game start and shop stop the guide through stopGuideAni.
+class GameListPage : public engine::Component {
+ public:
+  static constexpr double kRecordFloor = 64;
+  static constexpr float kGuideSeconds = 1.5f;
+  static constexpr float kGuideDistance = 200;
+  static constexpr int kRecordAchievement = 6;
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+  // Record and best score from the stores.
+  void Init();
+  // Achievement type 3 or 6 changed: the record block may have grown.
+  void RefreshRecord(int type);
+  // The three games' best-score texts; this game's is the second.
+  void RefreshMaxScore(const std::vector<std::string>& texts);
+  // The record blocks fade to the record and pop.
+  void PlayRecordAni();
+  void PlayGuideAni();
+  void StopGuideAni();
+  bool IsGuiding() const;
+
+  engine::Node* m_maxNumber02 = nullptr;  // the record block
+  engine::Text* highScoreText = nullptr;  // this game's best score
+  engine::Node* m_img_finger = nullptr;
+  BigNum m_record_number = BigNum(kRecordFloor);
+  std::string tempMaxScore;
+
+ private:
+  core::Subscription m_achievementsChanged;
+  core::Subscription m_maxScoreChanged;
+  engine::Vec3 m_fingerStart{};
+  bool m_started = false;
+};

@@ -1,0 +1,163 @@
+// The home screen with the whole game behind it: the record block, the level bar and the
+// level-up popup over the home screen and over a game.
+
+#include <gtest/gtest.h>
+
+#include "PopupWorld.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "progress/AchievementProgress.h"
+#include "progress/EventHub.h"
+#include "screen/LevelUp.h"
+#include "shell/DialogStack.h"
+#include "shell/GameListPage.h"
+#include "shell/Pause.h"
+#include "shell/ShellPrefabs.h"
+
+namespace {
+
+class HomeScreenTest : public PopupWorld {
+ protected:
+  // Leaves the game the player's way: pause, then home.
+  void GoHome() {
+    screen->Pause();
+    Run(0.5);
+    DialogStack::GetInstance()->Top()->GetComponent<Pause>()->OnClickHome();
+    Run(0.5);
+  }
+  GameListPage* List() { return home->gamelist->GetComponent<GameListPage>(); }
+};
+
+TEST_F(HomeScreenTest, RecordBlockShowsTheRecordAfterItsAnimation) {
+  OpenGame({}, 2, 4);
+  GoHome();
+  Run(1.5);
+  GameListPage* list = List();
+  ASSERT_NE(list, nullptr);
+  auto* view = list->m_maxNumber02->GetComponent<BlockView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(list->m_maxNumber02->IsActiveInHierarchy());
+  EXPECT_EQ(view->number, BigNum(64));
+  EXPECT_FLOAT_EQ(view->img_block->GetAlpha(), 1.0f);
+  EXPECT_TRUE(view->txt_number->GetNode()->IsActiveSelf());
+}
+
+// A player one point short of level 2 whose next drop merges two 2s.
+class LevelUpInGame : public HomeScreenTest {
+ protected:
+  void SetUp() override {
+    std::vector<double> cells(BoardModel::kCellCount, 0);
+    cells[static_cast<size_t>(Cell(7, 0))] = 2;
+    OpenGame(cells, 2, 4);
+    PlayerProfile& gm = PlayerProfile::GetInstance();
+    gm.AddExp(DesignData::Levels().Find(1)->Exp - 1);
+    screen->OnClickBox(0);
+    for (int i = 0; i < 300 && !DialogStack::GetInstance()->IsShow(); ++i)
+      Frame();
+  }
+  LevelUp* Popup() {
+    engine::Node* top = DialogStack::GetInstance()->Top();
+    return top ? top->GetComponent<LevelUp>() : nullptr;
+  }
+};
+
+TEST_F(LevelUpInGame, AMergeThatLevelsUpOpensThePopupAndTheGameWaits) {
+  LevelUp* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(PlayerProfile::GetInstance().lv, 2);
+  EXPECT_EQ(home->txt_lv->GetText(), "2");
+  EXPECT_TRUE(board->m_isPaused);
+  Run(0.6);
+  EXPECT_EQ(popup->m_txt_lv_value->GetText(), "Level 2");
+  const int32_t before = PlayerProfile::GetInstance().gemBalance;
+  popup->OnClickOK();
+  Run(2.5);
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, before + DesignData::Levels().Find(2)->Item);
+  EXPECT_FALSE(board->m_isPaused);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+  EXPECT_GE(screen->LastRow(), 0);
+}
+
+TEST_F(LevelUpInGame, TheBackKeyClosesThePopupAndTheGameGoesOn) {
+  ASSERT_NE(Popup(), nullptr);
+  Run(0.6);
+  world->GetInput().Back();
+  Run(1.0);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+  EXPECT_FALSE(board->m_isPaused);
+  Run(1.0);
+  screen->OnClickBox(2);
+  Run(2.0);
+  EXPECT_FALSE(board->GetNumber(Cell(7, 2)).IsZero());
+}
+
+TEST_F(HomeScreenTest, TheFirstVisitGuidesToTheStartButtonOnce) {
+  world->Prefs().SetInt(StoredKeys::FirstGame, 0);
+  engine::Node* first = world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
+  Frame();
+  home = HomeScreen::GetInstance();
+  GameListPage* list = List();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->IsGuiding());
+  EXPECT_FALSE(PlayerProfile::GetInstance().isFirstGame());
+  Run(0.5);
+  const float y = list->m_img_finger->GetLocalPosition().y;
+  Run(0.3);
+  EXPECT_GT(list->m_img_finger->GetLocalPosition().y, y);  // it moves up to the button
+  home->onClickBottom("shop");
+  EXPECT_FALSE(list->IsGuiding());
+
+  // The next home screen does not guide again.
+  first->Destroy();
+  Frame();
+  world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
+  Frame();
+  home = HomeScreen::GetInstance();
+  EXPECT_FALSE(List()->IsGuiding());
+}
+
+TEST_F(HomeScreenTest, AHomeScreenWithoutAGameYetStartsOneFromItsButton) {
+  world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
+  Frame();
+  home = HomeScreen::GetInstance();
+  ASSERT_EQ(GameScreen::GetInstance(), nullptr);
+  engine::Node* start = home->gamelist->Find("m_node002/btn_start");
+  ASSERT_NE(start, nullptr);
+  const engine::Vec2 at = start->GetPosition().XY();
+  world->GetInput().PointerDown(at);
+  world->GetInput().PointerUp(at);
+  Run(0.5);
+  ASSERT_NE(GameScreen::GetInstance(), nullptr);
+  EXPECT_TRUE(GameScreen::GetInstance()->GetNode()->IsActiveInHierarchy());
+  EXPECT_FALSE(home->gamelist->IsActiveInHierarchy());
+  EXPECT_FALSE(home->bottomBar->IsActiveInHierarchy());
+}
+
+TEST_F(HomeScreenTest, TheRecordBlockGrowsWithTheBlockOfOneGame) {
+  OpenGame({}, 2, 4);
+  GoHome();
+  GameListPage* list = List();
+  ASSERT_NE(list, nullptr);
+  AchievementProgress::GetInstance().Add(GameListPage::kRecordAchievement, BigNum(32), false);
+  EXPECT_EQ(list->m_record_number, BigNum(64));  // never below 64
+  AchievementProgress::GetInstance().Add(GameListPage::kRecordAchievement, BigNum(4096), false);
+  EXPECT_EQ(list->m_record_number, BigNum(4096));
+  EXPECT_EQ(list->m_maxNumber02->GetComponent<BlockView>()->number, BigNum(4096));
+  PlayerProfile::GetInstance().SaveScoreRecord(BoardModel::kGameId, BigNum(1234567));
+  list->Init();
+  EXPECT_EQ(list->highScoreText->GetText(), "1M");
+}
+
+TEST_F(HomeScreenTest, TheHighestBlockShowsTheBoardsHighestWhenTheMenuReturns) {
+  std::vector<double> cells(BoardModel::kCellCount, 0);
+  cells[static_cast<size_t>(Cell(7, 0))] = 256;
+  OpenGame(cells, 2, 4);
+  screen->OnClickBox(3);
+  Run(2.0);
+  GoHome();
+  auto* view = home->menuBlock->GetComponent<BlockView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->number, BigNum(256));
+}
+
+}  // namespace
