@@ -27,7 +27,7 @@ void Splash::BuildScene(engine::Node* root) {
   using namespace layout;
   engine::Node* canvas = MakeStretch(root, "Splash");
   AddImage(canvas, "", kNight);
-  // The components' Awake hides the logos, so the fields are set before it runs.
+  // Awake runs as the splash is added and hides the logos: they are handed to it as it is made.
   engine::Node* logo = MakeNode(canvas, "logo", {420, 420}, {0, 120});
   engine::Image* logoImage = AddIcon(logo, kLogoSprite);
   engine::Node* maker = MakeNode(canvas, "logo2", {120, 120}, {0, -620});
