@@ -11,6 +11,7 @@
 #include "ShellFixture.h"
 #include "core/Date.h"
 #include "engine/Clock.h"
+#include "engine/FadingGroup.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/KeyHandler.h"
@@ -102,7 +103,14 @@ TEST_P(SplashGate, HomeComesOnlyAfterTheFadeAndIsLoadedOnce) {
   EXPECT_TRUE(load->IsDone());
   EXPECT_EQ(TheSplash(), nullptr) << "the splash went with its scene";
 
+  // The splash's picture covers the home scene's first frame, lets presses through and fades.
+  engine::Node* curtain = world->FindNode(Splash::kCurtainName);
+  ASSERT_NE(curtain, nullptr);
+  EXPECT_FALSE(engine::FadingGroup::BlocksInputAt(curtain));
+  EXPECT_FLOAT_EQ(engine::FadingGroup::AlphaAt(curtain), 1.0f);
+
   world->RunFor(1.0, frame);
+  EXPECT_EQ(world->FindNode(Splash::kCurtainName), nullptr) << "the curtain is gone";
   EXPECT_EQ(homeBuiltAt.size(), 1u) << "the home scene was loaded once";
   EXPECT_EQ(world->Scenes().ActiveScene(), shell::kHomeScene);
 }
