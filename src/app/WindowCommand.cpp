@@ -27,12 +27,11 @@ namespace app {
 // The default mode: a world on the save store in the data directory, SDL audio, rumble and
 // system services, the game started through the logo splash onto the home screen (straight into
 // the playing screen with --scene game, or a demo scene), and the window loop until the player
-// closes it. Keys reach the game through the
-// engine's input as presses do; for the popups that take no keys themselves, the popup answers
-// say what Enter and Back do. The store writes through, so closing the window at any moment
-// keeps the game as it was. A second window on the same data directory only says that the game
-// is open there: its writes would interleave with the first one's. SIGINT and SIGTERM close the
-// window as the player closing it does.
+// closes it. Keys reach the game through the engine's input as presses do; for the popups that
+// take no keys themselves, the popup answers say what Enter and Back do. The store writes
+// through, so closing the window at any moment keeps the game as it was. A second window on the
+// same data directory only says that the game is open there: its writes would interleave with
+// the first one's. SIGINT and SIGTERM close the window as the player closing it does.
 int RunWindow(const ProgramOptions& options) {
   std::string error;
   const std::string prefsPath = PrefsPathIn(options.dataDir, error);

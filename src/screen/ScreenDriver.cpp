@@ -24,6 +24,8 @@ namespace {
 
 // More than the page-in of the content area takes (0.4 s).
 constexpr int kPageInFrames = 60;
+// The game page of this puzzle (the home screen's table maps it to the board's game).
+constexpr int kThisGamesPage = 0;
 
 }  // namespace
 
@@ -66,9 +68,12 @@ HomeScreen* ScreenDriver::LoadHome(engine::World& world) {
 
 GameScreen* ScreenDriver::PressPlay(engine::World& world) {
   HomeScreen* home = HomeScreen::GetInstance();
-  auto* start =
-      home && home->gamelist ? home->gamelist->GetComponentInChildren<GameStartButton>() : nullptr;
-  auto* button = start ? start->GetNode()->GetComponent<engine::Button>() : nullptr;
+  if (!home || !home->gamelist) return nullptr;
+  // The start of this puzzle's page, among those of every game page shown.
+  engine::Button* button = nullptr;
+  for (GameStartButton* start : home->gamelist->GetComponentsInChildren<GameStartButton>()) {
+    if (start->page == kThisGamesPage) button = start->GetNode()->GetComponent<engine::Button>();
+  }
   if (!button) return nullptr;
   button->Click();
   // The game screen starts on the next frame; the page-in scales the content area meanwhile, and

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "shell/SceneNames.h"
 
 namespace engine {
 class Image;
@@ -14,7 +15,7 @@ class Node;
 class LoadingScreen : public engine::Component {
  public:
   static constexpr float kLoadSeconds = 8.0f;
-  static constexpr int kNextBuildIndex = 1;
+  static constexpr int kNextBuildIndex = shell::kHomeBuildIndex;
 
   // The loading scene's layout under root: the game's mark over an empty bar.
   static void BuildScene(engine::Node* root);

@@ -1,9 +1,11 @@
 #include "shell/Splash.h"
 
+#include "engine/FadingGroup.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/SortingOverride.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "shell/LayoutKit.h"
@@ -24,15 +26,32 @@ void Show(engine::Image* logo) {
 }  // namespace
 
 void Splash::BuildScene(engine::Node* root) {
+  engine::Image* logo = nullptr;
+  engine::Image* maker = nullptr;
+  engine::Node* canvas = BuildPicture(root, "Splash", &logo, &maker);
+  // Awake runs as the splash is added and hides the logos: they are handed to it as it is made.
+  canvas->AddComponent<Splash>(logo, maker);
+}
+
+engine::Node* Splash::BuildPicture(engine::Node* parent, const std::string& name,
+                                   engine::Image** logo, engine::Image** maker) {
   using namespace layout;
-  engine::Node* canvas = MakeStretch(root, "Splash");
+  engine::Node* canvas = MakeStretch(parent, name);
   AddImage(canvas, "", kNight);
-  // The components' Awake hides the logos, so the fields are set before it runs.
-  engine::Node* logo = MakeNode(canvas, "logo", {420, 420}, {0, 120});
-  engine::Image* logoImage = AddIcon(logo, kLogoSprite);
-  engine::Node* maker = MakeNode(canvas, "logo2", {120, 120}, {0, -620});
-  engine::Image* makerImage = AddIcon(maker, kMakerSprite);
-  canvas->AddComponent<Splash>(logoImage, makerImage);
+  *logo = AddIcon(MakeNode(canvas, "logo", {420, 420}, {0, 120}), kLogoSprite);
+  *maker = AddIcon(MakeNode(canvas, "logo2", {120, 120}, {0, -620}), kMakerSprite);
+  return canvas;
+}
+
+void Splash::CoverTheSwap() {
+  engine::World& world = engine::World::Current();
+  engine::Image* logo = nullptr;
+  engine::Image* maker = nullptr;
+  engine::Node* curtain = BuildPicture(world.SceneRoot(), kCurtainName, &logo, &maker);
+  curtain->AddComponent<engine::SortingOverride>(kCurtainOrder);
+  auto* group = curtain->AddComponent<engine::FadingGroup>();
+  group->SetBlocksInput(false);
+  engine::DoFade(group, 0.0f, kCrossFadeSeconds).OnComplete([curtain] { curtain->Destroy(); });
 }
 
 Splash::Splash(engine::Image* logo, engine::Image* logo2) : m_logo(logo), m_logo2(logo2) {}
@@ -62,6 +81,7 @@ void Splash::LoadHome() {
   m_load = GetWorld().Scenes().LoadSceneAsync(shell::kHomeScene);
   if (!m_load) return;
   m_load->allowSceneActivation = false;
+  m_load->OnCompleted(CoverTheSwap);
   StartRoutine([this]() -> engine::Routine {
     while (!m_load->IsDone()) {
       if (m_fadeDone) m_load->allowSceneActivation = true;

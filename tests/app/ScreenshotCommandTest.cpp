@@ -140,6 +140,25 @@ TEST(ScreenshotScenes, HomeIsPicturedInTheLanguageAskedFor) {
   EXPECT_TRUE(ReadBytes(state) != pictures["en"]) << "the state's balance is shown";
 }
 
+// The splash pictured twice in its fade: the logos grow stronger between the two.
+TEST(ScreenshotScenes, SplashIsPicturedInItsFadeAndTheLoadingScreenWithItsBar) {
+  TempDir dir("upmerge-shot-splash");
+  std::map<int, std::string> splash;
+  for (int frames : {10, 40}) {
+    const fs::path shot = dir.Path() / ("splash" + std::to_string(frames) + ".png");
+    const RunResult run = RunProgram(
+        {"--screenshot", shot.string(), "--scene", "splash", "--frames", std::to_string(frames)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    splash[frames] = ReadBytes(shot);
+  }
+  EXPECT_FALSE(splash[10].empty());
+  EXPECT_TRUE(splash[10] != splash[40]) << "the logos fade in";
+  const fs::path loading = dir.Path() / "loading.png";
+  const RunResult run = RunProgram({"--screenshot", loading.string(), "--scene", "loading"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::exists(loading));
+}
+
 struct RefusedShot {
   const char* name;
   std::vector<std::string> args;

@@ -11,11 +11,13 @@
 #include "ShellFixture.h"
 #include "core/Date.h"
 #include "engine/Clock.h"
+#include "engine/FadingGroup.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/KeyHandler.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Object.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -101,7 +103,14 @@ TEST_P(SplashGate, HomeComesOnlyAfterTheFadeAndIsLoadedOnce) {
   EXPECT_TRUE(load->IsDone());
   EXPECT_EQ(TheSplash(), nullptr) << "the splash went with its scene";
 
+  // The splash's picture covers the home scene's first frame, lets presses through and fades.
+  engine::Node* curtain = world->FindNode(Splash::kCurtainName);
+  ASSERT_NE(curtain, nullptr);
+  EXPECT_FALSE(engine::FadingGroup::BlocksInputAt(curtain));
+  EXPECT_FLOAT_EQ(engine::FadingGroup::AlphaAt(curtain), 1.0f);
+
   world->RunFor(1.0, frame);
+  EXPECT_EQ(world->FindNode(Splash::kCurtainName), nullptr) << "the curtain is gone";
   EXPECT_EQ(homeBuiltAt.size(), 1u) << "the home scene was loaded once";
   EXPECT_EQ(world->Scenes().ActiveScene(), shell::kHomeScene);
 }
@@ -120,9 +129,16 @@ TEST_F(SceneFlow, LoadingBarFillsInEightSecondsWhenTheHomeSceneStartsLoading) {
   world->RunFor(3.9);
   EXPECT_NEAR(bar->GetFillAmount(), 7.9f / 8, 0.01f);
   EXPECT_TRUE(homeBuiltAt.empty()) << "the home scene before eight seconds";
+  // Up to the frame in which the load begins: the bar is full there, and goes with its scene a
+  // few frames later.
+  const engine::Ref<engine::Image> held(bar);
+  while (world->GetClock().Time() < LoadingScreen::kLoadSeconds - 1e-6)
+    world->Frame(1.0 / 60);
+  ASSERT_NE(held.Get(), nullptr);
+  EXPECT_NEAR(held->GetFillAmount(), 1.0f, 1e-4f) << "one step short of full";
+  EXPECT_TRUE(homeBuiltAt.empty());
   world->RunFor(0.2);
-  EXPECT_FLOAT_EQ(bar->GetFillAmount(), 1.0f);
-  world->RunFor(0.1);
+  EXPECT_EQ(held.Get(), nullptr) << "the loading screen went with its scene";
   ASSERT_EQ(homeBuiltAt.size(), 1u);
   EXPECT_NEAR(homeBuiltAt[0], LoadingScreen::kLoadSeconds, 0.1);
   // Never reset: a later start of the home scene leaves the mark.
