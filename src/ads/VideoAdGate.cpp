@@ -73,71 +73,40 @@ RewardedAdKind RewardedKindOf(VideoAdKind kind) {
 
 }  // namespace
 
-VideoAdGate::VideoAdGate() {
-  ProgressHooks::Get().adsUpdate = [this] { Update(); };
-}
-
-VideoAdGate::~VideoAdGate() {
-  engine::World* world = engine::World::TryCurrent();
-  if (!world) return;
-  if (ProgressHooks* hooks = world->FindInstance<ProgressHooks>()) hooks->adsUpdate = nullptr;
-}
-
 VideoAdGate& VideoAdGate::GetInstance() {
   return engine::World::Current().Instance<VideoAdGate>();
 }
 
 int64_t VideoAdGate::NowSeconds() {
-  const int64_t utc = engine::World::Current().GetClock().Now().UtcTicks();
-  return (utc - kUnixEpochDay * core::TimeSpan::kTicksPerDay) / core::TimeSpan::kTicksPerSecond;
+  return FreeVideoGate::NowSeconds();
 }
 
 void VideoAdGate::Initialize() {
-  VideoAdGate& gate = GetInstance();
-  gate.ReadStoredTimes();
+  FreeVideoGate::Get().ClampFutureTime();
   StoreTime(StoredKeys::PreInsertTime, NowSeconds());
 }
 
-void VideoAdGate::ReadStoredTimes() {
-  m_preVedioTime = ReadTime(StoredKeys::PreviousVideoTime);
-  const int64_t now = NowSeconds();
-  if (m_preVedioTime > now) {
-    // A clock set back (or a save from another device) would lock the video for that long.
-    engine::Log::Warning("The last free video lies in the future; counting from now");
-    m_preVedioTime = now;
-    StoreTime(StoredKeys::PreviousVideoTime, now);
-  }
-  m_isWatch = false;
-  RefreshRewardTime();
+bool VideoAdGate::IsWatch() const {
+  return FreeVideoGate::Get().IsWatch();
 }
 
-void VideoAdGate::RefreshRewardTime() {
-  const int64_t now = NowSeconds();
-  if (m_preVedioTime > now) m_preVedioTime = now;
-  m_stimulateTimer = static_cast<double>(now - m_preVedioTime);
+bool VideoAdGate::IsPlayingVideo() const {
+  return m_isPlayVedioAds || AdManager::GetInstance().PendingKind().has_value();
 }
 
 int64_t VideoAdGate::SecondsLeft() const {
-  if (m_isWatch) return 0;
-  const int64_t left = kFreeVideoSeconds - static_cast<int64_t>(m_stimulateTimer);
-  return left > 0 ? left : 0;
+  return FreeVideoGate::Get().SecondsLeft();
 }
 
-void VideoAdGate::Update() {
-  if (m_isWatch) return;
-  RefreshRewardTime();
-  const double remaining = std::ceil(static_cast<double>(kFreeVideoSeconds) - m_stimulateTimer);
-  if (remaining <= 0) {
-    m_isWatch = true;
-    m_stimulateTimer = 0;
-  }
+int64_t VideoAdGate::LastFreeVideoTime() const {
+  return FreeVideoGate::Get().LastVideoSeconds();
 }
 
 void VideoAdGate::Play(VideoAdKind kind, std::function<void()> finish, std::function<void()> cancel,
                        int32_t awardValue, std::function<void()> unLoad) {
   AdManager& ads = AdManager::GetInstance();
   if (kind == VideoAdKind::FreeVideo) {
-    PlayFreeVideo(awardValue, std::move(unLoad));
+    FreeVideoGate::Get().Play(awardValue, std::move(unLoad));
     return;
   }
   if (Interstitial(kind)) {
@@ -164,33 +133,8 @@ void VideoAdGate::Play(VideoAdKind kind, std::function<void()> finish, std::func
   }
 }
 
-void VideoAdGate::PlayFreeVideo(int32_t awardValue, std::function<void()> unLoad) {
-  if (!m_isWatch) {
-    ToastManager::GetInstance()->Show("TXT_NO_50013", true);
-    return;
-  }
-  m_isPlayVedioAds = true;
-  const bool shown = AdManager::GetInstance().ShowRewarded(
-      RewardedAdKind::FreeVideo,
-      [this, awardValue] {
-        m_isWatch = false;
-        m_isPlayVedioAds = false;
-        m_preVedioTime = NowSeconds();
-        m_stimulateTimer = 0;
-        StoreTime(StoredKeys::PreviousVideoTime, m_preVedioTime);
-        PlayerProfile::GetInstance().AddGems(awardValue, true, AnimGemPosition::Center);
-        // The video task; it counts once the task table has its row.
-        DailyTasks::GetInstance().Add(DailyTasks::kWatchVideos, BigNum(1), true);
-      },
-      [this] { m_isPlayVedioAds = false; });
-  if (!shown) {
-    m_isPlayVedioAds = false;
-    if (unLoad) unLoad();
-  }
-}
-
 void VideoAdGate::PlayTimedInterstitial() {
-  if (PlayerProfile::GetInstance().IsFirstFinishGame() || m_isPlayVedioAds) return;
+  if (PlayerProfile::GetInstance().IsFirstFinishGame() || IsPlayingVideo()) return;
   const int64_t now = NowSeconds();
   if (now - ReadTime(StoredKeys::PreInsertTime) < kTimedInterstitialSeconds) return;
   StoreTime(StoredKeys::PreInsertTime, now);

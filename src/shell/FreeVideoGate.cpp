@@ -4,10 +4,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/BigNum.h"
 #include "core/Date.h"
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "progress/DailyTasks.h"
 #include "progress/GameTypes.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
@@ -25,7 +28,7 @@ FreeVideoGate& FreeVideoGate::Get() {
   return engine::World::Current().Instance<FreeVideoGate>();
 }
 
-int64_t FreeVideoGate::NowSeconds() const {
+int64_t FreeVideoGate::NowSeconds() {
   const core::LocalDateTime now = engine::World::Current().GetClock().Now();
   return (now.UtcTicks() - kUnixEpochTicks) / core::TimeSpan::kTicksPerSecond;
 }
@@ -38,6 +41,13 @@ int64_t FreeVideoGate::LastVideoSeconds() const {
   // "nil", an empty or a damaged text: no free video was ever watched.
   if (error != std::errc() || end != text.data() + text.size()) return 0;
   return seconds;
+}
+
+void FreeVideoGate::ClampFutureTime() {
+  const int64_t now = NowSeconds();
+  if (LastVideoSeconds() <= now) return;
+  engine::Log::Warning("The last free video lies in the future; counting from now");
+  engine::World::Current().Prefs().SetString(StoredKeys::PreviousVideoTime, std::to_string(now));
 }
 
 int32_t FreeVideoGate::SecondsLeft() const {
@@ -56,17 +66,21 @@ std::string FreeVideoGate::FormatTimer(int32_t seconds) {
   return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
-bool FreeVideoGate::Play(int32_t award) {
+bool FreeVideoGate::Play(int32_t award, std::function<void()> onUnavailable) {
   if (!IsWatch()) {
     ToastManager::GetInstance()->Show(kNotReadyText, true);
     return false;
   }
   engine::World& world = engine::World::Current();
-  return AdCalls::Get().ShowRewarded(RewardedAdKind::FreeVideo, [this, &world, award] {
+  const bool shown = AdCalls::Get().ShowRewarded(RewardedAdKind::FreeVideo, [this, &world, award] {
     // Two requests made before either paid: only the first pays, the cooldown has started.
     if (!IsWatch()) return;
     world.Prefs().SetString(StoredKeys::PreviousVideoTime, std::to_string(NowSeconds()));
     PlayerProfile::GetInstance().AddGems(award, true, AnimGemPosition::Center);
+    // The video task; it counts once the task table has its row.
+    DailyTasks::GetInstance().Add(DailyTasks::kWatchVideos, BigNum(1), true);
     Watched.Raise();
   });
+  if (!shown && onUnavailable) onUnavailable();
+  return shown;
 }

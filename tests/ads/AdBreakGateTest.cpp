@@ -171,7 +171,6 @@ TEST_F(FreeVideo, OpensSixHundredSecondsAfterTheLastAndPaysIntoTheStoreAtTheClos
   VideoAdGate::Initialize();
   VideoAdGate& gate = VideoAdGate::GetInstance();
   wall.AdvanceSeconds(599);
-  gate.Update();  // the day-change timer's ads step
   gate.Play(VideoAdKind::FreeVideo, {}, {}, 20, {});
   EXPECT_EQ(AdSimulatorPopup::GetInstance(), nullptr);
   Seconds(0.1);
@@ -179,7 +178,6 @@ TEST_F(FreeVideo, OpensSixHundredSecondsAfterTheLastAndPaysIntoTheStoreAtTheClos
   EXPECT_EQ(ToastTexts()[0], Language::GetText("TXT_NO_50013"));
 
   wall.AdvanceSeconds(1);
-  gate.Update();
   EXPECT_TRUE(gate.IsWatch());
   const int gems = StoredGems();
   gate.Play(VideoAdKind::FreeVideo, {}, {}, 20, {});
@@ -197,7 +195,6 @@ TEST_F(FreeVideo, NoVideoReadyTellsThePlayerAndCallsUnload) {
   const int64_t now = VideoAdGate::NowSeconds();
   world->Prefs().SetString(StoredKeys::PreviousVideoTime, std::to_string(now - 700));
   VideoAdGate::Initialize();
-  VideoAdGate::GetInstance().Update();
   int unloaded = 0;
   int finished = 0;
   VideoAdGate::GetInstance().Play(
@@ -260,7 +257,6 @@ TEST(FreeVideoTask, CountsTheVideoTaskOnceTheTableHasItsRow) {
   VideoAdGate& gate = VideoAdGate::GetInstance();
   engine::FakeWallClock wall(engine::World::Current().GetClock().Now().AddSeconds(601));
   wall.Install(run.world->GetClock());
-  gate.Update();
   gate.Play(VideoAdKind::FreeVideo, {}, {}, 20, {});
   ASSERT_NE(AdSimulatorPopup::GetInstance(), nullptr);
   AdSimulatorPopup::GetInstance()->OnClickClose();
