@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Log.h"
 #include "engine/ParticleBurst.h"
@@ -219,6 +220,15 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
   }
 }
 
+void GameWindow::ReportFirstFrame() {
+  // The start-up benchmark times process start to this line.
+  const char* report = SDL_getenv("UPMERGE_REPORT_FIRST_FRAME");
+  if (report != nullptr && *report != '\0' && *report != '0') {
+    std::fputs("upmerge: first frame presented\n", stderr);
+    std::fflush(stderr);
+  }
+}
+
 bool GameWindow::Step() {
   if (m_renderer == nullptr) return false;
   std::uint64_t now = SDL_GetTicks64();
@@ -255,6 +265,7 @@ bool GameWindow::Step() {
     SDL_RenderPresent(m_renderer);  // paced by vsync when it is on
     m_lastPrint = print;
     m_dirty = false;
+    if (m_drawn == 0) ReportFirstFrame();
     ++m_drawn;
     m_nextFrameDue = m_options.vsync ? SDL_GetTicks64() : now + kAnimatedFrameMs;
   } else {

@@ -76,6 +76,7 @@ class GameWindow {
  private:
   void UpdateFit();
   void ToggleFullscreen();
+  void ReportFirstFrame();
 
   engine::World& m_world;
   std::string m_assetsDir;
