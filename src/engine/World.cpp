@@ -196,6 +196,7 @@ void World::NodeGoingAway(Node* node) {
 
 void World::FlushDestroyed() {
   if (m_inFrame) return;  // the walk holds raw pointers until the frame ends
+  if (m_destroyNodes.empty() && m_destroyComponents.empty()) return;
   // Destroy callbacks may destroy more: loop until nothing is queued.
   while (!m_destroyNodes.empty() || !m_destroyComponents.empty()) {
     std::vector<Ref<Component>> components(m_destroyComponents.begin(), m_destroyComponents.end());
