@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 
 #include "engine/DrawOrder.h"
 #include "engine/Image.h"
@@ -36,6 +38,55 @@ struct Fingerprint {
     Add(s.size());
   }
 };
+
+SDL_Rect CanvasClip(const engine::Rect& view) {
+  return {static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(view.y)),
+          static_cast<int>(std::ceil(view.width)), static_cast<int>(std::ceil(view.height))};
+}
+
+// Everything about an item that changes its pixels, and where they go.
+std::uint64_t HashOf(const PaintItem& item, const SDL_Rect& bounds, int variant) {
+  Fingerprint print;
+  print.Add(variant);
+  print.Add(static_cast<int>(item.kind));
+  print.Add(item.toOutput);
+  print.Add(item.rect);
+  print.Add(item.color);
+  print.Add(item.clipped);
+  if (item.clipped) print.Add(item.clip);
+  print.Add(bounds);
+  if (item.kind == PaintItem::Kind::Image) {
+    print.Add(item.sprite);
+    print.Add(item.cornerRadius);
+    print.Add(item.preserveAspect);
+    print.Add(static_cast<int>(item.fill));
+    print.Add(item.fillAmount);
+    print.Add(item.fillFromEnd);
+    print.Add(item.rotationDegrees);
+  } else {
+    print.Add(item.text);
+    print.Add(item.fontSize);
+    print.Add(item.wrap);
+    print.Add(item.shrinkToFit);
+    print.Add(static_cast<int>(item.valign));
+    const TextStyle& style = item.style;
+    print.Add(style.font);
+    print.Add(style.color);
+    print.Add(static_cast<int>(style.align));
+    print.Add(style.lineSpacing);
+    print.Add(style.outlinePx);
+    print.Add(style.outlineColor);
+    print.Add(style.shadowPx);
+    print.Add(style.shadowColor);
+    for (const TextStyle::Span& span : style.spans) {
+      print.Add(span.begin);
+      print.Add(span.end);
+      print.Add(span.color);
+    }
+  }
+  // 0 marks "draws nothing".
+  return print.value == 0 ? 1 : print.value;
+}
 
 engine::Affine CanvasToOutput(const engine::CanvasFit& fit) {
   engine::Rect view = fit.Viewport();
@@ -142,8 +193,6 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
   m_fit = fit;
   m_items.clear();
   Fingerprint print;
-  print.Add(fit.windowWidth);
-  print.Add(fit.windowHeight);
   const engine::Affine canvas = CanvasToOutput(fit);
 
   for (const engine::DrawItem& entry : engine::BuildDrawList(world)) {
@@ -155,7 +204,6 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
       engine::Vec2 topLeft = canvas.Apply({entry.clip.x, entry.clip.y + entry.clip.height});
       engine::Vec2 bottomRight = canvas.Apply({entry.clip.x + entry.clip.width, entry.clip.y});
       clip = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-      print.Add(clip);
     }
     if (entry.particles != nullptr) {
       const engine::ParticleBurst::Settings& settings = entry.particles->GetSettings();
@@ -172,15 +220,13 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
         item.rotationDegrees = p.rotation;
         item.clipped = entry.clipped;
         item.clip = clip;
-        print.Add(item.rect);
-        print.Add(item.color);
-        print.Add(item.rotationDegrees);
         m_items.push_back(std::move(item));
       }
       continue;
     }
     if (entry.graphic == nullptr) continue;
     PaintItem item;
+    item.source = entry.graphic;
     item.toOutput = toOutput;
     item.clipped = entry.clipped;
     item.clip = clip;
@@ -261,51 +307,151 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
       float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
       item.style.shadowPx = item.fontSize >= 36 && luminance > 0.6f ? 2 : 0;
       item.style.shadowColor = {0, 0, 0, 0.22f};
-      print.Add(item.text);
-      for (const TextStyle::Span& span : item.style.spans) {
-        print.Add(span.begin);
-        print.Add(span.end);
-        print.Add(span.color);
-      }
-      print.Add(item.style.font);
-      print.Add(item.fontSize);
-      print.Add(static_cast<int>(text->GetAlignment()));
-      print.Add(item.wrap);
     } else {
       continue;
     }
-    print.Add(item.toOutput);
-    print.Add(item.rect);
-    print.Add(item.color);
-    print.Add(item.sprite);
-    print.Add(item.fillAmount);
-    print.Add(static_cast<int>(item.fill));
-    print.Add(item.cornerRadius);
     m_items.push_back(std::move(item));
   }
-  return print.value;
+  return FindChanges();
+}
+
+std::uint64_t NodeRenderer::FindChanges() {
+  const float unitPx = m_fit.Scale();
+  const engine::Rect view = m_fit.Viewport();
+  const SDL_Rect canvasClip = CanvasClip(view);
+  Fingerprint frame;
+  frame.Add(m_fit.windowWidth);
+  frame.Add(m_fit.windowHeight);
+  m_shapes.reserve(m_items.size());
+  for (const PaintItem& item : m_items) {
+    Shape shape;
+    std::optional<Painter::Footprint> footprint = m_painter->Bounds(item, unitPx);
+    SDL_Rect onCanvas;
+    if (footprint && SDL_IntersectRect(&footprint->box, &canvasClip, &onCanvas) == SDL_TRUE) {
+      shape.bounds = onCanvas;
+      shape.hash = HashOf(item, onCanvas, footprint->variant);
+    }
+    m_shapes.push_back(shape);
+    frame.Add(shape.hash);
+  }
+
+  m_dirty.clear();
+  if (m_fullRepaint) {
+    m_dirty.push_back({0, 0, m_fit.windowWidth, m_fit.windowHeight});
+    return frame.value;
+  }
+  // Match this frame's shapes to the last frame's in draw order: a pixel outside every
+  // unmatched shape is covered by the same drawings in the same order, so it keeps its colour.
+  std::unordered_multimap<std::uint64_t, std::size_t> before;
+  before.reserve(m_previous.size());
+  for (std::size_t i = 0; i < m_previous.size(); ++i)
+    if (m_previous[i].hash != 0) before.emplace(m_previous[i].hash, i);
+  std::vector<bool> matched(m_previous.size(), false);
+  std::size_t last = 0;  // matches must keep their order
+  for (const Shape& shape : m_shapes) {
+    if (shape.hash == 0) continue;
+    std::size_t best = m_previous.size();
+    auto [from, to] = before.equal_range(shape.hash);
+    for (auto it = from; it != to; ++it) {
+      if (it->second >= last && !matched[it->second] && it->second < best) best = it->second;
+    }
+    if (best < m_previous.size()) {
+      matched[best] = true;
+      last = best + 1;
+    } else {
+      AddDirty(shape.bounds);
+    }
+  }
+  for (std::size_t i = 0; i < m_previous.size(); ++i) {
+    if (m_previous[i].hash != 0 && !matched[i]) {
+      AddDirty(m_previous[i].bounds);
+    }
+  }
+  return frame.value;
+}
+
+void NodeRenderer::AddDirty(SDL_Rect rect) {
+  // Overlapping or touching rectangles become one; many small ones become their union.
+  constexpr std::size_t kMaxRects = 24;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (auto it = m_dirty.begin(); it != m_dirty.end(); ++it) {
+      SDL_Rect grown{it->x - 4, it->y - 4, it->w + 8, it->h + 8};
+      if (SDL_HasIntersection(&grown, &rect) == SDL_TRUE) {
+        SDL_UnionRect(&*it, &rect, &rect);
+        m_dirty.erase(it);
+        merged = true;
+        break;
+      }
+    }
+  }
+  m_dirty.push_back(rect);
+  if (m_dirty.size() > kMaxRects) {
+    SDL_Rect all = m_dirty.front();
+    for (const SDL_Rect& r : m_dirty)
+      SDL_UnionRect(&all, &r, &all);
+    m_dirty.assign(1, all);
+  }
+}
+
+void NodeRenderer::Invalidate() {
+  m_fullRepaint = true;
 }
 
 void NodeRenderer::Render() {
+  PaintRegion({0, 0, m_fit.windowWidth, m_fit.windowHeight});
+  m_fullRepaint = false;
+  m_dirty.clear();
+  m_previous = m_shapes;
+  m_painter->EndFrame();
+}
+
+const std::vector<SDL_Rect>& NodeRenderer::RenderChanges() {
+  if (m_fullRepaint) {
+    m_dirty.assign(1, {0, 0, m_fit.windowWidth, m_fit.windowHeight});
+  }
+  for (const SDL_Rect& region : m_dirty)
+    PaintRegion(region);
+  m_fullRepaint = false;
+  m_previous = m_shapes;
+  m_painter->EndFrame();
+  return m_dirty;
+}
+
+void NodeRenderer::PaintRegion(const SDL_Rect& region) {
   auto channel = [](float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
   };
+  const bool whole = region.x <= 0 && region.y <= 0 && region.w >= m_fit.windowWidth &&
+                     region.h >= m_fit.windowHeight;
+  SDL_RenderSetClipRect(m_renderer, whole ? nullptr : &region);
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(m_renderer, channel(bars.r), channel(bars.g), channel(bars.b), 255);
-  SDL_RenderClear(m_renderer);
+  if (whole) {
+    SDL_RenderClear(m_renderer);
+  } else {
+    SDL_RenderFillRect(m_renderer, &region);
+  }
   engine::Rect view = m_fit.Viewport();
   SDL_FRect area{view.x, view.y, view.width, view.height};
   SDL_SetRenderDrawColor(m_renderer, channel(background.r), channel(background.g),
                          channel(background.b), 255);
   SDL_RenderFillRectF(m_renderer, &area);
-  SDL_Rect canvasClip{static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(view.y)),
-                      static_cast<int>(std::ceil(view.width)),
-                      static_cast<int>(std::ceil(view.height))};
+  SDL_Rect canvasClip = CanvasClip(view);
+  if (!whole && SDL_IntersectRect(&canvasClip, &region, &canvasClip) != SDL_TRUE) {
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    return;
+  }
   SDL_RenderSetClipRect(m_renderer, &canvasClip);
   const float unitPx = m_fit.Scale();
   bool clipping = false;
   engine::Rect current;
-  for (const PaintItem& item : m_items) {
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    const PaintItem& item = m_items[i];
+    if (!whole) {
+      const Shape& shape = m_shapes[i];
+      if (shape.hash == 0 || SDL_HasIntersection(&shape.bounds, &region) != SDL_TRUE) continue;
+    }
     if (item.clipped != clipping || (item.clipped && !(item.clip == current))) {
       SDL_Rect clip = canvasClip;
       if (item.clipped) {
@@ -324,7 +470,6 @@ void NodeRenderer::Render() {
     m_painter->Draw(item, unitPx);
   }
   SDL_RenderSetClipRect(m_renderer, nullptr);
-  m_painter->EndFrame();
 }
 
 void NodeRenderer::RenderWorld(engine::World& world, const engine::CanvasFit& fit) {

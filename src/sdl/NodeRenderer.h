@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,7 +25,11 @@ class Painter;
 // fading-group alpha), resolves every image, text and particle into paint items through the
 // letterbox of the output, and paints them over a background with bars around the canvas.
 // Prepare() also returns a fingerprint of what would be drawn, so the window can skip frames in
-// which nothing visible changed. Owned by the window or the off-screen screenshot.
+// which nothing visible changed, and finds what changed since the last prepared frame: every
+// drawing that appeared, went, moved or looks different marks its output rectangle (before and
+// after) dirty, whatever node or component it came from. RenderChanges() then repaints only
+// those rectangles, on an output that still holds the last frame. Owned by the window or the
+// off-screen screenshot.
 class NodeRenderer {
  public:
   NodeRenderer(SDL_Renderer* renderer, const std::string& assetsDir);
@@ -35,6 +41,13 @@ class NodeRenderer {
   std::uint64_t Prepare(engine::World& world, const engine::CanvasFit& fit);
   // Clears the output and paints what Prepare resolved.
   void Render();
+  // Repaints only what changed since the last rendered frame (everything after Invalidate, a
+  // new output size or on the first frame); returns the rectangles painted, in output pixels.
+  const std::vector<SDL_Rect>& RenderChanges();
+  // The output no longer holds the last frame (a new target, an exposed window).
+  void Invalidate();
+  // The rectangles the next RenderChanges() paints.
+  const std::vector<SDL_Rect>& DirtyRects() const { return m_dirty; }
   // Prepare + Render.
   void RenderWorld(engine::World& world, const engine::CanvasFit& fit);
 
@@ -51,9 +64,22 @@ class NodeRenderer {
                                    std::vector<TextStyle::Span>* spans = nullptr);
 
  private:
+  // Where an item's pixels go and a hash of how they look; hash 0 draws nothing.
+  struct Shape {
+    std::uint64_t hash = 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+  };
+  std::uint64_t FindChanges();
+  void AddDirty(SDL_Rect rect);
+  void PaintRegion(const SDL_Rect& region);
+
   std::unique_ptr<Painter> m_painter;
   SDL_Renderer* m_renderer;
   std::vector<PaintItem> m_items;
+  std::vector<Shape> m_shapes;    // of m_items
+  std::vector<Shape> m_previous;  // of the frame before
+  std::vector<SDL_Rect> m_dirty;
+  bool m_fullRepaint = true;
   engine::CanvasFit m_fit;
 };
 

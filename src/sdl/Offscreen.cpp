@@ -50,6 +50,13 @@ void Offscreen::Render(engine::World& world) {
   SDL_RenderPresent(m_renderer);
 }
 
+void Offscreen::RenderChanges(engine::World& world) {
+  if (m_renderer == nullptr) return;
+  m_nodeRenderer->Prepare(world, m_fit);
+  m_nodeRenderer->RenderChanges();
+  SDL_RenderPresent(m_renderer);
+}
+
 bool Offscreen::SavePng(const std::string& path) const {
   if (m_surface == nullptr) return false;
   // PNG readers expect opaque pixels; the software target may leave alpha at 0.
