@@ -190,9 +190,12 @@ std::string NodeRenderer::StripRichText(const std::string& text, engine::Color* 
 }
 
 std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFit& fit) {
+  if (fit.windowWidth != m_fit.windowWidth || fit.windowHeight != m_fit.windowHeight) {
+    m_fullRepaint = true;
+  }
   m_fit = fit;
   m_items.clear();
-  Fingerprint print;
+  m_shapes.clear();
   const engine::Affine canvas = CanvasToOutput(fit);
 
   for (const engine::DrawItem& entry : engine::BuildDrawList(world)) {
@@ -330,6 +333,7 @@ std::uint64_t NodeRenderer::FindChanges() {
     if (footprint && SDL_IntersectRect(&footprint->box, &canvasClip, &onCanvas) == SDL_TRUE) {
       shape.bounds = onCanvas;
       shape.hash = HashOf(item, onCanvas, footprint->variant);
+      shape.stretched = footprint->stretched;
     }
     m_shapes.push_back(shape);
     frame.Add(shape.hash);
@@ -367,7 +371,32 @@ std::uint64_t NodeRenderer::FindChanges() {
       AddDirty(m_previous[i].bounds);
     }
   }
+  KeepStretchedDrawingsWhole();
   return frame.value;
+}
+
+void NodeRenderer::KeepStretchedDrawingsWhole() {
+  // A small stretched drawing that a repainted rectangle would cut is repainted whole, so that
+  // its pixels match a whole frame's. Large ones (a backdrop, a board's frame) are left cut:
+  // growing to them would repaint most of the screen, for an edge that may be a level off.
+  const int largest = m_fit.windowWidth * m_fit.windowHeight / 16;
+  for (int pass = 0; pass < 4 && !m_dirty.empty(); ++pass) {
+    bool grew = false;
+    for (const Shape& shape : m_shapes) {
+      if (!shape.stretched || shape.hash == 0 || shape.bounds.w * shape.bounds.h > largest) {
+        continue;
+      }
+      for (const SDL_Rect& rect : m_dirty) {
+        SDL_Rect cut;
+        if (SDL_IntersectRect(&rect, &shape.bounds, &cut) != SDL_TRUE) continue;
+        if (SDL_RectEquals(&cut, &shape.bounds) == SDL_TRUE) break;  // already whole
+        AddDirty(shape.bounds);
+        grew = true;
+        break;
+      }
+    }
+    if (!grew) break;
+  }
 }
 
 void NodeRenderer::AddDirty(SDL_Rect rect) {

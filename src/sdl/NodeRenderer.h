@@ -68,9 +68,11 @@ class NodeRenderer {
   struct Shape {
     std::uint64_t hash = 0;
     SDL_Rect bounds{0, 0, 0, 0};
+    bool stretched = false;
   };
   std::uint64_t FindChanges();
   void AddDirty(SDL_Rect rect);
+  void KeepStretchedDrawingsWhole();
   void PaintRegion(const SDL_Rect& region);
 
   std::unique_ptr<Painter> m_painter;

@@ -336,19 +336,31 @@ std::optional<Painter::Footprint> Painter::Bounds(const PaintItem& item, float u
   engine::Affine m;
   engine::Rect local;
   int variant = 0;
+  int texW = 0;  // the picture's pixels, to tell a stretched copy
+  int texH = 0;
   if (item.kind == PaintItem::Kind::Image) {
     ImageLayout layout;
     if (!LayOutImage(item, unitPx, layout)) return std::nullopt;
     m = layout.m;
     local = layout.local;
+    if (layout.sprite.texture != nullptr && !layout.radial) {
+      texW = layout.src.w;
+      texH = layout.src.h;
+    }
   } else {
     TextLayout layout;
     if (!LayOutText(item, unitPx, layout)) return std::nullopt;
     m = item.toOutput;
     local = layout.quad;
     variant = layout.variant;
+    texW = layout.image.width;
+    texH = layout.image.height;
   }
   if (local.width <= 0 || local.height <= 0) return std::nullopt;
+  // SDL's software renderer cuts a copy's size to whole pixels.
+  const bool stretched =
+      texW > 0 && (static_cast<int>(local.width * ColumnLength(m.a, m.b)) != texW ||
+                   static_cast<int>(local.height * ColumnLength(m.c, m.d)) != texH);
   const engine::Vec2 corners[] = {m.Apply({local.x, local.y}),
                                   m.Apply({local.x + local.width, local.y}),
                                   m.Apply({local.x, local.y + local.height}),
@@ -361,8 +373,9 @@ std::optional<Painter::Footprint> Painter::Bounds(const PaintItem& item, float u
     x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
     y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
   }
-  // Rounding of the blit and the snapping of texts move edges by up to a pixel.
-  constexpr int kMargin = 2;
+  // Rounding of the blit and the snapping of texts move edges by up to a pixel; a rotated copy
+  // is turned in a picture of its own, a few pixels larger than the turned rectangle.
+  const int kMargin = AxisAligned(m) ? 2 : 6;
   const int left = static_cast<int>(std::floor(x0)) - kMargin;
   const int top = static_cast<int>(std::floor(y0)) - kMargin;
   SDL_Rect box{left, top, static_cast<int>(std::ceil(x1)) + kMargin - left,
@@ -376,7 +389,7 @@ std::optional<Painter::Footprint> Painter::Bounds(const PaintItem& item, float u
     if (SDL_IntersectRect(&box, &mask, &cut) != SDL_TRUE) return std::nullopt;
     box = cut;
   }
-  return Footprint{box, variant};
+  return Footprint{box, variant, stretched};
 }
 
 void Painter::EndFrame() {

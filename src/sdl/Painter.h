@@ -37,6 +37,9 @@ class Painter {
   struct Footprint {
     SDL_Rect box;
     int variant = 0;
+    // Drawn by stretching its picture: SDL samples a stretched copy that is cut by a clip
+    // rectangle a little differently from a whole one.
+    bool stretched = false;
   };
   std::optional<Footprint> Bounds(const PaintItem& item, float unitPx);
   void EndFrame();
