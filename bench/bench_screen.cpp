@@ -71,7 +71,7 @@ void BM_ChainFrames(benchmark::State& state) {
     for (int i = 0; i < 60 * 30; ++i) {
       const auto start = std::chrono::steady_clock::now();
       chain->game->Frame();
-      target.Render(*chain->world);
+      target.RenderChanges(*chain->world);  // as the window draws
       frameMs.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count());
@@ -103,7 +103,7 @@ BENCHMARK(BM_ChainFrames)
     ->UseRealTime()
     ->Iterations(5);
 
-// The baseline: the same screen settled, one frame drawn per iteration.
+// The baseline: the same screen settled, one frame drawn per iteration (only its pulses change).
 void BM_StillScreenFrame(benchmark::State& state) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
   SDL_Init(0);
@@ -113,7 +113,7 @@ void BM_StillScreenFrame(benchmark::State& state) {
     target.Render(*chain.world);
     for (auto _ : state) {
       chain.game->Frame();
-      target.Render(*chain.world);
+      target.RenderChanges(*chain.world);  // as the window draws
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
