@@ -20,6 +20,7 @@ void Node::RefreshActiveInHierarchy() {
   const bool active = m_activeSelf && (m_parent == nullptr || m_parent->m_activeInHierarchy);
   if (active == m_activeInHierarchy) return;  // the subtree below already agrees with it
   m_activeInHierarchy = active;
+  m_world->ActiveChanged();
   for (auto& child : m_children)
     child->RefreshActiveInHierarchy();
 }
