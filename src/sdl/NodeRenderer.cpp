@@ -340,6 +340,14 @@ std::uint64_t NodeRenderer::FindChanges() {
   }
 
   m_dirty.clear();
+  FindBackdrop();
+  const std::uint64_t barsLook =
+      m_backdrop >= 0 ? m_shapes[static_cast<std::size_t>(m_backdrop)].hash : 0;
+  const engine::Rect viewport = m_fit.Viewport();
+  const bool letterboxed =
+      viewport.width < m_fit.windowWidth - 0.5f || viewport.height < m_fit.windowHeight - 0.5f;
+  // Bars lie outside every drawing's rectangle: a new backdrop repaints them all.
+  if (letterboxed && barsLook != m_barsLook) m_fullRepaint = true;
   if (m_fullRepaint) {
     m_dirty.push_back({0, 0, m_fit.windowWidth, m_fit.windowHeight});
     return frame.value;
@@ -373,6 +381,62 @@ std::uint64_t NodeRenderer::FindChanges() {
   }
   KeepStretchedDrawingsWhole();
   return frame.value;
+}
+
+void NodeRenderer::FindBackdrop() {
+  m_backdrop = -1;
+  const engine::Rect view = m_fit.Viewport();
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    const PaintItem& item = m_items[i];
+    if (item.kind != PaintItem::Kind::Image || item.clipped || item.color.a < 0.999f ||
+        item.rotationDegrees != 0 || item.fill != PaintItem::Fill::Full || m_shapes[i].hash == 0) {
+      continue;
+    }
+    const engine::Vec2 a = item.toOutput.Apply({item.rect.x, item.rect.y + item.rect.height});
+    const engine::Vec2 b = item.toOutput.Apply({item.rect.x + item.rect.width, item.rect.y});
+    if (a.x <= view.x + 0.5f && a.y <= view.y + 0.5f && b.x >= view.x + view.width - 0.5f &&
+        b.y >= view.y + view.height - 0.5f) {
+      m_backdrop = static_cast<int>(i);
+      return;
+    }
+  }
+}
+
+void NodeRenderer::PaintBars(const SDL_Rect& region) {
+  auto channel = [](float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  engine::Color colour = background;
+  const PaintItem* art = nullptr;
+  if (m_backdrop >= 0) {
+    const PaintItem& backdrop = m_items[static_cast<std::size_t>(m_backdrop)];
+    std::optional<Painter::Footprint> footprint = m_painter->Bounds(backdrop, m_fit.Scale());
+    if (footprint && footprint->plain) {
+      colour = backdrop.color;
+    } else {
+      art = &backdrop;
+    }
+  }
+  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(m_renderer, channel(colour.r), channel(colour.g), channel(colour.b), 255);
+  SDL_RenderFillRect(m_renderer, &region);
+  if (art != nullptr) {
+    // The picture grown about the canvas centre until it covers the output.
+    const engine::Rect view = m_fit.Viewport();
+    const float grow = std::max(static_cast<float>(m_fit.windowWidth) / view.width,
+                                static_cast<float>(m_fit.windowHeight) / view.height);
+    const float cx = view.x + view.width * 0.5f;
+    const float cy = view.y + view.height * 0.5f;
+    engine::Affine cover;
+    cover.a = grow;
+    cover.d = grow;
+    cover.tx = cx - grow * cx;
+    cover.ty = cy - grow * cy;
+    PaintItem grown = *art;
+    grown.toOutput = cover * art->toOutput;
+    grown.source = nullptr;
+    m_painter->Draw(grown, m_fit.Scale());
+  }
 }
 
 void NodeRenderer::KeepStretchedDrawingsWhole() {
@@ -429,6 +493,7 @@ void NodeRenderer::Invalidate() {
 
 void NodeRenderer::Render() {
   PaintRegion({0, 0, m_fit.windowWidth, m_fit.windowHeight});
+  m_barsLook = m_backdrop >= 0 ? m_shapes[static_cast<std::size_t>(m_backdrop)].hash : 0;
   m_fullRepaint = false;
   m_dirty.clear();
   m_previous = m_shapes;
@@ -441,6 +506,7 @@ const std::vector<SDL_Rect>& NodeRenderer::RenderChanges() {
   }
   for (const SDL_Rect& region : m_dirty)
     PaintRegion(region);
+  m_barsLook = m_backdrop >= 0 ? m_shapes[static_cast<std::size_t>(m_backdrop)].hash : 0;
   m_fullRepaint = false;
   m_previous = m_shapes;
   m_painter->EndFrame();
@@ -454,19 +520,17 @@ void NodeRenderer::PaintRegion(const SDL_Rect& region) {
   const bool whole = region.x <= 0 && region.y <= 0 && region.w >= m_fit.windowWidth &&
                      region.h >= m_fit.windowHeight;
   SDL_RenderSetClipRect(m_renderer, whole ? nullptr : &region);
-  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(m_renderer, channel(bars.r), channel(bars.g), channel(bars.b), 255);
-  if (whole) {
-    SDL_RenderClear(m_renderer);
-  } else {
-    SDL_RenderFillRect(m_renderer, &region);
-  }
   engine::Rect view = m_fit.Viewport();
+  SDL_Rect canvasClip = CanvasClip(view);
+  SDL_Rect inside;
+  const bool onlyCanvas = SDL_IntersectRect(&canvasClip, &region, &inside) == SDL_TRUE &&
+                          SDL_RectEquals(&inside, &region) == SDL_TRUE;
+  if (!onlyCanvas) PaintBars(region);
+  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
   SDL_FRect area{view.x, view.y, view.width, view.height};
   SDL_SetRenderDrawColor(m_renderer, channel(background.r), channel(background.g),
                          channel(background.b), 255);
   SDL_RenderFillRectF(m_renderer, &area);
-  SDL_Rect canvasClip = CanvasClip(view);
   if (!whole && SDL_IntersectRect(&canvasClip, &region, &canvasClip) != SDL_TRUE) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     return;

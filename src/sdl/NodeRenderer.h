@@ -54,9 +54,10 @@ class NodeRenderer {
   const std::vector<PaintItem>& Items() const { return m_items; }
   Painter& GetPainter() { return *m_painter; }
 
-  // The colour behind the canvas and of the letterbox bars.
+  // The colour behind the canvas. The letterbox bars continue the backdrop: the lowest opaque
+  // drawing that covers the whole canvas, its colour or its picture stretched to cover the
+  // output; this colour when there is none.
   engine::Color background{0.13f, 0.16f, 0.26f, 1};
-  engine::Color bars{0.07f, 0.08f, 0.13f, 1};
 
   // Removes rich-text marks (<color=..>, <b>, <size=..>); gives the colour of a mark that wraps
   // the whole text, and the coloured byte ranges of the plain text.
@@ -73,6 +74,8 @@ class NodeRenderer {
   std::uint64_t FindChanges();
   void AddDirty(SDL_Rect rect);
   void KeepStretchedDrawingsWhole();
+  void FindBackdrop();
+  void PaintBars(const SDL_Rect& region);
   void PaintRegion(const SDL_Rect& region);
 
   std::unique_ptr<Painter> m_painter;
@@ -82,6 +85,9 @@ class NodeRenderer {
   std::vector<Shape> m_previous;  // of the frame before
   std::vector<SDL_Rect> m_dirty;
   bool m_fullRepaint = true;
+  // The drawing the bars continue (-1: none) and the look of the bars last painted.
+  int m_backdrop = -1;
+  std::uint64_t m_barsLook = 0;
   engine::CanvasFit m_fit;
 };
 

@@ -338,11 +338,13 @@ std::optional<Painter::Footprint> Painter::Bounds(const PaintItem& item, float u
   int variant = 0;
   int texW = 0;  // the picture's pixels, to tell a stretched copy
   int texH = 0;
+  bool plain = false;
   if (item.kind == PaintItem::Kind::Image) {
     ImageLayout layout;
     if (!LayOutImage(item, unitPx, layout)) return std::nullopt;
     m = layout.m;
     local = layout.local;
+    plain = layout.sprite.texture == nullptr;
     if (layout.sprite.texture != nullptr && !layout.radial) {
       texW = layout.src.w;
       texH = layout.src.h;
@@ -389,7 +391,7 @@ std::optional<Painter::Footprint> Painter::Bounds(const PaintItem& item, float u
     if (SDL_IntersectRect(&box, &mask, &cut) != SDL_TRUE) return std::nullopt;
     box = cut;
   }
-  return Footprint{box, variant, stretched};
+  return Footprint{box, variant, stretched, plain};
 }
 
 void Painter::EndFrame() {

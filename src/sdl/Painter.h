@@ -40,6 +40,7 @@ class Painter {
     // Drawn by stretching its picture: SDL samples a stretched copy that is cut by a clip
     // rectangle a little differently from a whole one.
     bool stretched = false;
+    bool plain = false;  // a flat colour, no picture
   };
   std::optional<Footprint> Bounds(const PaintItem& item, float unitPx);
   void EndFrame();

@@ -205,6 +205,40 @@ TEST_F(ChangedRegionTest, APulsingLabelKeepsItsLayout) {
   }
 }
 
+// The bars beside a letterboxed canvas continue its backdrop, also when a skin recolours it.
+TEST(LetterboxBars, ContinueTheBackdrop) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  SDL_Init(0);
+  {
+    engine::World world;
+    sdl::Offscreen wide(800, 960, world.GetResources().AssetsDir());  // bars left and right
+    auto barPixel = [&] { return wide.PixelAt(10, 480); };
+    auto near = [](Color a, Color b) {
+      return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f &&
+             std::abs(a.b - b.b) < 0.01f;
+    };
+    world.Frame(1.0 / 60);
+    wide.RenderChanges(world);
+    EXPECT_TRUE(near(barPixel(), wide.Renderer().background));
+
+    Node* backdrop = world.CreateNode("bg");
+    backdrop->SetAnchors({0, 0}, {1, 1});
+    backdrop->SetSizeDelta({0, 0});
+    auto* fill = backdrop->AddComponent<engine::Image>("");
+    fill->SetColor(Color::FromRgb(0x203040));
+    world.Frame(1.0 / 60);
+    wide.RenderChanges(world);
+    EXPECT_TRUE(near(barPixel(), Color::FromRgb(0x203040)));
+
+    fill->SetColor(Color::FromRgb(0x604020));
+    world.Frame(1.0 / 60);
+    wide.RenderChanges(world);
+    EXPECT_TRUE(near(barPixel(), Color::FromRgb(0x604020)));
+    EXPECT_TRUE(near(wide.CanvasPixel({0, 0}), Color::FromRgb(0x604020)));
+  }
+  SDL_Quit();
+}
+
 // A whole chain of merges and the pulses after it, repainted piecewise in one target and whole
 // in another: every frame has the same pixels, but for rounding where a stretched sprite is cut.
 TEST(ChangedRegionPixels, AChainRepaintedPiecewiseMatchesWholeFrames) {
