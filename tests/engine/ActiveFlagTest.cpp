@@ -185,4 +185,33 @@ TEST_F(ActiveCallbackTest, EnableAndDisableSeeTheSettledFlag) {
   tree.onC->onEnable = tree.onC->onDisable = nullptr;
 }
 
+// FindComponents answers from a cache; every change that alters the answer must reach it.
+TEST_F(ActiveCallbackTest, FoundComponentsFollowEveryChange) {
+  Tree tree(world);
+  Step();
+  auto found = [&](bool includeInactive = false) {
+    return world.FindComponents<Reactor>(includeInactive).size();
+  };
+  EXPECT_EQ(found(), 1u);
+  tree["e"]->AddComponent<Reactor>();
+  EXPECT_EQ(found(), 2u);
+  tree["b"]->SetActive(false);  // hides c's
+  EXPECT_EQ(found(), 1u);
+  EXPECT_EQ(found(true), 2u);
+  tree["b"]->SetActive(true);
+  EXPECT_EQ(found(), 2u);
+  tree["c"]->SetParent(tree["x"]);  // under the inactive x
+  EXPECT_EQ(found(), 1u);
+  tree["c"]->SetParent(tree["a"]);
+  EXPECT_EQ(found(), 2u);
+  Reactor* onE = tree["e"]->GetComponent<Reactor>();
+  onE->Destroy();  // gone at once for the finders, freed at the end of the frame
+  EXPECT_EQ(found(), 1u);
+  Step();
+  EXPECT_EQ(found(true), 1u);
+  tree["c"]->Destroy();
+  Step();
+  EXPECT_EQ(found(true), 0u);
+}
+
 }  // namespace
