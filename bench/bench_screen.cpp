@@ -65,7 +65,12 @@ void BM_ChainFrames(benchmark::State& state) {
     state.PauseTiming();
     auto chain = std::make_unique<ChainGame>();
     sdl::Offscreen target(width, height, chain->world->GetResources().AssetsDir());
-    target.Render(*chain->world);  // the caches of the still board
+    // A second of the still board first, as a player looks before a drop: the caches and the
+    // still layer hold what does not move.
+    for (int i = 0; i < 60; ++i) {
+      chain->game->Frame();
+      target.RenderChanges(*chain->world);
+    }
     state.ResumeTiming();
     chain->game->Screen().OnClickBox(app::kChainColumn);
     for (int i = 0; i < 60 * 30; ++i) {

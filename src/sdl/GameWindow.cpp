@@ -125,6 +125,7 @@ bool GameWindow::CreateRenderer() {
     return false;
   }
   m_nodeRenderer = std::make_unique<NodeRenderer>(m_renderer, m_assetsDir);
+  if (m_onSurface) m_nodeRenderer->UseStillLayer(m_surface->format->format);
   return true;
 }
 
@@ -162,6 +163,7 @@ void GameWindow::RecreateSurfaceRenderer() {
     return;
   }
   m_nodeRenderer = std::make_unique<NodeRenderer>(m_renderer, m_assetsDir);
+  m_nodeRenderer->UseStillLayer(m_surface->format->format);
 }
 
 void GameWindow::UpdateFit() {

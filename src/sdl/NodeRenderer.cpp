@@ -39,6 +39,31 @@ struct Fingerprint {
   }
 };
 
+// Adds a rectangle to a set: overlapping or touching ones become one, many small ones their
+// union.
+void AddRect(std::vector<SDL_Rect>& rects, SDL_Rect rect) {
+  constexpr std::size_t kMaxRects = 24;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (auto it = rects.begin(); it != rects.end(); ++it) {
+      SDL_Rect grown{it->x - 4, it->y - 4, it->w + 8, it->h + 8};
+      if (SDL_HasIntersection(&grown, &rect) == SDL_TRUE) {
+        SDL_UnionRect(&*it, &rect, &rect);
+        rects.erase(it);
+        merged = true;
+        break;
+      }
+    }
+  }
+  rects.push_back(rect);
+  if (rects.size() > kMaxRects) {
+    SDL_Rect all = rects.front();
+    for (const SDL_Rect& r : rects)
+      SDL_UnionRect(&all, &r, &all);
+    rects.assign(1, all);
+  }
+}
+
 SDL_Rect CanvasClip(const engine::Rect& view) {
   return {static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(view.y)),
           static_cast<int>(std::ceil(view.width)), static_cast<int>(std::ceil(view.height))};
@@ -138,7 +163,9 @@ bool ParseColour(std::string_view value, engine::Color* out) {
 NodeRenderer::NodeRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
     : m_painter(std::make_unique<Painter>(renderer, assetsDir)), m_renderer(renderer) {}
 
-NodeRenderer::~NodeRenderer() = default;
+NodeRenderer::~NodeRenderer() {
+  if (m_still != nullptr) SDL_DestroyTexture(m_still);
+}
 
 std::string NodeRenderer::StripRichText(const std::string& text, engine::Color* wholeColour,
                                         std::vector<TextStyle::Span>* spans) {
@@ -360,7 +387,7 @@ std::uint64_t NodeRenderer::FindChanges() {
     if (m_previous[i].hash != 0) before.emplace(m_previous[i].hash, i);
   std::vector<bool> matched(m_previous.size(), false);
   std::size_t last = 0;  // matches must keep their order
-  for (const Shape& shape : m_shapes) {
+  for (Shape& shape : m_shapes) {
     if (shape.hash == 0) continue;
     std::size_t best = m_previous.size();
     auto [from, to] = before.equal_range(shape.hash);
@@ -370,6 +397,8 @@ std::uint64_t NodeRenderer::FindChanges() {
     if (best < m_previous.size()) {
       matched[best] = true;
       last = best + 1;
+      shape.unchangedFrames = std::min(m_previous[best].unchangedFrames + 1, 1 << 20);
+      shape.still = m_previous[best].still;
     } else {
       AddDirty(shape.bounds);
     }
@@ -377,9 +406,11 @@ std::uint64_t NodeRenderer::FindChanges() {
   for (std::size_t i = 0; i < m_previous.size(); ++i) {
     if (m_previous[i].hash != 0 && !matched[i]) {
       AddDirty(m_previous[i].bounds);
+      if (m_previous[i].still) AddRect(m_stillRepairs, m_previous[i].bounds);
     }
   }
   KeepStretchedDrawingsWhole();
+  SortStillDrawings();
   return frame.value;
 }
 
@@ -464,27 +495,56 @@ void NodeRenderer::KeepStretchedDrawingsWhole() {
 }
 
 void NodeRenderer::AddDirty(SDL_Rect rect) {
-  // Overlapping or touching rectangles become one; many small ones become their union.
-  constexpr std::size_t kMaxRects = 24;
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (auto it = m_dirty.begin(); it != m_dirty.end(); ++it) {
-      SDL_Rect grown{it->x - 4, it->y - 4, it->w + 8, it->h + 8};
-      if (SDL_HasIntersection(&grown, &rect) == SDL_TRUE) {
-        SDL_UnionRect(&*it, &rect, &rect);
-        m_dirty.erase(it);
-        merged = true;
+  AddRect(m_dirty, rect);
+}
+
+void NodeRenderer::SortStillDrawings() {
+  // A drawing joins the still layer once it has not changed for a while, and stays while it
+  // does not change. The layer is drawn beneath everything else, so a drawing may be in it only
+  // if nothing outside the layer is drawn before it where it lies.
+  constexpr int kUnchangedFrames = 20;
+  if (m_still == nullptr) return;
+  std::vector<SDL_Rect> moving;  // outside the layer, in draw order so far
+  for (Shape& shape : m_shapes) {
+    if (shape.hash == 0) continue;
+    bool covered = false;
+    for (const SDL_Rect& r : moving) {
+      if (SDL_HasIntersection(&r, &shape.bounds) == SDL_TRUE) {
+        covered = true;
         break;
       }
     }
+    if (shape.still && covered) {
+      shape.still = false;
+      AddRect(m_stillRepairs, shape.bounds);
+    } else if (!shape.still && !covered && shape.unchangedFrames >= kUnchangedFrames) {
+      shape.still = true;
+      AddRect(m_stillRepairs, shape.bounds);
+    }
+    if (!shape.still) moving.push_back(shape.bounds);
   }
-  m_dirty.push_back(rect);
-  if (m_dirty.size() > kMaxRects) {
-    SDL_Rect all = m_dirty.front();
-    for (const SDL_Rect& r : m_dirty)
-      SDL_UnionRect(&all, &r, &all);
-    m_dirty.assign(1, all);
-  }
+}
+
+void NodeRenderer::RepairStillLayer() {
+  if (m_still == nullptr || m_stillRepairs.empty()) return;
+  SDL_SetRenderTarget(m_renderer, m_still);
+  for (const SDL_Rect& region : m_stillRepairs)
+    PaintRegion(region, Layer::StillOnly);
+  SDL_SetRenderTarget(m_renderer, nullptr);
+  m_stillRepairs.clear();
+}
+
+bool NodeRenderer::UseStillLayer(std::uint32_t pixelFormat) {
+  m_stillFormat = pixelFormat;
+  m_fullRepaint = true;
+  return SDL_RenderTargetSupported(m_renderer) == SDL_TRUE;
+}
+
+int NodeRenderer::StillDrawings() const {
+  int count = 0;
+  for (const Shape& shape : m_shapes)
+    count += shape.still ? 1 : 0;
+  return count;
 }
 
 void NodeRenderer::Invalidate() {
@@ -493,19 +553,34 @@ void NodeRenderer::Invalidate() {
 
 void NodeRenderer::Render() {
   PaintRegion({0, 0, m_fit.windowWidth, m_fit.windowHeight});
+  // Painted whole: the still layer, if any, is built again by the next RenderChanges().
+  for (Shape& shape : m_shapes)
+    shape.still = false;
+  m_fullRepaint = m_still != nullptr || m_stillFormat != 0;
   m_barsLook = m_backdrop >= 0 ? m_shapes[static_cast<std::size_t>(m_backdrop)].hash : 0;
-  m_fullRepaint = false;
   m_dirty.clear();
   m_previous = m_shapes;
   m_painter->EndFrame();
 }
 
 const std::vector<SDL_Rect>& NodeRenderer::RenderChanges() {
+  const SDL_Rect whole{0, 0, m_fit.windowWidth, m_fit.windowHeight};
   if (m_fullRepaint) {
-    m_dirty.assign(1, {0, 0, m_fit.windowWidth, m_fit.windowHeight});
+    m_dirty.assign(1, whole);
+    if (m_stillFormat != 0 &&
+        (m_still == nullptr || m_stillWidth != whole.w || m_stillHeight != whole.h)) {
+      if (m_still != nullptr) SDL_DestroyTexture(m_still);
+      m_still =
+          SDL_CreateTexture(m_renderer, m_stillFormat, SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
+      m_stillWidth = whole.w;
+      m_stillHeight = whole.h;
+      if (m_still != nullptr) SDL_SetTextureBlendMode(m_still, SDL_BLENDMODE_NONE);
+    }
+    m_stillRepairs.assign(1, whole);
   }
+  RepairStillLayer();
   for (const SDL_Rect& region : m_dirty)
-    PaintRegion(region);
+    PaintRegion(region, m_still != nullptr ? Layer::MovingOverStill : Layer::All);
   m_barsLook = m_backdrop >= 0 ? m_shapes[static_cast<std::size_t>(m_backdrop)].hash : 0;
   m_fullRepaint = false;
   m_previous = m_shapes;
@@ -513,7 +588,7 @@ const std::vector<SDL_Rect>& NodeRenderer::RenderChanges() {
   return m_dirty;
 }
 
-void NodeRenderer::PaintRegion(const SDL_Rect& region) {
+void NodeRenderer::PaintRegion(const SDL_Rect& region, Layer layer) {
   auto channel = [](float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
   };
@@ -522,15 +597,19 @@ void NodeRenderer::PaintRegion(const SDL_Rect& region) {
   SDL_RenderSetClipRect(m_renderer, whole ? nullptr : &region);
   engine::Rect view = m_fit.Viewport();
   SDL_Rect canvasClip = CanvasClip(view);
-  SDL_Rect inside;
-  const bool onlyCanvas = SDL_IntersectRect(&canvasClip, &region, &inside) == SDL_TRUE &&
-                          SDL_RectEquals(&inside, &region) == SDL_TRUE;
-  if (!onlyCanvas) PaintBars(region);
-  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-  SDL_FRect area{view.x, view.y, view.width, view.height};
-  SDL_SetRenderDrawColor(m_renderer, channel(background.r), channel(background.g),
-                         channel(background.b), 255);
-  SDL_RenderFillRectF(m_renderer, &area);
+  if (layer == Layer::MovingOverStill) {
+    SDL_RenderCopy(m_renderer, m_still, &region, &region);
+  } else {
+    SDL_Rect inside;
+    const bool onlyCanvas = SDL_IntersectRect(&canvasClip, &region, &inside) == SDL_TRUE &&
+                            SDL_RectEquals(&inside, &region) == SDL_TRUE;
+    if (!onlyCanvas) PaintBars(region);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_FRect area{view.x, view.y, view.width, view.height};
+    SDL_SetRenderDrawColor(m_renderer, channel(background.r), channel(background.g),
+                           channel(background.b), 255);
+    SDL_RenderFillRectF(m_renderer, &area);
+  }
   if (!whole && SDL_IntersectRect(&canvasClip, &region, &canvasClip) != SDL_TRUE) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     return;
@@ -541,8 +620,10 @@ void NodeRenderer::PaintRegion(const SDL_Rect& region) {
   engine::Rect current;
   for (std::size_t i = 0; i < m_items.size(); ++i) {
     const PaintItem& item = m_items[i];
+    const Shape& shape = m_shapes[i];
+    if (layer == Layer::StillOnly && !shape.still) continue;
+    if (layer == Layer::MovingOverStill && shape.still) continue;
     if (!whole) {
-      const Shape& shape = m_shapes[i];
       if (shape.hash == 0 || SDL_HasIntersection(&shape.bounds, &region) != SDL_TRUE) continue;
     }
     if (item.clipped != clipping || (item.clipped && !(item.clip == current))) {

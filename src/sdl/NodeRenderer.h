@@ -12,6 +12,7 @@
 #include "sdl/PaintItem.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 class World;
@@ -48,6 +49,12 @@ class NodeRenderer {
   void Invalidate();
   // The rectangles the next RenderChanges() paints.
   const std::vector<SDL_Rect>& DirtyRects() const { return m_dirty; }
+  // Lets RenderChanges() keep the drawings that have not changed for a while in a picture of
+  // their own, in the output's pixel format: a repainted rectangle then starts from a copy of
+  // it instead of drawing everything beneath what moves. False when the renderer cannot.
+  bool UseStillLayer(std::uint32_t pixelFormat);
+  // How many drawings the still layer holds (for tests and benchmarks).
+  int StillDrawings() const;
   // Prepare + Render.
   void RenderWorld(engine::World& world, const engine::CanvasFit& fit);
 
@@ -70,13 +77,18 @@ class NodeRenderer {
     std::uint64_t hash = 0;
     SDL_Rect bounds{0, 0, 0, 0};
     bool stretched = false;
+    int unchangedFrames = 0;
+    bool still = false;  // held by the still layer
   };
+  enum class Layer { All, StillOnly, MovingOverStill };
   std::uint64_t FindChanges();
   void AddDirty(SDL_Rect rect);
   void KeepStretchedDrawingsWhole();
   void FindBackdrop();
   void PaintBars(const SDL_Rect& region);
-  void PaintRegion(const SDL_Rect& region);
+  void PaintRegion(const SDL_Rect& region, Layer layer = Layer::All);
+  void SortStillDrawings();
+  void RepairStillLayer();
 
   std::unique_ptr<Painter> m_painter;
   SDL_Renderer* m_renderer;
@@ -85,6 +97,11 @@ class NodeRenderer {
   std::vector<Shape> m_previous;  // of the frame before
   std::vector<SDL_Rect> m_dirty;
   bool m_fullRepaint = true;
+  SDL_Texture* m_still = nullptr;  // the still layer, output-sized
+  std::uint32_t m_stillFormat = 0;
+  int m_stillWidth = 0;
+  int m_stillHeight = 0;
+  std::vector<SDL_Rect> m_stillRepairs;  // where the layer's pixels no longer match its set
   // The drawing the bars continue (-1: none) and the look of the bars last painted.
   int m_backdrop = -1;
   std::uint64_t m_barsLook = 0;

@@ -36,6 +36,7 @@ Offscreen::Offscreen(int width, int height, const std::string& assetsDir) {
   m_fit.windowWidth = m_surface->w;
   m_fit.windowHeight = m_surface->h;
   m_nodeRenderer = std::make_unique<NodeRenderer>(m_renderer, assetsDir);
+  m_nodeRenderer->UseStillLayer(m_surface->format->format);
 }
 
 Offscreen::~Offscreen() {

@@ -251,9 +251,15 @@ TEST(ChangedRegionPixels, AChainRepaintedPiecewiseMatchesWholeFrames) {
     const std::string assets = world->GetResources().AssetsDir();
     sdl::Offscreen piecewise(270, 480, assets);
     sdl::Offscreen whole(270, 480, assets);
-    // Both see the same frames, so both know which labels pulse.
-    piecewise.RenderChanges(*world);
-    whole.Render(*world);
+    // Both see the same frames, so both know which labels pulse; the still board settles
+    // into the still layer before the chain starts.
+    for (int i = 0; i < 40; ++i) {
+      game->Frame();
+      piecewise.RenderChanges(*world);
+      whole.Render(*world);
+    }
+    EXPECT_GT(piecewise.Renderer().StillDrawings(), 20);
+    ASSERT_EQ(Compare(piecewise, whole).pixels, 0);
     game->Screen().OnClickBox(app::kChainColumn);
     int frames = 0;
     int settledFrames = 0;
