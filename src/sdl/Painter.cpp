@@ -51,7 +51,9 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_MOD);
         SDL_SetRenderDrawColor(renderer, keep, keep, keep, 255);
       } else {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        // An opaque fill covers what is beneath: a plain fill, without the blend's arithmetic.
+        SDL_SetRenderDrawBlendMode(renderer,
+                                   colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
       }
       SDL_RenderFillRectF(renderer, &dst);
