@@ -41,7 +41,7 @@ class Reactor : public Component {
 
 // a/b/c/d under the scene root, x (inactive) beside them, e beside b under a.
 struct Tree {
-  std::map<std::string, Node*> nodes;
+  std::map<std::string, Ref<Node>> nodes;  // a destroyed one reads as null
   Reactor* onC = nullptr;
   explicit Tree(World& world) {
     Node* a = world.CreateNode("a");
@@ -54,7 +54,7 @@ struct Tree {
     nodes = {{"a", a}, {"b", b}, {"c", c}, {"d", d}, {"e", e}, {"x", x}};
     onC = c->AddComponent<Reactor>();
   }
-  Node* operator[](const std::string& name) const { return nodes.at(name); }
+  Node* operator[](const std::string& name) const { return nodes.at(name).Get(); }
 };
 
 struct ActiveCase {
@@ -70,8 +70,9 @@ TEST_P(ActiveFlagTest, CachedFlagMatchesTheWalk) {
   Step();
   GetParam().change(world, tree);
   Step();
-  for (const auto& [name, node] : tree.nodes) {
-    if (node->IsDestroyed()) continue;
+  for (const auto& [name, ref] : tree.nodes) {
+    Node* node = ref.Get();
+    if (node == nullptr) continue;
     const bool expectInactive = std::find(GetParam().inactive.begin(), GetParam().inactive.end(),
                                           name) != GetParam().inactive.end();
     EXPECT_EQ(node->IsActiveInHierarchy(), ActiveByWalk(node)) << name;

@@ -143,6 +143,7 @@ TEST_F(ChangedRegionTest, AChangedNodeRepaintsItsOwnRectangle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Image* tile = AddTile({0, 0}, Color::FromRgb(0x3d8fe0));
+    engine::Ref<Node> node(tile->GetNode());  // null once the change destroyed it
     Paint();
     c.change(tile);
     const std::vector<SDL_Rect> dirty = NextChanges();
@@ -158,7 +159,7 @@ TEST_F(ChangedRegionTest, AChangedNodeRepaintsItsOwnRectangle) {
     for (const SDL_Rect& r : dirty)
       EXPECT_FALSE(SDL_HasIntersection(&r, &otherRect) == SDL_TRUE);
     target->Renderer().RenderChanges();
-    if (!tile->GetNode()->IsDestroyed()) tile->GetNode()->Destroy();
+    if (node) node->Destroy();
     Paint();
   }
 }
