@@ -121,8 +121,14 @@ bool GameWindow::CreateRenderer() {
     }
   }
   if (m_renderer == nullptr && !CreateSurfaceRenderer()) {
-    engine::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
-    return false;
+    // No window surface of its own (some video drivers): any renderer SDL can make, whole
+    // frames each time.
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (m_renderer == nullptr) {
+      engine::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+      return false;
+    }
   }
   m_nodeRenderer = std::make_unique<NodeRenderer>(m_renderer, m_assetsDir);
   if (m_onSurface) m_nodeRenderer->UseStillLayer(m_surface->format->format);
