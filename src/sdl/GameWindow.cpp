@@ -172,13 +172,15 @@ void GameWindow::RecreateSurfaceRenderer() {
   m_nodeRenderer->UseStillLayer(m_surface->format->format);
 }
 
+void GameWindow::RenewOutput() {
+  // A resized window frees its surface (a new one may come at the same address): the renderer
+  // that drew on it goes first, then a new one takes the new surface.
+  if (m_onSurface) RecreateSurfaceRenderer();
+  UpdateFit();
+}
+
 void GameWindow::UpdateFit() {
-  if (m_onSurface) {
-    if (SDL_GetWindowSurface(m_window) != m_surface || m_nodeRenderer == nullptr) {
-      RecreateSurfaceRenderer();
-    }
-    if (m_renderer == nullptr) return;
-  }
+  if (m_renderer == nullptr) return;
   int pw = 0;
   int ph = 0;
   SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
@@ -198,7 +200,7 @@ engine::Vec2 GameWindow::WindowPointToCanvas(float x, float y) const {
 void GameWindow::ToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  UpdateFit();
+  RenewOutput();
 }
 
 bool GameWindow::IsAnimating() const {
@@ -221,7 +223,7 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-          UpdateFit();
+          RenewOutput();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:

@@ -77,6 +77,7 @@ class GameWindow {
 
  private:
   void UpdateFit();
+  void RenewOutput();
   void ToggleFullscreen();
   void ReportFirstFrame();
   bool CreateRenderer();
