@@ -166,8 +166,8 @@ class Node : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !IsActiveInHierarchy()) return;
-    for (T* t : GetComponents<T>())
-      out.push_back(t);
+    for (const auto& c : m_components)  // straight into out: no list per node
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDead(c.get())) out.push_back(t);
     for (const auto& child : m_children)
       child->CollectInChildren(out, includeInactive);
   }
