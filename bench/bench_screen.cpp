@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -51,23 +52,34 @@ double CpuSeconds() {
 }
 
 // One iteration is the whole chain: the drop, the launch, six merges and the settle, every
-// frame drawn. The fps counter is frames over the time they took.
+// frame drawn at the size the argument gives (its width; 16:9 portrait). Besides the rate, the
+// median and the 99th percentile of the frames' times (a world frame plus its drawing).
 void BM_ChainFrames(benchmark::State& state) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
   SDL_Init(0);
-  std::int64_t frames = 0;
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 16 / 9;
+  std::vector<double> frameMs;
   int merges = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto chain = std::make_unique<ChainGame>();
-    sdl::Offscreen target(kWidth, kHeight, chain->world->GetResources().AssetsDir());
-    target.Render(*chain->world);  // the caches of the still board
+    sdl::Offscreen target(width, height, chain->world->GetResources().AssetsDir());
+    // A second of the still board first, as a player looks before a drop: the caches and the
+    // still layer hold what does not move.
+    for (int i = 0; i < 60; ++i) {
+      chain->game->Frame();
+      target.RenderChanges(*chain->world);
+    }
     state.ResumeTiming();
     chain->game->Screen().OnClickBox(app::kChainColumn);
     for (int i = 0; i < 60 * 30; ++i) {
+      const auto start = std::chrono::steady_clock::now();
       chain->game->Frame();
-      target.Render(*chain->world);
-      ++frames;
+      target.RenderChanges(*chain->world);  // as the window draws
+      frameMs.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
       if (i > 0 && (chain->game->IsSettled() || chain->game->DialogOpen())) break;
     }
     state.PauseTiming();
@@ -75,15 +87,28 @@ void BM_ChainFrames(benchmark::State& state) {
     chain.reset();
     state.ResumeTiming();
   }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.counters["framesPerChain"] = static_cast<double>(frames) / state.iterations();
+  const auto frames = static_cast<double>(frameMs.size());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["framesPerChain"] = frames / static_cast<double>(state.iterations());
   state.counters["chainMerged"] = merges;
+  std::sort(frameMs.begin(), frameMs.end());
+  auto percentile = [&](double p) {
+    return frameMs.empty()
+               ? 0.0
+               : frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(p * (frames - 1) + 0.5))];
+  };
+  state.counters["p50_ms"] = percentile(0.50);
+  state.counters["p99_ms"] = percentile(0.99);
   SDL_Quit();
 }
-BENCHMARK(BM_ChainFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ChainFrames)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
-// The baseline: the same screen settled, one frame drawn per iteration.
+// The baseline: the same screen settled, one frame drawn per iteration (only its pulses change).
 void BM_StillScreenFrame(benchmark::State& state) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
   SDL_Init(0);
@@ -93,7 +118,7 @@ void BM_StillScreenFrame(benchmark::State& state) {
     target.Render(*chain.world);
     for (auto _ : state) {
       chain.game->Frame();
-      target.Render(*chain.world);
+      target.RenderChanges(*chain.world);  // as the window draws
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -28,11 +28,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return m_enabled && !m_destroyPending && !m_node->m_destroyPending &&
-         m_node->IsActiveInHierarchy();
-}
-
 void Component::Destroy() {
   if (m_destroyPending) return;
   m_destroyPending = true;

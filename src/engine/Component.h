@@ -28,7 +28,10 @@ class Component : public Object {
 
   bool IsEnabled() const { return m_enabled; }
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const {
+    return m_enabled && !m_destroyPending && !m_node->IsDestroyed() &&
+           m_node->IsActiveInHierarchy();
+  }
   // Removes just this component at the end of the frame.
   void Destroy();
   bool IsDestroyed() const { return m_destroyPending; }
@@ -49,9 +52,14 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update(float dt) { (void)dt; }
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The world calls these for every live component each frame. The empty versions here note
+  // that the component has none, so the frame walk stops calling it.
+  virtual void Update(float dt) {
+    (void)dt;
+    m_hooks &= static_cast<std::uint8_t>(~kHasUpdate);
+  }
+  virtual void FixedUpdate() { m_hooks &= static_cast<std::uint8_t>(~kHasFixedUpdate); }
+  virtual void LateUpdate() { m_hooks &= static_cast<std::uint8_t>(~kHasLateUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -59,7 +67,12 @@ class Component : public Object {
   friend class Node;
   friend class World;
 
+  static constexpr std::uint8_t kHasUpdate = 1;
+  static constexpr std::uint8_t kHasFixedUpdate = 2;
+  static constexpr std::uint8_t kHasLateUpdate = 4;
+
   Node* m_node = nullptr;
+  std::uint8_t m_hooks = kHasUpdate | kHasFixedUpdate | kHasLateUpdate;  // until found empty
   bool m_enabled = true;
   bool m_awoken = false;
   bool m_started = false;

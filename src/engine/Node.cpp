@@ -16,16 +16,20 @@ Node::~Node() {
   m_children.clear();
 }
 
-bool Node::IsActiveInHierarchy() const {
-  for (const Node* n = this; n; n = n->m_parent)
-    if (!n->m_activeSelf) return false;
-  return true;
+void Node::RefreshActiveInHierarchy() {
+  const bool active = m_activeSelf && (m_parent == nullptr || m_parent->m_activeInHierarchy);
+  if (active == m_activeInHierarchy) return;  // the subtree below already agrees with it
+  m_activeInHierarchy = active;
+  m_world->ActiveChanged();
+  for (auto& child : m_children)
+    child->RefreshActiveInHierarchy();
 }
 
 void Node::SetActive(bool active) {
   if (m_activeSelf == active) return;
   const bool wasActive = IsActiveInHierarchy();
   m_activeSelf = active;
+  RefreshActiveInHierarchy();
   PropagateActive(wasActive);
 }
 
@@ -119,12 +123,14 @@ std::unique_ptr<Node> Node::Detach() {
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
   m_parent = nullptr;
+  RefreshActiveInHierarchy();
   m_world->TreeChanged();
   return self;
 }
 
 void Node::AdoptChild(std::unique_ptr<Node> child, int index) {
   child->m_parent = this;
+  child->RefreshActiveInHierarchy();
   index = std::clamp(index, 0, GetChildCount());
   m_children.insert(m_children.begin() + index, std::move(child));
   m_world->TreeChanged();

@@ -33,7 +33,8 @@ class Node : public Object {
   // Active state: a node takes part in updates, drawing and input only when it and all its
   // ancestors are active. Changing it raises OnEnable / OnDisable on the affected components.
   bool IsActiveSelf() const { return m_activeSelf; }
-  bool IsActiveInHierarchy() const;
+  // Kept up to date by SetActive and re-parenting, so asking costs nothing per frame.
+  bool IsActiveInHierarchy() const { return m_activeInHierarchy; }
   void SetActive(bool active);
 
   // --- hierarchy
@@ -165,8 +166,8 @@ class Node : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !IsActiveInHierarchy()) return;
-    for (T* t : GetComponents<T>())
-      out.push_back(t);
+    for (const auto& c : m_components)  // straight into out: no list per node
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDead(c.get())) out.push_back(t);
     for (const auto& child : m_children)
       child->CollectInChildren(out, includeInactive);
   }
@@ -174,11 +175,14 @@ class Node : public Object {
   void AdoptChild(std::unique_ptr<Node> child, int index);
   Vec2 AnchorReference() const;
   void PropagateActive(bool wasActive);
+  // Recomputes the cached hierarchy flag from the parent's, down the subtree while it changes.
+  void RefreshActiveInHierarchy();
   void MarkDestroyed();
 
   World* m_world;
   std::string m_name;
   bool m_activeSelf = true;
+  bool m_activeInHierarchy = true;  // m_activeSelf and every ancestor's
   bool m_destroyPending = false;
   Node* m_parent = nullptr;
   std::vector<std::unique_ptr<Node>> m_children;

@@ -117,6 +117,15 @@ void World::RebuildSnapshot() {
   m_snapshot.clear();
   Collect(m_sceneRoot.get(), m_snapshot);
   Collect(m_persistentRoot.get(), m_snapshot);
+  // Most components have no per-frame hook; the walks below visit only those that may.
+  m_updaters.clear();
+  m_fixedUpdaters.clear();
+  m_lateUpdaters.clear();
+  for (Component* c : m_snapshot) {
+    if (c->m_hooks & Component::kHasUpdate) m_updaters.push_back(c);
+    if (c->m_hooks & Component::kHasFixedUpdate) m_fixedUpdaters.push_back(c);
+    if (c->m_hooks & Component::kHasLateUpdate) m_lateUpdaters.push_back(c);
+  }
   m_treeDirty = false;
 }
 
@@ -130,31 +139,36 @@ void World::Frame(double dt) {
   const auto delta = static_cast<float>(m_clock->DeltaTime());
 
   RebuildSnapshot();
+  // Every walk runs over a copy: what it calls may add or remove components.
   std::vector<Component*> list = m_snapshot;
   for (Component* c : list)
     if (!c->m_started && c->IsActiveAndEnabled()) {
       c->m_started = true;
       c->Start();
     }
+  list = m_updaters;
   for (Component* c : list)
-    if (c->m_started && c->IsActiveAndEnabled()) c->Update(delta);
+    if (c->m_started && (c->m_hooks & Component::kHasUpdate) && c->IsActiveAndEnabled())
+      c->Update(delta);
 
   m_fixedAccumulator += m_clock->DeltaTime();
   while (m_fixedAccumulator >= Clock::kFixedDeltaTime - kFixedEpsilon) {
     m_fixedAccumulator -= Clock::kFixedDeltaTime;
     RebuildSnapshot();
-    list = m_snapshot;
+    list = m_fixedUpdaters;
     for (Component* c : list)
-      if (c->m_started && c->IsActiveAndEnabled()) c->FixedUpdate();
+      if (c->m_started && (c->m_hooks & Component::kHasFixedUpdate) && c->IsActiveAndEnabled())
+        c->FixedUpdate();
   }
 
   m_tweens->Update();
   m_routines->Step();
 
   RebuildSnapshot();
-  list = m_snapshot;
+  list = m_lateUpdaters;
   for (Component* c : list)
-    if (c->m_started && c->IsActiveAndEnabled()) c->LateUpdate();
+    if (c->m_started && (c->m_hooks & Component::kHasLateUpdate) && c->IsActiveAndEnabled())
+      c->LateUpdate();
 
   m_input->EndFrame();
   m_inFrame = false;
@@ -173,14 +187,19 @@ void World::RunFor(double seconds, double dt) {
     Frame(dt);
 }
 
+std::size_t World::NextFoundSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 void World::QueueDestroy(Node* node) {
   m_destroyNodes.push_back(node);
-  m_treeDirty = true;
+  TreeChanged();
 }
 
 void World::QueueDestroy(Component* component) {
   m_destroyComponents.push_back(component);
-  m_treeDirty = true;
+  TreeChanged();
   m_tweens->ObjectDestroyed(component);
   m_routines->StopAll(component);
 }
@@ -191,11 +210,12 @@ void World::NodeGoingAway(Node* node) {
     m_tweens->ObjectDestroyed(c.get());
     m_routines->StopAll(c.get());
   }
-  m_treeDirty = true;
+  TreeChanged();
 }
 
 void World::FlushDestroyed() {
   if (m_inFrame) return;  // the walk holds raw pointers until the frame ends
+  if (m_destroyNodes.empty() && m_destroyComponents.empty()) return;
   // Destroy callbacks may destroy more: loop until nothing is queued.
   while (!m_destroyNodes.empty() || !m_destroyComponents.empty()) {
     std::vector<Ref<Component>> components(m_destroyComponents.begin(), m_destroyComponents.end());
@@ -231,7 +251,7 @@ void World::FlushDestroyed() {
       DestroyNow(node);
     }
   }
-  m_treeDirty = true;
+  TreeChanged();
 }
 
 void World::DestroyNow(Node* node) {

@@ -147,7 +147,8 @@ class World {
   void DontDestroyOnLoad(Node* node);
   // A node by "/"-path from either root ("Canvas/panel"); a bare name searches the whole tree.
   Node* FindNode(std::string_view path) const;
-  // Every live component of type T, in tree order.
+  // Every live component of type T, in tree order. The answer is kept until the tree or an
+  // active flag changes, so asking every frame costs no walk.
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const;
 
@@ -155,12 +156,29 @@ class World {
   void FlushDestroyed();
 
   // --- used by Node and Component
-  void TreeChanged() { m_treeDirty = true; }
+  void TreeChanged() {
+    m_treeDirty = true;
+    ++m_hierarchyVersion;
+  }
+  // A node became active or inactive in the hierarchy.
+  void ActiveChanged() { ++m_hierarchyVersion; }
   void QueueDestroy(Node* node);
   void QueueDestroy(Component* component);
   void NodeGoingAway(Node* node);
 
  private:
+  // A FindComponents answer and the hierarchy version it was found at.
+  struct Found {
+    std::uint64_t version = 0;
+    std::vector<void*> components;
+  };
+  static std::size_t NextFoundSlot();
+  template <class T>
+  static std::size_t FoundSlot() {
+    static const std::size_t slot = NextFoundSlot();
+    return slot;
+  }
+
   struct Singleton {
     std::type_index type;
     std::shared_ptr<void> object;
@@ -183,7 +201,12 @@ class World {
   std::unique_ptr<Node> m_persistentRoot;
   std::vector<Singleton> m_singletons;
 
-  std::vector<Component*> m_snapshot;
+  std::uint64_t m_hierarchyVersion = 1;  // moves on every change that FindComponents sees
+  mutable std::vector<Found> m_found;    // by FoundSlot<T>() * 2 + includeInactive
+  std::vector<Component*> m_snapshot;    // every component, in tree order
+  std::vector<Component*> m_updaters;    // those of the snapshot with each hook
+  std::vector<Component*> m_fixedUpdaters;
+  std::vector<Component*> m_lateUpdaters;
   bool m_treeDirty = true;
   bool m_inFrame = false;
   bool m_tearingDown = false;
@@ -195,11 +218,22 @@ class World {
 
 template <class T>
 std::vector<T*> World::FindComponents(bool includeInactive) const {
+  const std::size_t index = FoundSlot<T>() * 2 + (includeInactive ? 1 : 0);
+  if (index >= m_found.size()) m_found.resize(index + 1);
+  Found& found = m_found[index];
   std::vector<T*> out;
-  for (Node* root : {m_sceneRoot.get(), m_persistentRoot.get()}) {
-    auto found = root->template GetComponentsInChildren<T>(includeInactive);
-    out.insert(out.end(), found.begin(), found.end());
+  if (found.version == m_hierarchyVersion) {
+    out.reserve(found.components.size());
+    for (void* c : found.components)
+      out.push_back(static_cast<T*>(c));
+    return out;
   }
+  for (Node* root : {m_sceneRoot.get(), m_persistentRoot.get()}) {
+    auto inTree = root->template GetComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), inTree.begin(), inTree.end());
+  }
+  found.components.assign(out.begin(), out.end());
+  found.version = m_hierarchyVersion;
   return out;
 }
 

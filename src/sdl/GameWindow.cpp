@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/ParticleBurst.h"
@@ -12,6 +15,7 @@
 #include "engine/TweenManager.h"
 #include "engine/World.h"
 #include "sdl/NodeRenderer.h"
+#include "sdl/RendererChoice.h"
 #include "sdl/SdlHaptics.h"
 
 namespace sdl {
@@ -90,25 +94,93 @@ bool GameWindow::Open() {
     return false;
   }
   SDL_SetWindowMinimumSize(m_window, 270, 480);
-  Uint32 rendererFlags = m_options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (!m_options.software) {
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | rendererFlags);
-  }
-  if (m_renderer == nullptr) {
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | rendererFlags);
-  }
-  if (m_renderer == nullptr) {
-    engine::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
-    return false;
-  }
-  m_nodeRenderer = std::make_unique<NodeRenderer>(m_renderer, m_assetsDir);
+  if (!CreateRenderer()) return false;
   UpdateFit();
   m_lastTicks = SDL_GetTicks64();
   m_nextFrameDue = m_lastTicks;
   return true;
 }
 
+bool GameWindow::CreateRenderer() {
+  const MachineGraphics machine = ReadMachineGraphics();
+  if (!machine.override.empty() && !IsKnownRendererOverride(machine.override)) {
+    engine::Log::Warning("UPMERGE_RENDERER=" + machine.override +
+                         " is neither software nor accelerated; choosing by the machine");
+  }
+  const RendererKind kind = m_options.software ? RendererKind::Software : ChooseRenderer(machine);
+  if (kind == RendererKind::Accelerated) {
+    const Uint32 flags =
+        SDL_RENDERER_ACCELERATED | (m_options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    m_renderer = SDL_CreateRenderer(m_window, -1, flags);
+    const std::string glRenderer = m_renderer != nullptr ? OpenGlRendererName() : std::string();
+    if (IsCpuRasteriser(glRenderer) && machine.override.empty()) {
+      engine::Log::Info("OpenGL draws on the CPU here (" + glRenderer +
+                        "); using the software renderer");
+      SDL_DestroyRenderer(m_renderer);
+      m_renderer = nullptr;
+    }
+  }
+  if (m_renderer == nullptr && !CreateSurfaceRenderer()) {
+    // No window surface of its own (some video drivers): any renderer SDL can make, whole
+    // frames each time.
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (m_renderer == nullptr) {
+      engine::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+      return false;
+    }
+  }
+  m_nodeRenderer = std::make_unique<NodeRenderer>(m_renderer, m_assetsDir);
+  if (m_onSurface) m_nodeRenderer->UseStillLayer(m_surface->format->format);
+  return true;
+}
+
+bool GameWindow::CreateSurfaceRenderer() {
+  // The window's own pixels, kept between frames, so that only what changed is repainted and
+  // sent to the display. Without this hint SDL would back the surface with an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  m_surface = SDL_GetWindowSurface(m_window);
+  if (m_surface == nullptr) return false;
+  m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+  m_onSurface = m_renderer != nullptr;
+  return m_onSurface;
+}
+
+std::string GameWindow::OpenGlRendererName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(m_renderer, &info) != 0 || info.name == nullptr ||
+      std::string_view(info.name).substr(0, 6) != "opengl") {
+    return {};
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+void GameWindow::RecreateSurfaceRenderer() {
+  // A resized window has a new surface; the textures of the old renderer go with it.
+  m_nodeRenderer.reset();
+  SDL_DestroyRenderer(m_renderer);
+  m_renderer = nullptr;
+  if (!CreateSurfaceRenderer()) {
+    engine::Log::Error(std::string("Cannot renew the window's renderer: ") + SDL_GetError());
+    return;
+  }
+  m_nodeRenderer = std::make_unique<NodeRenderer>(m_renderer, m_assetsDir);
+  m_nodeRenderer->UseStillLayer(m_surface->format->format);
+}
+
+void GameWindow::RenewOutput() {
+  // A resized window frees its surface (a new one may come at the same address): the renderer
+  // that drew on it goes first, then a new one takes the new surface.
+  if (m_onSurface) RecreateSurfaceRenderer();
+  UpdateFit();
+}
+
 void GameWindow::UpdateFit() {
+  if (m_renderer == nullptr) return;
   int pw = 0;
   int ph = 0;
   SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
@@ -128,7 +200,7 @@ engine::Vec2 GameWindow::WindowPointToCanvas(float x, float y) const {
 void GameWindow::ToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  UpdateFit();
+  RenewOutput();
 }
 
 bool GameWindow::IsAnimating() const {
@@ -151,7 +223,7 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-          UpdateFit();
+          RenewOutput();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           m_dirty = true;
@@ -162,6 +234,7 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
           m_dirty = true;
           m_world.GetPlatform().applicationPaused.Raise(false);
+          if (m_nodeRenderer) m_nodeRenderer->Invalidate();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (input.IsPointerDown()) input.PointerCancel();
@@ -225,6 +298,30 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
   }
 }
 
+void GameWindow::Present() {
+  if (!m_onSurface) {
+    // A GPU repaints the whole frame faster than it could keep track of pieces of it.
+    m_nodeRenderer->Render();
+    SDL_RenderPresent(m_renderer);  // paced by vsync when it is on
+    return;
+  }
+  if (m_dirty) m_nodeRenderer->Invalidate();
+  const std::vector<SDL_Rect>& painted = m_nodeRenderer->RenderChanges();
+  SDL_RenderFlush(m_renderer);
+  if (!painted.empty()) {
+    SDL_UpdateWindowSurfaceRects(m_window, painted.data(), static_cast<int>(painted.size()));
+  }
+}
+
+void GameWindow::ReportFirstFrame() {
+  // The start-up benchmark times process start to this line.
+  const char* report = SDL_getenv("UPMERGE_REPORT_FIRST_FRAME");
+  if (report != nullptr && *report != '\0' && *report != '0') {
+    std::fputs("upmerge: first frame presented\n", stderr);
+    std::fflush(stderr);
+  }
+}
+
 bool GameWindow::Step() {
   if (m_renderer == nullptr) return false;
   std::uint64_t now = SDL_GetTicks64();
@@ -233,7 +330,9 @@ bool GameWindow::Step() {
                          : m_world.Tweens().CountPlaying(true) > 0 ? kAmbientFrameMs
                          : m_world.Routines().Count() > 0          ? kRoutineFrameMs
                                                                    : kIdleFrameMs;
-  std::uint64_t due = std::max(m_nextFrameDue, m_lastTicks + (animating ? 0 : period));
+  // The first frame is drawn as soon as the window is there.
+  std::uint64_t due =
+      m_frames == 0 ? now : std::max(m_nextFrameDue, m_lastTicks + (animating ? 0 : period));
   SDL_Event event;
   int timeout = due > now ? static_cast<int>(due - now) : 0;
   if (SDL_WaitEventTimeout(&event, timeout) != 0) {
@@ -257,12 +356,12 @@ bool GameWindow::Step() {
 
   std::uint64_t print = m_nodeRenderer->Prepare(m_world, m_fit);
   if (print != m_lastPrint || m_dirty) {
-    m_nodeRenderer->Render();
-    SDL_RenderPresent(m_renderer);  // paced by vsync when it is on
+    Present();
     m_lastPrint = print;
     m_dirty = false;
+    if (m_drawn == 0) ReportFirstFrame();
     ++m_drawn;
-    m_nextFrameDue = m_options.vsync ? SDL_GetTicks64() : now + kAnimatedFrameMs;
+    m_nextFrameDue = m_options.vsync && !m_onSurface ? SDL_GetTicks64() : now + kAnimatedFrameMs;
   } else {
     m_nextFrameDue = now + (IsAnimating() ? kAnimatedFrameMs : period);
   }

@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 
@@ -34,8 +35,9 @@ class GameWindow {
     int height = 0;
     bool fullscreen = false;
     bool vsync = true;
-    bool software = false;  // force SDL's software renderer
-    int maxFrames = -1;     // stop after this many frames (tests); -1 runs until quit
+    // Force SDL's software renderer; otherwise the machine decides (see RendererChoice.h).
+    bool software = false;
+    int maxFrames = -1;  // stop after this many frames (tests); -1 runs until quit
     // Polled every pass of the loop; true closes the window as the player closing it does.
     std::function<bool()> stopRequested;
   };
@@ -75,13 +77,21 @@ class GameWindow {
 
  private:
   void UpdateFit();
+  void RenewOutput();
   void ToggleFullscreen();
+  void ReportFirstFrame();
+  bool CreateRenderer();
+  bool CreateSurfaceRenderer();
+  void RecreateSurfaceRenderer();
+  std::string OpenGlRendererName() const;
+  void Present();
 
   engine::World& m_world;
   std::string m_assetsDir;
   Options m_options;
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
+  SDL_Surface* m_surface = nullptr;  // the window's, while drawing on it
   std::unique_ptr<NodeRenderer> m_nodeRenderer;
   SdlHaptics* m_haptics = nullptr;
   engine::CanvasFit m_fit;
@@ -89,6 +99,7 @@ class GameWindow {
   bool m_quit = false;
   bool m_dirty = true;
   bool m_ownsVideo = false;
+  bool m_onSurface = false;  // SDL's software renderer on the window's own surface
   std::uint64_t m_lastPrint = 0;
   std::uint64_t m_lastTicks = 0;
   std::uint64_t m_busyUntil = 0;  // ms: input keeps the loop at full rate for a moment

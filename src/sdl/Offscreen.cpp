@@ -36,6 +36,7 @@ Offscreen::Offscreen(int width, int height, const std::string& assetsDir) {
   m_fit.windowWidth = m_surface->w;
   m_fit.windowHeight = m_surface->h;
   m_nodeRenderer = std::make_unique<NodeRenderer>(m_renderer, assetsDir);
+  m_nodeRenderer->UseStillLayer(m_surface->format->format);
 }
 
 Offscreen::~Offscreen() {
@@ -47,6 +48,13 @@ Offscreen::~Offscreen() {
 void Offscreen::Render(engine::World& world) {
   if (m_renderer == nullptr) return;
   m_nodeRenderer->RenderWorld(world, m_fit);
+  SDL_RenderPresent(m_renderer);
+}
+
+void Offscreen::RenderChanges(engine::World& world) {
+  if (m_renderer == nullptr) return;
+  m_nodeRenderer->Prepare(world, m_fit);
+  m_nodeRenderer->RenderChanges();
   SDL_RenderPresent(m_renderer);
 }
 

@@ -27,7 +27,10 @@ class Offscreen {
   Offscreen& operator=(const Offscreen&) = delete;
 
   bool IsOk() const { return m_renderer != nullptr; }
+  // Paints the whole frame.
   void Render(engine::World& world);
+  // Repaints only what changed since the last frame rendered here, as the window does.
+  void RenderChanges(engine::World& world);
   bool SavePng(const std::string& path) const;
 
   // The colour of an output pixel (top-left origin), alpha 1.

@@ -16,8 +16,9 @@ struct PaintItem {
   enum class VAlign { Top, Middle, Bottom };
 
   Kind kind = Kind::Image;
-  engine::Affine toOutput;                       // local space -> output pixels (y down)
-  engine::Rect rect;                             // local space, y up
+  const void* source = nullptr;  // the graphic it comes from: the same one frame after frame
+  engine::Affine toOutput;       // local space -> output pixels (y down)
+  engine::Rect rect;             // local space, y up
   engine::Color color = engine::Color::White();  // alpha already includes the fading groups
   bool clipped = false;  // drawn only inside `clip` (output pixels: left, top, width, height)
   engine::Rect clip;

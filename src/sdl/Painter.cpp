@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "sdl/PaintItem.h"
@@ -50,7 +51,9 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_MOD);
         SDL_SetRenderDrawColor(renderer, keep, keep, keep, 255);
       } else {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        // An opaque fill covers what is beneath: a plain fill, without the blend's arithmetic.
+        SDL_SetRenderDrawBlendMode(renderer,
+                                   colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
       }
       SDL_RenderFillRectF(renderer, &dst);
@@ -147,11 +150,11 @@ void Painter::Draw(const PaintItem& item, float unitPx) {
   if (item.kind == PaintItem::Kind::Image) {
     DrawImage(item, unitPx);
   } else {
-    DrawText(item);
+    DrawText(item, unitPx);
   }
 }
 
-void Painter::DrawImage(const PaintItem& item, float unitPx) {
+bool Painter::LayOutImage(const PaintItem& item, float unitPx, ImageLayout& out) {
   engine::Affine m = item.toOutput;
   if (item.rotationDegrees != 0.0f) {
     engine::Vec2 c = item.rect.Center();
@@ -168,7 +171,7 @@ void Painter::DrawImage(const PaintItem& item, float unitPx) {
   float sy = ColumnLength(m.c, m.d);
   float widthPx = std::abs(item.rect.width) * sx;
   float heightPx = std::abs(item.rect.height) * sy;
-  if (widthPx < 0.5f || heightPx < 0.5f) return;
+  if (widthPx < 0.5f || heightPx < 0.5f) return false;
   SDL_Color colour = ToSdl(item.color);
   const std::uint32_t tint = (static_cast<std::uint32_t>(colour.r) << 16) |
                              (static_cast<std::uint32_t>(colour.g) << 8) | colour.b;
@@ -187,12 +190,9 @@ void Painter::DrawImage(const PaintItem& item, float unitPx) {
     }
     local = {local.x + (local.width - w) * 0.5f, local.y + (local.height - h) * 0.5f, w, h};
   }
-  if (sprite.texture != nullptr) {
-    SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);  // the tint is in the texture
-    SDL_SetTextureAlphaMod(sprite.texture, colour.a);
-  }
   float f = std::clamp(item.fillAmount, 0.0f, 1.0f);
   SDL_Rect src{0, 0, sprite.width, sprite.height};
+  bool radial = false;
   switch (item.fill) {
     case PaintItem::Fill::Full:
       break;
@@ -213,23 +213,47 @@ void Painter::DrawImage(const PaintItem& item, float unitPx) {
       break;
     }
     case PaintItem::Fill::Radial:
-      if (f >= 1.0f) break;
-      DrawRadial(m_renderer, sprite.texture, sprite.width, sprite.height, m, local, f,
-                 item.fillFromEnd,
-                 sprite.texture != nullptr ? SDL_Color{255, 255, 255, colour.a} : colour);
-      return;
+      radial = f < 1.0f;
+      if (radial && f <= 0.0f) return false;
+      break;
   }
-  if (f <= 0.0f && item.fill != PaintItem::Fill::Full) return;
-  DrawQuad(m_renderer, sprite.texture, sprite.texture != nullptr ? &src : nullptr, m, local, colour,
-           false);
+  if (f <= 0.0f && item.fill != PaintItem::Fill::Full) return false;
+  out = {sprite, m, local, src, colour, f, radial};
+  return true;
 }
 
-void Painter::DrawText(const PaintItem& item) {
-  if (item.text.empty()) return;
+void Painter::DrawImage(const PaintItem& item, float unitPx) {
+  ImageLayout layout;
+  if (!LayOutImage(item, unitPx, layout)) return;
+  const SpriteCache::Sprite& sprite = layout.sprite;
+  if (sprite.texture != nullptr) {
+    SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);  // the tint is in the texture
+    SDL_SetTextureAlphaMod(sprite.texture, layout.colour.a);
+  }
+  if (layout.radial) {
+    DrawRadial(
+        m_renderer, sprite.texture, sprite.width, sprite.height, layout.m, layout.local,
+        layout.amount, item.fillFromEnd,
+        sprite.texture != nullptr ? SDL_Color{255, 255, 255, layout.colour.a} : layout.colour);
+    return;
+  }
+  DrawQuad(m_renderer, sprite.texture, sprite.texture != nullptr ? &layout.src : nullptr, layout.m,
+           layout.local, layout.colour, false);
+}
+
+bool Painter::LayOutText(const PaintItem& item, float unitPx, TextLayout& out) {
+  if (item.text.empty()) return false;
   const engine::Affine& m = item.toOutput;
   float sx = ColumnLength(m.a, m.b);
   float sy = ColumnLength(m.c, m.d);
-  if (sx < 1e-4f || sy < 1e-4f) return;
+  if (sx < 1e-4f || sy < 1e-4f) return false;
+  // A label whose scale is moving (a pulse, a pop-in) is laid out and rasterised at its own
+  // size and the finished picture is scaled, so its best fit and line breaks hold still.
+  const bool scaling = IsScaling(item.source, sx, sy);
+  if (scaling) {
+    sx = unitPx;
+    sy = unitPx;
+  }
   float boxW = item.rect.width * sx;
   float boxH = item.rect.height * sy;
   TextStyle style = item.style;
@@ -268,9 +292,7 @@ void Painter::DrawText(const PaintItem& item) {
     m_fitted.emplace(std::move(fitKey), style.pixelSize);
   }
   TextCache::Image image = m_texts->Get(item.text, style);
-  if (image.texture == nullptr) return;
-  SDL_SetTextureAlphaMod(image.texture, Channel(item.color.a));
-  SDL_SetTextureColorMod(image.texture, 255, 255, 255);
+  if (image.texture == nullptr) return false;
 
   float glyphW = static_cast<float>(image.width - image.padLeft - image.padRight) / sx;
   float glyphH = static_cast<float>(image.height - image.padTop - image.padBottom) / sy;
@@ -283,11 +305,103 @@ void Painter::DrawText(const PaintItem& item) {
   if (item.valign == PaintItem::VAlign::Bottom) by = r.y;
   engine::Rect quad{bx - image.padLeft / sx, by - image.padBottom / sy, image.width / sx,
                     image.height / sy};
+  out = {image, quad, style.pixelSize * 2 + (scaling ? 1 : 0)};
+  return true;
+}
+
+void Painter::DrawText(const PaintItem& item, float unitPx) {
+  TextLayout layout;
+  if (!LayOutText(item, unitPx, layout)) return;
+  const TextCache::Image& image = layout.image;
+  SDL_SetTextureAlphaMod(image.texture, Channel(item.color.a));
+  SDL_SetTextureColorMod(image.texture, 255, 255, 255);
   SDL_Rect src{0, 0, image.width, image.height};
-  DrawQuad(m_renderer, image.texture, &src, m, quad, {255, 255, 255, Channel(item.color.a)}, true);
+  DrawQuad(m_renderer, image.texture, &src, item.toOutput, layout.quad,
+           {255, 255, 255, Channel(item.color.a)}, true);
+}
+
+bool Painter::IsScaling(const void* source, float sx, float sy) {
+  if (source == nullptr) return false;
+  auto [it, added] = m_labelScales.try_emplace(source);
+  LabelScale& seen = it->second;
+  if (!added && (std::abs(seen.sx - sx) > 1e-4f || std::abs(seen.sy - sy) > 1e-4f)) {
+    seen.changedFrame = m_frame;
+  }
+  seen.sx = sx;
+  seen.sy = sy;
+  seen.seenFrame = m_frame;
+  return seen.changedFrame != 0 && m_frame - seen.changedFrame < kScaleSettleFrames;
+}
+
+std::optional<Painter::Footprint> Painter::Bounds(const PaintItem& item, float unitPx) {
+  if (item.color.a <= 0.0f) return std::nullopt;
+  engine::Affine m;
+  engine::Rect local;
+  int variant = 0;
+  int texW = 0;  // the picture's pixels, to tell a stretched copy
+  int texH = 0;
+  bool plain = false;
+  if (item.kind == PaintItem::Kind::Image) {
+    ImageLayout layout;
+    if (!LayOutImage(item, unitPx, layout)) return std::nullopt;
+    m = layout.m;
+    local = layout.local;
+    plain = layout.sprite.texture == nullptr;
+    if (layout.sprite.texture != nullptr && !layout.radial) {
+      texW = layout.src.w;
+      texH = layout.src.h;
+    }
+  } else {
+    TextLayout layout;
+    if (!LayOutText(item, unitPx, layout)) return std::nullopt;
+    m = item.toOutput;
+    local = layout.quad;
+    variant = layout.variant;
+    texW = layout.image.width;
+    texH = layout.image.height;
+  }
+  if (local.width <= 0 || local.height <= 0) return std::nullopt;
+  // SDL's software renderer cuts a copy's size to whole pixels.
+  const bool stretched =
+      texW > 0 && (static_cast<int>(local.width * ColumnLength(m.a, m.b)) != texW ||
+                   static_cast<int>(local.height * ColumnLength(m.c, m.d)) != texH);
+  const engine::Vec2 corners[] = {m.Apply({local.x, local.y}),
+                                  m.Apply({local.x + local.width, local.y}),
+                                  m.Apply({local.x, local.y + local.height}),
+                                  m.Apply({local.x + local.width, local.y + local.height})};
+  float x0 = corners[0].x;
+  float x1 = x0;
+  float y0 = corners[0].y;
+  float y1 = y0;
+  for (const engine::Vec2& c : corners) {
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  // Rounding of the blit and the snapping of texts move edges by up to a pixel; a rotated copy
+  // is turned in a picture of its own, a few pixels larger than the turned rectangle.
+  const int kMargin = AxisAligned(m) ? 2 : 6;
+  const int left = static_cast<int>(std::floor(x0)) - kMargin;
+  const int top = static_cast<int>(std::floor(y0)) - kMargin;
+  SDL_Rect box{left, top, static_cast<int>(std::ceil(x1)) + kMargin - left,
+               static_cast<int>(std::ceil(y1)) + kMargin - top};
+  if (item.clipped) {
+    SDL_Rect mask{static_cast<int>(std::floor(item.clip.x)),
+                  static_cast<int>(std::floor(item.clip.y)),
+                  static_cast<int>(std::ceil(item.clip.width)),
+                  static_cast<int>(std::ceil(item.clip.height))};
+    SDL_Rect cut;
+    if (SDL_IntersectRect(&box, &mask, &cut) != SDL_TRUE) return std::nullopt;
+    box = cut;
+  }
+  return Footprint{box, variant, stretched, plain};
 }
 
 void Painter::EndFrame() {
+  ++m_frame;
+  if (m_frame % 256 == 0) {
+    std::erase_if(m_labelScales,
+                  [this](const auto& entry) { return m_frame - entry.second.seenFrame > 256; });
+  }
   m_sprites->EndFrame();
   m_texts->EndFrame();
 }

@@ -296,3 +296,47 @@ TEST(WindowUnderX, OpensRendersAndClosesCleanly) {
 }
 
 }  // namespace
+
+// The window draws on its own surface; a new size brings a new surface, drawn whole.
+TEST(WindowDrawing, AResizedWindowIsDrawnWholeOnItsNewSurface) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    engine::World world;
+    engine::Node* backdrop = world.CreateNode("bg");
+    backdrop->SetAnchors({0, 0}, {1, 1});
+    backdrop->SetSizeDelta({0, 0});
+    backdrop->AddComponent<engine::Image>("")->SetColor(engine::Color::FromRgb(0x305070));
+    sdl::GameWindow::Options options;
+    options.width = 270;
+    options.height = 480;
+    options.software = true;
+    options.vsync = false;
+    sdl::GameWindow window(world, world.GetResources().AssetsDir(), options);
+    ASSERT_TRUE(window.Open());
+    auto pixel = [&](int x, int y) {
+      SDL_Surface* surface = SDL_GetWindowSurface(window.Window());
+      Uint8 r = 0;
+      Uint8 g = 0;
+      Uint8 b = 0;
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                        y * surface->pitch);
+      SDL_GetRGB(row[x], surface->format, &r, &g, &b);
+      return (r << 16) | (g << 8) | b;
+    };
+    for (int i = 0; i < 3; ++i)
+      window.Step();
+    EXPECT_EQ(pixel(135, 240), 0x305070);
+    const std::int64_t drawn = window.FramesDrawn();
+    SDL_SetWindowSize(window.Window(), 600, 500);
+    for (int i = 0; i < 3; ++i)
+      window.Step();
+    EXPECT_EQ(window.Fit().windowWidth, 600);
+    EXPECT_GT(window.FramesDrawn(), drawn);
+    EXPECT_EQ(pixel(300, 250), 0x305070);  // the canvas
+    EXPECT_EQ(pixel(5, 250), 0x305070);    // a bar beside it
+    EXPECT_EQ(pixel(594, 5), 0x305070);
+  }
+  SDL_Quit();
+}
