@@ -164,7 +164,7 @@ TEST_F(AdFormats, TheRewardWatchedToTheEndIsGrantedAndReported) {
   AdSimulatorPopup::GetInstance()->OnClickClose();
   EXPECT_TRUE(Logged("Rewarded ad granted a reward: 1 Reward"));
   std::vector<std::string> actions;
-  for (const nlohmann::json& event : AnalyticsEvents()) {
+  for (const nlohmann::ordered_json& event : AnalyticsEvents()) {
     if (event["name"] == "ad" && event["params"]["type"] == "RewardedVideo")
       actions.push_back(event["params"]["action"]);
   }

@@ -94,7 +94,7 @@ class AdNetworkFixture : public ::testing::Test {
   // Every event written so far, each as "service/name key=value ...", parameters in order.
   std::vector<std::string> AnalyticsLines() const {
     std::vector<std::string> lines;
-    for (const nlohmann::json& event : AnalyticsEvents()) {
+    for (const nlohmann::ordered_json& event : AnalyticsEvents()) {
       std::string line =
           event["service"].get<std::string>() + "/" + event["name"].get<std::string>();
       for (const auto& [key, value] : event["params"].items())
@@ -103,8 +103,8 @@ class AdNetworkFixture : public ::testing::Test {
     }
     return lines;
   }
-  std::vector<nlohmann::json> AnalyticsEvents() const {
-    std::vector<nlohmann::json> events;
+  std::vector<nlohmann::ordered_json> AnalyticsEvents() const {
+    std::vector<nlohmann::ordered_json> events;
     for (const auto& [number, path] : AnalyticsLog::Files(m_analytics.Path())) {
       std::ifstream in(path);
       for (std::string line; std::getline(in, line);)
