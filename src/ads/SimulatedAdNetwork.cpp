@@ -14,7 +14,7 @@
 
 namespace {
 
-// Indexed by AdFormat.
+// Each format's name and ad unit (settings of the build), indexed by AdFormat.
 struct FormatSettings {
   const char* name;
   const char* adUnitId;
@@ -26,6 +26,7 @@ constexpr FormatSettings kFormats[] = {
     {"Banner", "upmerge-sim-banner"},
 };
 
+// The mediation list, indexed by StoredFlags::mediation().
 constexpr const char* kMediation[] = {"SimulatedNetwork"};
 
 const FormatSettings* SettingsOf(AdFormat format) {
