@@ -49,13 +49,11 @@ AdManager::AdManager() {
   calls.showBanner = [this] { ShowBannerAd(BannerAdKind::Adaptive); };
   calls.showAdaptiveBanner = [this] { ShowBannerAd(BannerAdKind::Adaptive); };
   calls.initializeRewardVideoGate = [] { VideoAdGate::Initialize(); };
-  calls.newBlockUnlockedEvent = [this](const std::string& block) {
+  calls.newBlockUnlockedEvent = [](const std::string& block) {
     engine::Log::Info("New block unlocked: " + block);
-    newBlockUnlocked.Raise(block);
   };
-  calls.doubleItEvent = [this](const std::string& block) {
+  calls.doubleItEvent = [](const std::string& block) {
     engine::Log::Info("Double it offered: " + block);
-    doubleItOffered.Raise(block);
   };
   BoardAdBridge::Connect();
 }
@@ -200,15 +198,6 @@ void AdManager::LoadAllAds() {
   if (state_BannerAds) network->Banner().LoadAd(BannerAdKind::Adaptive);
 }
 
-void AdManager::ReportAdEvent(const std::string& action, AdFormat format,
-                              const std::string& placement) {
-  adEvent.Raise(AdEventReport{action, format, "SimulatedNetwork", placement});
-}
-
-void AdManager::ReportAdRevenue(AdFormat format, int64_t valueMicros, const std::string& currency) {
-  adRevenue.Raise(AdRevenueReport{format, valueMicros, currency});
-}
-
 void AdManager::ShowAdBreak() {
   ShowInterstitialAd(std::string("AdBreak"));
 }
@@ -223,7 +212,6 @@ bool AdManager::isRewardedAvailable() const {
 
 bool AdManager::ShowRewarded(RewardedAdKind kind, std::function<void()> onReward,
                              std::function<void()> onCancel) {
-  m_lastRewardedPlacement = RewardedAdName(kind);
   if (Online() && state_RewardedAds && showRewarded) {
     const int64_t request = ++m_requests;
     m_pending = PendingReward{request, kind, std::move(onReward), std::move(onCancel)};

@@ -98,15 +98,6 @@ class AdManager : public RemoteValues {
   static bool ConsentPending();
   // An interstitial by name now, with onEnd when it has closed; false when none was shown.
   bool ShowInterstitialNow(const std::string& placementName, std::function<void()> onEnd);
-  // The placement of the last rewarded request (what the ad is reported for).
-  const std::string& LastButtonName() const { return m_lastRewardedPlacement; }
-  void ReportAdEvent(const std::string& action, AdFormat format, const std::string& placement);
-  void ReportAdRevenue(AdFormat format, int64_t valueMicros, const std::string& currency);
-  // For the analytics: every ad event and revenue report, and the board's milestones.
-  core::Event<const AdEventReport&> adEvent;
-  core::Event<const AdRevenueReport&> adRevenue;
-  core::Event<const std::string&> newBlockUnlocked;
-  core::Event<const std::string&> doubleItOffered;
 
   // --- remote values: the fields of RemoteValues, set by RemoteConfig's apply pass
 
@@ -135,5 +126,4 @@ class AdManager : public RemoteValues {
 
   std::optional<PendingReward> m_pending;
   int64_t m_requests = 0;
-  std::string m_lastRewardedPlacement;
 };

@@ -11,6 +11,11 @@ enum class AdFormat : int32_t { AppOpen, Interstitial, Rewarded, Banner };
 
 // The format's name in logs and on the simulated ad ("Rewarded").
 const char* AdFormatName(AdFormat format);
+// The format's ad unit on the network, a setting of the build; the revenue reports name it.
+const char* AdUnitId(AdFormat format);
+// The name of a network of the mediation list (StoredFlags::mediation()), as the analytics
+// report it; this build mediates only the simulated network.
+const char* MediationName(int32_t mediation);
 
 // One adapter of a started network and its state ("Simulated", "Ready").
 struct AdapterStatus {
@@ -64,20 +69,4 @@ class AdNetwork {
   virtual void Destroy(int64_t adId) = 0;
   // Advances the network's own time by dt seconds of the engine clock.
   virtual void Step(double dt) = 0;
-};
-
-// One ad event for the analytics: what happened ("loaded", "show", "failed show", "open",
-// "close", "clicked", "reward received"), to which format, on which network, for which placement.
-struct AdEventReport {
-  std::string action;
-  AdFormat format = AdFormat::Interstitial;
-  std::string network;
-  std::string placement;
-};
-
-// The revenue of one impression, as the network reports it.
-struct AdRevenueReport {
-  AdFormat format = AdFormat::Interstitial;
-  int64_t valueMicros = 0;
-  std::string currency;
 };

@@ -1,11 +1,14 @@
 #include "ads/Analytics.h"
 
+#include <iterator>
+
 #include "ads/HttpTransfer.h"
 #include "ads/RemoteConfig.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
 
 namespace {
@@ -38,6 +41,18 @@ const char* AdTypeName(Analytics::AdType type) {
   static const char* kNames[] = {"Undefined",    "Video",     "RewardedVideo", "Playable",
                                  "Interstitial", "OfferWall", "Banner",        "AppOpen"};
   return kNames[static_cast<int>(type)];
+}
+
+// Indexed by AdFormat.
+constexpr Analytics::AdType kTypeOfFormat[] = {
+    Analytics::AdType::AppOpen,
+    Analytics::AdType::Interstitial,
+    Analytics::AdType::RewardedVideo,
+    Analytics::AdType::Banner,
+};
+
+std::string NetworkName() {
+  return MediationName(StoredFlags::mediation());
 }
 
 }  // namespace
@@ -122,10 +137,10 @@ void Analytics::ButtonTracks(const std::string& menu, const std::string& button)
   buttonName = menu + "/" + button;
 }
 
-void Analytics::RewardedAvailable(const std::string& placement, const std::string& network) {
+void Analytics::RewardedAvailable(const std::string& placement) {
   // Before any button was reported there is no placement to name.
   AdFunnel("RewardedAd_Available", placement.empty() ? "none" : placement);
-  AdEvent(AdAction::Loaded, AdType::RewardedVideo, network, "");
+  AdEvent(AdAction::Loaded, AdFormat::Rewarded, "");
 }
 
 void Analytics::AdFunnel(const std::string& eventName, const std::string& placement) {
@@ -155,15 +170,30 @@ void Analytics::ReportMilestone(GameMilestone milestone, const std::string& bloc
         {{"status", 0}, {"progression", std::string(report.progression) + block}});
 }
 
-void Analytics::AdEvent(AdAction action, AdType type, const std::string& network,
-                        const std::string& placement) {
+Analytics::AdType Analytics::TypeOf(AdFormat format) {
+  const auto index = static_cast<size_t>(format);
+  return index < std::size(kTypeOfFormat) ? kTypeOfFormat[index] : AdType::Undefined;
+}
+
+void Analytics::AdEvent(AdAction action, AdFormat format, const std::string& placement) {
   Write(kGameService, "ad",
         {{"action", AdActionName(action)},
-         {"type", AdTypeName(type)},
-         {"network", network},
+         {"type", AdTypeName(TypeOf(format))},
+         {"network", NetworkName()},
          {"placement", placement}});
 }
 
-void Analytics::AdRevenue(const std::string& adUnitId, const std::string& format, double value) {
-  Write(kGameService, "ad_revenue", {{"adUnit", adUnitId}, {"format", format}, {"value", value}});
+void Analytics::AdImpression(AdFormat format) {
+  AdRevenue(format, "impression", {});
+}
+
+void Analytics::AdPaid(AdFormat format, int64_t valueMicros, const std::string& currency) {
+  AdRevenue(format, "paid", {{"valueMicros", valueMicros}, {"currency", currency}});
+}
+
+void Analytics::AdRevenue(AdFormat format, const char* event, nlohmann::ordered_json paid) {
+  nlohmann::ordered_json params = {{"adUnit", AdUnitId(format)}, {"event", event}};
+  for (auto& [key, value] : paid.items())
+    params[key] = value;
+  Write(kGameService, "ad_revenue", std::move(params));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdNetwork.h"
 #include "ads/AnalyticsLog.h"
 #include "ads/AnalyticsUpload.h"
 #include "shell/AdCalls.h"
@@ -67,8 +68,8 @@ class Analytics {
   // --- the platform service (only once a fetched remote set is active)
   void ButtonTracks(const std::string& menu, const std::string& buttonName);
   // A rewarded ad has loaded: the platform's "RewardedAd_Available" with the placement (the last
-  // reported button, Tempbuttonname) and the game service's ad event with the network's name.
-  void RewardedAvailable(const std::string& placement, const std::string& network);
+  // reported button, Tempbuttonname) and the game service's loaded event.
+  void RewardedAvailable(const std::string& placement);
   // The ad funnel events ("RewardedAd_Opened", "InterstitialAd_closed", ...) with a placement.
   void AdFunnel(const std::string& eventName, const std::string& placement);
   void AdFrequencyAtPlacement(const std::string& placement, int value);
@@ -77,9 +78,13 @@ class Analytics {
   // --- both services
   void ReportMilestone(GameMilestone milestone, const std::string& block);
   // --- the game analytics service (always)
-  void AdEvent(AdAction action, AdType type, const std::string& network,
-               const std::string& placement);
-  void AdRevenue(const std::string& adUnitId, const std::string& format, double value);
+  // An ad event of the format's controller, on the network in use (StoredFlags::mediation()).
+  void AdEvent(AdAction action, AdFormat format, const std::string& placement);
+  // The revenue hook of a full-screen ad: its impression, and what it paid.
+  void AdImpression(AdFormat format);
+  void AdPaid(AdFormat format, int64_t valueMicros, const std::string& currency);
+  // How the game service names a format.
+  static AdType TypeOf(AdFormat format);
 
   // The last reported button: its name, and panel + "/" + name.
   std::string Tempbuttonname;
@@ -89,6 +94,7 @@ class Analytics {
  private:
   bool PlatformReady() const;
   void Write(const char* service, const std::string& name, nlohmann::ordered_json params);
+  void AdRevenue(AdFormat format, const char* event, nlohmann::ordered_json paid);
 
   AnalyticsLog m_log;
   std::unique_ptr<AnalyticsUpload> m_upload;

@@ -52,11 +52,7 @@ bool AppOpenAdController::ShowAd() {
     return false;
   }
   Log("Showing app open ad.");
-  AdShowEvents events;
-  events.paid = [](int64_t value, const std::string& currency) {
-    AdManager::GetInstance().ReportAdRevenue(AdFormat::AppOpen, value, currency);
-  };
-  ShowLoaded("AppOpen", std::move(events));
+  ShowLoaded("AppOpen", {});
   return true;
 }
 

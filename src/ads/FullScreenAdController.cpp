@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/Analytics.h"
 #include "engine/Log.h"
 
 namespace {
@@ -66,12 +67,15 @@ void FullScreenAdController::ShowLoaded(const std::string& placement, AdShowEven
     Log(m_texts.opened);
     if (next) next();
   };
+  // Every full-screen format hands its impression and its revenue to the game service.
   events.impression = [this, next = extra.impression] {
     Log(m_texts.impression);
+    Analytics::GetInstance().AdImpression(m_format);
     if (next) next();
   };
-  events.paid = [&texts, next = extra.paid](int64_t value, const std::string& currency) {
+  events.paid = [this, &texts, next = extra.paid](int64_t value, const std::string& currency) {
     engine::Log::Info(Paid(texts.paid, value, currency));
+    Analytics::GetInstance().AdPaid(m_format, value, currency);
     if (next) next(value, currency);
   };
   events.clicked = [this, next = extra.clicked] {

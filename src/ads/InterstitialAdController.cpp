@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ads/AdManager.h"
+#include "ads/Analytics.h"
 #include "progress/StoredFlags.h"
 
 namespace {
@@ -22,8 +23,8 @@ const FullScreenAdTexts kTexts{
     "Interstitial ad is not ready yet.",
 };
 
-void Report(const char* action, const std::string& placement) {
-  AdManager::GetInstance().ReportAdEvent(action, AdFormat::Interstitial, placement);
+void Report(Analytics::AdAction action, const std::string& placement) {
+  Analytics::GetInstance().AdEvent(action, AdFormat::Interstitial, placement);
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ InterstitialAdController::InterstitialAdController()
     : FullScreenAdController(AdFormat::Interstitial, kTexts) {}
 
 void InterstitialAdController::OnAdLoaded() {
-  Report("loaded", "");
+  Report(Analytics::AdAction::Loaded, "");
 }
 
 bool InterstitialAdController::isInterstitialAvailable() const {
@@ -42,17 +43,14 @@ bool InterstitialAdController::isInterstitialAvailable() const {
 bool InterstitialAdController::ShowAd(const std::string& placement, std::function<void()> onEnd) {
   if (!AdManager::GuideFinished() || AdManager::ConsentPending()) return false;
   if (!HasShowableAd()) {
-    Report("failed show", placement);
+    Report(Analytics::AdAction::FailedShow, placement);
     LoadAd();
     Log(Texts().notReady);
     return false;
   }
-  Report("show", placement);
+  Report(Analytics::AdAction::Show, placement);
   StoredFlags::isShowingFullScreenContent() = true;
   AdShowEvents events;
-  events.paid = [](int64_t value, const std::string& currency) {
-    AdManager::GetInstance().ReportAdRevenue(AdFormat::Interstitial, value, currency);
-  };
   events.closed = [onEnd] {
     StoredFlags::isShowingFullScreenContent() = false;
     if (onEnd) onEnd();

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ads/AdManager.h"
+#include "ads/Analytics.h"
 #include "engine/Log.h"
 #include "progress/StoredFlags.h"
 
@@ -23,8 +23,9 @@ const FullScreenAdTexts kTexts{
     "Rewarded interstitial ad is not ready yet",
 };
 
-void Report(const char* action, const std::string& placement = "") {
-  AdManager::GetInstance().ReportAdEvent(action, AdFormat::Rewarded, placement);
+// The game service's rewarded events name no placement.
+void Report(Analytics::AdAction action) {
+  Analytics::GetInstance().AdEvent(action, AdFormat::Rewarded, "");
 }
 
 }  // namespace
@@ -32,13 +33,14 @@ void Report(const char* action, const std::string& placement = "") {
 RewardedAdController::RewardedAdController() : FullScreenAdController(AdFormat::Rewarded, kTexts) {}
 
 void RewardedAdController::OnAdLoaded() {
-  Report("rewarded available", AdManager::GetInstance().LastButtonName());
+  Analytics& analytics = Analytics::GetInstance();
+  analytics.RewardedAvailable(analytics.Tempbuttonname);
 }
 
 bool RewardedAdController::ShowAd(const std::string& placement, std::function<void()> onClosed,
                                   std::function<void()> onNotPlayed) {
   if (!HasShowableAd()) {
-    Report("failed show", placement);
+    Report(Analytics::AdAction::FailedShow);
     LoadAd();
     Log(Texts().notReady);
     return false;
@@ -46,23 +48,20 @@ bool RewardedAdController::ShowAd(const std::string& placement, std::function<vo
   StoredFlags::isShowingFullScreenContent() = true;
   Log("Showing rewarded ad.");
   AdShowEvents events;
-  events.paid = [](int64_t value, const std::string& currency) {
-    AdManager::GetInstance().ReportAdRevenue(AdFormat::Rewarded, value, currency);
-  };
-  events.rewardGranted = [placement](int32_t amount, const std::string& type) {
+  events.rewardGranted = [](int32_t amount, const std::string& type) {
     engine::Log::Info("Rewarded ad granted a reward: " + std::to_string(amount) + " " + type);
-    Report("reward received", placement);
+    Report(Analytics::AdAction::RewardReceived);
   };
-  events.clicked = [placement] { Report("clicked", placement); };
-  events.opened = [placement] { Report("open", placement); };
-  events.failedToOpen = [placement, onNotPlayed](const std::string&) {
-    Report("failed show", placement);
+  events.clicked = [] { Report(Analytics::AdAction::Clicked); };
+  events.opened = [] { Report(Analytics::AdAction::Open); };
+  events.failedToOpen = [onNotPlayed](const std::string&) {
+    Report(Analytics::AdAction::FailedShow);
     StoredFlags::isShowingFullScreenContent() = false;
     if (onNotPlayed) onNotPlayed();
   };
   // Paid on close, also when closed early: the reward never waits for the grant callback.
-  events.closed = [placement, onClosed] {
-    Report("close", placement);
+  events.closed = [onClosed] {
+    Report(Analytics::AdAction::Close);
     StoredFlags::isShowingFullScreenContent() = false;
     if (onClosed) onClosed();
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -11,18 +12,43 @@
 #include "engine/World.h"
 #include "shell/LayoutKit.h"
 
+namespace {
+
+// Each format's name and ad unit (settings of the build), indexed by AdFormat.
+struct FormatSettings {
+  const char* name;
+  const char* adUnitId;
+};
+constexpr FormatSettings kFormats[] = {
+    {"AppOpen", "upmerge-sim-app-open"},
+    {"Interstitial", "upmerge-sim-interstitial"},
+    {"Rewarded", "upmerge-sim-rewarded"},
+    {"Banner", "upmerge-sim-banner"},
+};
+
+// The mediation list, indexed by StoredFlags::mediation().
+constexpr const char* kMediation[] = {"SimulatedNetwork"};
+
+const FormatSettings* SettingsOf(AdFormat format) {
+  const auto index = static_cast<size_t>(format);
+  return index < std::size(kFormats) ? &kFormats[index] : nullptr;
+}
+
+}  // namespace
+
 const char* AdFormatName(AdFormat format) {
-  switch (format) {
-    case AdFormat::AppOpen:
-      return "AppOpen";
-    case AdFormat::Interstitial:
-      return "Interstitial";
-    case AdFormat::Rewarded:
-      return "Rewarded";
-    case AdFormat::Banner:
-      return "Banner";
-  }
-  return "Unknown";
+  const FormatSettings* settings = SettingsOf(format);
+  return settings ? settings->name : "Unknown";
+}
+
+const char* AdUnitId(AdFormat format) {
+  const FormatSettings* settings = SettingsOf(format);
+  return settings ? settings->adUnitId : "";
+}
+
+const char* MediationName(int32_t mediation) {
+  const auto index = static_cast<size_t>(mediation);
+  return mediation >= 0 && index < std::size(kMediation) ? kMediation[index] : "Unknown";
 }
 
 namespace {

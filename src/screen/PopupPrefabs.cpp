@@ -21,6 +21,8 @@
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
+#include "shell/AdCalls.h"
+#include "shell/ButtonAnalytics.h"
 #include "shell/LayoutKit.h"
 
 namespace {
@@ -114,6 +116,8 @@ Node* BuildFinish(Node* parent) {
       MakeButton(card, "btn_continue", {640, 150}, {0, -230}, kOrange, "TXT_NO_20007", "video");
   OnClick<ContinueDialog>(dialog->m_btn_continue, dialog,
                           [](ContinueDialog& self) { self.OnClickAds(); });
+  ButtonAnalytics::Track(dialog->m_btn_continue->GetNode(), "Continue",
+                         RewardedAdName(RewardedAdKind::Continue));
 
   dialog->m_btn_no = MakeButton(card, "btn_no", {460, 120}, {0, -430}, kGrey, "TXT_NO_10033");
   OnClick<ContinueDialog>(dialog->m_btn_no, dialog,
@@ -158,6 +162,8 @@ Node* BuildGameOver(Node* parent) {
   auto* ads =
       MakeButton(card, "btn_ads", {380, 140}, {-200, -300}, kOrange, "TXT_NO_10018", "video");
   OnClick<GameOverDialog>(ads, dialog, [](GameOverDialog& self) { self.OnClickAds(); });
+  ButtonAnalytics::Track(ads->GetNode(), "GameOver",
+                         RewardedAdName(RewardedAdKind::GameOverContinue));
   dialog->m_btn_again =
       MakeButton(card, "btn_again", {380, 140}, {200, -300}, kGreen, "TXT_NO_10020", "play");
   OnClick<GameOverDialog>(dialog->m_btn_again, dialog,
@@ -221,6 +227,8 @@ Node* BuildNewBlock(Node* parent) {
   auto* ad = MakeButton(card, "btn_ads", {640, 150}, {0, -250}, kGreen, "#+ 0", "video", &adLabel);
   popup->buttonText = adLabel;
   OnClick<NewHighestPopup>(ad, popup, [](NewHighestPopup& self) { self.OnAdClicked(); });
+  ButtonAnalytics::Track(ad->GetNode(), "NewHighest",
+                         RewardedAdName(RewardedAdKind::NewHighestGems));
   auto* plain = MakeButton(card, "btn_no", {460, 120}, {0, -430}, kGrey, "TXT_NO_20001");
   OnClick<NewHighestPopup>(plain, popup, [](NewHighestPopup& self) { self.OnNoClicked(); });
   popup->gemParticle = MakeGemBurst(card, {0, 100});
@@ -332,6 +340,7 @@ Node* BuildGetGems(Node* parent) {
   popup->gemsText = MakePlainText(card, "txt_gems", "+100", {400, 110}, {0, 20}, 96, kInk);
   auto* get = MakeButton(card, "btn_get", {640, 150}, {0, -160}, kOrange, "TXT_NO_20007", "video");
   OnClick<FreeGemsOffer>(get, popup, [](FreeGemsOffer& self) { self.Get(); });
+  ButtonAnalytics::Track(get->GetNode(), "GetGems", RewardedAdName(RewardedAdKind::FreeGems));
   auto* no = MakeButton(card, "btn_no", {460, 120}, {0, -340}, kGrey, "TXT_NO_10033");
   OnClick<FreeGemsOffer>(no, popup, [](FreeGemsOffer& self) { self.NoThanks(); });
   popup->gemParticle = MakeGemBurst(card, {0, 210});

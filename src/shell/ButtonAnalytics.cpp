@@ -1,8 +1,18 @@
 #include "shell/ButtonAnalytics.h"
 
+#include <utility>
+
 #include "engine/Button.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "shell/AdCalls.h"
+
+ButtonAnalytics* ButtonAnalytics::Track(engine::Node* node, std::string panel, std::string name) {
+  auto* tracked = node->AddComponent<ButtonAnalytics>();
+  tracked->panelName = std::move(panel);
+  tracked->buttonName = std::move(name);
+  return tracked;
+}
 
 void ButtonAnalytics::Start() {
   auto* button = GetComponent<engine::Button>();

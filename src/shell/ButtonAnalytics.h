@@ -10,6 +10,9 @@
 // button owns it; the click goes through AdCalls::TrackButton to the ad layer's analytics.
 class ButtonAnalytics : public engine::Component {
  public:
+  // Marks the button on node (which has its engine::Button) as panel's button name.
+  static ButtonAnalytics* Track(engine::Node* node, std::string panel, std::string name);
+
   std::string panelName;
   std::string buttonName;
 

@@ -8,6 +8,8 @@
 #include "engine/ParticleBurst.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
+#include "shell/AdCalls.h"
+#include "shell/ButtonAnalytics.h"
 #include "shell/FreeVideoGate.h"
 #include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
@@ -60,6 +62,8 @@ Node* BuildShop(Node* parent) {
   MakeRowAmount(video)->SetText("+" + std::to_string(FreeVideoGate::kAward));
   shop->videoButton = MakeButton(video, "btn_video", {340, 130}, {285, 0}, kOrange, "#", "video");
   OnClick(shop->videoButton, shop, &ShopPage::OnClickAds);
+  ButtonAnalytics::Track(shop->videoButton->GetNode(), "Shop",
+                         RewardedAdName(RewardedAdKind::FreeVideo));
   Node* videoButton = shop->videoButton->GetNode();
   // The label shows "free" or the cooldown left in the button's label place.
   Node* label = videoButton->Find("label");
@@ -79,6 +83,8 @@ Node* BuildShop(Node* parent) {
   shop->adGemsButton =
       MakeButton(ad, "btn_ad", {340, 130}, {285, 0}, kGreen, "TXT_NO_20007", "video");
   OnClick(shop->adGemsButton, shop, &ShopPage::OnClickAdGems);
+  ButtonAnalytics::Track(shop->adGemsButton->GetNode(), "Shop",
+                         RewardedAdName(RewardedAdKind::HomeGems));
 
   // What gems are good for: the skins, and the power-ups at their prices.
   Node* skins = MakeShopRow(panel, "row_skin", -120, 230, "sparkle", kPurple, "TXT_NO_10015");

@@ -13,6 +13,8 @@
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
 #include "progress/SkinComponent.h"
+#include "shell/AdCalls.h"
+#include "shell/ButtonAnalytics.h"
 #include "shell/Confirm.h"
 #include "shell/DialogPrefabs.h"
 #include "shell/DialogStack.h"
@@ -97,6 +99,10 @@ Node* BuildConfirm(Node* parent, bool video) {
   OnClick(confirm->m_btn_confirm, confirm, &Confirm::OnClickOk);
   OnClick(confirm->m_btn_ok, confirm, &Confirm::OnClickOk);
   OnClick(confirm->m_videoButton, confirm, &Confirm::OnClickOk);
+  if (video) {
+    ButtonAnalytics::Track(confirm->m_videoButton->GetNode(), "VideoConfirm",
+                           RewardedAdName(RewardedAdKind::VideoOffer));
+  }
   OnClick(confirm->m_btn_cancel, confirm, &Confirm::OnClickCancel);
   // The type the confirmation templates carry: a question, and the video offer.
   confirm->m_type = video ? Confirm::ConfirmType::VEDIO : Confirm::ConfirmType::OkAndCancel;
@@ -381,6 +387,7 @@ Node* BuildHomeScreen(Node* parent) {
 
   Node* free = MakeRoundButton(scene->MenuStuff, "icon_ads", {430, 500}, kOrange, "video");
   OnPress(free, scene, &HomeScreen::onClickAds);
+  ButtonAnalytics::Track(free, "Home", RewardedAdName(RewardedAdKind::HomeGems));
   scene->freeGemsButton = free;
   Node* freeAmount = MakeNode(scene->MenuStuff, "free_amount", {190, 56}, {430, 400});
   AddImage(freeAmount, "pill", Color::FromRgb(0x151833));

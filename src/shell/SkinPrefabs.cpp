@@ -11,6 +11,8 @@
 #include "engine/Text.h"
 #include "progress/LanguageManager.h"
 #include "progress/SkinPalette.h"
+#include "shell/AdCalls.h"
+#include "shell/ButtonAnalytics.h"
 #include "shell/LayoutKit.h"
 #include "shell/SkinPage.h"
 #include "shell/SkinUnlockPopup.h"
@@ -125,6 +127,7 @@ Node* BuildSkinBuy(Node* parent) {
   engine::Button* video =
       MakeButton(card, "btn_vedio", kBuySize, {0, -290}, kOrange, "TXT_NO_20011", "video");
   OnClick(video, popup, &SkinUnlockPopup::OnClickVedio);
+  ButtonAnalytics::Track(video->GetNode(), "SkinBuy", RewardedAdName(RewardedAdKind::Skin));
   MakeLabel(card, "txt_trial", "TXT_NO_50018", {620, 60}, {0, -400}, 36, kInkSoft)->SetWrap(false);
 
   engine::Button* close =

@@ -156,17 +156,19 @@ TEST_F(AdFormats, TheRewardIsStoredWhenTheAdClosesBeforeAnyFrame) {
 }
 
 TEST_F(AdFormats, TheRewardWatchedToTheEndIsGrantedAndReported) {
+  StartAnalytics();
   StartNetwork();
-  std::vector<std::string> actions;
-  auto sub = ads->adEvent.Subscribe([&](const AdEventReport& r) {
-    if (r.format == AdFormat::Rewarded) actions.push_back(r.action);
-  });
   AdCalls::Get().ShowRewarded(RewardedAdKind::FreeGems, [] {});
   Seconds(AdSimulatorPopup::kRewardSeconds + 0.1);
   EXPECT_TRUE(AdSimulatorPopup::GetInstance()->RewardEarned());
   AdSimulatorPopup::GetInstance()->OnClickClose();
   EXPECT_TRUE(Logged("Rewarded ad granted a reward: 1 Reward"));
-  EXPECT_EQ(actions, (std::vector<std::string>{"open", "reward received", "close"}));
+  std::vector<std::string> actions;
+  for (const nlohmann::ordered_json& event : AnalyticsEvents()) {
+    if (event["name"] == "ad" && event["params"]["type"] == "RewardedVideo")
+      actions.push_back(event["params"]["action"]);
+  }
+  EXPECT_EQ(actions, (std::vector<std::string>{"Loaded", "Open", "RewardReceived", "Close"}));
   // The next ad loads after the close.
   Seconds(1);
   EXPECT_TRUE(AdCalls::Get().RewardedReady());

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ads/AdManager.h"
 #include "ads/AdNetworkManager.h"
 #include "ads/AdSimulatorPopup.h"
+#include "ads/Analytics.h"
+#include "ads/AnalyticsLog.h"
 #include "ads/ConsentPopup.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -22,6 +26,7 @@
 #include "shell/ShellPrefabs.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/TempDir.h"
 
 // A fresh world with the ad manager, on an in-memory store or a given file, and the simulated
 // network started on demand with the settings of the case. Keeps every log line it hears.
@@ -84,10 +89,35 @@ class AdNetworkFixture : public ::testing::Test {
     return texts;
   }
 
+  // The analytics of the world, writing to a folder of the fixture's.
+  void StartAnalytics() { Analytics::GetInstance().Start(m_analytics.Path(), {}, {}); }
+  // Every event written so far, each as "service/name key=value ...", parameters in order.
+  std::vector<std::string> AnalyticsLines() const {
+    std::vector<std::string> lines;
+    for (const nlohmann::ordered_json& event : AnalyticsEvents()) {
+      std::string line =
+          event["service"].get<std::string>() + "/" + event["name"].get<std::string>();
+      for (const auto& [key, value] : event["params"].items())
+        line += " " + key + "=" + (value.is_string() ? value.get<std::string>() : value.dump());
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  std::vector<nlohmann::ordered_json> AnalyticsEvents() const {
+    std::vector<nlohmann::ordered_json> events;
+    for (const auto& [number, path] : AnalyticsLog::Files(m_analytics.Path())) {
+      std::ifstream in(path);
+      for (std::string line; std::getline(in, line);)
+        events.push_back(nlohmann::ordered_json::parse(line));
+    }
+    return events;
+  }
+
   std::unique_ptr<engine::World> world;
   AdManager* ads = nullptr;
   std::vector<std::string> logs;
 
  private:
   engine::Log::ListenerId m_listener = 0;
+  TempDir m_analytics{"upmerge-ad-analytics"};
 };

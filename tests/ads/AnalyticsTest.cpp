@@ -124,12 +124,12 @@ TEST_F(AnalyticsTest, WithoutAnActivatedFetchOnlyTheGameServiceSends) {
   Analytics& analytics = Start();
   AdCalls::Get().TrackButton("Home", "Play");
   AdCalls::Get().ReportMilestone(GameMilestone::NewBlockUnlocked, "2.048K");
-  analytics.AdEvent(Analytics::AdAction::Loaded, Analytics::AdType::Interstitial, "Simulated", "");
-  analytics.RewardedAvailable("Home/Gems", "Simulated");
+  analytics.AdEvent(Analytics::AdAction::Loaded, AdFormat::Interstitial, "");
+  analytics.RewardedAvailable("Home/Gems");
   const auto lines = LinesIn(events);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[2]["params"]["type"], "RewardedVideo");
-  EXPECT_EQ(lines[2]["params"]["network"], "Simulated");
+  EXPECT_EQ(lines[2]["params"]["network"], "SimulatedNetwork");
   EXPECT_EQ(lines[0]["service"], "game");
   EXPECT_EQ(lines[0]["params"]["progression"], " Unlocked Block:2.048K");
   EXPECT_EQ(lines[1]["name"], "ad");
@@ -187,7 +187,7 @@ TEST_F(AnalyticsTest, ButtonAndAdFunnelEventsAfterActivation) {
   ActivateRemote();
   Analytics& analytics = Start();
   AdCalls::Get().TrackButton("Home", "Shop");
-  analytics.RewardedAvailable(analytics.Tempbuttonname, "Simulated");
+  analytics.RewardedAvailable(analytics.Tempbuttonname);
   analytics.AdFunnel("InterstitialAd_closed", "IAd_PauseToHome");
   analytics.AdFrequencyAtPlacement("IAd_PauseToHome", 3);
   const auto lines = LinesIn(events);

@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -251,7 +252,12 @@ TEST_F(SimRemoteConfig, AWholeGameReportsItsMilestonesInOrderToBothServices) {
                         "--autoplay", "1"})
                 .exitCode,
             0);
-  const std::vector<nlohmann::json> lines = AnalyticsLines(dir);
+  std::vector<nlohmann::json> lines;
+  std::vector<nlohmann::json> adLines;
+  for (nlohmann::json& line : AnalyticsLines(dir)) {
+    const bool milestone = line["name"] == "level_end" || line["name"] == "progression";
+    (milestone ? lines : adLines).push_back(std::move(line));
+  }
   ASSERT_GE(lines.size(), 6u);
   const std::map<std::string, std::string> progressions = {
       {"Current_UnlockedBlock", " Unlocked Block:"},
@@ -286,6 +292,14 @@ TEST_F(SimRemoteConfig, AWholeGameReportsItsMilestonesInOrderToBothServices) {
   ASSERT_FALSE(unlocked.empty());
   EXPECT_GE(unlocked.front(), BigNum(64));
   EXPECT_TRUE(std::is_sorted(unlocked.begin(), unlocked.end()));
+  // The simulated network's first loads are reported too: the rewarded one to both services.
+  std::set<std::string> adEvents;
+  for (const nlohmann::json& line : adLines)
+    adEvents.insert(line["service"].get<std::string>() + "/" + line["name"].get<std::string>() +
+                    " " + line["params"].value("type", "") + line["params"].value("placement", ""));
+  EXPECT_EQ(adEvents.count("game/ad Interstitial"), 1u);
+  EXPECT_EQ(adEvents.count("game/ad RewardedVideo"), 1u);
+  EXPECT_EQ(adEvents.count("platform/RewardedAd_Available none"), 1u);
 
   // Without an activated fetch in the run, only the game service reports.
   const std::string offline = (temp / "offline").string();

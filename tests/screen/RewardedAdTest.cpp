@@ -225,3 +225,71 @@ TEST_F(RewardedAdTest, InGameGemAdPaysOnlyWhenTheAdRewards) {
   ads.requests[1].onReward();
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, AdCalls::Get().FreeGemsReward());
 }
+
+// --- the rewarded-ad buttons are tracked, named by the reward they ask for, which then becomes
+// the placement of the next rewarded ad
+
+struct TrackedButtonCase {
+  const char* prefab;  // null: the home screen
+  const char* button;
+  const char* panel;
+  RewardedAdKind kind;
+  bool asksForTheAd;  // the button asks for its ad on its own (not through a caller's callback)
+};
+
+void PrintTo(const TrackedButtonCase& c, std::ostream* os) {
+  *os << c.panel << "/" << RewardedAdName(c.kind);
+}
+
+class TrackedAdButton : public RewardedAdTest,
+                        public ::testing::WithParamInterface<TrackedButtonCase> {};
+
+TEST_P(TrackedAdButton, ReportsItsPanelAndTheRewardItAsksFor) {
+  const TrackedButtonCase& c = GetParam();
+  std::vector<std::string> tracked;
+  AdCalls::Get().trackButton = [&tracked](const std::string& panel, const std::string& button) {
+    tracked.push_back(panel + "/" + button);
+  };
+  // The continue dialog offers its ad only while one is ready.
+  AdCalls::Get().rewardedReady = [] { return true; };
+  engine::Node* root = nullptr;
+  if (c.prefab) {
+    OpenGame({}, 2, 4);
+    root = world->Prefabs().Instantiate(c.prefab, screen->GetNode());
+  } else {
+    HomeScreen* home = ScreenDriver::LoadHome(*world);
+    root = home ? home->GetNode() : nullptr;
+  }
+  ASSERT_NE(root, nullptr);
+  engine::Node* node = root->FindDeep(c.button);
+  ASSERT_NE(node, nullptr);
+  Frame();  // the tracking starts with the button
+  auto* button = node->GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  button->Click();
+  EXPECT_EQ(tracked,
+            (std::vector<std::string>{std::string(c.panel) + "/" + RewardedAdName(c.kind)}));
+  if (c.asksForTheAd) {
+    ASSERT_EQ(ads.requests.size(), 1u);
+    EXPECT_EQ(ads.requests[0].kind, c.kind);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, TrackedAdButton,
+    ::testing::Values(
+        TrackedButtonCase{nullptr, "icon_ads", "Home", RewardedAdKind::HomeGems, true},
+        TrackedButtonCase{"Prefabs/shop", "btn_video", "Shop", RewardedAdKind::FreeVideo, true},
+        TrackedButtonCase{"Prefabs/shop", "btn_ad", "Shop", RewardedAdKind::HomeGems, true},
+        TrackedButtonCase{"Prefabs/skinBuy", "btn_vedio", "SkinBuy", RewardedAdKind::Skin, false},
+        TrackedButtonCase{"Prefabs/confirm02", "btn_vedio", "VideoConfirm",
+                          RewardedAdKind::VideoOffer, false},
+        TrackedButtonCase{ContinueDialog::kPrefab, "btn_continue", "Continue",
+                          RewardedAdKind::Continue, false},
+        TrackedButtonCase{GameOverDialog::kPrefab, "btn_ads", "GameOver",
+                          RewardedAdKind::GameOverContinue, false},
+        TrackedButtonCase{NewHighestPopup::kPrefab, "btn_ads", "NewHighest",
+                          RewardedAdKind::NewHighestGems, true},
+        TrackedButtonCase{FreeGemsOffer::kPrefab, "btn_get", "GetGems", RewardedAdKind::FreeGems,
+                          true}),
+    [](const auto& p) { return std::string(p.param.panel) + "_" + RewardedAdName(p.param.kind); });
