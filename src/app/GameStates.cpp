@@ -34,6 +34,10 @@
 #include "shell/RatePrompt.h"
 #include "shell/SettingsPopup.h"
 #include "shell/SkinPage.h"
+#ifdef UPMERGE_DEVELOPER_PANEL
+#include "engine/Log.h"
+#include "shell/DeveloperPanel.h"
+#endif
 
 namespace app {
 namespace {
@@ -277,6 +281,31 @@ void OpenLevelUp(ScreenDriver&) {
   gm.AddExp(row ? row->Exp - gm.exp + 1 : 1);
 }
 
+#ifdef UPMERGE_DEVELOPER_PANEL
+// --- the developer panel of development builds, open over the home screen with lines of each
+// level, unlocked so its controls show.
+void OpenDeveloperPanel(ScreenDriver& game) {
+  DeveloperPanel* panel = DeveloperPanel::Create(engine::World::Current());
+  panel->Open();
+  panel->Unlock();
+  engine::Log::Info("Home screen shown");
+  engine::Log::Warning("Remote values missing: the registered defaults hold");
+  engine::Log::Info("Rewarded ad loaded");
+  engine::Log::Error("NO INTERNET");
+  engine::Log::Warning("Stored time \"yesterday\" unreadable: the gift is available");
+  engine::Log::Info("Rewarded ad loaded");
+  engine::Log::Error("Purchase failed: the store is not reachable");
+  game.Run(0.2);
+}
+
+// The same panel locked: faded over the game, only its unlock button taking presses.
+void OpenDeveloperPanelLocked(ScreenDriver& game) {
+  OpenDeveloperPanel(game);
+  DeveloperPanel::GetInstance()->Lock();
+}
+// ---
+#endif
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -306,6 +335,12 @@ const std::vector<GameState> kStates = {
      "a rewarded simulated ad over the game"},
     {"adbreak", StateScene::Game, PrepareAdGame, OpenAdBreak, 60,
      "the ad-break panel during a game"},
+#ifdef UPMERGE_DEVELOPER_PANEL
+    {"debug", StateScene::Home, nullptr, OpenDeveloperPanel, 30,
+     "the developer panel with lines of each level (development builds)"},
+    {"debuglocked", StateScene::Home, nullptr, OpenDeveloperPanelLocked, 30,
+     "the developer panel locked over the home screen (development builds)"},
+#endif
 };
 
 }  // namespace

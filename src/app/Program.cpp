@@ -79,6 +79,13 @@ int RunProgram(int argc, char** argv) {
   auto prefs = MakePrefsCommand(cli);
   auto sim = MakeSimCommand(cli);
   auto screenshot = MakeScreenshotCommand(cli);
+#ifdef UPMERGE_DEVELOPER_PANEL
+  // --- developer builds
+  cli.footer(
+      cli.get_footer() +
+      "\n\nIn the window, F12 or the back-quote key (`) opens and closes the developer panel.");
+  // ---
+#endif
   cli.footer(cli.get_footer() + "\n\n" + kExitCodes);
 
   try {

@@ -21,6 +21,9 @@
 #include "sdl/SdlHaptics.h"
 #include "sdl/SdlSystem.h"
 #include "shell/SceneNames.h"
+#ifdef UPMERGE_DEVELOPER_PANEL
+#include "shell/DeveloperPanel.h"
+#endif
 
 namespace app {
 
@@ -58,6 +61,12 @@ int RunWindow(const ProgramOptions& options) {
 
     sdl::GameWindow::Options windowOptions;
     windowOptions.stopRequested = StopRequested;
+#ifdef UPMERGE_DEVELOPER_PANEL
+    // --- developer builds: the panel lives beside every scene, closed until its key.
+    DeveloperPanel* developerPanel = DeveloperPanel::Create(*world);
+    windowOptions.developerKey = [developerPanel] { developerPanel->ToggleOpen(); };
+    // ---
+#endif
     sdl::GameWindow window(*world, assets, std::move(windowOptions));
     window.SetHaptics(rumble);
     std::unique_ptr<ScreenDriver> game;

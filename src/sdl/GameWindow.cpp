@@ -282,6 +282,10 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
         break;
       }
       if (event.key.repeat != 0) break;
+      if ((key == SDLK_F12 || key == SDLK_BACKQUOTE) && m_options.developerKey) {
+        m_options.developerKey();
+        break;
+      }
       if (std::optional<engine::Key> routed = KeyOf(key)) input.KeyDown(*routed);
       break;
     }

@@ -40,6 +40,8 @@ class GameWindow {
     int maxFrames = -1;  // stop after this many frames (tests); -1 runs until quit
     // Polled every pass of the loop; true closes the window as the player closing it does.
     std::function<bool()> stopRequested;
+    // Called for F12 and the back-quote key instead of routing them; unset, they do nothing.
+    std::function<void()> developerKey;
   };
 
   GameWindow(engine::World& world, std::string assetsDir, Options options);

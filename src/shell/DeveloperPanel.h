@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Button;
+class FadingGroup;
+class Image;
+class Node;
+class Text;
+class World;
+}  // namespace engine
+
+// The developer's overlay of development builds: the engine log's lines on screen, grouped by
+// category (log, warning, error) in their colours, with buttons to lock the panel (faded, touches
+// pass through to the game), clear it, show or hide each category and stop taking the engine log.
+// Fed only by the engine log's listeners; no game code writes to it. One per world, under the
+// persistent root so it survives scene loads, made by Create and gone with the world; it starts
+// closed and F12 (or the back-quote key) opens it in the window.
+class DeveloperPanel : public engine::Component {
+ public:
+  static constexpr const char* kCategoryLog = "Log";
+  static constexpr const char* kCategoryWarning = "Warning";
+  static constexpr const char* kCategoryError = "Error";
+  static constexpr const char* kCategorySystem = "System";
+  // Lines kept; the oldest goes when a new one would pass it, so a long run stays bounded.
+  static constexpr std::size_t kMaxMessages = 200;
+  static constexpr float kLockedAlpha = 0.5f;
+  static constexpr int kLayerOrder = 2000;  // above popups, toasts and banners
+
+  struct Message {
+    std::string key;  // name "_" category: a repeated line reuses its message
+    std::string name;
+    std::string category;
+    std::string text;
+    int repeats = 1;
+    engine::Ref<engine::Text> line;
+  };
+  struct Category {
+    bool shown = true;
+    engine::Ref<engine::Button> button;
+  };
+
+  // Builds the panel under the world's persistent root (closed), or returns the one there is.
+  static DeveloperPanel* Create(engine::World& world);
+  static DeveloperPanel* GetInstance();
+  static engine::Color CategoryColor(const std::string& category);
+
+  // --- settings, read when the panel wakes
+  bool lockOnStart = true;
+  bool ignoreDefLogOnStart = false;
+  bool hideNewCategories = false;
+
+  void Awake() override;
+  void OnDestroy() override;
+  // Takes the lines other threads logged since the last frame.
+  void Update(float dt) override;
+
+  void Open();
+  void Close();
+  void ToggleOpen();
+  bool IsOpen() const;
+
+  void Lock();
+  void Unlock();
+  bool IsLocked() const { return m_locked; }
+
+  void Clear();
+  // Stops or resumes taking the engine log's lines.
+  void ToggleDefaultLog();
+  bool IgnoresDefaultLog() const { return m_ignoreDefLog; }
+
+  void SetCategoryShown(const std::string& category, bool shown);
+  void ToggleCategory(const std::string& category);
+  bool IsCategoryShown(const std::string& category) const;
+  void ShowAll();
+  void HideAll();
+
+  // A line of the engine log, as its listener hands it over.
+  void HandleLog(engine::Log::Level level, std::string_view message);
+  // Posts text under name in category; a second post with the same name and category replaces
+  // the first one's text and counts the repeat.
+  void Post(const std::string& name, const std::string& category, const std::string& text);
+
+  const std::deque<Message>& Messages() const { return m_messages; }
+  const std::map<std::string, Category>& Categories() const { return m_categories; }
+
+  // --- the scene objects the template fills
+  engine::FadingGroup* group = nullptr;
+  engine::Node* logContent = nullptr;
+  engine::Node* categoryContent = nullptr;
+  engine::Node* controlPanel = nullptr;
+  engine::Node* unlockPanel = nullptr;
+  engine::Button* lockButton = nullptr;
+  engine::Button* unlockButton = nullptr;
+  engine::Button* clearButton = nullptr;
+  engine::Button* deflogButton = nullptr;
+  engine::Button* showAllButton = nullptr;
+  engine::Button* hideAllButton = nullptr;
+  engine::Button* closeButton = nullptr;
+
+ private:
+  void BindButtons();
+  Message& Register(const std::string& key, const std::string& name, const std::string& category);
+  void AddCategory(const std::string& category);
+  void PaintCategoryButton(const std::string& category);
+  void PaintDefLogButton();
+  void ShowLine(const Message& message);
+  // Places the shown lines newest at the foot, the oldest that do not fit hidden.
+  void LayOutLines();
+
+  struct Inbox;
+  std::shared_ptr<Inbox> m_inbox;
+  std::deque<Message> m_messages;
+  std::map<std::string, Category> m_categories;
+  engine::Log::ListenerId m_listener = 0;
+  bool m_listening = false;
+  bool m_locked = false;
+  bool m_ignoreDefLog = false;
+};
