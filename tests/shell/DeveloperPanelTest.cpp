@@ -78,6 +78,7 @@ TEST_F(DeveloperPanelTest, ARepeatedLineCountsOnOneRowAtTheFoot) {
 }
 
 TEST_F(DeveloperPanelTest, CategoriesFilterTheListAndTheirButtonsFade) {
+  panel->Unlock();  // the category buttons show only while unlocked
   engine::Log::Info("plain");
   engine::Log::Warning("careful");
   engine::Log::Error("broken");
