@@ -294,6 +294,9 @@ void OpenDeveloperPanel(ScreenDriver& game) {
   engine::Log::Error("NO INTERNET");
   engine::Log::Warning("Stored time \"yesterday\" unreadable: the gift is available");
   engine::Log::Info("Rewarded ad loaded");
+  engine::Log::Info(
+      "Remote values fetched: NoInternet=0, Interval=45, BannerOn=1, "
+      "RewardedCap=12, InterstitialFirst=120, AdBreakTimer=90");
   engine::Log::Error("Purchase failed: the store is not reachable");
   game.Run(0.2);
 }

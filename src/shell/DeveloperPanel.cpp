@@ -11,6 +11,7 @@
 #include "engine/FadingGroup.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/ScrollView.h"
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
 #include "engine/World.h"
@@ -26,6 +27,8 @@ constexpr engine::Color kErrorColor{1, 0.4f, 0.4f, 1};
 constexpr engine::Color kDefLogOnColor = engine::Color::White();
 constexpr engine::Color kDefLogOffColor = layout::kGreen;
 constexpr float kHiddenCategoryAlpha = 0.5f;
+// Scrolled this far down or more, the list keeps up with new lines.
+constexpr float kFootFollowShare = 0.98f;
 
 engine::Color WithAlpha(engine::Color color, float alpha) {
   color.a = alpha;
@@ -256,21 +259,25 @@ void DeveloperPanel::ShowLine(const Message& message) {
 
 void DeveloperPanel::LayOutLines() {
   if (!logContent) return;
-  const float height = logContent->GetSizeDelta().y;
-  float bottom = -height * 0.5f;
-  for (auto it = m_messages.rbegin(); it != m_messages.rend(); ++it) {
-    engine::Text* line = it->line.Get();
+  const bool followFoot = !logView || logView->ScrollRange() <= 0 ||
+                          logView->GetNormalizedPosition() >= kFootFollowShare;
+  const float width = logContent->GetSizeDelta().x;
+  float top = 0;
+  for (const Message& message : m_messages) {
+    engine::Text* line = message.line.Get();
     if (!line) continue;
     engine::Node* node = line->GetNode();
-    const bool shown = IsCategoryShown(it->category);
+    const bool shown = IsCategoryShown(message.category);
+    node->SetActive(shown);
+    if (!shown) continue;
     const float lineHeight = DeveloperPanelLineHeight(*line);
-    const bool fits = bottom + lineHeight <= height * 0.5f;
-    node->SetActive(shown && fits);
-    if (!shown || !fits) continue;
-    node->SetSizeDelta({logContent->GetSizeDelta().x, lineHeight});
-    node->SetAnchoredPosition({0, bottom + lineHeight * 0.5f});
-    bottom += lineHeight;
+    node->SetSizeDelta({width, lineHeight});
+    node->SetAnchoredPosition({0, -top});
+    top += lineHeight;
   }
+  const float viewport = logView ? logView->GetNode()->GetSizeDelta().y : top;
+  logContent->SetSizeDelta({width, std::max(top, viewport)});
+  if (logView && followFoot) logView->SetNormalizedPosition(1);
 }
 
 // --- categories

@@ -17,6 +17,7 @@ class Button;
 class FadingGroup;
 class Image;
 class Node;
+class ScrollView;
 class Text;
 class World;
 }  // namespace engine
@@ -97,6 +98,7 @@ class DeveloperPanel : public engine::Component {
 
   // --- the scene objects the template fills
   engine::FadingGroup* group = nullptr;
+  engine::ScrollView* logView = nullptr;
   engine::Node* logContent = nullptr;
   engine::Node* categoryContent = nullptr;
   engine::Node* controlPanel = nullptr;
@@ -116,7 +118,8 @@ class DeveloperPanel : public engine::Component {
   void PaintCategoryButton(const std::string& category);
   void PaintDefLogButton();
   void ShowLine(const Message& message);
-  // Places the shown lines newest at the foot, the oldest that do not fit hidden.
+  // Stacks the shown lines from the top, oldest first; the list follows the newest line unless
+  // the developer scrolled away from the foot.
   void LayOutLines();
 
   struct Inbox;

@@ -7,6 +7,8 @@
 #include "engine/FadingGroup.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/RectMask.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "shell/DeveloperPanel.h"
 #include "shell/LayoutKit.h"
@@ -54,10 +56,18 @@ void LayOutDeveloperPanel(engine::Node* layer, DeveloperPanel& panel) {
   panel.categoryContent =
       layout::MakeNode(sheet, "categoryContent", {kListSize.x, kCategorySize.y}, {0, top - 140});
 
-  Node* list = layout::MakeNode(sheet, "logList", {kListSize.x + 20, kListSize.y + 20},
+  // The list scrolls: a drag moves the content, which grows with its lines from the top.
+  Node* list = layout::MakeNode(sheet, "logList", {kListSize.x + 20, kListSize.y},
                                 {0, top - 200 - kListSize.y * 0.5f});
-  layout::AddImage(list, "panel", kListColor);
-  panel.logContent = layout::MakeNode(list, "logContent", kListSize);
+  layout::AddImage(list, "panel", kListColor, true);
+  list->AddComponent<engine::RectMask>();
+  panel.logView = list->AddComponent<engine::ScrollView>();
+  Node* content = layout::MakeNode(list, "logContent", kListSize);
+  content->SetAnchors({0.5f, 1}, {0.5f, 1});
+  content->SetPivot({0.5f, 1});
+  content->SetAnchoredPosition({0, 0});
+  panel.logView->SetContent(content);
+  panel.logContent = content;
 
   Node* controls = layout::MakeNode(sheet, "controlPanel", {kListSize.x, 2 * kControlSize.y + 12},
                                     {0, -top + 70 + kControlSize.y});
@@ -87,6 +97,9 @@ engine::Text* MakeDeveloperPanelLine(engine::Node* logContent, engine::Color col
   line->SetBestFit(false);
   line->SetRichText(false);  // a logged "<color=..>" is shown as it was written
   line->SetWrap(true);
+  engine::Node* node = line->GetNode();
+  node->SetAnchors({0.5f, 1}, {0.5f, 1});
+  node->SetPivot({0.5f, 1});
   return line;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "shell/LayoutKit.h"
 
@@ -181,11 +182,30 @@ TEST_F(DeveloperPanelTest, TheListKeepsTheNewestLinesUpToItsBound) {
   EXPECT_EQ(panel->Messages().front().text, "line " + std::to_string(extra));
   EXPECT_EQ(static_cast<std::size_t>(panel->logContent->GetChildCount()),
             DeveloperPanel::kMaxMessages);
-  // The newest is on show at the foot; the oldest kept ones do not fit and are hidden.
-  const std::vector<std::string> shown = ShownTexts();
-  ASSERT_FALSE(shown.empty());
-  EXPECT_LT(shown.size(), DeveloperPanel::kMaxMessages);
-  EXPECT_EQ(shown.back(), "line " + std::to_string(DeveloperPanel::kMaxMessages + extra - 1));
+  EXPECT_EQ(ShownTexts().size(), DeveloperPanel::kMaxMessages);
+}
+
+TEST_F(DeveloperPanelTest, TheListFollowsNewLinesUnlessScrolledAway) {
+  panel->Unlock();
+  for (int i = 0; i < 60; ++i)
+    engine::Log::Info("line " + std::to_string(i));
+  Frame();
+  engine::ScrollView* view = panel->logView;
+  ASSERT_GT(view->ScrollRange(), 0.0f);
+  EXPECT_FLOAT_EQ(view->GetNormalizedPosition(), 1.0f);
+
+  // Reading older lines: a new one does not pull the list away from them.
+  view->SetNormalizedPosition(0);
+  engine::Log::Info("while reading");
+  Frame();
+  EXPECT_FLOAT_EQ(view->GetNormalizedPosition(), 0.0f);
+
+  view->SetNormalizedPosition(1);
+  const float range = view->ScrollRange();
+  engine::Log::Info("back at the foot");
+  Frame();
+  EXPECT_GT(view->ScrollRange(), range);
+  EXPECT_FLOAT_EQ(view->GetNormalizedPosition(), 1.0f);
 }
 
 TEST_F(DeveloperPanelTest, LinesFromAnotherThreadArriveWithTheNextFrame) {
