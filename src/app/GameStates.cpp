@@ -35,6 +35,7 @@
 #include "shell/SettingsPopup.h"
 #include "shell/SkinPage.h"
 #ifdef UPMERGE_DEVELOPER_PANEL
+#include "app/DeveloperActions.h"
 #include "engine/Log.h"
 #include "shell/DeveloperPanel.h"
 #endif
@@ -286,6 +287,7 @@ void OpenLevelUp(ScreenDriver&) {
 // level, unlocked so its controls show.
 void OpenDeveloperPanel(ScreenDriver& game) {
   DeveloperPanel* panel = DeveloperPanel::Create(engine::World::Current());
+  AddDeveloperActions(*panel);
   panel->Open();
   panel->Unlock();
   engine::Log::Info("Home screen shown");

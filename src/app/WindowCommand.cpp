@@ -22,6 +22,7 @@
 #include "sdl/SdlSystem.h"
 #include "shell/SceneNames.h"
 #ifdef UPMERGE_DEVELOPER_PANEL
+#include "app/DeveloperActions.h"
 #include "shell/DeveloperPanel.h"
 #endif
 
@@ -64,6 +65,7 @@ int RunWindow(const ProgramOptions& options) {
 #ifdef UPMERGE_DEVELOPER_PANEL
     // --- developer builds: the panel lives beside every scene, closed until its key.
     DeveloperPanel* developerPanel = DeveloperPanel::Create(*world);
+    AddDeveloperActions(*developerPanel);
     windowOptions.developerKey = [developerPanel] { developerPanel->ToggleOpen(); };
     // ---
 #endif

@@ -110,6 +110,7 @@ void DeveloperPanel::OnDestroy() {
   m_listening = false;
   m_messages.clear();
   m_categories.clear();
+  m_delegates.clear();
   GetWorld().ClearLive(this);
 }
 
@@ -170,6 +171,7 @@ void DeveloperPanel::Lock() {
     group->SetAlpha(kLockedAlpha);
     group->SetBlocksInput(false);
   }
+  ShowDelegates();
 }
 
 void DeveloperPanel::Unlock() {
@@ -180,6 +182,35 @@ void DeveloperPanel::Unlock() {
   if (group) {
     group->SetAlpha(1);
     group->SetBlocksInput(true);
+  }
+  ShowDelegates();
+}
+
+// --- the developer's own buttons
+
+void DeveloperPanel::AddDelegate(const std::string& name, std::function<void()> action) {
+  if (!action) return;
+  engine::Button* button = DelegateButton(name);
+  if (!button) {
+    if (!m_categories.contains(kDelegatesCategory)) AddCategory(kDelegatesCategory);
+    button = MakeDeveloperPanelDelegateButton(delegateContent, name,
+                                              static_cast<int>(m_delegates.size()));
+    if (!button) return;
+    m_delegates[name] = engine::Ref<engine::Button>(button);
+    ShowDelegates();
+  }
+  button->onClick.Add(std::move(action));
+}
+
+engine::Button* DeveloperPanel::DelegateButton(const std::string& name) const {
+  auto found = m_delegates.find(name);
+  return found == m_delegates.end() ? nullptr : found->second.Get();
+}
+
+void DeveloperPanel::ShowDelegates() {
+  const bool shown = !m_locked && IsCategoryShown(kDelegatesCategory);
+  for (const auto& [name, ref] : m_delegates) {
+    if (engine::Button* button = ref.Get()) button->GetNode()->SetActive(shown);
   }
 }
 
@@ -311,6 +342,7 @@ void DeveloperPanel::SetCategoryShown(const std::string& category, bool shown) {
   found->second.shown = shown;
   PaintCategoryButton(category);
   LayOutLines();
+  ShowDelegates();
 }
 
 void DeveloperPanel::ToggleCategory(const std::string& category) {
@@ -328,6 +360,7 @@ void DeveloperPanel::ShowAll() {
     PaintCategoryButton(name);
   }
   LayOutLines();
+  ShowDelegates();
 }
 
 void DeveloperPanel::HideAll() {
@@ -336,4 +369,5 @@ void DeveloperPanel::HideAll() {
     PaintCategoryButton(name);
   }
   LayOutLines();
+  ShowDelegates();
 }

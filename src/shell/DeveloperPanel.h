@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ class DeveloperPanel : public engine::Component {
   static constexpr const char* kCategoryWarning = "Warning";
   static constexpr const char* kCategoryError = "Error";
   static constexpr const char* kCategorySystem = "System";
+  static constexpr const char* kCategoryNone = "N/A";
+  // The category of the developer's own buttons (AddDelegate).
+  static constexpr const char* kDelegatesCategory = "Delegates";
   // Lines kept; the oldest goes when a new one would pass it, so a long run stays bounded.
   static constexpr std::size_t kMaxMessages = 200;
   static constexpr float kLockedAlpha = 0.5f;
@@ -92,6 +96,12 @@ class DeveloperPanel : public engine::Component {
   // Posts text under name in category; a second post with the same name and category replaces
   // the first one's text and counts the repeat.
   void Post(const std::string& name, const std::string& category, const std::string& text);
+  void Post(const std::string& name, const std::string& text) { Post(name, kCategoryNone, text); }
+
+  // Adds action to the button called name among the developer's own buttons, making the button
+  // when there is none yet; the buttons show while the panel is unlocked and "Delegates" is shown.
+  void AddDelegate(const std::string& name, std::function<void()> action);
+  engine::Button* DelegateButton(const std::string& name) const;
 
   const std::deque<Message>& Messages() const { return m_messages; }
   const std::map<std::string, Category>& Categories() const { return m_categories; }
@@ -102,6 +112,7 @@ class DeveloperPanel : public engine::Component {
   engine::Node* logContent = nullptr;
   engine::Node* categoryContent = nullptr;
   engine::Node* controlPanel = nullptr;
+  engine::Node* delegateContent = nullptr;
   engine::Node* unlockPanel = nullptr;
   engine::Button* lockButton = nullptr;
   engine::Button* unlockButton = nullptr;
@@ -118,6 +129,8 @@ class DeveloperPanel : public engine::Component {
   void PaintCategoryButton(const std::string& category);
   void PaintDefLogButton();
   void ShowLine(const Message& message);
+  // Delegate buttons show while unlocked and their category is shown.
+  void ShowDelegates();
   // Stacks the shown lines from the top, oldest first; the list follows the newest line unless
   // the developer scrolled away from the foot.
   void LayOutLines();
@@ -126,6 +139,7 @@ class DeveloperPanel : public engine::Component {
   std::shared_ptr<Inbox> m_inbox;
   std::deque<Message> m_messages;
   std::map<std::string, Category> m_categories;
+  std::map<std::string, engine::Ref<engine::Button>> m_delegates;
   engine::Log::ListenerId m_listener = 0;
   bool m_listening = false;
   bool m_locked = false;

@@ -21,7 +21,7 @@ using layout::Vec2;
 
 constexpr Vec2 kSheetSize{1040, 1480};
 constexpr Vec2 kSheetAt{0, 190};
-constexpr Vec2 kListSize{980, 1000};
+constexpr Vec2 kListSize{980, 900};
 constexpr int kLineFont = 28;
 constexpr float kLineStep = kLineFont * 1.3f;
 // Glyphs of the game's font average a little over half their size in width.
@@ -68,6 +68,10 @@ void LayOutDeveloperPanel(engine::Node* layer, DeveloperPanel& panel) {
   content->SetAnchoredPosition({0, 0});
   panel.logView->SetContent(content);
   panel.logContent = content;
+
+  panel.delegateContent =
+      layout::MakeNode(sheet, "delegateContent", {kListSize.x, kCategorySize.y},
+                       {0, top - 200 - kListSize.y - 20 - kCategorySize.y * 0.5f});
 
   Node* controls = layout::MakeNode(sheet, "controlPanel", {kListSize.x, 2 * kControlSize.y + 12},
                                     {0, -top + 70 + kControlSize.y});
@@ -120,4 +124,15 @@ engine::Button* MakeDeveloperPanelCategoryButton(engine::Node* categoryContent,
                          DeveloperPanel::CategoryColor(category), "#" + category, "", &label);
   if (label) label->SetColor(layout::kInk);
   return button;
+}
+
+engine::Button* MakeDeveloperPanelDelegateButton(engine::Node* delegateContent,
+                                                 const std::string& name, int index) {
+  if (!delegateContent) return nullptr;
+  const float left = -kListSize.x * 0.5f + kCategorySize.x * 0.5f;
+  // Four to a row; further rows stack upwards over the foot of the list.
+  const float x = left + static_cast<float>(index % 4) * (kCategorySize.x + 20);
+  const float y = static_cast<float>(index / 4) * (kCategorySize.y + 12);
+  return layout::MakeButton(delegateContent, name, kCategorySize, {x, y}, layout::kBlue,
+                            "#" + name);
 }

@@ -24,3 +24,6 @@ float DeveloperPanelLineHeight(const engine::Text& line);
 // The button of the index-th category, showing its name.
 engine::Button* MakeDeveloperPanelCategoryButton(engine::Node* categoryContent,
                                                  const std::string& category, int index);
+// The index-th of the developer's own buttons.
+engine::Button* MakeDeveloperPanelDelegateButton(engine::Node* delegateContent,
+                                                 const std::string& name, int index);

@@ -208,6 +208,33 @@ TEST_F(DeveloperPanelTest, TheListFollowsNewLinesUnlessScrolledAway) {
   EXPECT_FLOAT_EQ(view->GetNormalizedPosition(), 1.0f);
 }
 
+TEST_F(DeveloperPanelTest, DelegateButtonsRunTheirActionsWhileUnlockedAndShown) {
+  int gems = 0;
+  int resets = 0;
+  panel->AddDelegate("Add gems", [&gems] { gems += 100; });
+  panel->AddDelegate("Add gems", [&gems] { gems += 1; });  // the same button, a second action
+  panel->AddDelegate("Reset", [&resets] { ++resets; });
+  engine::Button* add = panel->DelegateButton("Add gems");
+  ASSERT_NE(add, nullptr);
+  EXPECT_NE(add, panel->DelegateButton("Reset"));
+  EXPECT_TRUE(panel->IsCategoryShown(DeveloperPanel::kDelegatesCategory));
+
+  // Locked (as it starts), the buttons are away.
+  EXPECT_FALSE(add->GetNode()->IsActiveSelf());
+  panel->Unlock();
+  ASSERT_TRUE(add->GetNode()->IsActiveInHierarchy());
+  Tap(add->GetNode());
+  EXPECT_EQ(gems, 101);
+
+  panel->SetCategoryShown(DeveloperPanel::kDelegatesCategory, false);
+  EXPECT_FALSE(add->GetNode()->IsActiveSelf());
+  panel->ShowAll();
+  Tap(panel->DelegateButton("Reset")->GetNode());
+  EXPECT_EQ(resets, 1);
+  panel->Lock();
+  EXPECT_FALSE(add->GetNode()->IsActiveSelf());
+}
+
 TEST_F(DeveloperPanelTest, LinesFromAnotherThreadArriveWithTheNextFrame) {
   std::thread([] { engine::Log::Warning("from a worker"); }).join();
   EXPECT_TRUE(panel->Messages().empty());
