@@ -121,6 +121,7 @@ bool AchievementProgress::MarkReceived(int32_t type) {
   }
   achievements.Save(type);
   CheckAchievementBadge();
+  EventHub::EmitAchievementsChanged(type);
   return true;
 }
 

@@ -95,16 +95,16 @@ TaskPageRow* MakeTaskRow(Node* panel, int index, int32_t id) {
   auto* row = node->AddComponent<TaskPageRow>();
   row->id = id;
   MakeBadge(node, "badge", 130, {-380, 0}, kBlue, "task", 76);
-  engine::Text* desc = MakeLabel(node, "txt_desc", "TXT_NO_30101", {400, 60}, {-90, 52}, 42, kInk);
+  engine::Text* desc = MakeLabel(node, "txt_desc", "TXT_NO_30101", {440, 60}, {-80, 52}, 42, kInk);
   desc->SetWrap(false);
   desc->SetAlignment(engine::Text::Alignment::MiddleLeft);
   row->txt_desc = LanguageOf(desc);
-  row->img_progress = MakeProgressBar(node, {-90, -4}, 400);
+  row->img_progress = MakeProgressBar(node, {-80, -4}, 440);
   row->txt_progress =
-      MakePlainText(node, "txt_progress", "0/0", {400, 50}, {-90, -58}, 36, kInkSoft);
-  row->txt_awards = MakeAward(node, {190, 52});
+      MakePlainText(node, "txt_progress", "0/0", {440, 50}, {-80, -58}, 36, kInkSoft);
+  row->txt_awards = MakeAward(node, {330, 62});
   engine::Text* label = nullptr;
-  row->button = MakeButton(node, "btn", {250, 110}, {330, -30}, kGreen, "TXT_NO_20002", "", &label);
+  row->button = MakeButton(node, "btn", {250, 110}, {330, -36}, kGreen, "TXT_NO_20002", "", &label);
   row->txt_button = LanguageOf(label);
   layout::OnClick(row->button, row, &TaskPageRow::OnClickButton);
   return row;
@@ -135,20 +135,20 @@ AchievementPageRow* MakeAchievementRow(Node* panel, int index, int32_t type) {
   if (Node* icon = badge->Find("icon")) row->img_icon = icon->GetComponent<engine::Image>();
   row->sprites = {"trophy", "star", "crown", "sparkle", "gem"};
   engine::Text* title =
-      MakeLabel(node, "txt_title", "TXT_NO_31001", {400, 56}, {-90, 62}, 42, kInk);
+      MakeLabel(node, "txt_title", "TXT_NO_31001", {440, 56}, {-80, 62}, 42, kInk);
   title->SetWrap(false);
   title->SetAlignment(engine::Text::Alignment::MiddleLeft);
   row->title = LanguageOf(title);
   engine::Text* desc =
-      MakeLabel(node, "txt_desc", "TXT_NO_32001", {400, 44}, {-90, 16}, 32, kInkSoft);
+      MakeLabel(node, "txt_desc", "TXT_NO_32001", {440, 44}, {-80, 16}, 32, kInkSoft);
   desc->SetWrap(false);
   desc->SetAlignment(engine::Text::Alignment::MiddleLeft);
   row->desc = LanguageOf(desc);
-  row->img_progress = MakeProgressBar(node, {-90, -34}, 400);
-  row->txt_src = MakePlainText(node, "txt_src", "0/0", {400, 44}, {-90, -80}, 32, kInkSoft);
-  row->txt_awards = MakeAward(node, {190, 52});
+  row->img_progress = MakeProgressBar(node, {-80, -34}, 440);
+  row->txt_src = MakePlainText(node, "txt_src", "0/0", {440, 44}, {-80, -80}, 32, kInkSoft);
+  row->txt_awards = MakeAward(node, {330, 62});
   engine::Text* label = nullptr;
-  row->button = MakeButton(node, "btn", {250, 110}, {330, -30}, kGreen, "TXT_NO_20001", "", &label);
+  row->button = MakeButton(node, "btn", {250, 110}, {330, -36}, kGreen, "TXT_NO_20001", "", &label);
   row->txt_button = LanguageOf(label);
   layout::OnClick(row->button, row, &AchievementPageRow::OnClickButton);
   return row;
