@@ -4,7 +4,29 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "shell/AdCalls.h"
+#include "shell/ButtonAnalytics.h"
 #include "shell/FreeVideoGate.h"
+#include "shell/LayoutKit.h"
+
+void PageVideoButton::Build(engine::Node* parent, engine::Vec2 position,
+                            const std::string& panelName) {
+  using namespace layout;
+  button = MakeButton(parent, "btn_video", {420, 140}, position, kOrange, "#", "video");
+  ButtonAnalytics::Track(button->GetNode(), panelName, RewardedAdName(RewardedAdKind::FreeVideo));
+  // "Free" and the cooldown share the label's place.
+  Node* node = button->GetNode();
+  Node* label = node->Find("label");
+  const Vec2 labelAt = label ? label->GetAnchoredPosition() : Vec2{40, 4};
+  const Vec2 labelSize = label ? label->GetSizeDelta() : Vec2{240, 90};
+  if (label) label->Destroy();
+  engine::Text* free =
+      MakeLabel(node, "txt_free", kFreeText, labelSize, labelAt, 54, Color::White());
+  free->SetWrap(false);
+  freeLabel = free->GetNode();
+  txt_timer =
+      MakePlainText(node, "txt_videoTimer", "10:00", labelSize, labelAt, 54, Color::White());
+}
 
 void PageVideoButton::Refresh(const engine::Object* owner) {
   const FreeVideoGate& gate = FreeVideoGate::Get();

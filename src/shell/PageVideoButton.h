@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -20,6 +23,9 @@ class PageVideoButton {
   engine::Node* freeLabel = nullptr;  // "free"
   engine::Text* txt_timer = nullptr;  // the cooldown left
 
+  // Lays the button out under parent at position; panelName names it in the button analytics.
+  // The page connects its press.
+  void Build(engine::Node* parent, engine::Vec2 position, const std::string& panelName);
   // Label and animation as the free video is now; the page's tweens are bound to owner.
   void Refresh(const engine::Object* owner);
   // One free video per tap: a single rewarded ad through the free-video gate.

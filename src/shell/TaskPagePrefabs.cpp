@@ -10,8 +10,6 @@
 #include "engine/Text.h"
 #include "progress/LanguageManager.h"
 #include "shell/AchievementPage.h"
-#include "shell/AdCalls.h"
-#include "shell/ButtonAnalytics.h"
 #include "shell/LayoutKit.h"
 #include "shell/TaskPage.h"
 
@@ -68,24 +66,6 @@ engine::Text* MakeAward(Node* row, Vec2 position) {
   return text;
 }
 
-// The video button under the rows: "free" or the cooldown left.
-void MakeVideoButton(Node* panel, PageVideoButton& video, const std::string& panelName) {
-  video.button = MakeButton(panel, "btn_video", {420, 140}, {0, -600}, kOrange, "#", "video");
-  ButtonAnalytics::Track(video.button->GetNode(), panelName,
-                         RewardedAdName(RewardedAdKind::FreeVideo));
-  Node* button = video.button->GetNode();
-  Node* label = button->Find("label");
-  const Vec2 labelAt = label ? label->GetAnchoredPosition() : Vec2{40, 4};
-  const Vec2 labelSize = label ? label->GetSizeDelta() : Vec2{240, 90};
-  if (label) label->Destroy();
-  engine::Text* free = MakeLabel(button, "txt_free", PageVideoButton::kFreeText, labelSize, labelAt,
-                                 54, Color::White());
-  free->SetWrap(false);
-  video.freeLabel = free->GetNode();
-  video.txt_timer =
-      MakePlainText(button, "txt_videoTimer", "10:00", labelSize, labelAt, 54, Color::White());
-}
-
 // --- the task page
 
 TaskPageRow* MakeTaskRow(Node* panel, int index, int32_t id) {
@@ -118,7 +98,7 @@ Node* BuildTaskPage(Node* parent) {
   OnClick(close, page, &TaskPage::OnClickReturn);
   for (size_t i = 0; i < kTaskIds.size(); ++i)
     page->items.push_back(MakeTaskRow(panel, static_cast<int>(i), kTaskIds[i]));
-  MakeVideoButton(panel, page->video, "Task");
+  page->video.Build(panel, {0, -600}, "Task");
   OnClick(page->video.button, page, &TaskPage::OnClickVideo);
   return root;
 }
@@ -162,7 +142,7 @@ Node* BuildAchievementPage(Node* parent) {
   OnClick(close, page, &AchievementPage::OnClickReturn);
   for (size_t i = 0; i < kChainTypes.size(); ++i)
     page->m_items.push_back(MakeAchievementRow(panel, static_cast<int>(i), kChainTypes[i]));
-  MakeVideoButton(panel, page->video, "Achievement");
+  page->video.Build(panel, {0, -600}, "Achievement");
   OnClick(page->video.button, page, &AchievementPage::OnClickVideo);
   return root;
 }

@@ -27,6 +27,8 @@
 #include "shell/FreeVideoGate.h"
 #include "shell/HomeScreen.h"
 #include "shell/ShellPrefabs.h"
+#include "shell/SkinPage.h"
+#include "shell/SkinPrefabs.h"
 #include "shell/TaskPage.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
@@ -37,6 +39,7 @@ class TaskPages : public ShellWorld {
  protected:
   TaskPages() : wall(*core::LocalDateTime::Make(2026, 12, 24, 10, 0)) {
     wall.Install(world->GetClock());
+    RegisterSkinPrefabs(world->Prefabs());
     DailyTasks::Initialize();
     AchievementProgress::Initialize();
     world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
@@ -183,6 +186,12 @@ TEST_F(TaskPages, EachVideoButtonTapAsksForOneAdAndOnlyAPaidOneCountsTheVideoTas
   const Case cases[] = {
       {"task", [this]() -> PageVideoButton& { return OpenTasks().video; }},
       {"achive", [this]() -> PageVideoButton& { return OpenAchievements().video; }},
+      {"skin",
+       [this]() -> PageVideoButton& {
+         scene->onClickBottom("skin");
+         Run(0.6);
+         return SkinPage::GetInstance()->m_video;
+       }},
   };
   int paid = 0;
   for (const Case& c : cases) {
