@@ -310,6 +310,27 @@ void OpenDeveloperPanelLocked(ScreenDriver& game) {
 }
 // ---
 #endif
+// --- the task and achievement pages: a player with a task under way, one to collect, one
+// collected, and an achievement step waiting.
+
+void PrepareTaskProgress(engine::PrefStore& prefs) {
+  PrepareProgressedPlayer(prefs);
+  prefs.SetString(StoredKeys::TaskKey(100101), "-1," + BigNum(64).ToStorageString() + ",100101,-1");
+  prefs.SetString(StoredKeys::TaskKey(100102),
+                  "-1," + BigNum(100).ToStorageString() + ",100102,-2");
+  prefs.SetString(StoredKeys::TaskKey(100104),
+                  "-1," + BigNum(4096).ToStorageString() + ",100104,-3");
+  prefs.SetString(StoredKeys::AchievementPrefix + std::string("2"),
+                  "2," + BigNum(80).ToStorageString() + ",203,-1");
+}
+
+void OpenTasks(ScreenDriver&) {
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("task");
+}
+
+void OpenAchievements(ScreenDriver&) {
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("achive");
+}
 
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
@@ -324,6 +345,10 @@ const std::vector<GameState> kStates = {
     {"home", StateScene::Home, PrepareProgressedPlayer, nullptr, 60,
      "the home screen on its game list"},
     {"shop", StateScene::Home, PrepareProgressedPlayer, OpenShop, 60, "the shop page"},
+    {"tasks", StateScene::Home, PrepareTaskProgress, OpenTasks, 60,
+     "the daily task page with a task to collect"},
+    {"achievements", StateScene::Home, PrepareTaskProgress, OpenAchievements, 60,
+     "the achievement page with a step to collect"},
     {"levelup", StateScene::Home, PrepareProgressedPlayer, OpenLevelUp, 60,
      "the level-up popup over the home screen"},
     {"settings", StateScene::Home, nullptr, OpenSettings, 60, "the settings popup"},

@@ -92,8 +92,9 @@ void AchievementProgress::Add(int32_t type, const BigNum& value, bool isMerge) {
   if (step && record->status == ACHIEVEMENT_STATUS_FINISHING && record->value >= step->Value) {
     record->status = ACHIEVEMENT_STATUS_FINISHED;
     achievements.Save(type);
-    // The step is now waiting to be collected: the badge shows it at once.
+    // The step is now waiting to be collected: the badge and the page's row show it at once.
     CheckAchievementBadge();
+    EventHub::EmitAchievementsChanged(type);
   }
 }
 
@@ -120,6 +121,7 @@ bool AchievementProgress::MarkReceived(int32_t type) {
   }
   achievements.Save(type);
   CheckAchievementBadge();
+  EventHub::EmitAchievementsChanged(type);
   return true;
 }
 

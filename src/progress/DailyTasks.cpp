@@ -89,6 +89,7 @@ bool DailyTasks::MarkReceived(int32_t type) {
   record->status = TASK_STATUS_RECEIVED;
   tasks.Save(type);
   CheckTaskBadge();
+  EventHub::EmitRefreshTaskHandle(type);
   return true;
 }
 

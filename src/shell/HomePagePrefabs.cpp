@@ -14,6 +14,7 @@
 #include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
 #include "shell/ShopPage.h"
+#include "shell/TaskPagePrefabs.h"
 
 namespace {
 
@@ -138,4 +139,5 @@ Node* BuildLevelUpEffect(Node* parent) {
 void RegisterHomePagePrefabs(engine::PrefabRegistry& registry) {
   registry.Register(ShopPage::kPrefab, BuildShop);
   registry.Register(HomeScreen::kLevelUpEffectPrefab, BuildLevelUpEffect);
+  RegisterTaskPagePrefabs(registry);
 }

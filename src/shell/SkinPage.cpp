@@ -40,11 +40,21 @@ void SkinPage::Awake() {
 
 void SkinPage::OnEnable() {
   Refresh();
+  m_video.StopAttention();
+  m_video.Refresh(this);
 }
 
 void SkinPage::Start() {
   // The first showing: the cards did not exist yet when the page was first enabled.
   Refresh();
+  m_video.Refresh(this);
+}
+
+void SkinPage::Update(float dt) {
+  m_sinceVideoRefresh += dt;
+  if (m_sinceVideoRefresh < kVideoRefreshSeconds) return;
+  m_sinceVideoRefresh = 0;
+  m_video.Refresh(this);
 }
 
 void SkinPage::OnDestroy() {
@@ -97,4 +107,8 @@ void SkinPage::OpenUnlock(int32_t id) {
 
 void SkinPage::OnClickReturn() {
   EventHub::EmitClickPageButtonHandle("main", 0);
+}
+
+void SkinPage::OnClickVideo() {
+  PageVideoButton::Play();
 }

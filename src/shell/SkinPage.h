@@ -8,6 +8,7 @@
 #include "core/Event.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "shell/PageVideoButton.h"
 
 namespace engine {
 class Image;
@@ -24,6 +25,7 @@ class SkinPage : public engine::Component {
  public:
   static constexpr const char* kPrefab = "Prefabs/skin";
   static constexpr const char* kPopupSound = "sound_eff_popup";
+  static constexpr float kVideoRefreshSeconds = 0.25f;
 
   // The status mark of a card: its picture and colour.
   struct StatusPicture {
@@ -46,6 +48,7 @@ class SkinPage : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void Update(float dt) override;
   void OnDestroy() override;
 
   // Shows every card's status.
@@ -55,11 +58,15 @@ class SkinPage : public engine::Component {
   // Opens skin id's unlock popup; a purchase or trial puts the skin in use.
   void OpenUnlock(int32_t id);
   void OnClickReturn();
+  // The free video, as on the task page.
+  void OnClickVideo();
 
   std::vector<Item> m_items;  // one per skin, in skin order
   // 0: owned but not in use, 1: in use, 2: locked.
   std::array<StatusPicture, 3> m_sprites{};
+  PageVideoButton m_video;
 
  private:
   core::Subscription m_skinChanged;
+  float m_sinceVideoRefresh = 0;
 };

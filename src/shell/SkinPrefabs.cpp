@@ -94,6 +94,10 @@ Node* BuildSkinPage(Node* parent) {
     item.price = price;
     page->m_items.push_back(item);
   }
+
+  // The free video under the cards.
+  page->m_video.Build(root, {0, -600}, "Skin");
+  OnClick(page->m_video.button, page, &SkinPage::OnClickVideo);
   return root;
 }
 

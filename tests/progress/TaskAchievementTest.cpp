@@ -153,7 +153,8 @@ TEST_F(Goals, ChainWalksItsStepsAndPaysEachOnCollection) {
   EXPECT_EQ(achievements.Collect(2), 0);  // in progress: nothing to collect
   achievements.Add(2, BigNum(1), true);
   EXPECT_TRUE(achievements.isFinised(2));
-  EXPECT_EQ(refreshed, (std::vector<int>{2, 2}));
+  // Each report, and the step reached.
+  EXPECT_EQ(refreshed, (std::vector<int>{2, 2, 2}));
 
   EXPECT_EQ(achievements.Collect(2), 5);  // step 201 pays 5 and the chain moves to 202
   EXPECT_EQ(achievements.Get(2).key, 202);

@@ -228,10 +228,10 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
   auto listener = engine::Log::AddListener([&](engine::Log::Level level, std::string_view text) {
     if (level == engine::Log::Level::Error) errors.emplace_back(text);
   });
-  scene->onClickBottom("achive");
+  scene->onClickBottom("G003");
   engine::Log::RemoveListener(listener);
   EXPECT_EQ(scene->curBtnType, "shop");
-  EXPECT_FALSE(scene->nodes.count("achive"));
+  EXPECT_FALSE(scene->nodes.count("G003"));
   EXPECT_TRUE(scene->nodes["shop"]->IsActiveSelf());
   EXPECT_FALSE(errors.empty());
 
@@ -254,7 +254,7 @@ TEST_F(HomeTest, TheShownMainPageAgainGoesHome) {
   auto handle = EventHub::DoGoHome().Add([&] { ++goHome; });
   scene->onClickBottom("main");
   EXPECT_EQ(goHome, 1);
-  scene->onClickBottom("task");  // no template: the game list stays
+  scene->onClickBottom("G003");  // no template: the game list stays
   EXPECT_EQ(scene->curBtnType, "main");
   scene->onClickBottom("main");
   EXPECT_EQ(goHome, 2);

@@ -1,0 +1,53 @@
+#include "shell/RowLook.h"
+
+#include <algorithm>
+
+#include "core/BigNum.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "progress/LanguageManager.h"
+#include "progress/SkinPalette.h"
+
+namespace row_look {
+
+namespace {
+
+SkinRole RoleOf(RowButtonState state) {
+  switch (state) {
+    case RowButtonState::Claim:
+      return SkinRole::RowClaim;
+    case RowButtonState::Done:
+      return SkinRole::RowDone;
+    case RowButtonState::Go:
+      break;
+  }
+  return SkinRole::RowGo;
+}
+
+}  // namespace
+
+void ShowButton(engine::Button* button, LanguageComponent* label, RowButtonState state,
+                const std::string& labelId) {
+  if (button) {
+    if (auto* image = button->GetNode()->GetComponent<engine::Image>())
+      image->SetColor(SkinPalette::Of(RoleOf(state)));
+  }
+  if (label) label->SetText(labelId);
+}
+
+float Fill(const BigNum& progress, const BigNum& target) {
+  if (!(BigNum(0) < target)) return 1.0f;
+  const double ratio = (progress / target).ToDouble();
+  return static_cast<float>(std::clamp(ratio, 0.0, 1.0));
+}
+
+void ShowFill(engine::Image* bar, const BigNum& progress, const BigNum& target) {
+  if (bar) bar->SetFillAmount(Fill(progress, target));
+}
+
+std::string Award(int32_t gems) {
+  return "+" + std::to_string(gems);
+}
+
+}  // namespace row_look

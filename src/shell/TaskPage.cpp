@@ -1,0 +1,165 @@
+#include "shell/TaskPage.h"
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "progress/AudioManager.h"
+#include "progress/DailyTasks.h"
+#include "progress/DayChangeTimer.h"
+#include "progress/DesignData.h"
+#include "progress/EventHub.h"
+#include "progress/LanguageManager.h"
+#include "shell/RowLook.h"
+#include "shell/ToastManager.h"
+
+// --- one row
+
+void TaskPageRow::Start() {
+  m_started = true;
+  m_refresh = EventHub::OnRefreshTaskHandle().Subscribe([this](int32_t type) {
+    if (type == id) BindDataToUI();
+  });
+  BindDataToUI();
+}
+
+void TaskPageRow::OnEnable() {
+  // The first filling waits for Start: the template sets the fields after adding this.
+  if (m_started) BindDataToUI();
+}
+
+void TaskPageRow::OnDestroy() {
+  m_refresh = {};
+}
+
+void TaskPageRow::BindDataToUI() {
+  const TaskRow* row = id == 0 ? nullptr : DesignData::Tasks().Find(id);
+  if (!row) return;
+  const ProgressRecord record = DailyTasks::GetInstance().Get(id);
+  if (txt_awards) txt_awards->SetText(row_look::Award(row->Item));
+  if (txt_desc) txt_desc->SetText(row->Desc);
+  const BigNum shown = record.value < row->Value ? record.value : row->Value;
+  if (txt_progress) txt_progress->SetText(shown.ToString() + "/" + row->Value.ToString());
+  row_look::ShowFill(img_progress, record.value, row->Value);
+  switch (record.status) {
+    case DailyTasks::TASK_STATUS_FINISHED:
+      row_look::ShowButton(button, txt_button, RowButtonState::Claim, "TXT_NO_20001");
+      break;
+    case DailyTasks::TASK_STATUS_RECEIVED:
+      row_look::ShowButton(button, txt_button, RowButtonState::Done, "TXT_NO_20004");
+      break;
+    default:
+      row_look::ShowButton(button, txt_button, RowButtonState::Go, "TXT_NO_20002");
+      break;
+  }
+  SetAttention(record.status == DailyTasks::TASK_STATUS_FINISHED);
+}
+
+void TaskPageRow::OnClickButton() {
+  if (id == 0 || !DesignData::Tasks().Find(id)) return;
+  const ProgressRecord record = DailyTasks::GetInstance().Get(id);
+  if (record.status == DailyTasks::TASK_STATUS_RECEIVED) {
+    if (ToastManager* toasts = ToastManager::GetInstance()) toasts->Show(kReceivedToast, true);
+    return;
+  }
+  if (record.status == DailyTasks::TASK_STATUS_FINISHED) {
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(kCollectSound);
+    if (!Collect()) EventHub::EmitDoClickBottom();
+    return;
+  }
+  // Still to do: back to the game list to play it.
+  EventHub::EmitDoClickBottom();
+}
+
+bool TaskPageRow::Collect() {
+  // The store pays with the flying gems; the row shows "done" at once.
+  const bool paid = DailyTasks::GetInstance().Collect(id) > 0;
+  BindDataToUI();
+  return paid;
+}
+
+void TaskPageRow::SetAttention(bool on) {
+  if (on == m_attention || !button) return;
+  m_attention = on;
+  engine::Node* node = button->GetNode();
+  engine::KillTweens(node);
+  node->SetLocalScale(1);
+  if (!on) return;
+  // A gentle pulse says there is something to collect.
+  engine::Sequence pulse = engine::Sequence::Create();
+  pulse.Append(engine::DoScale(node, 1.08f, 0.45f));
+  pulse.Append(engine::DoScale(node, 1.0f, 0.45f));
+  pulse.SetLoops(-1).SetTarget(node).BindTo(this);
+}
+
+// --- the page
+
+TaskPage* TaskPage::GetInstance() {
+  engine::World* world = engine::World::TryCurrent();
+  return world ? world->Live<TaskPage>() : nullptr;
+}
+
+void TaskPage::Awake() {
+  GetWorld().SetLive(this);
+}
+
+void TaskPage::OnDestroy() {
+  m_dayChanged = {};
+  GetWorld().ClearLive(this);
+}
+
+void TaskPage::Start() {
+  m_started = true;
+  m_dayChanged = DayChangeTimer::GetInstance().RefreshHandle.Subscribe([this] { Refresh(); });
+  Show();
+}
+
+void TaskPage::OnEnable() {
+  if (m_started) Show();
+}
+
+void TaskPage::Refresh() {
+  for (TaskPageRow* row : items)
+    if (row) row->BindDataToUI();
+}
+
+void TaskPage::Update(float dt) {
+  m_sinceVideoRefresh += dt;
+  if (m_sinceVideoRefresh < kVideoRefreshSeconds) return;
+  m_sinceVideoRefresh = 0;
+  video.Refresh(this);
+}
+
+void TaskPage::Show() {
+  video.StopAttention();
+  video.Refresh(this);
+  if (m_rowY.empty()) {
+    for (TaskPageRow* row : items)
+      m_rowY.push_back(row ? row->GetNode()->GetLocalPosition().y : 0.0f);
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i]) continue;
+    engine::Node* node = items[i]->GetNode();
+    engine::KillTweens(node);
+    const engine::Vec3 at = node->GetLocalPosition();
+    node->SetLocalPosition({at.x, kRowStartY, at.z});
+    node->SetActive(false);
+    engine::DoLocalMoveY(node, m_rowY[i], kRowSeconds)
+        .SetDelay(kRowStagger * static_cast<float>(i))
+        .OnStart([node] { node->SetActive(true); })
+        .SetTarget(node)
+        .BindTo(this);
+  }
+}
+
+void TaskPage::OnClickReturn() {
+  EventHub::EmitClickPageButtonHandle("main", 0);
+}
+
+void TaskPage::OnClickVideo() {
+  PageVideoButton::Play();
+}
