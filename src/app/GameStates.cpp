@@ -290,7 +290,7 @@ void OpenDailyGiftOpened(ScreenDriver& game) {
   DailyGiftPanel* panel = DailyGiftPanel::Show();
   game.Run(0.6);
   if (panel) panel->OnClickClaim();
-  game.Run(2.3);
+  game.Run(1.35);  // the coins in flight
 }
 
 void PrepareDailyGiftWaiting(engine::PrefStore& prefs) {
@@ -333,7 +333,7 @@ const std::vector<GameState> kStates = {
      "the ad-break panel during a game"},
     {"dailygift", StateScene::Home, nullptr, OpenDailyGift, 60, "the daily gift's egg, ready"},
     {"dailygiftopen", StateScene::Home, nullptr, OpenDailyGiftOpened, 10,
-     "the daily gift opened, its coins paid and the doubling window running"},
+     "the daily gift opened, its coins bursting out"},
     {"dailygiftwait", StateScene::Home, PrepareDailyGiftWaiting, OpenDailyGift, 60,
      "the daily gift's countdown with 27 hours left"},
 };

@@ -9,6 +9,7 @@
 #include "engine/ParticleBurst.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
+#include "progress/SkinComponent.h"
 #include "shell/DailyGiftButton.h"
 #include "shell/DailyGiftPanel.h"
 #include "shell/LayoutKit.h"
@@ -69,6 +70,7 @@ Node* BuildPanel(Node* parent) {
   // What the gift gave: its amount over the open egg.
   Node* claim = MakeNode(stage, "claimPanel", {400, 140}, {0, -30});
   AddImage(claim, "pill", Color{0.12f, 0.14f, 0.25f, 0.85f});
+  SkinComponent::ThemeImage(claim, SkinRole::Sunken);  // skin colour
   AddIcon(MakeNode(claim, "iconImage", {100, 100}, {-110, 0}), "gem");
   panel->countText = MakePlainText(claim, "countText", "x0", {220, 100}, {50, 0}, 72, kGold);
   panel->claimPanel = claim->AddComponent<engine::FadingGroup>();
@@ -107,6 +109,7 @@ engine::Node* BuildDailyGiftButton(engine::Node* parent, engine::Vec2 at) {
   OnClick(node->AddComponent<engine::Button>(), gift, &DailyGiftButton::OnClick);
   Node* day = MakeNode(node, "menuDay", {64, 48}, {0, -78});
   AddImage(day, "pill", Color::FromRgb(0x151833));
+  SkinComponent::ThemeImage(day, SkinRole::Sunken);  // skin colour
   gift->menuDayText = MakePlainText(day, "menuDayText", "1", {56, 40}, {}, 32, Color::White());
   Node* dot = MakeNode(node, "notification", {44, 44}, {52, 52});
   AddImage(dot, "circle", kDot);

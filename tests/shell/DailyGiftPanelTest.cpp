@@ -13,7 +13,9 @@
 #include "progress/LanguageManager.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
+#include "shell/DailyGiftButton.h"
 #include "shell/DailyGiftPanel.h"
+#include "shell/DailyGiftPrefabs.h"
 #include "shell/DialogStack.h"
 
 namespace {
@@ -95,6 +97,34 @@ TEST_F(DailyGiftPanelTest, CloseIsRefusedWhileOpeningAndWorksAfter) {
   panel->OnClickClose();
   Run(1);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+}
+
+// The home screen's gift button: its dot follows the gift, its label the next day, and it opens
+// the panel.
+TEST_F(DailyGiftPanelTest, HomeButtonShowsTheReadyGiftAndOpensThePanel) {
+  DialogStack::GetInstance()->Close();
+  Run(1);
+  engine::Node* holder = world->CreateNode("holder");
+  auto* button = BuildDailyGiftButton(holder, {0, 0})->GetComponent<DailyGiftButton>();
+  Frame();
+  EXPECT_TRUE(Shown(button->notification));
+  EXPECT_EQ(button->menuDayText->GetText(), "1");
+
+  DailyGift gift;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(gift.ClaimGift());
+    wall.AdvanceDays(1);
+  }
+  wall.AdvanceDays(-1);
+  Run(DailyGiftButton::kCheckSeconds + 0.1);
+  EXPECT_FALSE(Shown(button->notification));
+  EXPECT_EQ(button->menuDayText->GetText(), "2");
+
+  button->OnClick();
+  Run(0.5);
+  ASSERT_TRUE(DialogStack::GetInstance()->IsShow());
+  EXPECT_NE(DialogStack::GetInstance()->Top()->GetComponentInChildren<DailyGiftPanel>(true),
+            nullptr);
 }
 
 }  // namespace
