@@ -38,7 +38,12 @@ core::TimeSpan DailyGift::Remaining() {
   if (!last) return {};
   const core::TimeSpan interval = Interval(IntervalSeconds());
   const core::TimeSpan elapsed{progress::Now().UtcTicks() - last->UtcTicks()};
-  if (elapsed.ticks < 0) return interval;
+  if (elapsed.ticks < 0) {
+    // The clock was set back past the claim: the wait starts again from now, never longer.
+    engine::Log::Warning("Daily gift claimed after the clock's present; the wait restarts now");
+    progress::Prefs().SetString(StoredKeys::LastRewardTime, progress::Now().FormatRoundTrip());
+    return interval;
+  }
   return elapsed >= interval ? core::TimeSpan{} : core::TimeSpan{interval.ticks - elapsed.ticks};
 }
 

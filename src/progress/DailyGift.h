@@ -29,8 +29,8 @@ class DailyGift {
   // Whether a gift may be claimed now: none was ever claimed, the stored time is unreadable, or
   // the interval has passed since the last claim.
   bool IsAvailable();
-  // Time left until the next gift; zero when available, never more than the interval (a clock
-  // set back does not make the player wait longer).
+  // Time left until the next gift; zero when available, never more than the interval (a claim
+  // after the clock's present, as when the clock was set back, is rewritten as now).
   core::TimeSpan Remaining();
   int32_t IntervalSeconds() const;
 

@@ -87,6 +87,8 @@ TEST_F(DailyGiftTest, ClockSetBackNeverLengthensTheWait) {
   ASSERT_TRUE(gift.ClaimGift());
   clock.AdvanceDays(-3);
   EXPECT_EQ(gift.Remaining().TotalSeconds(), DailyGift::kDefaultIntervalSeconds);
+  clock.AdvanceSeconds(DailyGift::kDefaultIntervalSeconds);
+  EXPECT_TRUE(gift.IsAvailable()) << "one interval after the clock went back";
 }
 
 TEST_F(DailyGiftTest, AClaimIsDoubledOnceOnly) {
