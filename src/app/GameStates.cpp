@@ -19,6 +19,7 @@
 #include "engine/PrefStore.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/World.h"
+#include "progress/DailyGift.h"
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
 #include "progress/GameTypes.h"
@@ -27,6 +28,7 @@
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 #include "shell/AdCalls.h"
+#include "shell/DailyGiftPanel.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
 #include "shell/NoInternetPanel.h"
@@ -332,6 +334,29 @@ void OpenAchievements(ScreenDriver&) {
   if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("achive");
 }
 
+// --- the daily gift: the egg ready, the egg opened with its coins, and the countdown of a
+// two-day interval with 27 hours left (the fourth gift next).
+
+void OpenDailyGift(ScreenDriver&) {
+  DailyGiftPanel::Show();
+}
+
+void OpenDailyGiftOpened(ScreenDriver& game) {
+  DailyGiftPanel* panel = DailyGiftPanel::Show();
+  game.Run(0.6);
+  if (panel) panel->OnClickClaim();
+  game.Run(1.35);  // the coins in flight
+}
+
+void PrepareDailyGiftWaiting(engine::PrefStore& prefs) {
+  constexpr int32_t interval = 2 * 86400;
+  constexpr int32_t left = 27 * 3600 + 3 * 60 + 10;
+  prefs.SetInt(StoredKeys::DailyGiftInterval, interval);
+  prefs.SetInt(StoredKeys::LastRewardIndex, 3);
+  prefs.SetString(StoredKeys::LastRewardTime,
+                  core::LocalDateTime::Now().AddSeconds(left - interval).FormatRoundTrip());
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -371,6 +396,11 @@ const std::vector<GameState> kStates = {
     {"debuglocked", StateScene::Home, nullptr, OpenDeveloperPanelLocked, 30,
      "the developer panel locked over the home screen (development builds)"},
 #endif
+    {"dailygift", StateScene::Home, nullptr, OpenDailyGift, 60, "the daily gift's egg, ready"},
+    {"dailygiftopen", StateScene::Home, nullptr, OpenDailyGiftOpened, 10,
+     "the daily gift opened, its coins bursting out"},
+    {"dailygiftwait", StateScene::Home, PrepareDailyGiftWaiting, OpenDailyGift, 60,
+     "the daily gift's countdown with 27 hours left"},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ struct ConfigStore {
   ConfigTable<AchievementRow> achievements;
   ConfigTable<TaskRow> tasks;
   ConfigTable<LoginDayRow> activitys;
+  ConfigTable<DailyGiftRow> dailyGifts;
   ConfigTable<SoundRow> sounds;
   ConfigTable<TextRow> languages;
 };
@@ -152,6 +153,11 @@ void Fill(const FieldReader& r, LoginDayRow& t) {
   r.Read("Item", t.Item);
   r.Read("Desc", t.Desc);
 }
+void Fill(const FieldReader& r, DailyGiftRow& t) {
+  r.Read("ID", t.ID);
+  r.Read("Type", t.Type);
+  r.Read("Count", t.Count);
+}
 void Fill(const FieldReader& r, SoundRow& t) {
   r.Read("ID", t.ID);
   r.Read("Type", t.Type);
@@ -231,6 +237,8 @@ template std::vector<AchievementRow> DesignData::GetJsonArray<AchievementRow>(st
 template std::vector<TaskRow> DesignData::GetJsonArray<TaskRow>(std::string_view, std::string_view);
 template std::vector<LoginDayRow> DesignData::GetJsonArray<LoginDayRow>(std::string_view,
                                                                         std::string_view);
+template std::vector<DailyGiftRow> DesignData::GetJsonArray<DailyGiftRow>(std::string_view,
+                                                                          std::string_view);
 template std::vector<SoundRow> DesignData::GetJsonArray<SoundRow>(std::string_view,
                                                                   std::string_view);
 template std::vector<TextRow> DesignData::GetJsonArray<TextRow>(std::string_view, std::string_view);
@@ -253,6 +261,9 @@ ConfigTable<TaskRow>& DesignData::Tasks() {
 ConfigTable<LoginDayRow>& DesignData::LoginDays() {
   return Store().activitys;
 }
+ConfigTable<DailyGiftRow>& DesignData::DailyGifts() {
+  return Store().dailyGifts;
+}
 ConfigTable<SoundRow>& DesignData::Sounds() {
   return Store().sounds;
 }
@@ -267,6 +278,7 @@ void DesignData::LoadConfig() {
   LoadAchievements();
   LoadTasks();
   LoadActivity();
+  LoadDailyGift();
   LoadSound();
   LoadLanguage();
 }
@@ -285,6 +297,9 @@ void DesignData::LoadTasks() {
 }
 void DesignData::LoadActivity() {
   LoadTable(LoginDays(), "Config/Activity");
+}
+void DesignData::LoadDailyGift() {
+  LoadTable(DailyGifts(), "Config/DailyGift");
 }
 void DesignData::LoadSound() {
   LoadTable(Sounds(), "Config/Sound");

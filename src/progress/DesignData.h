@@ -52,6 +52,14 @@ struct LoginDayRow {
   std::string Desc;
 };
 
+// One entry of the daily gift's sequence; the entries are given in the order they are paid.
+// Type: 0 gems (the only kind that pays), 1 to 4 the power-up kinds the gift may show.
+struct DailyGiftRow {
+  int32_t ID = 0;
+  int32_t Type = 0;
+  int32_t Count = 0;
+};
+
 // One sound: identifier and clip path.
 struct SoundRow {
   std::string ID;
@@ -90,6 +98,7 @@ class DesignData {
   static ConfigTable<AchievementRow>& Achievements();
   static ConfigTable<TaskRow>& Tasks();
   static ConfigTable<LoginDayRow>& LoginDays();
+  static ConfigTable<DailyGiftRow>& DailyGifts();
   static ConfigTable<SoundRow>& Sounds();
   static ConfigTable<TextRow>& Texts();
 
@@ -101,6 +110,7 @@ class DesignData {
   static void LoadAchievements();
   static void LoadTasks();
   static void LoadActivity();
+  static void LoadDailyGift();
   static void LoadSound();
   static void LoadLanguage();
 

@@ -53,6 +53,7 @@ constexpr std::array kTable{
     Text(AchievementPrefix, "nil", true),
     Info{LastRewardTime, Kind::Text, DefaultRule::Absent, 0, {}, false},
     Int(LastRewardIndex, 0, 0, kMost),
+    Int(DailyGiftInterval, 86400, 1, 30 * 86400),
     Text(LastLogin, "-1"),
     Int(SerialLogin, 0, 0, kMost),
     Text(SignData, "-1"),

@@ -42,6 +42,8 @@ inline constexpr const char* TaskPrefix = "LocalData_Task_";           // + task
 inline constexpr const char* AchievementPrefix = "LocalData_Achive_";  // + chain Type
 inline constexpr const char* LastRewardTime = "LastRewardTime";
 inline constexpr const char* LastRewardIndex = "LastRewardIndex";
+// Seconds between two daily gifts; absent: a day.
+inline constexpr const char* DailyGiftInterval = "LocalData_DailyGiftInterval";
 inline constexpr const char* LastLogin = "LocalData_LastLogin";
 inline constexpr const char* SerialLogin = "LocalData_SerialLogin";
 inline constexpr const char* SignData = "LocalData_SignData";

@@ -16,6 +16,7 @@
 #include "shell/AdCalls.h"
 #include "shell/ButtonAnalytics.h"
 #include "shell/Confirm.h"
+#include "shell/DailyGiftPrefabs.h"
 #include "shell/DialogPrefabs.h"
 #include "shell/DialogStack.h"
 #include "shell/DotManager.h"
@@ -389,6 +390,8 @@ Node* BuildHomeScreen(Node* parent) {
   OnPress(free, scene, &HomeScreen::onClickAds);
   ButtonAnalytics::Track(free, "Home", RewardedAdName(RewardedAdKind::HomeGems));
   scene->freeGemsButton = free;
+  // The daily gift, opposite the free gems.
+  BuildDailyGiftButton(scene->MenuStuff, {-430, 500});
   Node* freeAmount = MakeNode(scene->MenuStuff, "free_amount", {190, 56}, {430, 400});
   AddImage(freeAmount, "pill", Color::FromRgb(0x151833));
   AddIcon(MakeNode(freeAmount, "icon_gem", {48, 48}, {-62, 2}), "gem");
@@ -463,5 +466,6 @@ void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(HomeScreen::kGemPrefab, BuildGem);
   registry.Register(shell::kHomeScreenPrefab, BuildHomeScreen);
   RegisterDialogPrefabs(registry);
+  RegisterDailyGiftPrefabs(registry);
   RegisterHomePagePrefabs(registry);
 }

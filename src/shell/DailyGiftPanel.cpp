@@ -1,0 +1,186 @@
+#include "shell/DailyGiftPanel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Clock.h"
+#include "engine/FadingGroup.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/ParticleBurst.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Routine.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "progress/LanguageManager.h"
+#include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
+#include "shell/Popups.h"
+
+namespace {
+
+void SetShown(engine::Node* node, bool on) {
+  if (node) node->SetActive(on);
+}
+
+}  // namespace
+
+DailyGiftPanel* DailyGiftPanel::Show() {
+  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
+  if (!node) return nullptr;
+  auto* panel = node->GetComponentInChildren<DailyGiftPanel>(true);
+  if (!panel) {
+    node->Destroy();
+    return nullptr;
+  }
+  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+  return panel;
+}
+
+void DailyGiftPanel::Start() {
+  Refresh();
+  StartRoutine([this] { return Countdown(); });
+}
+
+void DailyGiftPanel::Refresh() {
+  if (m_busy) return;
+  const bool ready = m_gift.IsAvailable() && m_gift.NextGift();
+  SetShown(aboutToBreakEgg, ready);
+  SetShown(claimButton, ready);
+  SetShown(readyText, ready);
+  SetShown(openImage, !ready);
+  SetShown(timerText ? timerText->GetNode() : nullptr, !ready);
+  SetShown(claimedTxt, !ready);
+  SetShown(doubleRewardsButton, false);
+  SetShown(claimPanel ? claimPanel->GetNode() : nullptr, false);
+  SetShown(breakEffect, false);
+  SetShown(doubleEffects, false);
+  if (!ready) ShowCountdownText();
+}
+
+void DailyGiftPanel::ShowCountdownText() {
+  if (!timerText) return;
+  timerText->SetText(Language::GetText("TXT_NO_10220") + " " +
+                     DailyGift::FormatCountdown(m_gift.Remaining()));
+}
+
+engine::Routine DailyGiftPanel::Countdown() {
+  // Once a second, on the real clock: the text follows the wall clock, and the egg comes back
+  // when the interval has passed.
+  bool wasReady = m_gift.IsAvailable();
+  while (true) {
+    co_await engine::WaitRealtime(1);
+    if (m_busy) continue;
+    const bool ready = m_gift.IsAvailable();
+    if (ready != wasReady)
+      Refresh();
+    else if (!ready)
+      ShowCountdownText();
+    wasReady = ready;
+  }
+}
+
+void DailyGiftPanel::OnClickClaim() {
+  if (m_busy || !m_gift.IsAvailable()) return;
+  m_busy = true;
+  SetShown(claimButton, false);
+  SetShown(readyText, false);
+  StartRoutine([this] { return Open(); });
+}
+
+engine::Routine DailyGiftPanel::Open() {
+  if (closeButton) closeButton->SetActive(false);
+  if (aboutToBreakEgg) {
+    engine::KillTweens(aboutToBreakEgg);
+    engine::DoLocalMoveX(aboutToBreakEgg, -12, 0.3f);
+  }
+  if (giftLid) {
+    engine::DoLocalMoveX(giftLid, 118, 0.3f).SetEase(engine::Ease::OutQuad);
+    engine::DoLocalMoveY(giftLid, giftLid->GetLocalPosition().y - 6, 0.3f)
+        .SetEase(engine::Ease::InQuad);
+    engine::DoLocalRotate(giftLid, -56.5f, 0.3f).SetEase(engine::Ease::OutQuad);
+  }
+  co_await engine::Wait(0.6);
+  SetShown(breakEffect, true);
+  co_await engine::Wait(0.4);
+
+  SetShown(openImage, true);
+  SetShown(aboutToBreakEgg, false);
+  if (const DailyGiftRow* row = m_gift.NextGift(); row && countText)
+    countText->SetText("x" + std::to_string(row->Count));
+  if (claimPanel) {
+    claimPanel->SetAlpha(0);
+    claimPanel->GetNode()->SetActive(true);
+    engine::DoFade(claimPanel, 1, 0.4f);
+  }
+  co_await PlayCoins(false);
+  // The gems and the record of the claim are stored together, as the coins land.
+  m_gift.ClaimGift(true);
+
+  // The doubling window: the bar empties over five seconds; it waits while an ad is showing.
+  SetShown(doubleRewardsButton, m_gift.CanDouble());
+  m_fillTime = kDoublingSeconds;
+  while (m_fillTime > 0 && (m_gift.CanDouble() || m_adPending)) {
+    co_await engine::NextFrame();
+    if (!m_adPending)
+      m_fillTime -= static_cast<float>(engine::World::Current().GetClock().DeltaTime());
+    if (doubleFillImage)
+      doubleFillImage->SetFillAmount(std::max(m_fillTime, 0.0f) / kDoublingSeconds);
+  }
+  m_gift.CloseDoubling();
+  SetShown(doubleRewardsButton, false);
+  co_await engine::Wait(m_fillTime > 0 ? kCoinSeconds + 0.4 : 0.4);
+  m_fillTime = 0;
+  m_busy = false;
+  if (closeButton) closeButton->SetActive(true);
+  Refresh();
+}
+
+engine::Routine DailyGiftPanel::PlayCoins(bool doubled) {
+  SetShown(doubleEffects, doubled);
+  if (coinParticle) {
+    coinParticle->GetNode()->SetActive(true);
+    coinParticle->Play();
+  }
+  co_await engine::Wait(kCoinSeconds);
+  SetShown(breakEffect, false);
+}
+
+void DailyGiftPanel::OnClickDouble() {
+  if (!m_busy || m_adPending || !m_gift.CanDouble()) return;
+  m_adPending = true;
+  SetShown(doubleRewardsButton, false);
+  const engine::Ref<DailyGiftPanel> ref(this);
+  const bool shown = AdCalls::Get().ShowRewarded(
+      RewardedAdKind::DailyRewardDouble,
+      [ref] {
+        DailyGiftPanel* self = ref.Get();
+        if (!self) return;
+        self->m_adPending = false;
+        self->m_gift.PayDouble(true);
+        SetShown(self->claimPanel ? self->claimPanel->GetNode() : nullptr, false);
+        self->StartRoutine([self] { return self->PlayCoins(true); });
+      },
+      [ref] {
+        DailyGiftPanel* self = ref.Get();
+        if (!self) return;
+        self->m_adPending = false;
+        SetShown(self->doubleRewardsButton, self->m_gift.CanDouble());
+      });
+  if (!shown) {
+    m_adPending = false;
+    SetShown(doubleRewardsButton, m_gift.CanDouble());
+  }
+}
+
+void DailyGiftPanel::OnClickClose() {
+  if (m_busy) return;
+  DialogStack::GetInstance()->Close();
+}
+
+bool DailyGiftPanel::OnKeyDown(engine::Key key) {
+  if (key != engine::Key::Back) return false;
+  OnClickClose();
+  return true;
+}
