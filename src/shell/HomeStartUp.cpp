@@ -12,6 +12,7 @@
 #include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
 #include "progress/LanguageManager.h"
+#include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/SaveTroubleNotice.h"
@@ -40,8 +41,9 @@ void HomeStartUp::Awake() {
   AchievementProgress::Initialize();
   Step(kTasks);
   DailyTasks::Initialize();
-  // The login calendar's store starts here, between the tasks and the timer, once it exists:
-  // the timer's change of day advances it.
+  // Before the timer: its change of day advances the calendar.
+  Step(kLogin);
+  LoginData::Initialize();
   Step(kTimer);
   SkinTrialNotice::Follow();  // before the first change of day
   DayChangeTimer::Initialize();
