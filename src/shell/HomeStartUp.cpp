@@ -15,6 +15,7 @@
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
+#include "shell/Popups.h"
 #include "shell/SaveTroubleNotice.h"
 #include "shell/SkinTrialNotice.h"
 
@@ -58,6 +59,8 @@ void HomeStartUp::Awake() {
 
 void HomeStartUp::Start() {
   AdCalls::Get().ShowAdaptiveBanner();
+  // A claimable login day is offered as the home screen opens (never on the install day).
+  Popups::ShowLoginRewards();
 }
 
 void HomeStartUp::Update(float) {

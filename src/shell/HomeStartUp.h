@@ -25,7 +25,7 @@ class HomeStartUp : public engine::Component {
   static constexpr std::string_view kRewardVideoGate = "reward-video gate";
 
   void Awake() override;
-  // Asks for the adaptive banner.
+  // Asks for the adaptive banner and offers a claimable login day.
   void Start() override;
   void Update(float dt) override;
 };

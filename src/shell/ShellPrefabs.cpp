@@ -24,6 +24,7 @@
 #include "shell/HomePagePrefabs.h"
 #include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
+#include "shell/LoginCalendarPrefab.h"
 #include "shell/NoInternetPanel.h"
 #include "shell/NumberTiles.h"
 #include "shell/Pause.h"
@@ -463,5 +464,6 @@ void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(HomeScreen::kGemPrefab, BuildGem);
   registry.Register(shell::kHomeScreenPrefab, BuildHomeScreen);
   RegisterDialogPrefabs(registry);
+  RegisterLoginCalendarPrefab(registry);
   RegisterHomePagePrefabs(registry);
 }
