@@ -17,6 +17,9 @@
 
 namespace {
 
+// A day still ahead: a shade off the card, so it reads as a card of its own.
+constexpr layout::Color kAheadColor = layout::Color::FromRgb(0xECE6F5);
+
 void SetShown(engine::Node* node, bool on) {
   if (node) node->SetActive(on);
 }
@@ -42,7 +45,7 @@ void LoginCalendarPopup::Fill() {
     if (card.background) {
       card.background->SetColor(state == LoginData::kClaimable ? layout::kGold
                                 : state == LoginData::kClaimed ? layout::kGrey
-                                                               : layout::kPanel);
+                                                               : kAheadColor);
     }
     claimable = claimable || state == LoginData::kClaimable;
   }
@@ -50,6 +53,7 @@ void LoginCalendarPopup::Fill() {
   SetShown(claimButton, offer);
   SetShown(doubleButton, offer);
   SetShown(firstGlow, claimable || m_rewarding);
+  SetShown(closeButton, !m_rewarding);
 }
 
 void LoginCalendarPopup::OnClickClaim() {

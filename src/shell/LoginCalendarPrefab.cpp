@@ -36,7 +36,7 @@ LoginCalendarPopup::DayCard BuildDay(Node* parent, int day) {
   AddIcon(MakeNode(node, "img_icon", {90, 90}, {0, 12}), "gem");
   card.gems = MakePlainText(node, "txt_value", "0", {180, 60}, {0, -76}, 44, kInk);
   card.gems->SetWrap(false);
-  Node* finish = MakeNode(node, "img_finish", {110, 110}, {0, 12});
+  Node* finish = MakeNode(node, "img_finish", {70, 70}, {58, 40});
   AddIcon(finish, "check", kGreen);
   finish->SetActive(false);
   card.claimedMark = finish;
