@@ -295,7 +295,8 @@ void OpenLoginClaimed(ScreenDriver& game) {
   game.Run(0.5);
   engine::Node* top = DialogStack::GetInstance()->Top();
   if (auto* popup = top ? top->GetComponent<LoginCalendarPopup>() : nullptr) popup->OnClickClaim();
-  game.Run(LoginCalendarPopup::kBoxSeconds + LoginCalendarPopup::kConfettiSeconds + 0.4);
+  // The state's own frames follow: the picture comes half a second into the burst.
+  game.Run(LoginCalendarPopup::kBoxSeconds + LoginCalendarPopup::kConfettiSeconds - 0.5);
 }
 
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.

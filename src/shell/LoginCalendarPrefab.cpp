@@ -76,7 +76,7 @@ Node* BuildActivity(Node* parent) {
   Node* box = MakeNode(card, "boxAnim", {230, 230}, kBoxAt);
   AddIcon(box, "gift");
   popup->box = box;
-  popup->rewardText = MakePlainText(card, "rewardText", "+0", {400, 110}, {0, -100}, 90, kGreen);
+  popup->rewardText = MakePlainText(card, "rewardText", "+0", {400, 120}, {0, -470}, 100, kGreen);
   popup->rewardText->SetWrap(false);
 
   engine::ParticleBurst::Settings confetti;
