@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
 #include "engine/PrefStore.h"
 #include "engine/Text.h"
 #include "progress/DesignData.h"
+#include "progress/LanguageManager.h"
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"
@@ -22,6 +24,7 @@
 #include "shell/DialogStack.h"
 #include "shell/LoginCalendarPopup.h"
 #include "shell/Popups.h"
+#include "support/LayoutChecks.h"
 
 namespace {
 
@@ -118,6 +121,23 @@ TEST_F(LoginPopup, DoubledClaimPaysTwiceOnlyWhenTheAdPays) {
     EXPECT_EQ(world->Prefs().GetString(StoredKeys::SignData), "2,2,2,0,0,0,0") << c.name;
     Run(5);
     EXPECT_FALSE(DialogStack::GetInstance()->IsShow()) << c.name;
+  }
+}
+
+// In every language the buttons keep their labels inside and stay apart, and the day cards stay
+// on the card.
+TEST_F(LoginPopup, LayoutIsTidyInEveryLanguage) {
+  OnDayThree();
+  LoginCalendarPopup* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  for (int32_t language = 0; language < 8; ++language) {
+    Language::GetInstance().Set(language);
+    Run(0.1);
+    const std::string what = "activity, language " + std::to_string(language);
+    layout_checks::ExpectTidyButtons(popup->GetNode(), what, {"icon"}, false);
+    const layout_checks::Box card = layout_checks::WorldBox(popup->GetNode()->Find("panel"));
+    for (const LoginCalendarPopup::DayCard& day : popup->days)
+      EXPECT_TRUE(layout_checks::WorldBox(day.background->GetNode()).Inside(card)) << what;
   }
 }
 
