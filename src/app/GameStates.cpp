@@ -24,6 +24,7 @@
 #include "progress/EventHub.h"
 #include "progress/GameTypes.h"
 #include "progress/PlayerProfile.h"
+#include "progress/ProgressEnv.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
@@ -31,6 +32,7 @@
 #include "shell/DailyGiftPanel.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
+#include "shell/LoginCalendarPopup.h"
 #include "shell/NoInternetPanel.h"
 #include "shell/Popups.h"
 #include "shell/RatePrompt.h"
@@ -357,6 +359,26 @@ void PrepareDailyGiftWaiting(engine::PrefStore& prefs) {
                   core::LocalDateTime::Now().AddSeconds(left - interval).FormatRoundTrip());
 }
 
+// --- the login calendar: a player who installed a month ago and claimed days 1 and 2 on the
+// days before, so the start-up makes day 3 claimable and the home screen offers the calendar.
+
+void PrepareLoginDay(engine::PrefStore& prefs) {
+  const core::LocalDateTime today = progress::Now();
+  prefs.SetString(StoredKeys::InitTime, today.AddDays(-30).FormatDate());
+  prefs.SetInt(StoredKeys::SerialLogin, 2);
+  prefs.SetString(StoredKeys::LastLogin, today.AddDays(-1).FormatDate());
+  prefs.SetString(StoredKeys::SignData, "2,2,0,0,0,0,0");
+}
+
+// Day 3 claimed, pictured as its gems burst out of the box.
+void OpenLoginClaimed(ScreenDriver& game) {
+  game.Run(0.5);
+  engine::Node* top = DialogStack::GetInstance()->Top();
+  if (auto* popup = top ? top->GetComponent<LoginCalendarPopup>() : nullptr) popup->OnClickClaim();
+  // The state's own frames follow: the picture comes half a second into the burst.
+  game.Run(LoginCalendarPopup::kBoxSeconds + LoginCalendarPopup::kConfettiSeconds - 0.5);
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -401,6 +423,10 @@ const std::vector<GameState> kStates = {
      "the daily gift opened, its coins bursting out"},
     {"dailygiftwait", StateScene::Home, PrepareDailyGiftWaiting, OpenDailyGift, 60,
      "the daily gift's countdown with 27 hours left"},
+    {"login", StateScene::Home, PrepareLoginDay, nullptr, 60,
+     "the login calendar offered at the home screen's start, day 3 claimable"},
+    {"loginclaimed", StateScene::Home, PrepareLoginDay, OpenLoginClaimed, 60,
+     "the login calendar's reward as day 3 is claimed"},
 };
 
 }  // namespace

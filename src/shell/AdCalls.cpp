@@ -21,6 +21,8 @@ const char* RewardedAdName(RewardedAdKind kind) {
       return "DailyRewardDouble";
     case RewardedAdKind::VideoOffer:
       return "VideoOffer";
+    case RewardedAdKind::LoginRewardDouble:
+      return "LoginRewardDouble";
     case RewardedAdKind::FreeVideo:
       return "FreeVideo";
     case RewardedAdKind::PowerUp:

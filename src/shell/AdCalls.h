@@ -22,6 +22,7 @@ enum class RewardedAdKind : int32_t {
   HomeGems,           // the home screen's free gems
   DailyRewardDouble,  // the daily gift doubled
   VideoOffer,         // the video offer popup's gems
+  LoginRewardDouble,  // the login calendar's day claimed twice
 };
 
 // The kind's name in the ad layer's log and reports ("FreeGems").

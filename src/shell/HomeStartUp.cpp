@@ -12,8 +12,10 @@
 #include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
 #include "progress/LanguageManager.h"
+#include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
+#include "shell/Popups.h"
 #include "shell/SaveTroubleNotice.h"
 #include "shell/SkinTrialNotice.h"
 
@@ -40,8 +42,9 @@ void HomeStartUp::Awake() {
   AchievementProgress::Initialize();
   Step(kTasks);
   DailyTasks::Initialize();
-  // The login calendar's store starts here, between the tasks and the timer, once it exists:
-  // the timer's change of day advances it.
+  // Before the timer: its change of day advances the calendar.
+  Step(kLogin);
+  LoginData::Initialize();
   Step(kTimer);
   SkinTrialNotice::Follow();  // before the first change of day
   DayChangeTimer::Initialize();
@@ -56,6 +59,8 @@ void HomeStartUp::Awake() {
 
 void HomeStartUp::Start() {
   AdCalls::Get().ShowAdaptiveBanner();
+  // A claimable login day is offered as the home screen opens (never on the install day).
+  Popups::ShowLoginRewards();
 }
 
 void HomeStartUp::Update(float) {

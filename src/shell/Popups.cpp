@@ -4,6 +4,7 @@
 #include "engine/Platform.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/World.h"
+#include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
@@ -87,6 +88,7 @@ Pause* Popups::ShowPause(const BigNum& score, std::function<void()> homeCallFunc
 }
 
 engine::Node* Popups::ShowLoginRewards() {
+  if (!LoginData::GetInstance().ShouldOffer()) return nullptr;
   engine::Node* node = engine::World::Current().Prefabs().Instantiate(kLoginRewardsPrefab);
   if (!node) return nullptr;
   DialogStack::GetInstance()->show(node, true, kPopupSound);

@@ -34,6 +34,7 @@ class Popups {
   static Pause* ShowPause(const BigNum& score, std::function<void()> homeCallFunc,
                           std::function<void()> refreshCallFunc,
                           std::function<void()> continueCallFunc);
+  // The login calendar, when a day is claimable and today is not the install day; else nothing.
   static engine::Node* ShowLoginRewards();
 
   // The device's back key: closes the top popup unless it ignores the back key; with no popup

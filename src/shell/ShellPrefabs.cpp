@@ -25,6 +25,7 @@
 #include "shell/HomePagePrefabs.h"
 #include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
+#include "shell/LoginCalendarPrefab.h"
 #include "shell/NoInternetPanel.h"
 #include "shell/NumberTiles.h"
 #include "shell/Pause.h"
@@ -467,5 +468,6 @@ void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(shell::kHomeScreenPrefab, BuildHomeScreen);
   RegisterDialogPrefabs(registry);
   RegisterDailyGiftPrefabs(registry);
+  RegisterLoginCalendarPrefab(registry);
   RegisterHomePagePrefabs(registry);
 }

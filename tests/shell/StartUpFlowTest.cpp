@@ -194,9 +194,10 @@ TEST_F(HomeStartUpTest, MakesTheSingleInstancesInOrderAndTheGateLast) {
   world->Frame(1.0 / 60);
   EXPECT_EQ(banners, 1);
   const std::vector<std::string> expected = {
-      std::string(HomeStartUp::kTables),       std::string(HomeStartUp::kProfile),
-      std::string(HomeStartUp::kAchievements), std::string(HomeStartUp::kTasks),
-      std::string(HomeStartUp::kTimer),        std::string(HomeStartUp::kRewardVideoGate)};
+      std::string(HomeStartUp::kTables),         std::string(HomeStartUp::kProfile),
+      std::string(HomeStartUp::kAchievements),   std::string(HomeStartUp::kTasks),
+      std::string(HomeStartUp::kLogin),          std::string(HomeStartUp::kTimer),
+      std::string(HomeStartUp::kRewardVideoGate)};
   EXPECT_EQ(steps, expected);
   EXPECT_EQ(gateCalls, 1);
   EXPECT_EQ(world->GetClock().TargetFrameRate(), HomeStartUp::kFrameRate);
