@@ -138,10 +138,7 @@ void AchievementPage::Refresh() {
 }
 
 void AchievementPage::Update(float dt) {
-  m_sinceVideoRefresh += dt;
-  if (m_sinceVideoRefresh < kVideoRefreshSeconds) return;
-  m_sinceVideoRefresh = 0;
-  video.Refresh(this);
+  video.Tick(this, dt);
 }
 
 void AchievementPage::Show() {

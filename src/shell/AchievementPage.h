@@ -67,7 +67,6 @@ class AchievementPage : public engine::Component {
   static constexpr float kRowStartX = 1000;
   static constexpr float kRowSeconds = 0.4f;
   static constexpr float kRowStagger = 0.1f;
-  static constexpr float kVideoRefreshSeconds = 0.25f;
 
   static AchievementPage* GetInstance();
 
@@ -89,5 +88,4 @@ class AchievementPage : public engine::Component {
 
   std::vector<float> m_rowX;
   bool m_started = false;
-  float m_sinceVideoRefresh = 0;
 };

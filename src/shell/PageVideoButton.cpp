@@ -28,6 +28,13 @@ void PageVideoButton::Build(engine::Node* parent, engine::Vec2 position,
       MakePlainText(node, "txt_videoTimer", "10:00", labelSize, labelAt, 54, Color::White());
 }
 
+void PageVideoButton::Tick(const engine::Object* owner, float dt) {
+  m_sinceRefresh += dt;
+  if (m_sinceRefresh < kRefreshSeconds) return;
+  m_sinceRefresh = 0;
+  Refresh(owner);
+}
+
 void PageVideoButton::Refresh(const engine::Object* owner) {
   const FreeVideoGate& gate = FreeVideoGate::Get();
   const bool free = gate.IsWatch();

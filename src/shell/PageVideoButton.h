@@ -26,8 +26,13 @@ class PageVideoButton {
   // Lays the button out under parent at position; panelName names it in the button analytics.
   // The page connects its press.
   void Build(engine::Node* parent, engine::Vec2 position, const std::string& panelName);
+  // How often a shown page looks at the free video's cooldown.
+  static constexpr float kRefreshSeconds = 0.25f;
+
   // Label and animation as the free video is now; the page's tweens are bound to owner.
   void Refresh(const engine::Object* owner);
+  // The page's per-frame step: refreshes every kRefreshSeconds while the page is shown.
+  void Tick(const engine::Object* owner, float dt);
   // One free video per tap: a single rewarded ad through the free-video gate.
   static void Play();
 
@@ -37,4 +42,5 @@ class PageVideoButton {
 
  private:
   bool m_attention = false;
+  float m_sinceRefresh = 0;
 };

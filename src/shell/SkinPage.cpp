@@ -51,10 +51,7 @@ void SkinPage::Start() {
 }
 
 void SkinPage::Update(float dt) {
-  m_sinceVideoRefresh += dt;
-  if (m_sinceVideoRefresh < kVideoRefreshSeconds) return;
-  m_sinceVideoRefresh = 0;
-  m_video.Refresh(this);
+  m_video.Tick(this, dt);
 }
 
 void SkinPage::OnDestroy() {

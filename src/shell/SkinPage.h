@@ -25,7 +25,6 @@ class SkinPage : public engine::Component {
  public:
   static constexpr const char* kPrefab = "Prefabs/skin";
   static constexpr const char* kPopupSound = "sound_eff_popup";
-  static constexpr float kVideoRefreshSeconds = 0.25f;
 
   // The status mark of a card: its picture and colour.
   struct StatusPicture {
@@ -68,5 +67,4 @@ class SkinPage : public engine::Component {
 
  private:
   core::Subscription m_skinChanged;
-  float m_sinceVideoRefresh = 0;
 };

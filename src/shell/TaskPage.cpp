@@ -128,10 +128,7 @@ void TaskPage::Refresh() {
 }
 
 void TaskPage::Update(float dt) {
-  m_sinceVideoRefresh += dt;
-  if (m_sinceVideoRefresh < kVideoRefreshSeconds) return;
-  m_sinceVideoRefresh = 0;
-  video.Refresh(this);
+  video.Tick(this, dt);
 }
 
 void TaskPage::Show() {

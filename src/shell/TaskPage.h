@@ -60,7 +60,6 @@ class TaskPage : public engine::Component {
   static constexpr float kRowStartY = -568;
   static constexpr float kRowSeconds = 0.2f;
   static constexpr float kRowStagger = 0.05f;
-  static constexpr float kVideoRefreshSeconds = 0.25f;
 
   static TaskPage* GetInstance();
 
@@ -84,5 +83,4 @@ class TaskPage : public engine::Component {
   core::Subscription m_dayChanged;
   std::vector<float> m_rowY;  // each row's own place, taken once
   bool m_started = false;
-  float m_sinceVideoRefresh = 0;
 };
