@@ -20,6 +20,7 @@ struct Hub {
   EventHub::MaxScoreEvent refreshMaxScore;
   EventHub::VoidEvent transiformSkin;
   EventHub::IntEvent skinTrialEnded;
+  EventHub::VoidEvent playOptionsChanged;
   bool holding = false;
   std::vector<std::function<void()>> held;
 };
@@ -88,6 +89,9 @@ EventHub::VoidEvent& EventHub::DoTransiformSkin() {
 }
 EventHub::IntEvent& EventHub::SkinTrialEnded() {
   return TheHub().skinTrialEnded;
+}
+EventHub::VoidEvent& EventHub::PlayOptionsChanged() {
+  return TheHub().playOptionsChanged;
 }
 
 void EventHub::EmitGemsGained(int32_t number, bool isPlayAni, int32_t gemsForAnim,

@@ -49,6 +49,8 @@ class EventHub {
   static VoidEvent& DoTransiformSkin();
   // (skin): the free trial of that skin ended at the change of day.
   static IntEvent& SkinTrialEnded();
+  // One of the player's options (PlayOptions) changed; raised directly by its setter.
+  static VoidEvent& PlayOptionsChanged();
 
   // While holding, the progress announcements (gems, experience, tasks, achievements, best
   // score) are kept instead of raised, and TakeHeld hands them over in order: a command applied

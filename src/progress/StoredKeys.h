@@ -51,6 +51,13 @@ inline constexpr const char* LanguageId = "LocalData_LanguageId";
 inline constexpr const char* Music = "LocalData_Music";
 inline constexpr const char* Effect = "LocalData_Effect";
 inline constexpr const char* Vibration = "LocalData_Vibration";
+// The player's options of pace, motion and legibility (PlayOptions).
+inline constexpr const char* AnimationSpeed = "LocalData_AnimationSpeed";  // 1, 2 or 4
+inline constexpr const char* InstantChains = "LocalData_InstantChains";
+inline constexpr const char* InputBuffer = "LocalData_InputBuffer";
+inline constexpr const char* ReducedMotion = "LocalData_ReducedMotion";
+inline constexpr const char* BlockMarks = "LocalData_BlockMarks";
+inline constexpr const char* LargeText = "LocalData_LargeText";
 inline constexpr const char* PreInsertTime = "LocalData_PreInsertTime";
 inline constexpr const char* PreviousVideoTime = "LocalData_PreVedioTime";
 inline constexpr const char* GdprAcept = "GdprAcept";
