@@ -14,6 +14,7 @@
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
+#include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/PrefStore.h"
@@ -379,6 +380,21 @@ void OpenLoginClaimed(ScreenDriver& game) {
   game.Run(LoginCalendarPopup::kBoxSeconds + LoginCalendarPopup::kConfettiSeconds - 0.5);
 }
 
+// Day 3 claimed today: nothing is offered at the start, and the home screen's calendar button
+// opens the week.
+void PrepareLoginWeek(engine::PrefStore& prefs) {
+  PrepareLoginDay(prefs);
+  prefs.SetInt(StoredKeys::SerialLogin, 3);
+  prefs.SetString(StoredKeys::LastLogin, progress::Now().FormatDate());
+  prefs.SetString(StoredKeys::SignData, "2,2,2,0,0,0,0");
+}
+
+void OpenLoginWeek(ScreenDriver& game) {
+  game.Run(0.5);
+  engine::Node* button = engine::World::Current().FindNode("loginCalendarButton");
+  if (auto* press = button ? button->GetComponent<engine::Button>() : nullptr) press->Click();
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -427,6 +443,8 @@ const std::vector<GameState> kStates = {
      "the login calendar offered at the home screen's start, day 3 claimable"},
     {"loginclaimed", StateScene::Home, PrepareLoginDay, OpenLoginClaimed, 60,
      "the login calendar's reward as day 3 is claimed"},
+    {"loginweek", StateScene::Home, PrepareLoginWeek, OpenLoginWeek, 60,
+     "the login calendar opened from its home button, today's day already claimed"},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "progress/AchievementProgress.h"
 #include "progress/DailyTasks.h"
 #include "progress/EventHub.h"
+#include "progress/LoginData.h"
 #include "progress/ProgressHooks.h"
 #include "shell/FreeVideoGate.h"
 
@@ -44,6 +45,7 @@ void DotManager::Update(float dt) {
   if (m_sinceVideoCheck < kVideoCheckSeconds) return;
   m_sinceVideoCheck = 0;
   CheckVideo();
+  CheckLogin();
 }
 
 void DotManager::OnDestroy() {
@@ -59,6 +61,7 @@ void DotManager::Check() {
   CheckAchiev();
   CheckTask();
   CheckVideo();
+  CheckLogin();
 }
 
 void DotManager::CheckAchiev() {
@@ -78,6 +81,11 @@ void DotManager::CheckTask() {
     if (tasks.Get(type).status == DailyTasks::TASK_STATUS_FINISHED) waiting = true;
   }
   Show(m_taskDot, waiting);
+}
+
+void DotManager::CheckLogin() {
+  // As the start-up offer: nothing on the install day.
+  Show(m_loginDot, LoginData::GetInstance().ShouldOffer());
 }
 
 void DotManager::CheckVideo() {

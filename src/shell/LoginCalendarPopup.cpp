@@ -52,6 +52,7 @@ void LoginCalendarPopup::Fill() {
   const bool offer = claimable && !m_rewarding;
   SetShown(claimButton, offer);
   SetShown(doubleButton, offer);
+  SetShown(comeBackNote, !claimable && !m_rewarding);
   SetShown(firstGlow, claimable || m_rewarding);
   SetShown(closeButton, !m_rewarding);
 }

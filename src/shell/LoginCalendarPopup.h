@@ -55,6 +55,7 @@ class LoginCalendarPopup : public engine::Component, public engine::KeyHandler {
   std::array<DayCard, LoginData::kDays> days{};
   engine::Node* claimButton = nullptr;
   engine::Node* doubleButton = nullptr;
+  engine::Node* comeBackNote = nullptr;  // in the buttons' place while no day waits
   engine::Node* closeButton = nullptr;
   engine::Node* firstGlow = nullptr;
   engine::Node* secondGlow = nullptr;

@@ -106,6 +106,9 @@ Node* BuildActivity(Node* parent) {
   ButtonAnalytics::Track(twice->GetNode(), "Activity",
                          RewardedAdName(RewardedAdKind::LoginRewardDouble));
   popup->doubleButton = twice->GetNode();
+  popup->comeBackNote =
+      MakeLabel(card, "lb_comeBack", "TXT_NO_50019", {760, 120}, {0, -500}, 40, kInkSoft)
+          ->GetNode();
 
   engine::Button* close =
       MakeButton(card, "btn_close", {300, 110}, {0, -640}, kGrey, "TXT_NO_20014", "close");

@@ -89,6 +89,10 @@ Pause* Popups::ShowPause(const BigNum& score, std::function<void()> homeCallFunc
 
 engine::Node* Popups::ShowLoginRewards() {
   if (!LoginData::GetInstance().ShouldOffer()) return nullptr;
+  return ShowLoginCalendar();
+}
+
+engine::Node* Popups::ShowLoginCalendar() {
   engine::Node* node = engine::World::Current().Prefabs().Instantiate(kLoginRewardsPrefab);
   if (!node) return nullptr;
   DialogStack::GetInstance()->show(node, true, kPopupSound);

@@ -36,6 +36,8 @@ class Popups {
                           std::function<void()> continueCallFunc);
   // The login calendar, when a day is claimable and today is not the install day; else nothing.
   static engine::Node* ShowLoginRewards();
+  // The login calendar whatever its state (the home screen's calendar button).
+  static engine::Node* ShowLoginCalendar();
 
   // The device's back key: closes the top popup unless it ignores the back key; with no popup
   // open, runs action.

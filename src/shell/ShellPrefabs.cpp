@@ -29,6 +29,7 @@
 #include "shell/NoInternetPanel.h"
 #include "shell/NumberTiles.h"
 #include "shell/Pause.h"
+#include "shell/Popups.h"
 #include "shell/Restart.h"
 #include "shell/RollingCounter.h"
 #include "shell/Toast.h"
@@ -272,7 +273,7 @@ void BuildGameList(Node* mainPage, HomeScreen* scene) {
 }
 
 // The bottom bar: one button per page, a marker under the selected one, the attention dots.
-void BuildBottomBar(Node* root, HomeScreen* scene) {
+DotManager* BuildBottomBar(Node* root, HomeScreen* scene) {
   Node* bar = MakeNode(root, "panel_bottom", {1080, kBottomBarHeight});
   bar->SetAnchors({0, 0}, {1, 0});
   bar->SetSizeDelta({0, kBottomBarHeight});
@@ -310,6 +311,7 @@ void BuildBottomBar(Node* root, HomeScreen* scene) {
     if (std::string(b.page) == "task") dots->m_taskDot = MakeDot(node, {56, 62});
     if (std::string(b.page) == "achive") dots->m_achievDot = MakeDot(node, {56, 62});
   }
+  return dots;
 }
 
 Node* BuildHomeScreen(Node* parent) {
@@ -393,6 +395,10 @@ Node* BuildHomeScreen(Node* parent) {
   scene->freeGemsButton = free;
   // The daily gift, opposite the free gems.
   BuildDailyGiftButton(scene->MenuStuff, {-430, 500});
+  // The login calendar beside it, to look at the week or claim a day declined at the start.
+  Node* calendar =
+      MakeRoundButton(scene->MenuStuff, "loginCalendarButton", {-250, 500}, kPurple, "calendar");
+  OnPress(calendar, scene, [](HomeScreen&) { Popups::ShowLoginCalendar(); });
   Node* freeAmount = MakeNode(scene->MenuStuff, "free_amount", {190, 56}, {430, 400});
   AddImage(freeAmount, "pill", Color::FromRgb(0x151833));
   AddIcon(MakeNode(freeAmount, "icon_gem", {48, 48}, {-62, 2}), "gem");
@@ -411,7 +417,7 @@ Node* BuildHomeScreen(Node* parent) {
   burst->SetActive(false);
   scene->gemParticle = particles;
 
-  BuildBottomBar(root, scene);
+  BuildBottomBar(root, scene)->m_loginDot = MakeDot(calendar, {52, 52});
 
   Node* banner = MakeNode(root, "bannerHolder", {1080, 170});
   banner->SetAnchors({0, 0}, {1, 0});

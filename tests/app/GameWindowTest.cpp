@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,16 +14,21 @@
 #include "app/GameStates.h"
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "progress/DailyTasks.h"
+#include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
 #include "screen/DoubleItOffer.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
 #include "shell/AdCalls.h"
+#include "shell/DotManager.h"
 #include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
 #include "shell/SceneNames.h"
@@ -46,11 +52,14 @@ struct Session {
   // Past the splash's one-second fade.
   static constexpr double kSplashSeconds = 1.2;
 
-  Session(const std::string& dataDir, bool firstRun, const std::string& state = "") {
+  // before runs on the fresh world, ahead of the start-up.
+  Session(const std::string& dataDir, bool firstRun, const std::string& state = "",
+          const std::function<void(engine::World&)>& before = {}) {
     std::string error;
     world = app::MakeGameWorld(app::PrefsPathIn(dataDir, error), 5);
     if (firstRun) world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
     if (!state.empty()) app::PrepareState(world->Prefs(), state);
+    if (before) before(*world);
     app::StartThrough(*world, shell::kSplashScene);
     sdl::GameWindow::Options options;
     options.width = 540;
@@ -318,6 +327,50 @@ TEST_F(GameWindowTest, BackOnTheHomeScreenAsksToQuitWithAGameSaved) {
   again.Press(SDLK_ESCAPE);
   EXPECT_EQ(app::TopPopup(), app::PopupKind::Confirm) << app::PopupName(app::TopPopup());
   EXPECT_FALSE(again.game->InGame()) << "the saved game was not opened by the key";
+}
+
+// Nothing here calls the change-of-day timer: the window's own loop runs the frames that drive
+// it, while the wall clock passes midnight.
+TEST_F(GameWindowTest, ARunningWindowAcrossMidnightStartsTheNewDay) {
+  engine::FakeWallClock wall(*core::LocalDateTime::Make(2026, 12, 23, 23, 59, 56));
+  Session session(dir, false, "", [&](engine::World& world) {
+    wall.Install(world.GetClock());
+    engine::PrefStore& prefs = world.Prefs();
+    prefs.SetString(StoredKeys::InitTime, "2026-12-01");
+    prefs.SetString(StoredKeys::Timer, "2026-12-23");  // started today, as every start stores
+    // Today's day of the login week is already claimed.
+    prefs.SetInt(StoredKeys::SerialLogin, 1);
+    prefs.SetString(StoredKeys::LastLogin, "2026-12-23");
+    prefs.SetString(StoredKeys::SignData, "2,0,0,0,0,0,0");
+  });
+  ASSERT_TRUE(session.opened);
+  ASSERT_NE(HomeScreen::GetInstance(), nullptr);
+  DailyTasks& tasks = DailyTasks::GetInstance();
+  tasks.Add(DailyTasks::kDropNumbers, BigNum(3), false);
+  ASSERT_EQ(tasks.Get(DailyTasks::kDropNumbers).value, BigNum(3));
+  DotManager* dots = DotManager::GetInstance();
+  ASSERT_NE(dots, nullptr);
+  ASSERT_NE(dots->m_loginDot, nullptr);
+  EXPECT_FALSE(dots->m_loginDot->IsActiveSelf()) << "nothing to claim before midnight";
+
+  int stepsPastMidnight = -1;
+  for (int step = 0; step < 40 && stepsPastMidnight < 0; ++step) {
+    const bool newDay = wall.Now().day == 24;
+    ASSERT_TRUE(session.window->Step());
+    if (!newDay) {
+      ASSERT_EQ(tasks.Get(DailyTasks::kDropNumbers).value, BigNum(3)) << "reset before midnight";
+    } else if (tasks.Get(DailyTasks::kDropNumbers).value.IsZero()) {
+      stepsPastMidnight = step;
+    }
+    wall.AdvanceSeconds(0.5);
+  }
+  ASSERT_GE(stepsPastMidnight, 0) << "the tasks were never reset";
+  EXPECT_EQ(session.world->Prefs().GetString(StoredKeys::Timer, ""), "2026-12-24");
+  EXPECT_EQ(LoginData::GetInstance().ClaimableDay(), 2);
+  // The dots are looked at twice a second; a few more frames of the window's own.
+  for (int i = 0; i < 20; ++i)
+    session.window->Step();
+  EXPECT_TRUE(dots->m_loginDot->IsActiveSelf()) << "the new day's claim lights the calendar";
 }
 
 }  // namespace

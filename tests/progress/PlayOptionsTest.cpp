@@ -17,8 +17,8 @@ TEST_F(PlayOptionsTest, StoredSpeedReadsAsOneOfTheThreeSpeeds) {
     int stored;
     int reads;
   };
-  for (Case c : {Case{1, 1}, Case{2, 2}, Case{4, 4}, Case{3, 1}, Case{0, 1}, Case{-7, 1},
-                 Case{400, 4}}) {
+  for (Case c :
+       {Case{1, 1}, Case{2, 2}, Case{4, 4}, Case{3, 1}, Case{0, 1}, Case{-7, 1}, Case{400, 4}}) {
     world->Prefs().SetInt(StoredKeys::AnimationSpeed, c.stored);
     EXPECT_EQ(PlayOptions::AnimationSpeed(), c.reads) << "stored " << c.stored;
   }

@@ -25,6 +25,7 @@
 #include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
+#include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
@@ -32,6 +33,7 @@
 #include "shell/DotManager.h"
 #include "shell/FreeVideoGate.h"
 #include "shell/HomeScreen.h"
+#include "shell/LoginCalendarPopup.h"
 #include "shell/SettingsPopup.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/ShopPage.h"
@@ -390,6 +392,44 @@ TEST_F(HomeButtons, SettingsOpensItsPopupAndRateGoesToTheStore) {
   Tap(scene->rateUsButton);
   EXPECT_FALSE(scene->rateUsButton->IsActiveSelf());
   EXPECT_TRUE(StoredFlags::IsRateUsClicked());
+}
+
+// The calendar opens from its button whatever the week's state; its dot stands for a day waiting.
+TEST_F(HomeButtons, TheCalendarButtonOpensTheWeekAndItsDotFollowsAClaimableDay) {
+  Node* button = world->FindNode("loginCalendarButton");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(dots->m_loginDot, nullptr);
+  LoginData::Initialize();  // installed today: nothing is offered
+  Run(DotManager::kVideoCheckSeconds + 0.1);
+  EXPECT_FALSE(dots->m_loginDot->IsActiveSelf());
+  Tap(button);
+  Run(0.1);
+  ASSERT_EQ(DialogStack::GetInstance()->Count(), 1);
+  auto* calendar = DialogStack::GetInstance()->Top()->GetComponent<LoginCalendarPopup>();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_FALSE(calendar->claimButton->IsActiveSelf());
+  EXPECT_TRUE(calendar->comeBackNote->IsActiveSelf());
+  world->GetInput().Back();
+  Run(0.5);
+
+  // Installed a week ago, day 1 claimed yesterday: day 2 waits.
+  engine::PrefStore& prefs = world->Prefs();
+  prefs.SetString(StoredKeys::InitTime, wall.Now().AddDays(-7).FormatDate());
+  prefs.SetInt(StoredKeys::SerialLogin, 1);
+  prefs.SetString(StoredKeys::LastLogin, wall.Now().AddDays(-1).FormatDate());
+  prefs.SetString(StoredKeys::SignData, "2,0,0,0,0,0,0");
+  LoginData::Initialize();
+  Run(DotManager::kVideoCheckSeconds + 0.1);
+  EXPECT_TRUE(dots->m_loginDot->IsActiveSelf());
+  Tap(button);
+  Run(0.1);
+  calendar = DialogStack::GetInstance()->Top()->GetComponent<LoginCalendarPopup>();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_TRUE(calendar->claimButton->IsActiveSelf());
+  EXPECT_FALSE(calendar->comeBackNote->IsActiveSelf());
+  calendar->OnClickClaim();
+  Run(DotManager::kVideoCheckSeconds + 0.1);
+  EXPECT_FALSE(dots->m_loginDot->IsActiveSelf()) << "the claim clears the dot";
 }
 
 TEST_F(HomeButtons, TheLevelBadgeTellsHowFarTheLevelHasCome) {
