@@ -1,6 +1,7 @@
 #include "screen/ColumnKeys.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "board/BoardModel.h"
 #include "engine/FocusNavigator.h"
@@ -35,6 +36,11 @@ bool ColumnKeys::OnKeyDown(engine::Key key) {
     Launch(digit - 1);
     return true;
   }
+  // Drawings of the screen's above the popups (the confetti) bring keys here past a popup's
+  // mask: the cursor keys act only on a board that a tap would reach.
+  if ((key == engine::Key::Left || key == engine::Key::Right || key == engine::Key::Confirm) &&
+      !IsBoardUncovered())
+    return false;
   switch (key) {
     case engine::Key::Left:
     case engine::Key::Right: {
@@ -54,6 +60,15 @@ bool ColumnKeys::OnKeyDown(engine::Key key) {
     default:
       return false;
   }
+}
+
+bool ColumnKeys::IsBoardUncovered() const {
+  GameScreen* screen = GetNode()->GetComponent<GameScreen>();
+  if (!screen || screen->mapColumns.empty()) return false;
+  const engine::Node* column = screen->mapColumns[screen->mapColumns.size() / 2];
+  const std::vector<engine::Node*> hits =
+      GetWorld().GetInput().HitTest(column->TransformPoint(column->GetRect().Center()));
+  return !hits.empty() && (hits.front() == GetNode() || hits.front()->IsChildOf(GetNode()));
 }
 
 bool ColumnKeys::Launch(int column) {

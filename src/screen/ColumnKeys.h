@@ -33,6 +33,7 @@ class ColumnKeys : public engine::Component, public engine::KeyHandler {
   void ShowCursor(int column);
   void HideCursor();
   bool Launch(int column);
+  bool IsBoardUncovered() const;
 
   int m_column = kStartColumn;
   bool m_shown = false;
