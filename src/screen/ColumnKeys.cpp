@@ -44,15 +44,16 @@ bool ColumnKeys::OnKeyDown(engine::Key key) {
   switch (key) {
     case engine::Key::Left:
     case engine::Key::Right: {
-      // The first key only brings the cursor up where it was.
+      // The first key only brings the cursor up where it was, or on the guide's column.
       const int step = !m_shown ? 0 : key == engine::Key::Left ? -1 : 1;
+      if (!m_shown) m_column = StartingColumn();
       GetWorld().GetInput().Focus().Hide();
       ShowCursor(std::clamp(m_column + step, 0, BoardModel::CONSTANT_MAP_COL - 1));
       return true;
     }
     case engine::Key::Confirm:
       if (!m_shown) {
-        ShowCursor(m_column);
+        ShowCursor(StartingColumn());
         return true;
       }
       Launch(m_column);
@@ -69,6 +70,12 @@ bool ColumnKeys::IsBoardUncovered() const {
   const std::vector<engine::Node*> hits =
       GetWorld().GetInput().HitTest(column->TransformPoint(column->GetRect().Center()));
   return !hits.empty() && (hits.front() == GetNode() || hits.front()->IsChildOf(GetNode()));
+}
+
+int ColumnKeys::StartingColumn() const {
+  const GameScreen* screen = GetNode()->GetComponent<GameScreen>();
+  const int guided = screen ? screen->GuidedColumn() : -1;
+  return guided >= 0 ? guided : m_column;
 }
 
 bool ColumnKeys::Launch(int column) {
@@ -113,5 +120,12 @@ void ColumnKeys::LateUpdate() {
   if (!m_shown) return;
   engine::Input& input = GetWorld().GetInput();
   // A tap or a focused button takes over from the cursor.
-  if (input.PressCount() != m_pressCount || input.Focus().IsShown()) HideCursor();
+  if (input.PressCount() != m_pressCount || input.Focus().IsShown()) {
+    HideCursor();
+    return;
+  }
+  // The guide launches only into its own column: the cursor waits there.
+  const GameScreen* screen = GetNode()->GetComponent<GameScreen>();
+  const int guided = screen ? screen->GuidedColumn() : -1;
+  if (guided >= 0 && guided != m_column) ShowCursor(guided);
 }

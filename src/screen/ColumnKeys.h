@@ -14,7 +14,8 @@ class Node;
 // a tap on a column does; Left and Right (arrows, d-pad, stick) move a column cursor, shown as a
 // light over the chosen column, and Confirm launches into the column it shows, through the same
 // path as the number keys. The cursor shows from its first key until a pointer press or until
-// the focus moves to one of the screen's buttons (Up, Down, Tab). Sits on the game screen's node,
+// the focus moves to one of the screen's buttons (Up, Down, Tab); during the first game's guide it
+// stays on the guided column. Sits on the game screen's node,
 // so it hears keys only while the screen shows and no popup's mask is over it; the screen's own
 // guards decide whether the drop happens.
 class ColumnKeys : public engine::Component, public engine::KeyHandler {
@@ -34,6 +35,7 @@ class ColumnKeys : public engine::Component, public engine::KeyHandler {
   void HideCursor();
   bool Launch(int column);
   bool IsBoardUncovered() const;
+  int StartingColumn() const;
 
   int m_column = kStartColumn;
   bool m_shown = false;

@@ -11,6 +11,7 @@
 #include "engine/FocusNavigator.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/KeyHandler.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
@@ -95,6 +96,39 @@ TEST_F(DesktopWindow, TheMouseHoversAButtonWithoutPressingIt) {
   window->HandleEvent(leave);
   EXPECT_EQ(focus.Hovered(), nullptr);
   EXPECT_EQ(clicks, 0);
+}
+
+// Records the keys offered to it and takes them all.
+class KeyLog : public engine::Component, public engine::KeyHandler {
+ public:
+  bool OnKeyDown(engine::Key key) override {
+    keys.push_back(key);
+    return true;
+  }
+  std::vector<engine::Key> keys;
+};
+
+TEST_F(DesktopWindow, AControllersButtonsArriveAsTheGamesKeys) {
+  ASSERT_TRUE(Open({}));
+  engine::Node* screen = world->CreateNode("screen");
+  screen->SetSizeDelta({1080, 1920});
+  screen->AddComponent<engine::Image>();
+  auto* log = screen->AddComponent<KeyLog>();
+  auto button = [&](Uint8 which, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = which;
+    window->HandleEvent(e);
+  };
+  using engine::Key;
+  for (Uint8 which : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START,
+                      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                      SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_X}) {
+    button(which, true);
+    button(which, false);
+  }
+  EXPECT_EQ(log->keys, (std::vector<Key>{Key::Confirm, Key::Back, Key::Back, Key::Left, Key::Down,
+                                         Key::Next}));
 }
 
 TEST_F(DesktopWindow, F11AndAltEnterToggleFullscreenAndEachToggleIsKept) {
