@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string>
 
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -107,6 +108,8 @@ namespace {
 const Color kRingColour{1.0f, 0.8f, 0.2f, 1.0f};
 const Color kRingShadow{0.05f, 0.05f, 0.12f, 0.7f};
 const Color kLightColour{1.0f, 1.0f, 1.0f, 0.2f};
+constexpr const char* kRoundSprite = "circle";  // a round button's picture
+constexpr const char* kRoundRingSprite = "ring";
 
 // The button's rectangle on the canvas: the bounds of its turned and scaled corners.
 Rect CanvasRect(const Node* node) {
@@ -189,6 +192,11 @@ Node* MakeBar(Node* parent, const char* name, Color colour) {
   image->SetColor(colour);
   image->SetRaycastTarget(false);
   return bar;
+}
+
+void PlaceBox(Node* node, Rect r) {
+  node->SetSizeDelta({r.width, r.height});
+  node->SetLocalPosition({r.Center().x, r.Center().y, 0});
 }
 
 // Lays the rectangle's outline of width w out of four bars under ring, from its first child.
@@ -328,10 +336,14 @@ void FocusNavigator::EnsureOverlay() {
   overlay->AddComponent<SortingOverride>(kOverlayLayer);
   overlay->SetLocalPosition({0, 0, 0});
   Node* ring = overlay->CreateChild("ring");
+  Node* bars = ring->CreateChild("bars");
   for (const char* name : {"shadowTop", "shadowBottom", "shadowLeft", "shadowRight"})
-    MakeBar(ring, name, kRingShadow);
+    MakeBar(bars, name, kRingShadow);
   for (const char* name : {"top", "bottom", "left", "right"})
-    MakeBar(ring, name, kRingColour);
+    MakeBar(bars, name, kRingColour);
+  Node* round = ring->CreateChild("round");
+  MakeBar(round, "shadow", kRingShadow)->GetComponent<Image>()->SetSprite(kRoundRingSprite);
+  MakeBar(round, "ring", kRingColour)->GetComponent<Image>()->SetSprite(kRoundRingSprite);
   ring->SetActive(false);
   Node* light = MakeBar(overlay, "hover", kLightColour);
   light->SetActive(false);
@@ -349,21 +361,34 @@ void FocusNavigator::PlaceOverlay() {
     if (focused) {
       Rect r = CanvasRect(focused->GetNode());
       r = {r.x - kRingGap, r.y - kRingGap, r.width + 2 * kRingGap, r.height + 2 * kRingGap};
-      // A dark edge on both sides of the bright one keeps the ring visible on any skin.
-      PlaceOutline(ring, 0, {r.x + 3, r.y + 3, r.width - 6, r.height - 6}, kRingWidth + 6);
-      PlaceOutline(ring, 4, r, kRingWidth);
+      const auto* image = focused->GetNode()->GetComponent<Image>();
+      const bool round = image && image->GetSprite() == kRoundSprite;
+      Node* bars = ring->GetChild(0);
+      Node* circle = ring->GetChild(1);
+      if (round) {
+        // A round button gets a round ring, its dark edge outside the bright one.
+        PlaceBox(circle->GetChild(0), {r.x - 6, r.y - 6, r.width + 12, r.height + 12});
+        PlaceBox(circle->GetChild(1), r);
+      } else {
+        // A dark edge on both sides of the bright one keeps the ring visible on any skin.
+        PlaceOutline(bars, 0, {r.x + 3, r.y + 3, r.width - 6, r.height - 6}, kRingWidth + 6);
+        PlaceOutline(bars, 4, r, kRingWidth);
+      }
+      if (bars->IsActiveSelf() == round) bars->SetActive(!round);
+      if (circle->IsActiveSelf() != round) circle->SetActive(round);
     }
     if (ring->IsActiveSelf() != (focused != nullptr)) ring->SetActive(focused != nullptr);
   }
   if (Node* light = m_light.Get()) {
     if (hovered) {
-      const Rect r = CanvasRect(hovered->GetNode());
-      light->SetSizeDelta({r.width, r.height});
-      light->SetLocalPosition({r.Center().x, r.Center().y, 0});
-      float radius = 0;
-      if (const auto* image = hovered->GetNode()->GetComponent<Image>())
-        radius = image->GetCornerRadius() * hovered->GetNode()->GetLossyScale().x;
-      light->GetComponent<Image>()->SetCornerRadius(radius);
+      PlaceBox(light, CanvasRect(hovered->GetNode()));
+      // The button's own shape, in white: its silhouette lights up.
+      auto* lit = light->GetComponent<Image>();
+      const auto* image = hovered->GetNode()->GetComponent<Image>();
+      lit->SetSprite(image ? image->GetSprite() : std::string());
+      lit->SetPreserveAspect(image && image->GetPreserveAspect());
+      lit->SetCornerRadius(image ? image->GetCornerRadius() * hovered->GetNode()->GetLossyScale().x
+                                 : 0);
     }
     if (light->IsActiveSelf() != (hovered != nullptr)) light->SetActive(hovered != nullptr);
   }

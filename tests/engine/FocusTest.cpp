@@ -224,14 +224,32 @@ TEST_F(FocusTest, APointerPressHidesTheFocusRing) {
 TEST_F(FocusTest, TheRingSurroundsTheFocusedButton) {
   MakeButton("a", {100, 200}, nullptr, {300, 120});
   Press(Key::Next);
-  Node* top = world.FindNode("FocusOverlay/ring/top");
-  Node* left = world.FindNode("FocusOverlay/ring/left");
+  Node* top = world.FindNode("FocusOverlay/ring/bars/top");
+  Node* left = world.FindNode("FocusOverlay/ring/bars/left");
   ASSERT_NE(top, nullptr);
   ASSERT_NE(left, nullptr);
   // Outside the button's edges by the gap, over its whole width.
   EXPECT_GT(top->GetPosition().y, 200 + 60 + FocusNavigator::kRingGap - 1);
   EXPECT_LT(left->GetPosition().x, 100 - 150 - FocusNavigator::kRingGap + 1);
   EXPECT_GE(top->GetSize().x, 300 + 2 * FocusNavigator::kRingGap);
+}
+
+TEST_F(FocusTest, ARoundButtonGetsARoundRingAndItsOwnShapeLit) {
+  Button* round = MakeButton("round", {0, 300}, nullptr, {120, 120});
+  round->GetNode()->GetComponent<Image>()->SetSprite("circle");
+  MakeButton("square", {0, -300});
+  Press(Key::Next);
+  EXPECT_TRUE(world.FindNode("FocusOverlay/ring/round")->IsActiveSelf());
+  EXPECT_FALSE(world.FindNode("FocusOverlay/ring/bars")->IsActiveSelf());
+  Press(Key::Next);
+  EXPECT_FALSE(world.FindNode("FocusOverlay/ring/round")->IsActiveSelf());
+  EXPECT_TRUE(world.FindNode("FocusOverlay/ring/bars")->IsActiveSelf());
+  input().PointerHover({0, 300});
+  ASSERT_NE(Light(), nullptr);
+  EXPECT_EQ(Light()->GetComponent<Image>()->GetSprite(), "circle");
+  EXPECT_NEAR(Light()->GetSize().x, 120, 0.5f);
+  input().PointerHover({0, -300});
+  EXPECT_EQ(Light()->GetComponent<Image>()->GetSprite(), "");
 }
 
 TEST_F(FocusTest, HoverLightsTheButtonUnderTheMouseOnly) {
