@@ -15,6 +15,8 @@
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
 #include "engine/Button.h"
+#include "engine/FocusNavigator.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/PrefStore.h"
@@ -32,6 +34,7 @@
 #include "shell/AdCalls.h"
 #include "shell/DailyGiftPanel.h"
 #include "shell/DialogStack.h"
+#include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
 #include "shell/LoginCalendarPopup.h"
 #include "shell/NoInternetPanel.h"
@@ -395,6 +398,45 @@ void OpenLoginWeek(ScreenDriver& game) {
   if (auto* press = button ? button->GetComponent<engine::Button>() : nullptr) press->Click();
 }
 
+// --- keyboard, controller and mouse: the column cursor moved one column right of the middle,
+// the settings popup with its second button focused, the home screen's Play under the mouse.
+
+void OpenColumnCursor(ScreenDriver& game) {
+  engine::Input& input = engine::World::Current().GetInput();
+  input.KeyDown(engine::Key::Right);  // the first key shows the cursor where it is
+  input.KeyDown(engine::Key::Right);
+  game.Run(0.2);
+}
+
+void OpenSettingsFocus(ScreenDriver& game) {
+  ShowSettings();
+  game.Run(0.6);
+  engine::Input& input = engine::World::Current().GetInput();
+  input.KeyDown(engine::Key::Down);
+  input.KeyDown(engine::Key::Down);
+  game.Run(0.1);
+}
+
+void OpenGameOverFocus(ScreenDriver& game) {
+  OpenGameOver(game);
+  engine::World::Current().GetInput().KeyDown(engine::Key::Next);
+  game.Run(0.1);
+}
+
+void OpenPlayHover(ScreenDriver& game) {
+  engine::World& world = engine::World::Current();
+  for (GameStartButton* start : world.FindComponents<GameStartButton>()) {
+    engine::Node* node = start->GetNode();
+    if (!node->GetComponent<engine::Button>()) continue;
+    const engine::Rect r = node->GetRect();
+    const engine::Vec2 centre = node->TransformPoint(r.Center());
+    if (std::abs(centre.x) > 540) continue;  // a page beside the one shown
+    world.GetInput().PointerHover(centre);
+    break;
+  }
+  game.Run(0.1);
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -445,6 +487,14 @@ const std::vector<GameState> kStates = {
      "the login calendar's reward as day 3 is claimed"},
     {"loginweek", StateScene::Home, PrepareLoginWeek, OpenLoginWeek, 60,
      "the login calendar opened from its home button, today's day already claimed"},
+    {"cursor", StateScene::Game, PrepareBusyBoard, OpenColumnCursor, 60,
+     "the keyboard and controller's column cursor over column 4"},
+    {"focus", StateScene::Home, nullptr, OpenSettingsFocus, 60,
+     "the settings popup with a button focused by the keys"},
+    {"gameoverfocus", StateScene::Game, PrepareFullBoard, OpenGameOverFocus, 60,
+     "the game-over dialog with its first button focused"},
+    {"hover", StateScene::Home, PrepareProgressedPlayer, OpenPlayHover, 60,
+     "the home screen with the mouse over Play"},
 };
 
 }  // namespace

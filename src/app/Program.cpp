@@ -86,6 +86,13 @@ int RunProgram(int argc, char** argv) {
       "\n\nIn the window, F12 or the back-quote key (`) opens and closes the developer panel.");
   // ---
 #endif
+  cli.footer(
+      cli.get_footer() +
+      "\n\nIn the window, the arrows and Tab (Shift+Tab back) move a focus over the buttons\n"
+      "and Enter presses it; in the game Left and Right move a column cursor, Enter\n"
+      "launches into it and 1-5 name a column; Escape is back; F11 or Alt+Enter toggles\n"
+      "fullscreen. A game controller's d-pad or left stick, A and B do the same. The\n"
+      "window opens where it was closed.");
   cli.footer(cli.get_footer() + "\n\n" + kExitCodes);
 
   try {

@@ -12,9 +12,12 @@
 #include "app/StartUpStopwatch.h"
 #include "app/StopSignals.h"
 #include "engine/Platform.h"
+#include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/WindowPlacement.h"
 #include "engine/World.h"
+#include "progress/StoredKeys.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
 #include "sdl/SdlAudio.h"
@@ -28,14 +31,33 @@
 
 namespace app {
 
+namespace {
+
+// The window opens where it was left, fullscreen if it was; both are kept when they change.
+void RememberWindow(engine::PrefStore& prefs, sdl::GameWindow::Options& options) {
+  options.placement = engine::ParseWindowRect(prefs.GetString(StoredKeys::WindowRect));
+  options.fullscreen = prefs.GetInt(StoredKeys::WindowFullscreen) != 0;
+  options.placementChanged = [&prefs](const engine::WindowRect& rect, bool fullscreen) {
+    const std::string text = engine::FormatWindowRect(rect);
+    if (prefs.GetString(StoredKeys::WindowRect) != text)
+      prefs.SetString(StoredKeys::WindowRect, text);
+    if ((prefs.GetInt(StoredKeys::WindowFullscreen) != 0) != fullscreen)
+      prefs.SetInt(StoredKeys::WindowFullscreen, fullscreen ? 1 : 0);
+  };
+}
+
+}  // namespace
+
 // The default mode: a world on the save store in the data directory, SDL audio, rumble and
 // system services, the game started through the logo splash onto the home screen (straight into
 // the playing screen with --scene game, or a demo scene), and the window loop until the player
 // closes it. Keys reach the game through the engine's input as presses do; for the popups that
 // take no keys themselves, the popup answers say what Enter and Back do. The store writes
-// through, so closing the window at any moment keeps the game as it was. A second window on the
-// same data directory only says that the game is open there: its writes would interleave with
-// the first one's. SIGINT and SIGTERM close the window as the player closing it does.
+// through, so closing the window at any moment keeps the game as it was; the window's place and
+// fullscreen are stored when they settle and at quit and restored at the next start. A second
+// window on the same data directory only says that the game is open there: its writes would
+// interleave with the first one's. SIGINT and SIGTERM close the window as the player closing it
+// does.
 int RunWindow(const ProgramOptions& options) {
   std::string error;
   const std::string prefsPath = PrefsPathIn(options.dataDir, error);
@@ -62,6 +84,7 @@ int RunWindow(const ProgramOptions& options) {
 
     sdl::GameWindow::Options windowOptions;
     windowOptions.stopRequested = StopRequested;
+    RememberWindow(world->Prefs(), windowOptions);
 #ifdef UPMERGE_DEVELOPER_PANEL
     // --- developer builds: the panel lives beside every scene, closed until its key.
     DeveloperPanel* developerPanel = DeveloperPanel::Create(*world);

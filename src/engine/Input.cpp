@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/DrawOrder.h"
 #include "engine/FadingGroup.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Graphic.h"
 #include "engine/World.h"
 
@@ -40,7 +41,9 @@ Vec2 CanvasFit::CanvasToWindow(Vec2 canvas) const {
 
 // --- Input
 
-Input::Input(World& world) : m_world(world) {}
+Input::Input(World& world) : m_world(world), m_focus(std::make_unique<FocusNavigator>(world)) {}
+
+Input::~Input() = default;
 
 Vec2 Input::ScreenToLocal(const Node* node, Vec2 position) {
   return node ? node->InverseTransformPoint(position) : position;
@@ -87,6 +90,10 @@ bool Input::ReachesNode(Vec2 position, const Node* node) const {
 
 void Input::PointerDown(Vec2 position, int pointerId) {
   m_lastPosition = position;
+  ++m_pressCount;
+  m_focus->Hide();
+  // A finger has no hover; the mouse is over the button it presses anyway.
+  if (pointerId != 0) m_focus->EndHover();
   if (m_press.active) {
     // One press is routed at a time: a repeated down ends the old press, another finger is
     // ignored unless multi-touch lets it take over.
@@ -192,6 +199,15 @@ void Input::PointerCancel(int pointerId) {
     if (PointerHandler* d = Handler(press.dragger)) d->OnEndDrag(e);
 }
 
+void Input::PointerHover(Vec2 position) {
+  m_lastPosition = position;
+  if (!m_press.active) m_focus->Hover(position);
+}
+
+void Input::PointerLeft() {
+  m_focus->EndHover();
+}
+
 namespace {
 KeyHandler* AsKeyHandler(Component* c) {
   if (!c || !c->IsActiveAndEnabled()) return nullptr;
@@ -227,12 +243,15 @@ bool Input::KeyDown(Key key) {
     // Between frames the next frame sees it; during a frame, the rest of it and the next one.
     m_backFrame = m_world.GetClock().FrameCount() + 1;
   }
-  const bool taken = RouteKey(key);
+  if (key == Key::Confirm && m_focus->PressFocused()) return true;
+  bool taken = RouteKey(key);
+  if (!taken && IsNavigationKey(key)) taken = m_focus->Move(key);
   if (key == Key::Back && !taken) onBack.Raise();
   return taken;
 }
 
 void Input::EndFrame() {
+  m_focus->Follow();
   if (m_backPressed && m_world.GetClock().FrameCount() >= m_backFrame) m_backPressed = false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/Event.h"
@@ -11,6 +13,7 @@
 namespace engine {
 
 class Component;
+class FocusNavigator;
 class Node;
 class World;
 
@@ -35,18 +38,30 @@ struct CanvasFit {
 // KeyHandler). Both walk the draw order from the top, so a popup's mask keeps both from the
 // screen under it. Positions are canvas coordinates, which equal world coordinates (the roots sit
 // at the canvas centre). The platform layer (SDL, tests) calls the Pointer* and Key methods between
-// frames. Owned by the World.
+// frames. Navigation keys that no handler takes move the focus among the buttons
+// (FocusNavigator), and Confirm presses a shown focus before any handler hears it. Owned by the
+// World.
 class Input {
  public:
   static constexpr float kDragThreshold = 10;  // canvas units before a press becomes a drag
 
   explicit Input(World& world);
+  ~Input();
 
   void PointerDown(Vec2 position, int pointerId = 0);
   void PointerMove(Vec2 position, int pointerId = 0);
   void PointerUp(Vec2 position, int pointerId = 0);
   // Drops the press without a click (window lost focus).
   void PointerCancel(int pointerId = 0);
+  // A mouse over the canvas without a press: lights the button under it.
+  void PointerHover(Vec2 position);
+  // The mouse left the window.
+  void PointerLeft();
+  // Counts pointer presses; a keyboard cursor hides when it moves on.
+  std::uint64_t PressCount() const { return m_pressCount; }
+
+  // The keyboard and controller focus and the hover.
+  FocusNavigator& Focus() { return *m_focus; }
 
   // Offers the key to the handlers from the top of the draw order; true when one took it.
   bool KeyDown(Key key);
@@ -90,7 +105,9 @@ class Input {
   bool ReachesNode(Vec2 position, const Node* node) const;
 
   World& m_world;
+  std::unique_ptr<FocusNavigator> m_focus;
   Press m_press;
+  std::uint64_t m_pressCount = 0;
   Vec2 m_lastPosition;
   bool m_multiTouch = false;
   bool m_backPressed = false;

@@ -3,8 +3,9 @@
 namespace engine {
 
 // The keys the game understands, as the platform layer names them: Back is the device's back key
-// (Escape and Backspace on a desktop), Confirm presses the main button (Enter, Space), and the
-// digits are the number row and the keypad alike.
+// (Escape and Backspace on a desktop, B on a controller), Confirm presses the main button (Enter,
+// Space, A), and the digits are the number row and the keypad alike. The four directions (arrows,
+// d-pad, stick) and Next / Previous (Tab, Shift+Tab) move the focus or a screen's cursor.
 enum class Key {
   Back,
   Confirm,
@@ -18,6 +19,12 @@ enum class Key {
   Digit7,
   Digit8,
   Digit9,
+  Left,
+  Right,
+  Up,
+  Down,
+  Next,
+  Previous,
 };
 
 // The key of digit 0..9.
@@ -29,6 +36,12 @@ constexpr Key DigitKey(int digit) {
 constexpr int DigitOf(Key key) {
   const int digit = static_cast<int>(key) - static_cast<int>(Key::Digit0);
   return digit >= 0 && digit <= 9 ? digit : -1;
+}
+
+// Whether the key moves a focus or cursor rather than acting.
+constexpr bool IsNavigationKey(Key key) {
+  return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down ||
+         key == Key::Next || key == Key::Previous;
 }
 
 // Mixed into a component that reacts to keys. The router offers a key to the handlers in draw

@@ -82,6 +82,9 @@ constexpr std::array kTable{
     Int(RemoteConfigApplied, 0, 0, 1),
     Text(RemoteConfigAddress, ""),
     Text(AnalyticsUploadAddress, ""),
+    // the desktop window
+    Info{WindowRect, Kind::Text, DefaultRule::Absent, 0, {}, false},
+    Int(WindowFullscreen, 0, 0, 1),
 };
 
 }  // namespace

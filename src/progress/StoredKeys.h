@@ -77,6 +77,11 @@ inline constexpr const char* RemoteConfigApplied = "RemoteConfig_Applied";
 inline constexpr const char* RemoteConfigAddress = "RemoteConfig_Address";
 inline constexpr const char* AnalyticsUploadAddress = "Analytics_UploadAddress";
 
+// The desktop window's place ("x,y,width,height" in screen points, while windowed; absent until
+// the window first closes) and whether it was fullscreen.
+inline constexpr const char* WindowRect = "LocalData_WindowRect";
+inline constexpr const char* WindowFullscreen = "LocalData_WindowFullscreen";
+
 enum class Kind { Int, Text };
 
 // How a key reads when absent: a fixed default, or one that only its owner knows (the device

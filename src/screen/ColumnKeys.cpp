@@ -1,15 +1,131 @@
 #include "screen/ColumnKeys.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/BoardModel.h"
+#include "engine/FocusNavigator.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/World.h"
 #include "screen/GameScreen.h"
+
+namespace {
+
+const engine::Color kLight{1.0f, 1.0f, 1.0f, 0.16f};
+const engine::Color kEdge{1.0f, 0.8f, 0.2f, 1.0f};
+constexpr float kEdgeWidth = 6;
+
+engine::Image* AddPlain(engine::Node* node, engine::Color colour) {
+  auto* image = node->AddComponent<engine::Image>();
+  image->SetColor(colour);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+}  // namespace
 
 bool ColumnKeys::OnKeyDown(engine::Key key) {
   const int digit = engine::DigitOf(key);
-  if (digit < 1 || digit > BoardModel::CONSTANT_MAP_COL) return false;
+  if (digit >= 1 && digit <= BoardModel::CONSTANT_MAP_COL) {
+    if (m_shown)
+      ShowCursor(digit - 1);
+    else
+      m_column = digit - 1;
+    Launch(digit - 1);
+    return true;
+  }
+  // Drawings of the screen's above the popups (the confetti) bring keys here past a popup's
+  // mask: the cursor keys act only on a board that a tap would reach.
+  if ((key == engine::Key::Left || key == engine::Key::Right || key == engine::Key::Confirm) &&
+      !IsBoardUncovered())
+    return false;
+  switch (key) {
+    case engine::Key::Left:
+    case engine::Key::Right: {
+      // The first key only brings the cursor up where it was, or on the guide's column.
+      const int step = !m_shown ? 0 : key == engine::Key::Left ? -1 : 1;
+      if (!m_shown) m_column = StartingColumn();
+      GetWorld().GetInput().Focus().Hide();
+      ShowCursor(std::clamp(m_column + step, 0, BoardModel::CONSTANT_MAP_COL - 1));
+      return true;
+    }
+    case engine::Key::Confirm:
+      if (!m_shown) {
+        ShowCursor(StartingColumn());
+        return true;
+      }
+      Launch(m_column);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ColumnKeys::IsBoardUncovered() const {
   GameScreen* screen = GetNode()->GetComponent<GameScreen>();
-  if (screen == nullptr) return false;
+  if (!screen || screen->mapColumns.empty()) return false;
+  const engine::Node* column = screen->mapColumns[screen->mapColumns.size() / 2];
+  const std::vector<engine::Node*> hits =
+      GetWorld().GetInput().HitTest(column->TransformPoint(column->GetRect().Center()));
+  return !hits.empty() && (hits.front() == GetNode() || hits.front()->IsChildOf(GetNode()));
+}
+
+int ColumnKeys::StartingColumn() const {
+  const GameScreen* screen = GetNode()->GetComponent<GameScreen>();
+  const int guided = screen ? screen->GuidedColumn() : -1;
+  return guided >= 0 ? guided : m_column;
+}
+
+bool ColumnKeys::Launch(int column) {
+  GameScreen* screen = GetNode()->GetComponent<GameScreen>();
   // The screen's key: during the guide a key for another column launches nothing.
-  screen->OnColumnKey(digit - 1);
-  return true;
+  return screen != nullptr && screen->OnColumnKey(column);
+}
+
+void ColumnKeys::ShowCursor(int column) {
+  m_column = column;
+  m_shown = true;
+  m_pressCount = GetWorld().GetInput().PressCount();
+  GameScreen* screen = GetNode()->GetComponent<GameScreen>();
+  if (!screen || column >= static_cast<int>(screen->mapColumns.size())) return;
+  engine::Node* target = screen->mapColumns[static_cast<std::size_t>(column)];
+  engine::Node* marker = m_marker.Get();
+  if (!marker) {
+    marker = GetWorld().CreateNode("columnCursor", target);
+    AddPlain(marker, kLight)->SetCornerRadius(12);
+    for (const char* side : {"left", "right"}) {
+      engine::Node* edge = marker->CreateChild(side);
+      AddPlain(edge, kEdge);
+      const bool left = side[0] == 'l';
+      edge->SetAnchors({left ? 0.0f : 1.0f, 0}, {left ? 0.0f : 1.0f, 1});
+      edge->SetSizeDelta({kEdgeWidth, 0});
+    }
+    m_marker.Reset(marker);
+  }
+  marker->SetParent(target, false);
+  marker->SetAnchors({0, 0}, {1, 1});
+  marker->SetSizeDelta({0, 0});
+  marker->SetLocalPosition({0, 0, 0});
+  marker->SetActive(true);
+}
+
+void ColumnKeys::HideCursor() {
+  m_shown = false;
+  if (engine::Node* marker = m_marker.Get()) marker->SetActive(false);
+}
+
+void ColumnKeys::LateUpdate() {
+  if (!m_shown) return;
+  engine::Input& input = GetWorld().GetInput();
+  // A tap or a focused button takes over from the cursor.
+  if (input.PressCount() != m_pressCount || input.Focus().IsShown()) {
+    HideCursor();
+    return;
+  }
+  // The guide launches only into its own column: the cursor waits there.
+  const GameScreen* screen = GetNode()->GetComponent<GameScreen>();
+  const int guided = screen ? screen->GuidedColumn() : -1;
+  if (guided >= 0 && guided != m_column) ShowCursor(guided);
 }

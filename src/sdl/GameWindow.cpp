@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/FocusNavigator.h"
 #include "engine/Log.h"
 #include "engine/ParticleBurst.h"
 #include "engine/Platform.h"
@@ -16,6 +17,7 @@
 #include "engine/World.h"
 #include "sdl/NodeRenderer.h"
 #include "sdl/RendererChoice.h"
+#include "sdl/SdlControllers.h"
 #include "sdl/SdlHaptics.h"
 
 namespace sdl {
@@ -27,12 +29,36 @@ constexpr std::uint64_t kAmbientFrameMs = 66;   // only endless pulses: smooth e
 constexpr std::uint64_t kIdleFrameMs = 100;     // nothing moves: timers still tick
 constexpr std::uint64_t kInputGraceMs = 600;    // clicks often start scene loads and popups
 constexpr double kMaxFrameDelta = 0.25;
+constexpr std::uint64_t kPlacementSettleMs = 1000;  // a drag of the window stores once
+constexpr int kMinimumWidth = 270;
+constexpr int kMinimumHeight = 480;
+
+std::vector<engine::WindowRect> UsableDisplays() {
+  std::vector<engine::WindowRect> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+      displays.push_back({r.x, r.y, r.w, r.h});
+  }
+  return displays;
+}
 
 }  // namespace
 
-std::optional<engine::Key> GameWindow::KeyOf(int sdlKeyCode) {
+std::optional<engine::Key> GameWindow::KeyOf(int sdlKeyCode, bool shift) {
   const SDL_Keycode key = sdlKeyCode;
   switch (key) {
+    case SDLK_LEFT:
+      return engine::Key::Left;
+    case SDLK_RIGHT:
+      return engine::Key::Right;
+    case SDLK_UP:
+      return engine::Key::Up;
+    case SDLK_DOWN:
+      return engine::Key::Down;
+    case SDLK_TAB:
+      return shift ? engine::Key::Previous : engine::Key::Next;
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
     case SDLK_AC_BACK:
@@ -57,6 +83,7 @@ GameWindow::GameWindow(engine::World& world, std::string assetsDir, Options opti
     : m_world(world), m_assetsDir(std::move(assetsDir)), m_options(std::move(options)) {}
 
 GameWindow::~GameWindow() {
+  m_controllers.reset();
   m_nodeRenderer.reset();
   if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
@@ -85,15 +112,27 @@ bool GameWindow::Open() {
     }
     width = height * 9 / 16;
   }
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  if (m_options.placement) {
+    const std::vector<engine::WindowRect> displays = UsableDisplays();
+    if (const auto placed =
+            engine::PlaceWindow(*m_options.placement, displays, kMinimumWidth, kMinimumHeight)) {
+      x = placed->x, y = placed->y, width = placed->width, height = placed->height;
+    }
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, width, height, flags);
+  m_window = SDL_CreateWindow(m_options.title.c_str(), x, y, width, height, flags);
   if (m_window == nullptr) {
     engine::Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(m_window, 270, 480);
+  SDL_SetWindowMinimumSize(m_window, kMinimumWidth, kMinimumHeight);
+  // Fullscreen from the start still leaves the window at its windowed place.
+  m_windowed = {x, y, width, height};
+  if (!IsFullscreen()) SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+  m_controllers = std::make_unique<SdlControllers>();
   if (!CreateRenderer()) return false;
   UpdateFit();
   m_lastTicks = SDL_GetTicks64();
@@ -197,14 +236,48 @@ engine::Vec2 GameWindow::WindowPointToCanvas(float x, float y) const {
   return m_fit.WindowToCanvas(x * m_pixelsPerPoint, y * m_pixelsPerPoint);
 }
 
+bool GameWindow::IsFullscreen() const {
+  return m_window != nullptr && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void GameWindow::ToggleFullscreen() {
-  bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool full = IsFullscreen();
   SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   RenewOutput();
+  SavePlacement();
+}
+
+void GameWindow::NotePlacement() {
+  // Fullscreen and maximised sizes are the display's; the windowed place is what comes back.
+  const Uint32 flags = SDL_GetWindowFlags(m_window);
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
+  engine::WindowRect now;
+  SDL_GetWindowPosition(m_window, &now.x, &now.y);
+  SDL_GetWindowSize(m_window, &now.width, &now.height);
+  if (now == m_windowed) return;
+  m_windowed = now;
+  m_placementDirty = true;
+  m_placementChangedAt = SDL_GetTicks64();
+}
+
+void GameWindow::SavePlacement() {
+  m_placementDirty = false;
+  if (m_window != nullptr && m_options.placementChanged)
+    m_options.placementChanged(m_windowed, IsFullscreen());
+}
+
+double GameWindow::Seconds() const {
+  return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+void GameWindow::RouteKeys(const std::vector<engine::Key>& keys) {
+  for (engine::Key key : keys)
+    m_world.GetInput().KeyDown(key);
 }
 
 bool GameWindow::IsAnimating() const {
   if (m_mouseDown || m_world.GetInput().IsPointerDown()) return true;
+  if (m_controllers && m_controllers->IsHoldingDirection()) return true;
   if (SDL_GetTicks64() < m_busyUntil) return true;
   if (m_world.Tweens().CountPlaying(false) > 0) return true;
   for (const engine::ParticleBurst* burst : m_world.FindComponents<engine::ParticleBurst>()) {
@@ -224,6 +297,14 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           RenewOutput();
+          NotePlacement();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          NotePlacement();
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          m_hoverDue = false;
+          input.PointerLeft();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           m_dirty = true;
@@ -251,7 +332,13 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
                                             static_cast<float>(event.button.y)));
       break;
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (!m_mouseDown) {
+        m_hoverDue = true;
+        m_hoverAt = WindowPointToCanvas(static_cast<float>(event.motion.x),
+                                        static_cast<float>(event.motion.y));
+        break;
+      }
       input.PointerMove(WindowPointToCanvas(static_cast<float>(event.motion.x),
                                             static_cast<float>(event.motion.y)));
       break;
@@ -277,27 +364,38 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
     }
     case SDL_KEYDOWN: {
       SDL_Keycode key = event.key.keysym.sym;
-      if (key == SDLK_F11) {
-        ToggleFullscreen();
+      const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        if (event.key.repeat == 0) ToggleFullscreen();
         break;
       }
-      if (event.key.repeat != 0) break;
+      const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+      const std::optional<engine::Key> routed = KeyOf(key, shift);
+      // Held arrows and Tab repeat as the system repeats keys; nothing else does.
+      if (event.key.repeat != 0 && !(routed && engine::IsNavigationKey(*routed))) break;
       if ((key == SDLK_F12 || key == SDLK_BACKQUOTE) && m_options.developerKey) {
         m_options.developerKey();
         break;
       }
-      if (std::optional<engine::Key> routed = KeyOf(key)) input.KeyDown(*routed);
+      if (routed) input.KeyDown(*routed);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
       if (m_haptics != nullptr) m_haptics->HandleEvent(event);
+      if (m_controllers) RouteKeys(m_controllers->HandleEvent(event, Seconds()));
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      if (m_controllers) RouteKeys(m_controllers->HandleEvent(event, Seconds()));
       break;
     default:
       break;
   }
   if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
-      event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP || event.type == SDL_KEYDOWN) {
+      event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP || event.type == SDL_KEYDOWN ||
+      event.type == SDL_CONTROLLERBUTTONDOWN) {
     m_busyUntil = SDL_GetTicks64() + kInputGraceMs;
   }
 }
@@ -344,9 +442,19 @@ bool GameWindow::Step() {
     while (SDL_PollEvent(&event) != 0)
       HandleEvent(event);
   }
+  if (m_hoverDue) {
+    m_hoverDue = false;
+    engine::FocusNavigator& focus = m_world.GetInput().Focus();
+    const engine::Component* was = focus.Hovered();
+    m_world.GetInput().PointerHover(m_hoverAt);
+    // A light that came or went is drawn now rather than at the next idle tick.
+    if (focus.Hovered() != was) m_busyUntil = SDL_GetTicks64() + kAnimatedFrameMs * 3;
+  }
+  if (m_controllers) RouteKeys(m_controllers->TakeRepeats(Seconds()));
   if (m_options.stopRequested && m_options.stopRequested()) m_quit = true;
   if (m_quit || m_world.GetPlatform().System().QuitRequested()) return false;
   now = SDL_GetTicks64();
+  if (m_placementDirty && now - m_placementChangedAt >= kPlacementSettleMs) SavePlacement();
   // An event may arrive before the frame is due; input is applied at once and the frame waits.
   if (now < due && !IsAnimating()) return true;
 
@@ -377,6 +485,7 @@ int GameWindow::Run() {
   if (m_renderer == nullptr && !Open()) return 1;
   while (Step()) {
   }
+  SavePlacement();
   return 0;
 }
 

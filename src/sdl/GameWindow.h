@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Input.h"
+#include "engine/WindowPlacement.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -20,13 +22,17 @@ class World;
 namespace sdl {
 
 class NodeRenderer;
+class SdlControllers;
 class SdlHaptics;
 
 // The playable window: portrait, resizable, high-DPI, the canvas letterboxed into it. Runs the
 // world's frames, turns mouse, touch and keys into engine input, and draws only when what is
 // visible changed. A still screen waits for events and ticks the world at a low rate; running
 // tweens or particles tick it at the display rate. Keys go to the engine's input like presses do,
-// so the top-most handler (a popup over the game) takes them. Owned by the app's window command.
+// so the top-most handler (a popup over the game) takes them; so do game controllers' buttons and
+// sticks (SdlControllers). The mouse without a press hovers (once per pass of the loop, however
+// many motions came). F11 and Alt+Enter toggle fullscreen; the window's place and fullscreen are
+// handed to placementChanged when they settle and at quit. Owned by the app's window command.
 class GameWindow {
  public:
   struct Options {
@@ -34,6 +40,11 @@ class GameWindow {
     int width = 0;  // 0: fit the screen's height (about 540 x 960)
     int height = 0;
     bool fullscreen = false;
+    // Where the window was last time; it opens there, moved onto a display that exists now.
+    std::optional<engine::WindowRect> placement;
+    // The windowed place (kept through fullscreen) and fullscreen, after a change has settled
+    // and at quit.
+    std::function<void(const engine::WindowRect&, bool fullscreen)> placementChanged;
     bool vsync = true;
     // Force SDL's software renderer; otherwise the machine decides (see RendererChoice.h).
     bool software = false;
@@ -74,13 +85,21 @@ class GameWindow {
   // Window points -> canvas coordinates, through the drawable's pixel density.
   engine::Vec2 WindowPointToCanvas(float x, float y) const;
   // The engine's key for an SDL key code: Escape, Backspace and the back button are Back,
-  // Enter and Space Confirm, the number row and the keypad digits; none for the rest.
-  static std::optional<engine::Key> KeyOf(int sdlKeyCode);
+  // Enter and Space Confirm, the number row and the keypad digits, the arrows, Tab Next (with
+  // Shift, Previous); none for the rest.
+  static std::optional<engine::Key> KeyOf(int sdlKeyCode, bool shift = false);
+  // The window's place while windowed, as it would be stored.
+  engine::WindowRect WindowedPlacement() const { return m_windowed; }
+  bool IsFullscreen() const;
 
  private:
   void UpdateFit();
   void RenewOutput();
   void ToggleFullscreen();
+  void NotePlacement();
+  void SavePlacement();
+  void RouteKeys(const std::vector<engine::Key>& keys);
+  double Seconds() const;
   void ReportFirstFrame();
   bool CreateRenderer();
   bool CreateSurfaceRenderer();
@@ -95,6 +114,7 @@ class GameWindow {
   SDL_Renderer* m_renderer = nullptr;
   SDL_Surface* m_surface = nullptr;  // the window's, while drawing on it
   std::unique_ptr<NodeRenderer> m_nodeRenderer;
+  std::unique_ptr<SdlControllers> m_controllers;
   SdlHaptics* m_haptics = nullptr;
   engine::CanvasFit m_fit;
   float m_pixelsPerPoint = 1;
@@ -109,6 +129,11 @@ class GameWindow {
   std::int64_t m_frames = 0;
   std::int64_t m_drawn = 0;
   bool m_mouseDown = false;
+  bool m_hoverDue = false;  // the mouse moved without a press since the last pass
+  engine::Vec2 m_hoverAt;
+  engine::WindowRect m_windowed;
+  bool m_placementDirty = false;
+  std::uint64_t m_placementChangedAt = 0;
 };
 
 }  // namespace sdl

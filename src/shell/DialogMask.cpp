@@ -1,5 +1,7 @@
 #include "shell/DialogMask.h"
 
+#include "engine/FocusNavigator.h"
+#include "engine/Input.h"
 #include "engine/World.h"
 #include "shell/DialogStack.h"
 
@@ -26,6 +28,11 @@ engine::Node* DialogMask::Popup() const {
 }
 
 bool DialogMask::OnKeyDown(engine::Key key) {
+  // Arrows and Tab walk the buttons the mask leaves reachable: the popup's own.
+  if (engine::IsNavigationKey(key)) {
+    GetWorld().GetInput().Focus().Move(key);
+    return true;
+  }
   if (key != engine::Key::Back && key != engine::Key::Confirm) return true;
   DialogStack* dialogs = stack.Get();
   const DialogEntry* entry = dialogs ? dialogs->EntryOfMask(GetNode()) : nullptr;

@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
 #include "screen/BlockView.h"
+#include "screen/ColumnKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 #include "shell/SceneNames.h"
@@ -170,6 +171,32 @@ TEST_F(Guide, FirstDropsGoToTheGuideColumnsAndThePanelComesAtTheFifth) {
   const ScreenDriver::Move sixth = driver->TapColumn(1);
   EXPECT_EQ(sixth.col, 1);
   EXPECT_TRUE(screen.m_powerUpPanel->IsActiveSelf()) << "the panel stays from then on";
+}
+
+// The column cursor stays on the guided column, so Confirm always launches where the finger
+// points; once the player chooses, it moves freely.
+TEST_F(Guide, TheColumnCursorFollowsTheFinger) {
+  GameScreen& screen = Screen();
+  auto* keys = screen.GetNode()->GetComponent<ColumnKeys>();
+  ASSERT_NE(keys, nullptr);
+  engine::Input& input = screen.GetWorld().GetInput();
+  input.KeyDown(engine::Key::Left);
+  driver->Run(0.1);
+  for (int guided : {2, 2, 3}) {
+    ASSERT_EQ(screen.GuidedColumn(), guided);
+    EXPECT_EQ(keys->CursorColumn(), guided);
+    input.KeyDown(engine::Key::Right);  // refused: the cursor comes back
+    driver->Run(0.1);
+    EXPECT_EQ(keys->CursorColumn(), guided);
+    input.KeyDown(engine::Key::Confirm);
+    EXPECT_EQ(screen.LastColumn(), guided);
+    ASSERT_TRUE(driver->Settle());
+    driver->Run(0.1);
+  }
+  EXPECT_EQ(screen.GuidedColumn(), -1);
+  input.KeyDown(engine::Key::Left);
+  driver->Run(0.1);
+  EXPECT_EQ(keys->CursorColumn(), 2);
 }
 
 // Keys name their columns: during the guide only the column the finger points at launches, and

@@ -163,7 +163,8 @@ TEST(WindowInput, KeysGoThroughTheEngineInputAndAnUntakenBackReachesTheScreen) {
         {SDLK_KP_9, Key::Digit9},      {SDLK_KP_0, Key::Digit0},   {SDLK_RETURN, Key::Confirm},
         {SDLK_KP_ENTER, Key::Confirm}, {SDLK_SPACE, Key::Confirm}, {SDLK_ESCAPE, Key::Back},
         {SDLK_BACKSPACE, Key::Back},   {SDLK_AC_BACK, Key::Back},  {SDLK_a, std::nullopt},
-        {SDLK_F1, std::nullopt},       {SDLK_TAB, std::nullopt},
+        {SDLK_F1, std::nullopt},       {SDLK_TAB, Key::Next},      {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},      {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
     };
     std::vector<Key> expected;
     for (const auto& row : table) {
@@ -172,6 +173,14 @@ TEST(WindowInput, KeysGoThroughTheEngineInputAndAnUntakenBackReachesTheScreen) {
       if (row.key) expected.push_back(*row.key);
     }
     window.HandleEvent(KeyEvent(SDLK_2, true));  // a held key repeats nothing
+    // ... but a held arrow walks on, and Shift turns Tab around.
+    window.HandleEvent(KeyEvent(SDLK_DOWN, true));
+    expected.push_back(Key::Down);
+    SDL_Event shiftTab = KeyEvent(SDLK_TAB);
+    shiftTab.key.keysym.mod = KMOD_LSHIFT;
+    window.HandleEvent(shiftTab);
+    expected.push_back(Key::Previous);
+    EXPECT_EQ(sdl::GameWindow::KeyOf(SDLK_TAB, true), Key::Previous);
     EXPECT_EQ(recorder->keys, expected);
     EXPECT_EQ(backs, 3);
   }
