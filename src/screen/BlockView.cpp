@@ -128,7 +128,10 @@ void BlockView::ShowUnknown() {
 
 void BlockView::MakeBandMark() {
   // Made on first use, after the template's children, so their order is kept.
-  if (txt_number) m_numberY = txt_number->GetNode()->GetAnchoredPosition().y;
+  if (txt_number) {
+    m_numberAt = txt_number->GetNode()->GetAnchoredPosition();
+    m_numberSize = txt_number->GetNode()->GetSizeDelta();
+  }
   m_mark = GetWorld().CreateNode("band_mark", GetNode());
   m_mark->SetSizeDelta({kMarkStep * BandMarks::kMostCopies, kMarkSize});
   m_mark->SetAnchoredPosition({0, kMarkY});
@@ -151,8 +154,8 @@ void BlockView::ShowBandMark() {
   m_mark->SetActive(shown);
   if (txt_number) {
     engine::Node* label = txt_number->GetNode();
-    label->SetAnchoredPosition(
-        {label->GetAnchoredPosition().x, m_numberY + (shown ? kMarkLift : 0)});
+    label->SetAnchoredPosition({m_numberAt.x, m_numberAt.y + (shown ? kMarkLift : 0)});
+    label->SetSizeDelta({m_numberSize.x, m_numberSize.y - (shown ? kMarkRoom : 0)});
   }
   if (!shown) return;
   const BandMark mark = BandMarks::Of(m_colorIndex);

@@ -34,12 +34,14 @@ class BlockView : public engine::Component {
   static constexpr float kFadeSeconds = 0.8f;
   // Child order of the template: the number text, the crown, the selection mark (swap).
   static constexpr int kSelectChild = 2;
-  // The band mark's shapes, in tile units: below the number, clear of the tile's bottom lip; the
-  // number moves up by kMarkLift while the mark is shown.
+  // The band mark's shapes, in tile units: below the number, clear of the tile's bottom lip.
+  // While the mark is shown the number moves up by kMarkLift and its box loses kMarkRoom of its
+  // height, so that a number drawn larger shrinks instead of reaching the mark.
   static constexpr float kMarkSize = 24;
   static constexpr float kMarkStep = 28;
   static constexpr float kMarkY = -31;
-  static constexpr float kMarkLift = 8;
+  static constexpr float kMarkLift = 10;
+  static constexpr float kMarkRoom = 8;
 
   // Colour indexes whose tiles are light enough to take black text (in every skin's table of
   // SkinPalette, where the tile colours come from: index 1 is the value 2, index 10 is 1024).
@@ -94,7 +96,9 @@ class BlockView : public engine::Component {
   int m_colorIndex = 1;
   bool m_unknown = false;
   engine::Node* m_mark = nullptr;
-  float m_numberY = 0;  // the number's place in the template, learnt when a mark is first made
+  // The number's place and box in the template, learnt when the mark is first made.
+  engine::Vec2 m_numberAt;
+  engine::Vec2 m_numberSize;
   std::array<engine::Image*, BandMarks::kMostCopies> m_markShapes{};
   core::Subscription m_click;
   core::Subscription m_skinChanged;

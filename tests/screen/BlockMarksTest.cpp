@@ -143,7 +143,8 @@ TEST_F(BlockMarksTest, TheMarkStaysOnTheTileAndClearOfTheNumber) {
   SetBoard({{{7, 0}, 8388608}});
   BlockView* view = View(7, 0);
   engine::Node* label = view->txt_number->GetNode();
-  const float numberY = label->GetAnchoredPosition().y;
+  const engine::Vec2 numberAt = label->GetAnchoredPosition();
+  const engine::Vec2 numberSize = label->GetSizeDelta();
   PlayOptions::SetBlockMarks(true);
   const layout_checks::Box tile = layout_checks::WorldBox(view->GetNode());
   const float tileHeight = tile.top - tile.bottom;
@@ -163,8 +164,14 @@ TEST_F(BlockMarksTest, TheMarkStaysOnTheTileAndClearOfTheNumber) {
   for (std::size_t i = 1; i < shapes.size(); ++i)
     EXPECT_FALSE(layout_checks::WorldBox(shapes[i - 1]->GetNode())
                      .Overlaps(layout_checks::WorldBox(shapes[i]->GetNode())));
+  EXPECT_GT(label->GetAnchoredPosition().y, numberAt.y) << "the number moves up";
+  EXPECT_TRUE(layout_checks::WorldBox(label).Inside(tile));
+  for (engine::Image* shape : shapes)
+    EXPECT_FALSE(layout_checks::WorldBox(shape->GetNode()).Overlaps(layout_checks::WorldBox(label)))
+        << "a number too large for its box shrinks inside it, above the mark";
   PlayOptions::SetBlockMarks(false);
-  EXPECT_FLOAT_EQ(label->GetAnchoredPosition().y, numberY);
+  EXPECT_EQ(label->GetAnchoredPosition(), numberAt);
+  EXPECT_EQ(label->GetSizeDelta(), numberSize);
 }
 
 }  // namespace
