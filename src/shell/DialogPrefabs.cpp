@@ -143,8 +143,8 @@ Node* BuildSetting(Node* parent) {
   for (const SwitchRow& r : audioRows)
     addSwitch(r);
 
-  Node* language = MakeRow(card, "language", y, "globe", kBlue, "TXT_NO_10006", -20);
-  setting->m_txt_language = MakeLeadOn(language, "txt_language", 250);
+  Node* language = MakeRow(card, "language", y, "globe", kBlue, "TXT_NO_10006", -50);
+  setting->m_txt_language = MakeLeadOn(language, "txt_language", 300);
   OnClick(language->AddComponent<engine::Button>(), setting, &SettingsPopup::OnClickLanguage);
   y -= kRowStep;
 
