@@ -68,11 +68,12 @@ struct Scene {
   }
 };
 
-void RenderFrame(benchmark::State& state, bool changeNumbers) {
+void RenderFrame(benchmark::State& state, bool changeNumbers, float textScale = 1) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
   SDL_Init(0);
   {
     Scene scene;
+    scene.world.Instance<engine::TextScale>().factor = textScale;
     const int width = static_cast<int>(state.range(0));
     const int height = width * 16 / 9;
     sdl::Offscreen target(width, height, scene.world.GetResources().AssetsDir());
@@ -103,6 +104,12 @@ void BM_RenderFrameNewNumbers(benchmark::State& state) {
   RenderFrame(state, true);
 }
 BENCHMARK(BM_RenderFrameNewNumbers)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+// The same with the larger-text option: every label is also fitted back into its rectangle.
+void BM_RenderFrameNewNumbersLargeText(benchmark::State& state) {
+  RenderFrame(state, true, 1.25f);
+}
+BENCHMARK(BM_RenderFrameNewNumbersLargeText)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 // The still-screen check the window makes each tick: walk the tree and fingerprint it.
 void BM_PrepareOnly(benchmark::State& state) {

@@ -56,4 +56,12 @@ class Text : public Graphic {
   bool m_bestFit = false;
 };
 
+// How much larger than their own font size the labels of a world are drawn (the player's
+// larger-text option; 1 draws them as built). The game sets it, the renderer applies it to every
+// label; a label drawn larger that would overflow its rectangle shrinks to fit, never below its
+// own size. Reached as World::Instance<TextScale>().
+struct TextScale {
+  float factor = 1;
+};
+
 }  // namespace engine

@@ -15,8 +15,15 @@
 #include "engine/World.h"
 #include "progress/AudioManager.h"
 #include "progress/EventHub.h"
+#include "progress/PlayOptions.h"
 #include "progress/SkinPalette.h"
 #include "screen/GameScreen.h"
+
+namespace {
+
+constexpr engine::Color kUnknownTile = engine::Color::FromRgb(0x4A5080);
+
+}  // namespace
 
 bool BlockView::IsLightIndex(int colorIndex) {
   switch (colorIndex) {
@@ -76,12 +83,20 @@ void BlockView::Init(const BigNum& num, int idx) {
 }
 
 void BlockView::Awake() {
-  // A view already on screen takes the new skin's colours at once.
-  m_skinChanged = EventHub::DoTransiformSkin().Subscribe([this] { setNum(number); });
+  // A view already on screen takes the new skin's colours at once, and gains or loses its mark.
+  m_skinChanged = EventHub::DoTransiformSkin().Subscribe([this] {
+    if (m_unknown) {
+      ShowUnknown();
+    } else {
+      setNum(number);
+    }
+  });
+  m_optionsChanged = EventHub::PlayOptionsChanged().Subscribe([this] { ShowBandMark(); });
 }
 
 void BlockView::setNum(const BigNum& num) {
   number = num;
+  m_unknown = false;
   m_colorIndex = ColorIndex(num);
   const int32_t skin = SkinPalette::SkinInUse();
   const BlockColors colors = SkinPalette::Block(m_colorIndex, skin);
@@ -96,6 +111,65 @@ void BlockView::setNum(const BigNum& num) {
     tile.a = img_block->GetAlpha();
     img_block->SetColor(tile);
     img_block->SetSprite(SkinPalette::TileSprite(skin));
+  }
+  ShowBandMark();
+}
+
+void BlockView::ShowUnknown() {
+  setNum(BigNum(2));
+  m_unknown = true;
+  if (txt_number) {
+    txt_number->SetText("?");
+    txt_number->SetColor(engine::Color::White());
+  }
+  if (img_block) img_block->SetColor(kUnknownTile);
+  ShowBandMark();
+}
+
+void BlockView::MakeBandMark() {
+  // Made on first use, after the template's children, so their order is kept.
+  if (txt_number) {
+    m_numberAt = txt_number->GetNode()->GetAnchoredPosition();
+    m_numberSize = txt_number->GetNode()->GetSizeDelta();
+  }
+  m_mark = GetWorld().CreateNode("band_mark", GetNode());
+  m_mark->SetSizeDelta({kMarkStep * BandMarks::kMostCopies, kMarkSize});
+  m_mark->SetAnchoredPosition({0, kMarkY});
+  for (engine::Image*& shape : m_markShapes) {
+    engine::Node* node = GetWorld().CreateNode("shape", m_mark);
+    node->SetSizeDelta({kMarkSize, kMarkSize});
+    shape = node->AddComponent<engine::Image>();
+    shape->SetPreserveAspect(true);
+    shape->SetRaycastTarget(false);
+  }
+}
+
+void BlockView::ShowBandMark() {
+  const bool numberShown = !m_unknown && (!txt_number || txt_number->GetNode()->IsActiveSelf());
+  const bool shown = numberShown && PlayOptions::BlockMarks();
+  if (!m_mark) {
+    if (!shown) return;
+    MakeBandMark();
+  }
+  m_mark->SetActive(shown);
+  if (txt_number) {
+    engine::Node* label = txt_number->GetNode();
+    label->SetAnchoredPosition({m_numberAt.x, m_numberAt.y + (shown ? kMarkLift : 0)});
+    label->SetSizeDelta({m_numberSize.x, m_numberSize.y - (shown ? kMarkRoom : 0)});
+  }
+  if (!shown) return;
+  const BandMark mark = BandMarks::Of(m_colorIndex);
+  engine::Color color = BandMarks::Color(m_colorIndex, SkinPalette::SkinInUse());
+  if (img_block) color.a = img_block->GetAlpha();
+  for (int i = 0; i < BandMarks::kMostCopies; ++i) {
+    engine::Image* shape = m_markShapes[static_cast<std::size_t>(i)];
+    const bool used = i < mark.count;
+    shape->GetNode()->SetActive(used);
+    if (!used) continue;
+    shape->SetSprite(BandMarks::Sprite(mark.shape));
+    shape->SetColor(color);
+    const float x = (static_cast<float>(i) - static_cast<float>(mark.count - 1) * 0.5f) * kMarkStep;
+    shape->GetNode()->SetAnchoredPosition({x, 0});
   }
 }
 
@@ -166,6 +240,7 @@ engine::Sequence BlockView::FadeOut() {
   engine::Sequence sequence = engine::Sequence::Create();
   sequence.SetTarget(GetNode());
   if (txt_number) txt_number->GetNode()->SetActive(false);
+  ShowBandMark();
   if (img_block) sequence.Insert(0, engine::DoFade(img_block, 0, kFadeSeconds));
   if (txt_number) sequence.Insert(0, engine::DoFade(txt_number, 0, kFadeSeconds));
   return sequence;
@@ -179,11 +254,13 @@ engine::Sequence BlockView::FadeIn() {
     txt_number->SetAlpha(1);
   }
   if (img_block) img_block->SetAlpha(1);
+  ShowBandMark();
   return sequence;
 }
 
 void BlockView::HideNumber() {
   if (txt_number) txt_number->GetNode()->SetActive(false);
+  ShowBandMark();
 }
 
 void BlockView::AddClickListener() {
@@ -208,5 +285,7 @@ void BlockView::OnClick() {
 }
 
 engine::Node* BlockView::SelectMark() const {
-  return GetNode()->GetChildCount() > kSelectChild ? GetNode()->GetChild(kSelectChild) : nullptr;
+  if (GetNode()->GetChildCount() <= kSelectChild) return nullptr;
+  engine::Node* child = GetNode()->GetChild(kSelectChild);
+  return child != m_mark ? child : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
+#include "progress/BandMarks.h"
 
 namespace engine {
 class Button;
@@ -16,11 +18,12 @@ class Node;
 class Text;
 }  // namespace engine
 
-// The view of one numbered block: a coloured tile with its number text, a crown and a selection
-// mark. It serves the board, the current and next numbers, the popups and the home list. Board
-// views come from the game screen's pool (BlockPool); the template
-// "Prefabs/G00201" (ScreenPrefabs) builds it. Its colours are the skin's in use (SkinPalette),
-// redrawn when the skin changes.
+// The view of one numbered block: a coloured tile with its number text, a crown, a selection
+// mark and, while the player's block-marks option is on, the mark of its band (BandMarks) below
+// the number. It serves the board, the current and next numbers, the popups and the home list.
+// Board views come from the game screen's pool (BlockPool); the template "Prefabs/G00201"
+// (ScreenPrefabs) builds it. Its colours are the skin's in use (SkinPalette), and it redraws at
+// once when the skin or the player's options change.
 class BlockView : public engine::Component {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00201";
@@ -31,6 +34,14 @@ class BlockView : public engine::Component {
   static constexpr float kFadeSeconds = 0.8f;
   // Child order of the template: the number text, the crown, the selection mark (swap).
   static constexpr int kSelectChild = 2;
+  // The band mark's shapes, in tile units: below the number, clear of the tile's bottom lip.
+  // While the mark is shown the number moves up by kMarkLift and its box loses kMarkRoom of its
+  // height, so that a number drawn larger shrinks instead of reaching the mark.
+  static constexpr float kMarkSize = 24;
+  static constexpr float kMarkStep = 28;
+  static constexpr float kMarkY = -31;
+  static constexpr float kMarkLift = 10;
+  static constexpr float kMarkRoom = 8;
 
   // Colour indexes whose tiles are light enough to take black text (in every skin's table of
   // SkinPalette, where the tile colours come from: index 1 is the value 2, index 10 is 1024).
@@ -44,6 +55,8 @@ class BlockView : public engine::Component {
 
   void Init(const BigNum& num, int idx);
   void setNum(const BigNum& num);
+  // A block whose number is not known yet: a "?" on a plain tile, without a band mark.
+  void ShowUnknown();
   void SetPosition(int row, int col);
   // The centre of a board cell in the board container's space: the one place of the board's
   // geometry (row -1 is the launcher's row).
@@ -62,6 +75,8 @@ class BlockView : public engine::Component {
 
   // The crown's and the selection mark's nodes (null when the template has none).
   engine::Node* SelectMark() const;
+  // The band mark's node: made the first time marks are shown, active while they are.
+  engine::Node* BandMarkNode() const { return m_mark; }
   // The text colour the current value takes.
   engine::Color TextColor() const;
   int CurrentColorIndex() const { return m_colorIndex; }
@@ -74,7 +89,18 @@ class BlockView : public engine::Component {
   engine::Node* crown = nullptr;
 
  private:
+  // Shows, updates or hides the band mark for the option, the value and the number's visibility.
+  void ShowBandMark();
+  void MakeBandMark();
+
   int m_colorIndex = 1;
+  bool m_unknown = false;
+  engine::Node* m_mark = nullptr;
+  // The number's place and box in the template, learnt when the mark is first made.
+  engine::Vec2 m_numberAt;
+  engine::Vec2 m_numberSize;
+  std::array<engine::Image*, BandMarks::kMostCopies> m_markShapes{};
   core::Subscription m_click;
   core::Subscription m_skinChanged;
+  core::Subscription m_optionsChanged;
 };

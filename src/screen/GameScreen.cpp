@@ -257,10 +257,7 @@ void GameScreen::ShowNextNumber(const BigNum& next) {
   BlockView* view = ViewOf(nextNumber);
   if (!view) return;
   if (next.IsZero()) {
-    view->setNum(BigNum(2));
-    if (view->txt_number) view->txt_number->SetText("?");
-    if (view->img_block) view->img_block->SetColor(engine::Color::FromRgb(0x4A5080));
-    if (view->txt_number) view->txt_number->SetColor(engine::Color::White());
+    view->ShowUnknown();
   } else {
     view->setNum(next);
   }

@@ -93,6 +93,7 @@ std::uint64_t HashOf(const PaintItem& item, const SDL_Rect& bounds, int variant)
     print.Add(item.fontSize);
     print.Add(item.wrap);
     print.Add(item.shrinkToFit);
+    print.Add(item.smallestFontSize);
     print.Add(static_cast<int>(item.valign));
     const TextStyle& style = item.style;
     print.Add(style.font);
@@ -224,6 +225,8 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
   m_items.clear();
   m_shapes.clear();
   const engine::Affine canvas = CanvasToOutput(fit);
+  const engine::TextScale* textScale = world.FindInstance<engine::TextScale>();
+  const float textFactor = textScale && textScale->factor > 0 ? textScale->factor : 1.0f;
 
   for (const engine::DrawItem& entry : engine::BuildDrawList(world)) {
     if (entry.node == nullptr) continue;
@@ -302,6 +305,12 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
       item.style.lineSpacing = text->GetLineSpacing() > 0 ? text->GetLineSpacing() : 1.0f;
       item.wrap = text->GetWrap();
       item.shrinkToFit = text->GetBestFit();
+      if (textFactor != 1.0f) {
+        // Larger text fits its label's rectangle as far as its own size allows.
+        item.smallestFontSize = item.shrinkToFit ? item.fontSize * 0.5f : item.fontSize;
+        item.fontSize *= textFactor;
+        item.shrinkToFit = true;
+      }
       using A = engine::Text::Alignment;
       switch (text->GetAlignment()) {
         case A::UpperLeft:
@@ -335,7 +344,7 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
       }
       // Light text on busy backgrounds reads better with a faint shadow.
       float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
-      item.style.shadowPx = item.fontSize >= 36 && luminance > 0.6f ? 2 : 0;
+      item.style.shadowPx = text->GetFontSize() >= 36 && luminance > 0.6f ? 2 : 0;
       item.style.shadowColor = {0, 0, 0, 0.22f};
     } else {
       continue;

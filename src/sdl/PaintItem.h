@@ -37,7 +37,8 @@ struct PaintItem {
   float fontSize = 32;  // canvas units
   TextStyle style;      // font, alignment, spacing, outline; size and wrap are set when drawn
   bool wrap = true;
-  bool shrinkToFit = true;  // a single line that is too wide shrinks instead of spilling over
+  bool shrinkToFit = true;     // a single line that is too wide shrinks instead of spilling over
+  float smallestFontSize = 0;  // canvas units; 0: shrinking stops at half the font size
   VAlign valign = VAlign::Middle;
 };
 

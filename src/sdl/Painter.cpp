@@ -267,6 +267,7 @@ bool Painter::LayOutText(const PaintItem& item, float unitPx, TextLayout& out) {
   std::string fitKey;
   if (item.shrinkToFit) {
     fitKey = item.text + '\x1f' + style.font + '\x1f' + std::to_string(style.pixelSize) + ',' +
+             std::to_string(std::lround(item.smallestFontSize * sy)) + ',' +
              std::to_string(style.wrapWidthPx) + ',' + std::to_string(std::lround(boxW)) + ',' +
              std::to_string(std::lround(boxH));
     if (auto it = m_fitted.find(fitKey); it != m_fitted.end()) {
@@ -275,8 +276,11 @@ bool Painter::LayOutText(const PaintItem& item, float unitPx, TextLayout& out) {
     }
   }
   if (!fitKey.empty()) {
-    // Best fit shrinks down to half the font size, never below.
-    const int smallest = std::max(6, (style.pixelSize + 1) / 2);
+    // Best fit shrinks down to half the font size (or the item's smallest size), never below.
+    const int smallest =
+        item.smallestFontSize > 0
+            ? std::max(6, static_cast<int>(std::lround(item.smallestFontSize * sy)))
+            : std::max(6, (style.pixelSize + 1) / 2);
     for (int attempt = 0; attempt < 6 && style.pixelSize > smallest; ++attempt) {
       engine::Vec2 size = m_texts->Measure(item.text, style);
       bool tooWide = size.x > boxW + 1.0f;

@@ -23,9 +23,18 @@ using namespace layout;
 
 // The light rows of the settings and language lists on the cream card.
 constexpr Color kRow = Color::FromRgb(0xF1E6D6);
-constexpr float kRowWidth = 780;
-constexpr float kRowHeight = 124;
-constexpr float kRowStep = 142;
+// The settings' rows: eleven of them fit the screen's height with the buttons below.
+constexpr float kSettingWidth = 900;
+constexpr float kRowWidth = 800;
+constexpr float kRowHeight = 100;
+constexpr float kRowStep = 112;
+constexpr float kRowRight = kRowWidth * 0.5f;
+// Where a row's control sits (its centre) and the room its label has up to it.
+constexpr float kControlX = kRowRight - 90;
+constexpr float kLabelLeft = -kRowRight + 110;
+constexpr float kLabelRight = kControlX - 86;
+constexpr float kSettingButtonHeight = 110;
+constexpr float kSettingButtonStep = 124;
 
 // The popup's title on a ribbon across the card's top edge.
 void MakeRibbon(Node* card, float top, const std::string& textId, Color color) {
@@ -43,32 +52,78 @@ engine::Button* MakeCloseButton(Node* card, Vec2 cardSize) {
   return node->AddComponent<engine::Button>();
 }
 
-// A list row: a light pill that takes presses, a coloured badge with the icon and the label.
+// A settings row: a light pill that takes presses, a coloured badge with the icon and the label,
+// which takes the room up to `labelRight`.
 Node* MakeRow(Node* card, const std::string& name, float y, const std::string& icon, Color badge,
-              const std::string& textId) {
+              const std::string& textId, float labelRight = kLabelRight) {
   Node* row = MakeNode(card, name, {kRowWidth, kRowHeight}, {0, y});
   AddImage(row, "pill", kRow, true);
-  MakeBadge(row, "badge", 92, {-kRowWidth * 0.5f + 64, 0}, badge, icon, 56);
-  engine::Text* label = MakeLabel(row, "label", textId, {380, 80}, {-80, 2}, 48, kInk);
+  MakeBadge(row, "badge", 80, {-kRowRight + 56, 0}, badge, icon, 48);
+  engine::Text* label = MakeLabel(row, "label", textId, {labelRight - kLabelLeft, 76},
+                                  {(kLabelLeft + labelRight) * 0.5f, 2}, 44, kInk);
   label->SetAlignment(engine::Text::Alignment::MiddleLeft);
   label->SetWrap(false);
   return row;
 }
 
 SwitchView MakeSwitch(Node* row) {
-  Node* track = MakeNode(row, "switch", {150, 76}, {kRowWidth * 0.5f - 110, 0});
+  Node* track = MakeNode(row, "switch", {136, 68}, {kControlX, 0});
   SwitchView view;
   view.track = AddImage(track, "pill", kGrey);
-  view.knob = MakeNode(track, "knob", {62, 62});
+  view.knob = MakeNode(track, "knob", {56, 56});
   AddImage(view.knob, "circle", Color::White());
-  view.knobTravel = 37;
+  view.knobTravel = 34;
   return view;
 }
 
+// A row that leads on to a popup: an arrow at its end and a soft text before it.
+engine::Text* MakeLeadOn(Node* row, const std::string& name, float textWidth) {
+  const float arrowX = kRowRight - 45;
+  engine::Text* text = MakePlainText(row, name, "", {textWidth, 64},
+                                     {arrowX - 40 - textWidth * 0.5f, 2}, 40, kInkSoft);
+  text->SetAlignment(engine::Text::Alignment::MiddleRight);
+  text->SetWrap(false);
+  Node* arrow = MakeNode(row, "arrow", {40, 40}, {arrowX, 0});
+  AddIcon(arrow, "arrow", kInkSoft);
+  arrow->SetLocalRotation(-90);  // the art points up; this row leads on
+  return text;
+}
+
 Node* BuildSetting(Node* parent) {
+  struct SwitchRow {
+    const char* name;
+    const char* icon;
+    Color badge;
+    const char* textId;
+    SwitchView SettingsPopup::*view;
+    void (SettingsPopup::*onClick)();
+  };
+  const SwitchRow audioRows[] = {
+      {"music", "music", kPink, "TXT_NO_10003", &SettingsPopup::m_img_music_switch,
+       &SettingsPopup::OnClickMusicBtn},
+      {"effect", "sound", kOrange, "TXT_NO_10004", &SettingsPopup::m_img_effect_switch,
+       &SettingsPopup::OnClickEffectBtn},
+      {"vibration", "vibrate", kPurple, "TXT_NO_10005", &SettingsPopup::m_img_vibration_switch,
+       &SettingsPopup::OnClickVibrationBtn},
+  };
+  const SwitchRow optionRows[] = {
+      {"instant_chains", "sparkle", kGold, "TXT_NO_10302",
+       &SettingsPopup::m_img_instant_chains_switch, &SettingsPopup::OnClickInstantChains},
+      {"input_buffer", "buffer", kBlue, "TXT_NO_10303", &SettingsPopup::m_img_input_buffer_switch,
+       &SettingsPopup::OnClickInputBuffer},
+      {"reduced_motion", "motion", kPurple, "TXT_NO_10304",
+       &SettingsPopup::m_img_reduced_motion_switch, &SettingsPopup::OnClickReducedMotion},
+      {"block_marks", "shapes", kPink, "TXT_NO_10305", &SettingsPopup::m_img_block_marks_switch,
+       &SettingsPopup::OnClickBlockMarks},
+      {"large_text", "textsize", kOrange, "TXT_NO_10306", &SettingsPopup::m_img_large_text_switch,
+       &SettingsPopup::OnClickLargeText},
+  };
+  // Audio, language, speed, the option switches, the numbers key.
+  constexpr int kRows = 3 + 1 + 1 + 5 + 1;
   const bool consent = static_cast<bool>(AdCalls::Get().showConsent);
-  // Title, four rows, the privacy (and consent) button, the version line.
-  const Vec2 size{880, 160 + 4 * kRowStep + 20 + (consent ? 2 : 1) * 150.0f + 40};
+  const float buttons = (consent ? 2 : 1) * kSettingButtonStep;
+  // Title, rows, the privacy (and consent) button, the version line.
+  const Vec2 size{kSettingWidth, 100 + kRows * kRowStep + buttons + 90};
   Node* card = nullptr;
   Node* root = MakeCard(parent, "setting", size, &card);
   auto* setting = root->AddComponent<SettingsPopup>();
@@ -78,55 +133,51 @@ Node* BuildSetting(Node* parent) {
   MakeRibbon(card, top, "TXT_NO_10002", kBlue);
   OnClick(MakeCloseButton(card, size), setting, &SettingsPopup::OnClickClose);
 
-  struct SwitchRow {
-    const char* name;
-    const char* icon;
-    Color badge;
-    const char* textId;
-    SwitchView SettingsPopup::*view;
-    void (SettingsPopup::*onClick)();
-  };
-  const SwitchRow rows[] = {
-      {"music", "music", kPink, "TXT_NO_10003", &SettingsPopup::m_img_music_switch,
-       &SettingsPopup::OnClickMusicBtn},
-      {"effect", "sound", kOrange, "TXT_NO_10004", &SettingsPopup::m_img_effect_switch,
-       &SettingsPopup::OnClickEffectBtn},
-      {"vibration", "vibrate", kPurple, "TXT_NO_10005", &SettingsPopup::m_img_vibration_switch,
-       &SettingsPopup::OnClickVibrationBtn},
-  };
-  float y = top - 160;
-  for (const SwitchRow& r : rows) {
+  float y = top - 100 - kRowHeight * 0.5f;
+  const auto addSwitch = [&](const SwitchRow& r) {
     Node* row = MakeRow(card, r.name, y, r.icon, r.badge, r.textId);
     setting->*r.view = MakeSwitch(row);
     OnClick(row->AddComponent<engine::Button>(), setting, r.onClick);
     y -= kRowStep;
-  }
+  };
+  for (const SwitchRow& r : audioRows)
+    addSwitch(r);
 
-  Node* language = MakeRow(card, "language", y, "globe", kBlue, "TXT_NO_10006");
-  language->Find("label")->SetSizeDelta({300, 80});
-  language->Find("label")->SetAnchoredPosition({-120, 2});
-  setting->m_txt_language =
-      MakePlainText(language, "txt_language", "", {250, 70}, {180, 2}, 42, kInkSoft);
-  setting->m_txt_language->SetAlignment(engine::Text::Alignment::MiddleRight);
-  setting->m_txt_language->SetWrap(false);
-  Node* arrow = MakeNode(language, "arrow", {44, 44}, {kRowWidth * 0.5f - 50, 0});
-  AddIcon(arrow, "arrow", kInkSoft);
-  arrow->SetLocalRotation(-90);  // the art points up; this row leads on
+  Node* language = MakeRow(card, "language", y, "globe", kBlue, "TXT_NO_10006", -50);
+  setting->m_txt_language = MakeLeadOn(language, "txt_language", 300);
   OnClick(language->AddComponent<engine::Button>(), setting, &SettingsPopup::OnClickLanguage);
-  y -= kRowStep + 20;
+  y -= kRowStep;
 
-  auto* privacy =
-      MakeButton(card, "btn_privacy", {kRowWidth, 136}, {0, y}, kBlue, "TXT_NO_10007", "lock");
+  // The speed row's control is a pill with the speed on it; the whole row cycles it.
+  Node* speed = MakeRow(card, "animation_speed", y, "speed", kGreen, "TXT_NO_10301");
+  Node* pill = MakeNode(speed, "speed", {136, 68}, {kControlX, 0});
+  AddImage(pill, "pill", kBlue);
+  setting->m_txt_speed = MakePlainText(pill, "txt_speed", SettingsPopup::SpeedText(1), {116, 60},
+                                       {0, 2}, 40, Color::White());
+  setting->m_txt_speed->SetWrap(false);
+  OnClick(speed->AddComponent<engine::Button>(), setting, &SettingsPopup::OnClickAnimationSpeed);
+  y -= kRowStep;
+
+  for (const SwitchRow& r : optionRows)
+    addSwitch(r);
+
+  // The letters of the large numbers, as a hint of what the key explains.
+  Node* numbers = MakeRow(card, "numbers", y, "numbers", kGreen, "TXT_NO_10307", 80);
+  MakeLeadOn(numbers, "txt_letters", 150)->SetText("K M B");
+  OnClick(numbers->AddComponent<engine::Button>(), setting, &SettingsPopup::OnClickNumbers);
+  y -= kRowHeight * 0.5f + 24 + kSettingButtonHeight * 0.5f;
+
+  auto* privacy = MakeButton(card, "btn_privacy", {kRowWidth, kSettingButtonHeight}, {0, y}, kBlue,
+                             "TXT_NO_10007", "lock");
   OnClick(privacy, setting, &SettingsPopup::PrivacyPolicy);
-  y -= 150;
+  y -= kSettingButtonStep;
   if (consent) {
-    setting->m_btn_consent = MakeButton(card, "btn_consent", {kRowWidth, 136}, {0, y}, kPurple,
-                                        "TXT_NO_10071", "shield");
+    setting->m_btn_consent = MakeButton(card, "btn_consent", {kRowWidth, kSettingButtonHeight},
+                                        {0, y}, kPurple, "TXT_NO_10071", "shield");
     OnClick(setting->m_btn_consent, setting, &SettingsPopup::OnClickConsent);
-    y -= 150;
   }
   setting->version =
-      MakePlainText(card, "version", "", {700, 60}, {0, -size.y * 0.5f + 55}, 36, kInkSoft);
+      MakePlainText(card, "version", "", {700, 56}, {0, -size.y * 0.5f + 44}, 34, kInkSoft);
   return root;
 }
 

@@ -12,6 +12,7 @@
 #include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
 #include "progress/LanguageManager.h"
+#include "progress/LargeTextScale.h"
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
@@ -52,6 +53,7 @@ void HomeStartUp::Awake() {
   AdCalls::Get().InitializeRewardVideoGate();
 
   Language::GetInstance();
+  LargeTextScale::Follow();
   if (AudioManager* audio = AudioManager::GetInstance()) audio->Init();
   // A store that cannot save says so on screen for as long as it cannot.
   SaveTroubleNotice::FollowStore(world.Prefs());

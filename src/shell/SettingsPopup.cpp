@@ -2,6 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/PrefabRegistry.h"
@@ -10,6 +11,7 @@
 #include "progress/AudioManager.h"
 #include "progress/EventHub.h"
 #include "progress/LanguageManager.h"
+#include "progress/PlayOptions.h"
 #include "shell/AdCalls.h"
 #include "shell/AppLinks.h"
 #include "shell/DialogStack.h"
@@ -33,6 +35,8 @@ void SettingsPopup::Start() {
   ShowConsentButton();
   ShowLanguageName();
   m_languageChanges = Language::GetInstance().Subscribe([this] { ShowLanguageName(); });
+  // An option changed elsewhere (the developer panel, another window of the same store) shows.
+  m_optionChanges = EventHub::PlayOptionsChanged().Subscribe([this] { RefreshSwitches(); });
   if (version) {
     const std::string number = GetWorld().GetPlatform().System().AppVersion();
     version->SetText("Version " + number);
@@ -66,6 +70,16 @@ void SettingsPopup::RefreshSwitches() {
   show(m_img_music_switch, audio.Switch_bg() == 1);
   show(m_img_effect_switch, audio.Switch_eff() == 1);
   show(m_img_vibration_switch, audio.Switch_vib() == 1);
+  show(m_img_instant_chains_switch, PlayOptions::InstantChains());
+  show(m_img_input_buffer_switch, PlayOptions::InputBuffer());
+  show(m_img_reduced_motion_switch, PlayOptions::ReducedMotion());
+  show(m_img_block_marks_switch, PlayOptions::BlockMarks());
+  show(m_img_large_text_switch, PlayOptions::LargeText());
+  if (m_txt_speed) m_txt_speed->SetText(SpeedText(PlayOptions::AnimationSpeed()));
+}
+
+std::string SettingsPopup::SpeedText(int32_t speed) {
+  return std::to_string(speed) + "\u00D7";
 }
 
 void SettingsPopup::OnClickMusicBtn() {
@@ -99,6 +113,49 @@ void SettingsPopup::OnClickVibrationBtn() {
 
 void SettingsPopup::OnClickLanguage() {
   engine::Node* node = GetWorld().Prefabs().Instantiate(kLanguagePrefab);
+  if (!node) return;
+  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+}
+
+// Each option is stored by its setter, whose change announcement redraws what it affects.
+void SettingsPopup::OnClickAnimationSpeed() {
+  PlayOptions::SetAnimationSpeed(PlayOptions::NextAnimationSpeed(PlayOptions::AnimationSpeed()));
+  RefreshSwitches();
+}
+
+void SettingsPopup::OnClickInstantChains() {
+  PlayOptions::SetInstantChains(!PlayOptions::InstantChains());
+  RefreshSwitches();
+}
+
+void SettingsPopup::OnClickInputBuffer() {
+  PlayOptions::SetInputBuffer(!PlayOptions::InputBuffer());
+  RefreshSwitches();
+}
+
+void SettingsPopup::OnClickReducedMotion() {
+  PlayOptions::SetReducedMotion(!PlayOptions::ReducedMotion());
+  RefreshSwitches();
+}
+
+void SettingsPopup::OnClickBlockMarks() {
+  PlayOptions::SetBlockMarks(!PlayOptions::BlockMarks());
+  RefreshSwitches();
+}
+
+void SettingsPopup::OnClickLargeText() {
+  PlayOptions::SetLargeText(!PlayOptions::LargeText());
+  RefreshSwitches();
+}
+
+void SettingsPopup::OnClickNumbers() {
+  engine::PrefabRegistry& prefabs = GetWorld().Prefabs();
+  if (!prefabs.Contains(kNotationKeyPrefab)) {
+    engine::Log::Error(std::string("No popup template ") + kNotationKeyPrefab +
+                       " for the numbers key");
+    return;
+  }
+  engine::Node* node = prefabs.Instantiate(kNotationKeyPrefab);
   if (!node) return;
   DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
 }

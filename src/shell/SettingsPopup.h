@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "core/Event.h"
 #include "engine/Component.h"
 #include "engine/KeyHandler.h"
@@ -26,14 +29,17 @@ struct SwitchView {
 
 // The settings popup ("Prefabs/setting"): the music, effects and vibration switches of the audio
 // manager (stored, and applied to the audio and haptics services at once), the language popup,
-// the privacy policy in the browser, the ad consent popup of the ad layer (hidden while the ad
-// layer offers none) and the application's version. Opened by the home screen on the dialog
-// stack; also usable as the home screen's "setting" page, where closing goes back to the main
-// page. Back closes it like its close button.
+// the player's options of pace, motion and legibility (PlayOptions: the animation speed cycled
+// by a button, five switches), the key to the large numbers' letters, the privacy policy in the
+// browser, the ad consent popup of the ad layer (hidden while the ad layer offers none) and the
+// application's version. Opened by the home screen on the dialog stack; also usable as the home
+// screen's "setting" page, where closing goes back to the main page. Back closes it like its
+// close button.
 class SettingsPopup : public engine::Component, public engine::KeyHandler {
  public:
   static constexpr const char* kPrefab = "Prefabs/setting";
   static constexpr const char* kLanguagePrefab = "Prefabs/setting_language";
+  static constexpr const char* kNotationKeyPrefab = "Prefabs/NotationKey";
   static constexpr const char* kOfflineToast = "No Internet!";
 
   void Start() override;
@@ -44,12 +50,21 @@ class SettingsPopup : public engine::Component, public engine::KeyHandler {
   void OnClickEffectBtn();
   void OnClickVibrationBtn();
   void OnClickLanguage();
+  void OnClickAnimationSpeed();
+  void OnClickInstantChains();
+  void OnClickInputBuffer();
+  void OnClickReducedMotion();
+  void OnClickBlockMarks();
+  void OnClickLargeText();
+  void OnClickNumbers();
   void OnClickConsent();
   void OnClickClose();
   void PrivacyPolicy();
 
-  // The three switches as the audio manager holds them.
+  // The audio switches as the audio manager holds them, the options as they are stored.
   void RefreshSwitches();
+  // The animation speed as its button shows it ("2×").
+  static std::string SpeedText(int32_t speed);
 
   engine::Ref<AudioManager> audioManager;
   engine::Color m_asset_switch_on;
@@ -57,6 +72,12 @@ class SettingsPopup : public engine::Component, public engine::KeyHandler {
   SwitchView m_img_music_switch;
   SwitchView m_img_effect_switch;
   SwitchView m_img_vibration_switch;
+  SwitchView m_img_instant_chains_switch;
+  SwitchView m_img_input_buffer_switch;
+  SwitchView m_img_reduced_motion_switch;
+  SwitchView m_img_block_marks_switch;
+  SwitchView m_img_large_text_switch;
+  engine::Text* m_txt_speed = nullptr;     // the speed on the speed row's button
   engine::Text* version = nullptr;         // optional
   engine::Text* m_txt_language = nullptr;  // the current language's own name (optional)
   engine::Button* m_btn_consent = nullptr;
@@ -67,4 +88,5 @@ class SettingsPopup : public engine::Component, public engine::KeyHandler {
   void ShowLanguageName();
   bool m_closing = false;
   core::Subscription m_languageChanges;
+  core::Subscription m_optionChanges;
 };

@@ -1,8 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/FadingGroup.h"
 #include "engine/Image.h"
@@ -418,6 +422,102 @@ TEST_F(RenderTest, AColourMarkInsideATextColoursOnlyItsWords) {
   EXPECT_GT(redRight, mid);
   EXPECT_GT(redLeft, topLeft.x + 60);
   EXPECT_LT(redRight, bottomRight.x - 60);
+}
+
+}  // namespace
+
+namespace {
+
+// The leftmost and rightmost bright columns and the top and bottom bright rows of an output
+// rectangle; all -1 when it holds no ink.
+struct Ink {
+  int left = -1, right = -1, top = -1, bottom = -1;
+  int Width() const { return left < 0 ? 0 : right - left + 1; }
+  int Height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+
+Ink InkIn(const sdl::Offscreen& target, int x0, int y0, int x1, int y1) {
+  Ink ink;
+  for (int y = std::max(y0, 0); y < std::min(y1, 960); ++y) {
+    for (int x = std::max(x0, 0); x < std::min(x1, 540); ++x) {
+      if (target.PixelAt(x, y).r <= 0.6f) continue;
+      if (ink.left < 0 || x < ink.left) ink.left = x;
+      if (x > ink.right) ink.right = x;
+      if (ink.top < 0) ink.top = y;
+      ink.bottom = y;
+    }
+  }
+  return ink;
+}
+
+// With the world's text scale at 1.25 every label is drawn larger; one that would then overflow
+// its rectangle shrinks to fit it, but never below the size it has without the scale; the next
+// frame shows the change.
+TEST_F(RenderTest, LargerTextGrowsEveryLabelWithinItsRectangle) {
+  struct Case {
+    const char* text;
+    Vec2 position;
+    Vec2 size;
+    bool bestFit;
+    bool fillsItsBox;  // at its own size the text already fills the rectangle's width
+  };
+  const Case cases[] = {
+      {"Play", {0, 600}, {800, 160}, false, false},
+      {"Settings", {0, 250}, {800, 160}, true, false},
+      {"Highest Score", {0, -100}, {430, 110}, false, true},
+      {"Achievements", {0, -450}, {380, 110}, true, true},
+  };
+  std::vector<engine::Text*> labels;
+  for (const Case& c : cases) {
+    engine::Text* label = AddText(c.position, c.size, c.text, 64);
+    label->SetBestFit(c.bestFit);
+    label->SetWrap(false);
+    labels.push_back(label);
+  }
+  engine::CanvasFit fit = target->Fit();
+  auto measure = [&](const Case& c) {
+    // The rectangle and a band around it: ink outside the rectangle is a spill.
+    Vec2 bandTopLeft = fit.CanvasToWindow({-540, c.position.y + c.size.y * 0.5f + 40});
+    Vec2 bandBottomRight = fit.CanvasToWindow({540, c.position.y - c.size.y * 0.5f - 40});
+    return InkIn(*target, static_cast<int>(bandTopLeft.x), static_cast<int>(bandTopLeft.y),
+                 static_cast<int>(bandBottomRight.x), static_cast<int>(bandBottomRight.y));
+  };
+  world.Frame(1.0 / 60);
+  const std::uint64_t plainPrint = target->Renderer().Prepare(world, fit);
+  Draw({0, 0});
+  std::vector<Ink> plain;
+  for (const Case& c : cases)
+    plain.push_back(measure(c));
+
+  world.Instance<engine::TextScale>().factor = 1.25f;
+  world.Frame(1.0 / 60);
+  EXPECT_NE(target->Renderer().Prepare(world, fit), plainPrint) << "the change is drawn at once";
+  Draw({0, 0});
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.text);
+    const Ink large = measure(c);
+    ASSERT_GT(plain[i].Width(), 0);
+    Vec2 boxLeft = fit.CanvasToWindow({c.position.x - c.size.x * 0.5f, 0});
+    Vec2 boxRight = fit.CanvasToWindow({c.position.x + c.size.x * 0.5f, 0});
+    EXPECT_GE(large.left, static_cast<int>(boxLeft.x) - 1) << "stays in its rectangle";
+    EXPECT_LE(large.right, static_cast<int>(boxRight.x) + 1) << "stays in its rectangle";
+    if (c.fillsItsBox) {
+      EXPECT_GE(large.Height(), plain[i].Height()) << "never smaller than without the scale";
+    } else {
+      EXPECT_NEAR(static_cast<float>(large.Width()) / static_cast<float>(plain[i].Width()), 1.25f,
+                  0.08f);
+      EXPECT_GT(large.Height(), plain[i].Height());
+    }
+  }
+  const std::vector<sdl::PaintItem>& items = target->Renderer().Items();
+  ASSERT_FALSE(items.empty());
+  EXPECT_FLOAT_EQ(items.front().fontSize, 64 * 1.25f) << "the label keeps its own size";
+  EXPECT_EQ(labels.front()->GetFontSize(), 64);
+
+  world.Instance<engine::TextScale>().factor = 1.0f;
+  Draw({0, 0});
+  EXPECT_EQ(measure(cases[0]).Width(), plain[0].Width()) << "and back";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The settings popup and the language popup: switches stored and applied to the audio and
-// haptics services at once and at the next start, the language rows, the privacy page, the
-// consent button of the ad layer, and closing by button and by the back key.
+// haptics services at once and at the next start, the play options' rows, the numbers key, the
+// language rows, the privacy page, the consent button of the ad layer, the rows' layout, and
+// closing by button and by the back key.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/PrefStore.h"
@@ -19,6 +21,7 @@
 #include "progress/AudioManager.h"
 #include "progress/DesignData.h"
 #include "progress/LanguageManager.h"
+#include "progress/PlayOptions.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
 #include "shell/AdCalls.h"
@@ -30,6 +33,7 @@
 #include "shell/ShellPrefabs.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/LayoutChecks.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -114,6 +118,154 @@ TEST_F(SettingsTest, EachSwitchIsStoredAndAppliedAtOnce) {
   EXPECT_EQ(Haptics().Played().size(), 1u) << "switching vibration on is felt";
   audio->PlayEffect("sound_eff_popup");
   EXPECT_EQ(ShotsOf("sound_eff_popup"), 1);
+}
+
+// Every option row stores its option at a tap and shows what is stored each time it opens.
+TEST_F(SettingsTest, EachOptionRowStoresItsOptionAndShowsItWhenReopened) {
+  struct Case {
+    const char* row;
+    const char* key;
+    SwitchView SettingsPopup::*view;
+    bool (*read)();
+  };
+  const Case cases[] = {
+      {"instant_chains", StoredKeys::InstantChains, &SettingsPopup::m_img_instant_chains_switch,
+       &PlayOptions::InstantChains},
+      {"input_buffer", StoredKeys::InputBuffer, &SettingsPopup::m_img_input_buffer_switch,
+       &PlayOptions::InputBuffer},
+      {"reduced_motion", StoredKeys::ReducedMotion, &SettingsPopup::m_img_reduced_motion_switch,
+       &PlayOptions::ReducedMotion},
+      {"block_marks", StoredKeys::BlockMarks, &SettingsPopup::m_img_block_marks_switch,
+       &PlayOptions::BlockMarks},
+      {"large_text", StoredKeys::LargeText, &SettingsPopup::m_img_large_text_switch,
+       &PlayOptions::LargeText},
+  };
+  const auto close = [this](SettingsPopup* settings) {
+    settings->OnClickClose();
+    Run(0.5);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    SettingsPopup* settings = Open();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_LT((settings->*c.view).knob->GetAnchoredPosition().x, 0) << "starts off";
+    Tap(settings->GetNode()->Find(std::string("panel/") + c.row));
+    EXPECT_EQ(world->Prefs().GetInt(c.key, -1), 1);
+    EXPECT_TRUE(c.read());
+    EXPECT_GT((settings->*c.view).knob->GetAnchoredPosition().x, 0) << "shows on";
+    EXPECT_EQ((settings->*c.view).track->GetColor(), settings->m_asset_switch_on);
+    close(settings);
+
+    settings = Open();
+    EXPECT_GT((settings->*c.view).knob->GetAnchoredPosition().x, 0) << "reopened on";
+    Tap(settings->GetNode()->Find(std::string("panel/") + c.row));
+    EXPECT_EQ(world->Prefs().GetInt(c.key, -1), 0);
+    close(settings);
+    settings = Open();
+    EXPECT_LT((settings->*c.view).knob->GetAnchoredPosition().x, 0) << "reopened off";
+    EXPECT_EQ((settings->*c.view).track->GetColor(), settings->m_asset_switch_off);
+    close(settings);
+  }
+}
+
+TEST_F(SettingsTest, TheSpeedRowCyclesThroughTheSpeedsAndShowsTheStoredOne) {
+  SettingsPopup* settings = Open();
+  ASSERT_NE(settings->m_txt_speed, nullptr);
+  EXPECT_EQ(settings->m_txt_speed->GetText(), "1\u00D7");
+  for (int speed : {2, 4, 1, 2}) {
+    Tap(settings->GetNode()->Find("panel/animation_speed"));
+    EXPECT_EQ(world->Prefs().GetInt(StoredKeys::AnimationSpeed, -1), speed);
+    EXPECT_EQ(settings->m_txt_speed->GetText(), SettingsPopup::SpeedText(speed));
+  }
+  settings->OnClickClose();
+  Run(0.5);
+  world->Prefs().SetInt(StoredKeys::AnimationSpeed, 4);
+  settings = Open();
+  EXPECT_EQ(settings->m_txt_speed->GetText(), "4\u00D7");
+}
+
+// An option changed while the popup is open (elsewhere) shows at once.
+TEST_F(SettingsTest, AnOptionChangedElsewhereShowsAtOnce) {
+  SettingsPopup* settings = Open();
+  PlayOptions::SetBlockMarks(true);
+  PlayOptions::SetAnimationSpeed(4);
+  EXPECT_GT(settings->m_img_block_marks_switch.knob->GetAnchoredPosition().x, 0);
+  EXPECT_EQ(settings->m_txt_speed->GetText(), SettingsPopup::SpeedText(4));
+}
+
+TEST_F(SettingsTest, TheNumbersRowOpensTheNumbersKeyOverTheSettings) {
+  SettingsPopup* settings = Open();
+  if (!world->Prefabs().Contains(SettingsPopup::kNotationKeyPrefab)) {
+    // Without its template the row says so in the log and opens nothing; a stand-in takes its
+    // place for the rest.
+    std::vector<std::string> errors;
+    const auto listener =
+        engine::Log::AddListener([&](engine::Log::Level level, std::string_view line) {
+          if (level == engine::Log::Level::Error) errors.emplace_back(line);
+        });
+    Tap(settings->GetNode()->Find("panel/numbers"));
+    Run(0.5);
+    engine::Log::RemoveListener(listener);
+    EXPECT_EQ(DialogStack::GetInstance()->Count(), 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.front().find(SettingsPopup::kNotationKeyPrefab), std::string::npos);
+    world->Prefabs().Register(SettingsPopup::kNotationKeyPrefab,
+                              [this](Node*) { return MakePopup("NotationKey"); });
+  }
+  Tap(settings->GetNode()->Find("panel/numbers"));
+  Run(0.5);
+  ASSERT_EQ(DialogStack::GetInstance()->Count(), 2);
+  EXPECT_NE(DialogStack::GetInstance()->Top(), settings->GetNode());
+  settings->OnClickClose();
+  EXPECT_EQ(DialogStack::GetInstance()->Count(), 2) << "the key closes first";
+  world->GetInput().Back();
+  Run(0.5);
+  EXPECT_EQ(DialogStack::GetInstance()->Top(), settings->GetNode()) << "back closes only the key";
+}
+
+// The rows stand one under the other on the card, which stays on the screen with or without the
+// consent button; in each row the label, the badge and the control keep apart.
+TEST_F(SettingsTest, TheRowsFitTheCardAndTheCardFitsTheScreen) {
+  using layout_checks::Box;
+  using layout_checks::WorldBox;
+  const Box screen{-540, -960, 540, 960};
+  for (bool consent : {false, true}) {
+    SCOPED_TRACE(consent ? "with consent" : "without consent");
+    if (consent) AdCalls::Get().showConsent = [] {};
+    SettingsPopup* settings = Open();
+    Node* card = settings->GetNode()->Find("panel");
+    EXPECT_TRUE(WorldBox(card).Inside(screen));
+    EXPECT_TRUE(WorldBox(card->Find("ribbon")).Inside(screen));
+    std::vector<Box> rows;
+    for (const char* name :
+         {"music", "effect", "vibration", "language", "animation_speed", "instant_chains",
+          "input_buffer", "reduced_motion", "block_marks", "large_text", "numbers"}) {
+      SCOPED_TRACE(name);
+      Node* row = card->Find(name);
+      ASSERT_NE(row, nullptr);
+      const Box box = WorldBox(row);
+      EXPECT_TRUE(box.Inside(WorldBox(card)));
+      for (const Box& above : rows)
+        EXPECT_FALSE(box.Overlaps(above));
+      rows.push_back(box);
+      std::vector<Box> parts;
+      for (int i = 0; i < row->GetChildCount(); ++i) {
+        Node* part = row->GetChild(i);
+        EXPECT_TRUE(WorldBox(part).Inside(box)) << part->GetName();
+        for (const Box& other : parts)
+          EXPECT_FALSE(WorldBox(part).Overlaps(other)) << part->GetName();
+        parts.push_back(WorldBox(part));
+      }
+    }
+    for (const char* name : {"btn_privacy", "btn_consent", "version"}) {
+      Node* part = card->Find(name);
+      if (!part) continue;
+      EXPECT_TRUE(WorldBox(part).Inside(WorldBox(card))) << name;
+      EXPECT_FALSE(WorldBox(part).Overlaps(rows.back())) << name;
+    }
+    settings->OnClickClose();
+    Run(0.5);
+  }
 }
 
 // The switches as stored are what the next start applies.
