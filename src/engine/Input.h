@@ -47,6 +47,9 @@ class Input {
   void PointerUp(Vec2 position, int pointerId = 0);
   // Drops the press without a click (window lost focus).
   void PointerCancel(int pointerId = 0);
+  // A secondary-button click (right mouse button), routed as a press is but offered only to
+  // OnSecondaryClick; ignored while a press is down. True when a handler took it.
+  bool SecondaryClick(Vec2 position, int pointerId = 0);
 
   // Offers the key to the handlers from the top of the draw order; true when one took it.
   bool KeyDown(Key key);
