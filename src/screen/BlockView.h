@@ -7,6 +7,7 @@
 #include "core/Event.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/PointerHandler.h"
 #include "engine/Tween.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class Text;
 // views come from the game screen's pool (BlockPool); the template
 // "Prefabs/G00201" (ScreenPrefabs) builds it. Its colours are the skin's in use (SkinPalette),
 // redrawn when the skin changes.
-class BlockView : public engine::Component {
+class BlockView : public engine::Component, public engine::PointerHandler {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00201";
   static constexpr const char* kScorePrefab = "Prefabs/effect/score";
@@ -59,6 +60,8 @@ class BlockView : public engine::Component {
   void AddClickListener();
   void RemoveClick();
   void OnClick();
+  // A right click on a board block opens the value peek (ValuePeek), whoever takes its presses.
+  bool OnSecondaryClick(const engine::PointerEvent& e) override;
 
   // The crown's and the selection mark's nodes (null when the template has none).
   engine::Node* SelectMark() const;

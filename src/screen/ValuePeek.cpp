@@ -156,16 +156,20 @@ void ValuePeek::Update(float) {
 }
 
 bool ValuePeek::OnSecondaryClick(const engine::PointerEvent& e) {
+  // A block's own view answers a right click on it (PeekAt); this is a click beside the blocks,
+  // which closes an open peek like a press does.
+  if (BlockView* block = BlockAt(e.position)) return PeekAt(block);
+  if (!IsOpen()) return false;
+  Close();
+  return true;
+}
+
+bool ValuePeek::PeekAt(BlockView* view) {
   GameScreen* screen = GameScreen::GetInstance();
-  if (!screen || screen->IsPlayingCommand()) return false;
-  BlockView* block = BlockAt(e.position);
-  if (!block) {
-    // A right click beside the blocks closes an open peek like a press does.
-    if (!IsOpen()) return false;
-    Close();
-    return true;
-  }
-  return Open(block);
+  if (!view || !screen || screen->IsPlayingCommand()) return false;
+  const auto& blocks = screen->blocks;
+  if (std::find(blocks.begin(), blocks.end(), view) == blocks.end()) return false;
+  return Open(view);
 }
 
 bool ValuePeek::Open(BlockView* block) {

@@ -54,6 +54,8 @@ class ValuePeek : public engine::Component, public engine::PointerHandler {
 
   // Shows the panel for a block on the board; false when there is nothing to show.
   bool Open(BlockView* block);
+  // A right click on a view: opened when it is a block of the board and no move is playing.
+  bool PeekAt(BlockView* view);
   void Close();
   bool IsOpen() const { return m_panel.Get() != nullptr; }
   const BigNum& Value() const { return m_value; }
