@@ -460,7 +460,7 @@ const std::vector<GameState> kStates = {
     {"loginclaimed", StateScene::Home, PrepareLoginDay, OpenLoginClaimed, 60,
      "the login calendar's reward as day 3 is claimed"},
     {"valuepeek", StateScene::Game, PrepareLetterMagnitudes, OpenValuePeek, 30,
-     "the value peek of a held block at a letter magnitude (2^100)"},
+     "the value peek of a block at a letter magnitude, 2^100, held"},
     {"notation", StateScene::Game, PrepareLetterMagnitudes, OpenNotationKey, 60,
      "the notation key opened from a value peek, the block's name marked"},
 };
