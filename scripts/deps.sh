@@ -6,6 +6,7 @@ PACKAGES=(
   cmake g++ clang make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libspdlog-dev nlohmann-json3-dev libcli11-dev libtweeny-dev libcurl4-openssl-dev
+  libgmp-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-noto-core fonts-noto-cjk fonts-eurofurence
   clang-format libclang-rt-14-dev xvfb xauth xdotool

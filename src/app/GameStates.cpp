@@ -31,6 +31,7 @@
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
+#include "screen/ValuePeek.h"
 #include "shell/AdCalls.h"
 #include "shell/DailyGiftPanel.h"
 #include "shell/DialogStack.h"
@@ -437,6 +438,36 @@ void OpenPlayHover(ScreenDriver& game) {
   game.Run(0.1);
 }
 
+// --- the value peek: a late game whose blocks have long passed the named magnitudes, the player
+// holding a press on 2^100 (1.267e); the notation key opened from that peek.
+
+constexpr int kPeekRow = 6;
+constexpr int kPeekColumn = 2;
+
+void PrepareLetterMagnitudes(engine::PrefStore& prefs) {
+  Cells cells(BoardModel::kCellCount, 0);
+  const int exponents[3][kCols] = {{96, 99, 97, 98, 95}, {92, 94, 100, 93, 91}, {0, 88, 90, 89, 0}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      if (exponents[r][c] > 0)
+        cells[static_cast<size_t>(Cell(7 - r, c))] = std::ldexp(1.0, exponents[r][c]);
+    }
+  }
+  SaveGame(prefs, cells, std::ldexp(1.0, 88), std::ldexp(1.0, 89), 8.4e31, 9.6e31);
+}
+
+void OpenValuePeek(ScreenDriver& game) {
+  const engine::Vec2 at = game.CellPoint(kPeekRow, kPeekColumn);
+  game.World().GetInput().PointerDown(at);
+  game.Run(ValuePeek::kHoldSeconds + 0.1);
+  game.World().GetInput().PointerUp(at);
+}
+
+void OpenNotationKey(ScreenDriver& game) {
+  OpenValuePeek(game);
+  if (ValuePeek* peek = ValuePeek::GetInstance()) peek->OpenNotationKey();
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -495,6 +526,10 @@ const std::vector<GameState> kStates = {
      "the game-over dialog with its first button focused"},
     {"hover", StateScene::Home, PrepareProgressedPlayer, OpenPlayHover, 60,
      "the home screen with the mouse over Play"},
+    {"valuepeek", StateScene::Game, PrepareLetterMagnitudes, OpenValuePeek, 30,
+     "the value peek of a block at a letter magnitude, 2^100, held"},
+    {"notation", StateScene::Game, PrepareLetterMagnitudes, OpenNotationKey, 60,
+     "the notation key opened from a value peek, the block's name marked"},
 };
 
 }  // namespace

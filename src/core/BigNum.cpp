@@ -14,6 +14,7 @@ constexpr std::array<double, BigNum::kPowerCount> kPowers = {
 
 constexpr std::string_view kNegativeSuffix = "\xE1\xB5\x97\xCA\xB0";  // "ᵗʰ"
 constexpr std::string_view kShortNames[] = {"", "K", "M", "B", "T", "Q"};
+static_assert(std::size(kShortNames) == BigNum::kNamedMagnitudes + 1);
 
 // Binary fractions sit a few ulps off the decimal they stand for (1.024 may be 1.02399…);
 // truncating to thousandths must not drop a digit for that.
@@ -34,7 +35,7 @@ bool IsAsciiLetter(char ch) {
 // Letters of a magnitude name (without the negative suffix) -> magnitude, or nothing when the
 // numeral does not fit 32 bits.
 std::optional<int64_t> MagnitudeFromLetters(std::string_view letters) {
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 1; i <= BigNum::kNamedMagnitudes; ++i) {
     if (letters == kShortNames[i]) return i;
   }
   if (letters.empty() || letters.size() > 7) return 0;
@@ -43,7 +44,7 @@ std::optional<int64_t> MagnitudeFromLetters(std::string_view letters) {
     if (ch < 'a' || ch > 'z') return 0;
     value = value * 26 + (ch - 'a' + 1);
   }
-  value += 5;
+  value += BigNum::kNamedMagnitudes;
   if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
   return value;
 }
@@ -185,15 +186,27 @@ BigNum operator/(const BigNum& a, double x) {
 
 namespace {
 std::string NameOf(int64_t m) {
-  if (m <= 5) return std::string(kShortNames[m]);
+  if (m <= BigNum::kNamedMagnitudes) return std::string(kShortNames[m]);
   std::string name;
-  for (int64_t k = m - 5; k > 0; k /= 26) {
+  for (int64_t k = m - BigNum::kNamedMagnitudes; k > 0; k /= 26) {
     --k;
     name.insert(name.begin(), static_cast<char>('a' + k % 26));
   }
   return name;
 }
 }  // namespace
+
+int64_t BigNum::FirstMagnitudeWithLetters(int letters) {
+  // The smallest bijective base-26 numeral of n letters is 26^0 + 26^1 + ... + 26^(n-1).
+  if (letters <= 0) return 1;
+  int64_t numeral = 0;
+  int64_t place = 1;
+  for (int i = 0; i < letters && numeral < std::numeric_limits<int32_t>::max(); ++i) {
+    numeral += place;
+    place *= 26;
+  }
+  return numeral + kNamedMagnitudes;
+}
 
 std::string BigNum::MagnitudeName(int32_t m) {
   // Built from 64 bits: the negation of the lowest 32-bit magnitude does not fit 32 bits.

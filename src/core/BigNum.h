@@ -36,6 +36,14 @@ class BigNum {
 
   // "", "K", "M", "B", "T", "Q", then bijective base 26 in a..z; negative magnitudes end in "ᵗʰ".
   static std::string MagnitudeName(int32_t magnitude);
+  // Magnitudes 1..kNamedMagnitudes have the short names K..Q; the letter names follow them.
+  static constexpr int32_t kNamedMagnitudes = 5;
+  // The first magnitude whose name has `letters` letters (a, aa, aaa, ...); 1 for K when 0.
+  static int64_t FirstMagnitudeWithLetters(int letters);
+  // The power of ten a magnitude stands for: 1000^m = 10^(3m).
+  static constexpr int64_t DecimalExponent(int32_t magnitude) {
+    return 3 * static_cast<int64_t>(magnitude);
+  }
 
   // What the player sees: 1.024K, 1.500K, 2K, 512.
   std::string ToString() const;

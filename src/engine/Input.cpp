@@ -208,6 +208,30 @@ void Input::PointerLeft() {
   m_focus->EndHover();
 }
 
+bool Input::SecondaryClick(Vec2 position, int pointerId) {
+  m_lastPosition = position;
+  if (m_press.active) return false;
+  PointerEvent e{pointerId, position, position, {}, nullptr};
+  for (Node* hit : HitTest(position)) {
+    e.hitNode = hit;
+    bool anyHandler = false;
+    for (Node* n = hit; n; n = n->GetParent()) {
+      std::vector<Component*> components;
+      for (const auto& c : n->Components())
+        components.push_back(c.get());
+      for (Component* c : components) {
+        PointerHandler* h = AsHandler(c);
+        if (!h) continue;
+        anyHandler = true;
+        if (h->OnSecondaryClick(e)) return true;
+      }
+    }
+    // A target without any handler is modal for this click as it is for a press.
+    if (!anyHandler) return false;
+  }
+  return false;
+}
+
 namespace {
 KeyHandler* AsKeyHandler(Component* c) {
   if (!c || !c->IsActiveAndEnabled()) return nullptr;

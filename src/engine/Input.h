@@ -63,6 +63,10 @@ class Input {
   // The keyboard and controller focus and the hover.
   FocusNavigator& Focus() { return *m_focus; }
 
+  // A secondary-button click (right mouse button), routed as a press is but offered only to
+  // OnSecondaryClick; ignored while a press is down. True when a handler took it.
+  bool SecondaryClick(Vec2 position, int pointerId = 0);
+
   // Offers the key to the handlers from the top of the draw order; true when one took it.
   bool KeyDown(Key key);
   void Back() { KeyDown(Key::Back); }

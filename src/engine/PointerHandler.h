@@ -21,7 +21,8 @@ struct PointerEvent {
 // with no handler on its chain swallows the press (a dimming panel is modal); a chain whose
 // handlers all decline lets the press through to the targets below. The drag goes to the first
 // handler on the owner's chain that HandlesDrag(); starting a drag on another handler cancels the
-// press's click. Keys take the same walk without a point (KeyHandler).
+// press's click. Keys take the same walk without a point (KeyHandler); a secondary click takes it
+// with the point, offered to OnSecondaryClick only.
 class PointerHandler {
  public:
   virtual ~PointerHandler() = default;
@@ -33,6 +34,13 @@ class PointerHandler {
   virtual void OnPointerUp(const PointerEvent& e) { (void)e; }
   // Released over the same handler without a drag in between.
   virtual void OnPointerClick(const PointerEvent& e) { (void)e; }
+
+  // A click of the secondary button (the mouse's right button) over the handler; true when
+  // taken. It starts no press, so nothing is pressed, dragged or clicked by it.
+  virtual bool OnSecondaryClick(const PointerEvent& e) {
+    (void)e;
+    return false;
+  }
 
   virtual bool HandlesDrag() const { return false; }
   virtual void OnBeginDrag(const PointerEvent& e) { (void)e; }

@@ -18,6 +18,7 @@
 #include "progress/PlayOptions.h"
 #include "progress/SkinPalette.h"
 #include "screen/GameScreen.h"
+#include "screen/ValuePeek.h"
 
 namespace {
 
@@ -282,6 +283,11 @@ void BlockView::OnClick() {
   if (screen->IsPlayingCommand() || !board->m_isPaused) return;
   if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect("sound_eff_click_1");
   screen->OnClickBlock(this);
+}
+
+bool BlockView::OnSecondaryClick(const engine::PointerEvent&) {
+  ValuePeek* peek = ValuePeek::GetInstance();
+  return peek && peek->PeekAt(this);
 }
 
 engine::Node* BlockView::SelectMark() const {

@@ -8,6 +8,7 @@
 #include "core/Event.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/PointerHandler.h"
 #include "engine/Tween.h"
 #include "progress/BandMarks.h"
 
@@ -24,7 +25,7 @@ class Text;
 // Board views come from the game screen's pool (BlockPool); the template "Prefabs/G00201"
 // (ScreenPrefabs) builds it. Its colours are the skin's in use (SkinPalette), and it redraws at
 // once when the skin or the player's options change.
-class BlockView : public engine::Component {
+class BlockView : public engine::Component, public engine::PointerHandler {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00201";
   static constexpr const char* kScorePrefab = "Prefabs/effect/score";
@@ -72,6 +73,8 @@ class BlockView : public engine::Component {
   void AddClickListener();
   void RemoveClick();
   void OnClick();
+  // A right click on a board block opens the value peek (ValuePeek), whoever takes its presses.
+  bool OnSecondaryClick(const engine::PointerEvent& e) override;
 
   // The crown's and the selection mark's nodes (null when the template has none).
   engine::Node* SelectMark() const;

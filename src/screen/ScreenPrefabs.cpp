@@ -21,6 +21,7 @@
 #include "screen/DropGhost.h"
 #include "screen/GameScreen.h"
 #include "screen/HomeLinks.h"
+#include "screen/ValuePeek.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 #include "shell/SkinPrefabs.h"
@@ -98,12 +99,18 @@ Node* BuildBoard(Node* root, GameScreen* screen) {
   Node* touch = MakeNode(root, "touch", {620, 1080}, {0, kBoardY - 115});
   AddImage(touch, "rect", Color::Clear(), true);
   auto* trigger = touch->AddComponent<engine::EventTrigger>();
-  trigger->onDown.Add([](const engine::PointerEvent&) {});
+  // A press held on a block peeks at its value instead of dropping.
+  engine::Ref<ValuePeek> peek(touch->AddComponent<ValuePeek>());
+  trigger->onDown.Add([peek](const engine::PointerEvent& e) {
+    if (ValuePeek* p = peek.Get()) p->OnBoardDown(e);
+  });
   engine::Ref<GameScreen> ref(screen);
-  trigger->onDrag.Add([ref](const engine::PointerEvent& e) {
+  trigger->onDrag.Add([ref, peek](const engine::PointerEvent& e) {
+    if (peek && peek->TakesPress()) return;
     if (GameScreen* self = ref.Get()) self->OnMapDrag(e);
   });
-  trigger->onUp.Add([ref](const engine::PointerEvent& e) {
+  trigger->onUp.Add([ref, peek](const engine::PointerEvent& e) {
+    if (ValuePeek* p = peek.Get(); p && p->EndPress()) return;
     if (GameScreen* self = ref.Get()) self->OnMapUp(e);
   });
 

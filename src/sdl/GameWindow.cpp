@@ -326,6 +326,11 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_RIGHT) {
+        input.SecondaryClick(WindowPointToCanvas(static_cast<float>(event.button.x),
+                                                 static_cast<float>(event.button.y)));
+        break;
+      }
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       m_mouseDown = true;
       input.PointerDown(WindowPointToCanvas(static_cast<float>(event.button.x),

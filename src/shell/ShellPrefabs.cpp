@@ -27,6 +27,7 @@
 #include "shell/LayoutKit.h"
 #include "shell/LoginCalendarPrefab.h"
 #include "shell/NoInternetPanel.h"
+#include "shell/NotationKeyPrefab.h"
 #include "shell/NumberTiles.h"
 #include "shell/Pause.h"
 #include "shell/Popups.h"
@@ -475,5 +476,6 @@ void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
   RegisterDialogPrefabs(registry);
   RegisterDailyGiftPrefabs(registry);
   RegisterLoginCalendarPrefab(registry);
+  RegisterNotationKeyPrefab(registry);
   RegisterHomePagePrefabs(registry);
 }
