@@ -8,9 +8,10 @@ set(CPACK_PACKAGE_VENDOR "Upmerge developers")
 set(CPACK_PACKAGE_CONTACT "Upmerge developers <upmerge-developers@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number-merge puzzle game")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Launch numbers up an eight by five board; equal touching numbers merge into their double\n\
-and the merges chain on until the board is still. Daily tasks, achievements, a login\n\
-calendar, power-ups and tile skins; played with the mouse or the keys 1 to 5.")
+    "Launch numbers up an eight by five board: equal touching numbers merge\n\
+into their double, and the merges chain on until the board is still.\n\
+Daily tasks, achievements, a login calendar, power-ups and tile skins;\n\
+played with the mouse or the keys 1 to 5.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
