@@ -73,6 +73,14 @@ man_warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
   man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man6/upmerge.6.gz" 2>&1 >/dev/null)"
 man_warnings+="$(zcat "$prefix/share/man/man6/upmerge.6.gz" | groff -man -ww -z 2>&1)"
 [ -z "$man_warnings" ] || { echo "$man_warnings" >&2; fail "the man page has warnings"; }
+# Every option that the program's help lists is described in the man page.
+man_source="$(zcat "$prefix/share/man/man6/upmerge.6.gz")"
+for command in "" sim prefs "prefs get" "prefs set" "prefs list" "prefs delete"; do
+  # shellcheck disable=SC2086 # the command's words are separate arguments
+  "$prefix/bin/upmerge" $command --help
+done | grep -oE -- '--[a-z][a-z-]*' | sort -u | while read -r option; do
+  grep -qF -- "${option//-/\\-}" <<<"$man_source" || fail "the man page lacks $option"
+done
 echo "install tree: $(du -sh --apparent-size "$prefix" | cut -f1), $(find "$prefix" -type f | wc -l) files"
 start_game "$prefix/bin/upmerge" prefix
 
