@@ -32,7 +32,8 @@ fail() {
 }
 
 # Runs the game as a player would: no override, and the XDG data folders empty, so that it has to
-# find its assets beside itself. Checks --version and a screenshot of the home screen.
+# find its assets beside itself. Checks --version and a screenshot of the home screen, which must
+# be the build tree's picture to the byte: an asset left out of the install would show.
 start_game() {
   local program="$1" where="$2"
   local version
@@ -44,6 +45,8 @@ start_game() {
     "$program" --screenshot "$shot" --state home --frames 2 2>"$scratch/$where.log") ||
     { cat "$scratch/$where.log" >&2; fail "$where: the screenshot failed"; }
   file "$shot" | grep -q "PNG image data, 1080 x 1920" || fail "$where: no 1080×1920 PNG"
+  [ "$where" = build ] || cmp -s "$shot" "$scratch/build.png" ||
+    fail "$where: the home screen differs from the build tree's"
   echo "$where: $version, screenshot $(stat -c %s "$shot") bytes"
 }
 
@@ -51,6 +54,8 @@ echo "== release build"
 cmake --preset package >/dev/null
 cmake --build --preset package -j "$(nproc)" >/dev/null
 project_version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+
+start_game "$PWD/$build/src/upmerge" build
 
 echo "== install tree"
 prefix="$scratch/prefix"
