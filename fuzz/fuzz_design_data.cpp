@@ -24,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
 #include "progress/AudioManager.h"
@@ -226,9 +227,9 @@ struct Fixture {
     dir = pattern;
     fs::create_directories(dir / "Config");
     for (const Table& table : kTables) {
-      std::ifstream in(
-          fs::path(UPMERGE_ASSETS_DIR) / "Config" / (std::string(table.file) + ".json"),
-          std::ios::binary);
+      std::ifstream in(fs::path(engine::Resources::DefaultAssetsDir()) / "Config" /
+                           (std::string(table.file) + ".json"),
+                       std::ios::binary);
       shipped.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       Write(table.file, shipped.back());
     }

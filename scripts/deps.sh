@@ -10,6 +10,9 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-noto-core fonts-noto-cjk fonts-eurofurence
   clang-format libclang-rt-14-dev xvfb xauth xdotool
+  # The install and the Debian package (scripts/package.sh): the icons rendered from their SVG,
+  # the package's library dependencies, and the checks of the desktop entry, metainfo and man page.
+  librsvg2-bin dpkg-dev file fontconfig desktop-file-utils appstream man-db groff-base
 )
 
 missing=()

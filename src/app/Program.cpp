@@ -10,6 +10,7 @@
 #include "ads/SimulatedAdNetwork.h"
 #include "app/Commands.h"
 #include "app/StopSignals.h"
+#include "engine/AssetLocation.h"
 
 namespace app {
 namespace {
@@ -34,6 +35,12 @@ const char* kExitCodes =
     "SIGINT or SIGTERM ends any command cleanly (the window closes, a sim stops after the move\n"
     "in progress and prints what it has, a screenshot stops without writing its file) with\n"
     "exit 130 or 143.";
+
+const char* kAssetLookup =
+    "The game's assets are read from $UPMERGE_ASSETS_DIR when it is set, else from\n"
+    "../share/upmerge/assets beside the program, else from upmerge/assets under\n"
+    "$XDG_DATA_HOME and each of $XDG_DATA_DIRS; without them the game names the places it\n"
+    "looked at and exits 1.";
 
 }  // namespace
 
@@ -94,6 +101,7 @@ int RunProgram(int argc, char** argv) {
       "fullscreen. A game controller's d-pad or left stick, A and B do the same. The\n"
       "window opens where it was closed.");
   cli.footer(cli.get_footer() + "\n\n" + kExitCodes);
+  cli.footer(cli.get_footer() + "\n\n" + kAssetLookup);
 
   try {
     cli.parse(argc, argv);
@@ -114,6 +122,14 @@ int RunProgram(int argc, char** argv) {
     return 2;
   }
 
+  // Everything but the store commands starts the game, which cannot run without its assets.
+  if (prefs == nullptr || !prefs->Chosen()) {
+    if (const engine::AssetLocation assets = engine::LocateAssetsOfThisProcess();
+        assets.dir.empty()) {
+      std::cerr << engine::MissingAssetsMessage(assets);
+      return 1;
+    }
+  }
   for (Command* command : {prefs.get(), sim.get(), screenshot.get()}) {
     if (command != nullptr && command->Chosen()) return command->Run(options);
   }

@@ -1,10 +1,10 @@
 #include "engine/Resources.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/AssetLocation.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -27,12 +27,9 @@ Resources::Resources(std::string assetsDir)
     : m_dir(assetsDir.empty() ? DefaultAssetsDir() : std::move(assetsDir)) {}
 
 std::string Resources::DefaultAssetsDir() {
-  if (const char* env = std::getenv("UPMERGE_ASSETS"); env && *env) return env;
-#ifdef UPMERGE_ASSETS_DIR
-  return UPMERGE_ASSETS_DIR;
-#else
-  return "assets";
-#endif
+  AssetLocation location = LocateAssetsOfThisProcess();
+  if (!location.dir.empty() || location.tried.empty()) return location.dir;
+  return location.tried.front();
 }
 
 std::optional<std::string> Resources::Resolve(

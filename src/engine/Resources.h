@@ -8,9 +8,10 @@ namespace engine {
 
 // Reads the game's data files below the assets folder by resource path: "Config/Player" is
 // assets/Config/Player.json, "font/TiltWarp-Regular" a .ttf/.otf, "audio/x" a .ogg/.wav/.mp3.
-// The folder is the build's UPMERGE_ASSETS_DIR unless the UPMERGE_ASSETS environment variable or
-// the world's options say otherwise. Paths are confined to the folder: ".." and absolute paths
-// are refused. A missing resource logs an error and yields nothing. Owned by the World.
+// The folder is the world's options' choice, else the one LocateAssets finds for this process
+// (engine/AssetLocation.h: $UPMERGE_ASSETS_DIR, beside the program, the XDG data folders). Paths
+// are confined to the folder: ".." and absolute paths are refused. A missing resource logs an error
+// and yields nothing. Owned by the World.
 class Resources {
  public:
   explicit Resources(std::string assetsDir = {});
@@ -28,6 +29,8 @@ class Resources {
   std::optional<std::string> Resolve(std::string_view path,
                                      std::initializer_list<std::string_view> extensions) const;
 
+  // The folder found for this process; when none holds the assets, the first place looked at,
+  // so that every missing resource names where it was expected.
   static std::string DefaultAssetsDir();
 
  private:

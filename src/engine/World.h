@@ -28,7 +28,7 @@ struct WorldOptions {
   // The save store file; ":memory:" for tests. Ignored when `store` is given.
   std::string prefsPath = ":memory:";
   std::unique_ptr<PrefStore> store;
-  // Empty: UPMERGE_ASSETS from the environment, else the build's assets folder.
+  // Empty: the folder Resources::DefaultAssetsDir finds for this process.
   std::string assetsDir;
   // Seed of the shared random source; 0 seeds from the clock.
   std::uint64_t seed = 0;

@@ -52,13 +52,22 @@ TEST_F(ResourcesTest, PathsStayInsideTheAssetsFolder) {
   EXPECT_EQ(errors.size(), 4u);
 }
 
-TEST_F(ResourcesTest, EnvironmentOverridesTheBuiltInFolder) {
-  ::setenv("UPMERGE_ASSETS", dir.string().c_str(), 1);
+TEST_F(ResourcesTest, EnvironmentChoosesTheFolderElseTheBuildsOwnIsFound) {
+  const char* before = std::getenv("UPMERGE_ASSETS_DIR");
+  const std::string saved = before != nullptr ? before : "";
+  ::setenv("UPMERGE_ASSETS_DIR", dir.string().c_str(), 1);
   EXPECT_EQ(Resources::DefaultAssetsDir(), dir.string());
-  ::unsetenv("UPMERGE_ASSETS");
-  EXPECT_EQ(Resources::DefaultAssetsDir(), std::string(UPMERGE_ASSETS_DIR));
-  // The world's own resources read the project's assets.
+  // A folder without the design data is refused, and it is the one named as expected.
+  ::setenv("UPMERGE_ASSETS_DIR", (dir / "font").string().c_str(), 1);
+  EXPECT_EQ(Resources::DefaultAssetsDir(), (dir / "font").string());
+  EXPECT_EQ(Resources().LoadText("Config/Player"), std::nullopt);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find((dir / "font").string()), std::string::npos) << errors[0];
+  ::unsetenv("UPMERGE_ASSETS_DIR");
+  // The build tree lays its assets out beside the test program as an installed game has them.
+  EXPECT_TRUE(fs::is_regular_file(fs::path(Resources::DefaultAssetsDir()) / "Config/Player.json"));
   EXPECT_TRUE(fs::is_directory(world.GetResources().AssetsDir()));
+  if (before != nullptr) ::setenv("UPMERGE_ASSETS_DIR", saved.c_str(), 1);
 }
 
 TEST_F(ResourcesTest, PrefabsInstantiateUnderTheirParentByAnyCasing) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ProgressFixture.h"
+#include "engine/Resources.h"
 #include "progress/DesignData.h"
 #include "progress/StoredKeys.h"
 
@@ -24,8 +25,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 std::size_t ArrayLength(const char* table) {
-  const auto json = nlohmann::json::parse(
-      ReadFile(fs::path(UPMERGE_ASSETS_DIR) / "Config" / (std::string(table) + ".json")));
+  const auto json = nlohmann::json::parse(ReadFile(fs::path(engine::Resources::DefaultAssetsDir()) /
+                                                   "Config" / (std::string(table) + ".json")));
   return json.size();
 }
 

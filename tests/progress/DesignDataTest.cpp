@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Resources.h"
+
 #ifndef UPMERGE_SOURCE_DIR
 #error "UPMERGE_SOURCE_DIR must point at src/"
 #endif
@@ -29,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path kAssets = UPMERGE_ASSETS_DIR;
+const fs::path kAssets = engine::Resources::DefaultAssetsDir();
 const fs::path kSource = UPMERGE_SOURCE_DIR;
 
 const std::vector<std::string> kLanguageColumns = {"L_ZH_CN", "L_ZH_TW", "L_EN", "L_ID",
