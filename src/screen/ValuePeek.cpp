@@ -258,16 +258,18 @@ engine::Node* ValuePeek::BuildPanel(BlockView* block) {
 
   const float textLeft = left + kTileSize + 24;
   const float textWidth = size.x * 0.5f - kPad - textLeft;
-  engine::Text* shown = MakePlainText(card, "display", m_value.ToString(), {textWidth, 64},
+  // The power stays on the value's line, out of the translated one: the kana faces lack the
+  // superscript digits.
+  std::string display = m_value.ToString();
+  if (exact && exact->powerOfTwo) display += " = 2" + core::Superscript(*exact->powerOfTwo);
+  engine::Text* shown = MakePlainText(card, "display", display, {textWidth, 64},
                                       {textLeft + textWidth * 0.5f, headerY + 22}, 56, kInk);
   shown->SetWrap(false);
+  shown->SetBestFit(true);
   shown->SetAlignment(engine::Text::Alignment::MiddleLeft);
 
-  std::string facts;
-  if (exact && exact->powerOfTwo)
-    facts = "2" + core::Superscript(*exact->powerOfTwo) + "  \xC2\xB7  ";
-  facts += Replace(Language::GetText("TXT_NO_10361"), "{0}",
-                   core::GroupDigits(std::to_string(digitCount)));
+  const std::string facts = Replace(Language::GetText("TXT_NO_10361"), "{0}",
+                                    core::GroupDigits(std::to_string(digitCount)));
   engine::Text* factsText =
       MakePlainText(card, "facts", facts, {textWidth, 44},
                     {textLeft + textWidth * 0.5f, headerY - 32}, 34, kInkSoft);
