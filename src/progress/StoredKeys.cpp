@@ -82,6 +82,12 @@ constexpr std::array kTable{
     Int(RemoteConfigApplied, 0, 0, 1),
     Text(RemoteConfigAddress, ""),
     Text(AnalyticsUploadAddress, ""),
+    // the saved game's random source, coin and replay; the second chance
+    Text(OldRandom, ""),
+    Int(OldCoin, -1, -1, 39),
+    Text(ReplayName, ""),
+    Text(SecondChanceGame, ""),
+    Int(SecondChanceMoves, 0, 0, kMost),
 };
 
 }  // namespace
