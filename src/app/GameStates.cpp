@@ -25,12 +25,14 @@
 #include "progress/GameTypes.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"
+#include "progress/SavedGameKeys.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 #include "shell/AdCalls.h"
 #include "shell/DailyGiftPanel.h"
 #include "shell/DialogStack.h"
+#include "shell/GameListPage.h"
 #include "shell/HomeScreen.h"
 #include "shell/LoginCalendarPopup.h"
 #include "shell/NoInternetPanel.h"
@@ -379,6 +381,26 @@ void OpenLoginClaimed(ScreenDriver& game) {
   game.Run(LoginCalendarPopup::kBoxSeconds + LoginCalendarPopup::kConfettiSeconds - 0.5);
 }
 
+// --- the second chance: the progressed player's game was kept when a new one began, which has
+// had one drop.
+
+void PrepareSecondChance(engine::PrefStore& prefs) {
+  PrepareProgressedPlayer(prefs);
+  prefs.SetString(StoredKeys::SecondChanceGame,
+                  SavedGameKeys::Capture(prefs, SavedGameKeys::Keys()).dump());
+  prefs.SetInt(StoredKeys::SecondChanceMoves, 1);
+  std::vector<double> fresh(BoardModel::kCellCount, 0);
+  fresh[0] = 2;
+  SaveGame(prefs, fresh, 4, 2, 0, 48256);
+}
+
+// The resume entry pressed: its confirmation.
+void OpenSecondChanceConfirm(ScreenDriver& game) {
+  game.Run(0.5);
+  std::vector<GameListPage*> pages = engine::World::Current().FindComponents<GameListPage>();
+  if (!pages.empty()) pages.back()->OnClickResume();
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -427,6 +449,10 @@ const std::vector<GameState> kStates = {
      "the login calendar offered at the home screen's start, day 3 claimable"},
     {"loginclaimed", StateScene::Home, PrepareLoginDay, OpenLoginClaimed, 60,
      "the login calendar's reward as day 3 is claimed"},
+    {"secondchance", StateScene::Home, PrepareSecondChance, nullptr, 60,
+     "the game list offering to resume the game left for a new one"},
+    {"secondchanceask", StateScene::Home, PrepareSecondChance, OpenSecondChanceConfirm, 60,
+     "the confirmation of the resume"},
 };
 
 }  // namespace
