@@ -641,6 +641,13 @@ BigNum BoardModel::GetMapMaxNumber() const {
   return BoardRules::Highest(map);
 }
 
+bool BoardModel::IsBoardEmpty() const {
+  for (const auto& row : map)
+    for (const BigNum& cell : row)
+      if (!cell.IsZero()) return false;
+  return true;
+}
+
 bool BoardModel::IsBoardFull() const {
   const BigNum current = CurrentNumber();
   for (int col = 0; col < CONSTANT_MAP_COL; ++col) {

@@ -105,6 +105,7 @@ class BoardModel : public engine::Component {
   void EliminationAndIncrement(const BigNum& number);
   void RandomCoinPosition();
   BigNum GetMapMaxNumber() const;
+  bool IsBoardEmpty() const;
   // No column can take the current number (every row-1 cell holds a different number).
   bool IsBoardFull() const;
 

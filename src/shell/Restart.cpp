@@ -14,7 +14,7 @@ void Restart::OnClickYes() {
   // nothing to go back to).
   BoardModel* board = BoardModel::GetInstance();
   if (board && !board->m_isGameOver && PlayerProfile::GetInstance().isSavedGame() &&
-      !board->GetMapMaxNumber().IsZero())
+      !board->IsBoardEmpty())
     SecondChance::Keep();
   if (OnClickRestartHandle) OnClickRestartHandle();
   DialogStack::GetInstance()->Close();
