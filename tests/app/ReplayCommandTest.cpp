@@ -25,6 +25,7 @@
 #include "progress/StoredKeys.h"
 #include "screen/BlockView.h"
 #include "screen/ContinueDialog.h"
+#include "screen/DoubleItOffer.h"
 #include "screen/GameHost.h"
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
@@ -81,10 +82,15 @@ class RecordedGame : public ::testing::Test {
   GameScreen& Screen() { return driver->Screen(); }
   fs::path FileOf(const std::string& name) { return temp / "replays" / (name + ".json"); }
 
-  // Declines popups until the given kind is on top (None: until none is open).
+  // Declines popups until the given kind is on top (None: until none is open); the double-it
+  // offer is taken when acceptDoubleIt is set.
   void Answer(PopupKind until) {
     for (int i = 0; i < 50 && TopPopup() != until && TopPopup() != PopupKind::None; ++i) {
-      DeclinePopup();
+      if (acceptDoubleIt && TopPopup() == PopupKind::DoubleIt) {
+        Live<DoubleItOffer>()->DoubleIt();
+      } else {
+        DeclinePopup();
+      }
       driver->Run(0.5);
       driver->Settle();
     }
@@ -148,6 +154,7 @@ class RecordedGame : public ::testing::Test {
     EXPECT_EQ(played.last["score"], recorded->final.score);
   }
 
+  bool acceptDoubleIt = false;
   TempDir temp{"upmerge-replay-game"};
   std::unique_ptr<engine::World> world;
   std::unique_ptr<ScreenDriver> driver;
@@ -162,6 +169,7 @@ int Count(const ::Replay& replay, ReplayCommand::Kind kind) {
 
 TEST_F(RecordedGame, AGameWithPowerUpsAndAContinueReplaysToTheSameBoardQueueAndScore) {
   Open(31);
+  acceptDoubleIt = true;
   PlayerProfile::GetInstance().AddGems(100000);
   PlayMoves(15);
   const auto [a, b] = SwapPair();
@@ -192,6 +200,7 @@ TEST_F(RecordedGame, AGameWithPowerUpsAndAContinueReplaysToTheSameBoardQueueAndS
   EXPECT_EQ(Count(replay, ReplayCommand::Kind::Hammer), 1);
   EXPECT_EQ(Count(replay, ReplayCommand::Kind::Undo), 1);
   ASSERT_EQ(Count(replay, ReplayCommand::Kind::Continue), 1);
+  EXPECT_GE(Count(replay, ReplayCommand::Kind::DoubleIt), 1);
   ExpectReplayMatches(FileOf(replay.name));
 }
 
