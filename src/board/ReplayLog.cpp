@@ -25,6 +25,10 @@ const struct {
     {ReplayCommand::Kind::Resume, "resume"},
 };
 
+std::string Dump(const Json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 Json StateToJson(const ReplayState& state) {
   Json out;
   out["board"] = state.board;
@@ -145,53 +149,64 @@ const char* ReplayCommand::KindName(Kind kind) {
   return "?";
 }
 
-std::string Replay::ToText() const {
-  Json out;
-  out["version"] = kVersion;
-  out["name"] = name;
-  out["seed"] = seed;
-  out["start"]["keys"] = start;
-  out["start"]["state"] = StateToJson(startState);
-  Json list = Json::array();
-  for (const ReplayCommand& command : commands) {
-    Json item;
-    item["do"] = ReplayCommand::KindName(command.kind);
-    switch (command.kind) {
-      case ReplayCommand::Kind::Drop:
-        item["col"] = command.column;
-        item["row"] = command.row;
-        break;
-      case ReplayCommand::Kind::Swap:
-        item["cell"] = command.cell;
-        item["other"] = command.other;
-        item["price"] = command.price;
-        if (command.continued) item["continued"] = true;
-        break;
-      case ReplayCommand::Kind::Hammer:
-        item["cell"] = command.cell;
-        item["price"] = command.price;
-        if (command.continued) item["continued"] = true;
-        break;
-      case ReplayCommand::Kind::Undo:
-        item["price"] = command.price;
-        break;
-      case ReplayCommand::Kind::Continue:
-        item["cell"] = command.cell;
-        item["paid"] = command.paidWith;
-        break;
-      case ReplayCommand::Kind::DoubleIt:
-        item["cell"] = command.cell;
-        item["price"] = command.price;
-        break;
-      case ReplayCommand::Kind::Resume:
-        item["state"] = StateToJson(command.state);
-        break;
-    }
-    list.push_back(std::move(item));
+std::string ReplayCommand::ToLine() const {
+  Json item;
+  item["do"] = KindName(kind);
+  switch (kind) {
+    case Kind::Drop:
+      item["col"] = column;
+      item["row"] = row;
+      break;
+    case Kind::Swap:
+      item["cell"] = cell;
+      item["other"] = other;
+      item["price"] = price;
+      if (continued) item["continued"] = true;
+      break;
+    case Kind::Hammer:
+      item["cell"] = cell;
+      item["price"] = price;
+      if (continued) item["continued"] = true;
+      break;
+    case Kind::Undo:
+      item["price"] = price;
+      break;
+    case Kind::Continue:
+      item["cell"] = cell;
+      item["paid"] = paidWith;
+      break;
+    case Kind::DoubleIt:
+      item["cell"] = cell;
+      item["price"] = price;
+      break;
+    case Kind::Resume:
+      item["state"] = StateToJson(state);
+      break;
   }
-  out["commands"] = std::move(list);
-  out["final"] = StateToJson(final);
-  return out.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return Dump(item);
+}
+
+std::string Replay::Compose(std::string_view commandLines) const {
+  // Whole JSON with one command a line: a long game's file reads (and diffs) line by line.
+  Json head;
+  head["version"] = kVersion;
+  head["name"] = name;
+  head["seed"] = seed;
+  head["start"]["keys"] = start;
+  head["start"]["state"] = StateToJson(startState);
+  std::string text = Dump(head);
+  text.pop_back();  // the closing brace
+  text += ",\n\"commands\": [\n";
+  text += commandLines;
+  text += "],\n\"final\": " + Dump(StateToJson(final)) + "}\n";
+  return text;
+}
+
+std::string Replay::ToText() const {
+  std::string lines;
+  for (size_t i = 0; i < commands.size(); ++i)
+    lines += commands[i].ToLine() + (i + 1 < commands.size() ? ",\n" : "\n");
+  return Compose(lines);
 }
 
 std::optional<Replay> Replay::Parse(std::string_view text, std::string& error) {
@@ -270,6 +285,7 @@ void ReplayRecorder::Begin(std::string name, uint64_t seed, nlohmann::ordered_js
   m_replay.name = std::move(name);
   m_replay.seed = seed;
   m_replay.start = std::move(start);
+  m_lines.clear();
   m_warned = false;
 }
 
@@ -289,12 +305,22 @@ bool ReplayRecorder::Continue(const std::string& name) {
   }
   m_replay = std::move(*replay);
   m_replay.name = name;
+  CacheLines();
   m_warned = false;
   return true;
 }
 
 void ReplayRecorder::Add(ReplayCommand command) {
-  if (Active()) m_replay.commands.push_back(std::move(command));
+  if (!Active()) return;
+  if (!m_lines.empty()) m_lines.insert(m_lines.size() - 1, ",");
+  m_lines += command.ToLine() + "\n";
+  m_replay.commands.push_back(std::move(command));
+}
+
+void ReplayRecorder::CacheLines() {
+  m_lines.clear();
+  for (size_t i = 0; i < m_replay.commands.size(); ++i)
+    m_lines += m_replay.commands[i].ToLine() + (i + 1 < m_replay.commands.size() ? ",\n" : "\n");
 }
 
 std::filesystem::path ReplayRecorder::FileOf(std::string_view name) const {
@@ -310,7 +336,7 @@ bool ReplayRecorder::Save(ReplayState final) {
   const std::filesystem::path target = FileOf(m_replay.name);
   std::filesystem::path temporary = target;
   temporary += ".tmp";
-  const std::string text = m_replay.ToText();
+  const std::string text = m_replay.Compose(m_lines);
   bool ok = false;
   if (std::FILE* file = std::fopen(temporary.c_str(), "wb")) {
     ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();

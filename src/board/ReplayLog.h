@@ -41,6 +41,8 @@ struct ReplayCommand {
 
   bool operator==(const ReplayCommand&) const = default;
   static const char* KindName(Kind kind);
+  // The command as one line of the file's JSON.
+  std::string ToLine() const;
 };
 
 // A whole game: its name, the seed its random source started from, its start (the stored keys of
@@ -57,6 +59,8 @@ struct Replay {
   ReplayState final;
 
   std::string ToText() const;
+  // The file's text around commandLines (the commands' lines, each but the last ending in ",").
+  std::string Compose(std::string_view commandLines) const;
   // A replay file's text; nothing (with the reason in error) for anything that is not one.
   static std::optional<Replay> Parse(std::string_view text, std::string& error);
   // Replay names become file names: letters, digits and '-' only, 1 to 64 of them.
@@ -81,7 +85,10 @@ class ReplayRecorder {
   bool Continue(const std::string& name);
   bool Active() const { return !m_replay.name.empty(); }
   // The game ended or is being replaced: nothing more is recorded until the next Begin.
-  void End() { m_replay = Replay(); }
+  void End() {
+    m_replay = Replay();
+    m_lines.clear();
+  }
   void Add(ReplayCommand command);
   // Sets the final state and writes the file; false (logged once per game) when it cannot.
   bool Save(ReplayState final);
@@ -91,6 +98,10 @@ class ReplayRecorder {
 
  private:
   std::filesystem::path m_folder;
+  void CacheLines();
+
   Replay m_replay;
+  // The commands' lines as the file holds them, so that a save writes them without redoing them.
+  std::string m_lines;
   bool m_warned = false;
 };
