@@ -343,6 +343,22 @@ void AffordGems(int32_t price) {
   if (gm.gemBalance < price) gm.AddGems(price - gm.gemBalance);
 }
 
+// A continue paid with an ad waits for the ad as the player did (the ad network loads it in its
+// own time), and the ad is closed at once, which still pays.
+void AwaitRewardedAd(ScreenDriver& driver) {
+  constexpr double kMostSeconds = 10;
+  for (double t = 0; t < kMostSeconds && !AdCalls::Get().RewardedReady(); t += ScreenDriver::kFrame)
+    driver.Frame();
+}
+
+void CloseAds(ScreenDriver& driver) {
+  driver.Run(kAnswerSeconds);
+  for (int i = 0; i < kMaxAnswers && TopPopup() == PopupKind::AdSimulator; ++i) {
+    DeclinePopup();
+    driver.Run(kAnswerSeconds);
+  }
+}
+
 // Plays one recorded command through the screen; false with the reason when the screen could not
 // take it the way the player gave it.
 bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& move,
@@ -418,7 +434,9 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
         AffordGems(ContinueDialog::ContinuePrice());
         dialog->OnClickCoin();
       } else if (command.paidWith == "ad") {
+        AwaitRewardedAd(driver);
         dialog->OnClickAds();
+        CloseAds(driver);
       } else if (command.paidWith == "gameover-ad") {
         dialog->OnClickAgain();
         driver.Run(kAnswerSeconds);
@@ -427,7 +445,9 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
           why = "no game-over dialog opened";
           return false;
         }
+        AwaitRewardedAd(driver);
         over->OnClickAds();
+        CloseAds(driver);
       } else {
         why = "it was paid with \"" + command.paidWith + "\", which no dialog offers";
         return false;

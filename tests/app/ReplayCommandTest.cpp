@@ -204,6 +204,46 @@ TEST_F(RecordedGame, AGameWithPowerUpsAndAContinueReplaysToTheSameBoardQueueAndS
   ExpectReplayMatches(FileOf(replay.name));
 }
 
+// A continue after a rewarded ad, from the continue dialog or from the game-over dialog.
+class AdContinue : public RecordedGame, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AdContinue, ReplaysWithTheAdTakenAgain) {
+  const bool fromGameOver = GetParam();
+  Open(17);
+  std::string error;
+  ASSERT_TRUE(app::StartAdNetwork("latency=0", error)) << error;
+  Answer(PopupKind::None);
+  PlayUntilFull(2000);
+  ASSERT_EQ(TopPopup(), PopupKind::Continue);
+  if (fromGameOver) {
+    ContinueDialog::GetInstance()->OnClickAgain();
+    driver->Run(1);
+    GameOverDialog* over = Live<GameOverDialog>();
+    ASSERT_NE(over, nullptr);
+    over->OnClickAds();
+  } else {
+    ContinueDialog::GetInstance()->OnClickAds();
+  }
+  driver->Run(0.5);
+  // The simulated ad, closed at once: a rewarded one still pays.
+  Answer(PopupKind::None);
+  driver->Settle();
+  PlayMoves(3);
+  const ::Replay replay = Board().CurrentReplay();
+  Close();
+  ASSERT_EQ(Count(replay, ReplayCommand::Kind::Continue), 1);
+  for (const ReplayCommand& command : replay.commands) {
+    if (command.kind != ReplayCommand::Kind::Continue) continue;
+    EXPECT_EQ(command.paidWith, fromGameOver ? "gameover-ad" : "ad");
+  }
+  ExpectReplayMatches(FileOf(replay.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, AdContinue, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "FromTheGameOverDialog" : "FromTheContinueDialog";
+                         });
+
 TEST_F(RecordedGame, AGameClosedMidwayThenResumedAndFinishedReplaysExactly) {
   Open(8);
   PlayMoves(20);
