@@ -1,5 +1,6 @@
 #include "core/Random.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -57,6 +58,16 @@ bool Random::RestoreState(std::string_view text) {
     const char c = numbers[i];
     if (c == ' ' ? numbers[i - 1] == ' ' : (c < '0' || c > '9')) return false;
   }
+  // The seed, the engine's words and its position among them; a position past the words or words
+  // all zero (which would draw zero for ever) are no state the engine ever had.
+  constexpr size_t kWords = std::mt19937_64::state_size;
+  if (static_cast<size_t>(std::count(numbers.begin(), numbers.end(), ' ')) != kWords + 1)
+    return false;
+  const std::string_view words = numbers.substr(numbers.find(' ') + 1);
+  const std::string_view position = words.substr(words.rfind(' ') + 1);
+  if (position.size() > 3 || std::stoul(std::string(position)) > kWords) return false;
+  if (words.substr(0, words.rfind(' ')).find_first_not_of("0 ") == std::string_view::npos)
+    return false;
   std::istringstream in{std::string(numbers)};
   in.imbue(std::locale::classic());
   std::uint64_t seed = 0;

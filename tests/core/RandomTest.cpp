@@ -147,6 +147,15 @@ TEST(RandomStateTest, DamagedStateIsRefusedAndChangesNothing) {
       "mt64 -5" + good.substr(6),
       good.substr(0, 10) + "a" + good.substr(11),
       "mt64 99999999999999999999999 1 2 3",
+      // The engine's words are there, but its position lies past them.
+      good.substr(0, good.rfind(' ')) + " 313",
+      // Words all zero: an engine that would draw nothing but zero.
+      [] {
+        std::string zeros = "mt64 1";
+        for (size_t i = 0; i < 312; ++i)
+          zeros += " 0";
+        return zeros + " 312";
+      }(),
   };
   for (const std::string& text : cases) {
     core::Random random(9);
