@@ -36,6 +36,14 @@ void SecondChance::Keep() {
   prefs.SetInt(StoredKeys::SecondChanceMoves, 0);
 }
 
+void SecondChance::NewGameOverUnfinished() {
+  if (IsOffered()) {
+    progress::Prefs().SetInt(StoredKeys::SecondChanceMoves, 0);
+    return;
+  }
+  Keep();
+}
+
 bool SecondChance::IsOffered() {
   return progress::Prefs().GetInt(StoredKeys::SecondChanceMoves, 0) < kOfferDrops &&
          !KeptGame().is_null();

@@ -13,6 +13,10 @@ class SecondChance {
 
   // Keeps the saved game in the store aside, replacing any game kept before.
   static void Keep();
+  // The player starts a new game over an unfinished one: keeps that one, unless a kept game is
+  // still on offer (the game left is then the one begun since, hardly played), which stays kept
+  // and is offered for the new game's first drops again.
+  static void NewGameOverUnfinished();
   // A kept game is there and the new one has had fewer than kOfferDrops drops.
   static bool IsOffered();
   // One drop of the new game; the kept game is let go at the kOfferDrops-th.

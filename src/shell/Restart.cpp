@@ -15,7 +15,7 @@ void Restart::OnClickYes() {
   BoardModel* board = BoardModel::GetInstance();
   if (board && !board->m_isGameOver && PlayerProfile::GetInstance().isSavedGame() &&
       !board->IsBoardEmpty())
-    SecondChance::Keep();
+    SecondChance::NewGameOverUnfinished();
   if (OnClickRestartHandle) OnClickRestartHandle();
   DialogStack::GetInstance()->Close();
   AdCalls::Get().StartAdBreak();

@@ -415,6 +415,20 @@ TEST_F(SecondChanceGame, ResumingPutsTheOldGameBackExactlyAndKeepsWhatTheNewOneE
   ExpectReplayMatches(FileOf(name));
 }
 
+TEST_F(SecondChanceGame, ARestartOfTheHardlyPlayedNewGameKeepsTheOlderGameOnOffer) {
+  Open(14);
+  PlayMoves(12);
+  const ReplayState old = Board().CurrentState();
+  RestartFromPause();
+  PlayMoves(2);
+  RestartFromPause();
+  PlayMoves(2);
+  EXPECT_TRUE(SecondChance::IsOffered());
+  ASSERT_TRUE(SecondChance::Restore());
+  Board().ReloadSavedGame();
+  EXPECT_EQ(Board().CurrentState(), old);
+}
+
 TEST_F(SecondChanceGame, TheOfferEndsAfterTheNewGamesThirdDropAndCancelChangesNothing) {
   Open(13);
   PlayMoves(10);
