@@ -28,6 +28,7 @@
 #include "progress/GameTypes.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"
+#include "progress/SavedGameKeys.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
@@ -35,6 +36,7 @@
 #include "shell/AdCalls.h"
 #include "shell/DailyGiftPanel.h"
 #include "shell/DialogStack.h"
+#include "shell/GameListPage.h"
 #include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
 #include "shell/LoginCalendarPopup.h"
@@ -468,6 +470,26 @@ void OpenNotationKey(ScreenDriver& game) {
   if (ValuePeek* peek = ValuePeek::GetInstance()) peek->OpenNotationKey();
 }
 
+// --- the second chance: the progressed player's game was kept when a new one began, which has
+// had one drop.
+
+void PrepareSecondChance(engine::PrefStore& prefs) {
+  PrepareProgressedPlayer(prefs);
+  prefs.SetString(StoredKeys::SecondChanceGame,
+                  SavedGameKeys::Capture(prefs, SavedGameKeys::Keys()).dump());
+  prefs.SetInt(StoredKeys::SecondChanceMoves, 1);
+  std::vector<double> fresh(BoardModel::kCellCount, 0);
+  fresh[0] = 2;
+  SaveGame(prefs, fresh, 4, 2, 0, 48256);
+}
+
+// The resume entry pressed: its confirmation.
+void OpenSecondChanceConfirm(ScreenDriver& game) {
+  game.Run(0.5);
+  std::vector<GameListPage*> pages = engine::World::Current().FindComponents<GameListPage>();
+  if (!pages.empty()) pages.back()->OnClickResume();
+}
+
 // The one table of states: name, scene, what is stored first, what opens it, frames, picture.
 const std::vector<GameState> kStates = {
     {"midgame", StateScene::Game, PrepareBusyBoard, nullptr, 60, "a busy board"},
@@ -530,6 +552,10 @@ const std::vector<GameState> kStates = {
      "the value peek of a block at a letter magnitude, 2^100, held"},
     {"notation", StateScene::Game, PrepareLetterMagnitudes, OpenNotationKey, 60,
      "the notation key opened from a value peek, the block's name marked"},
+    {"secondchance", StateScene::Home, PrepareSecondChance, nullptr, 60,
+     "the game list offering to resume the game left for a new one"},
+    {"secondchanceask", StateScene::Home, PrepareSecondChance, OpenSecondChanceConfirm, 60,
+     "the confirmation of the resume"},
 };
 
 }  // namespace

@@ -29,6 +29,8 @@ const char* kExitCodes =
     "The window opens on the logo splash and then the home screen; Play (a click or Enter) starts\n"
     "the game, the back key pauses it and the pause's home button leads back; --scene game opens\n"
     "the window straight in the game, --scene loading through the loading screen.\n\n"
+    "Every game is recorded in <data dir>/replays/<game>.json (its start, commands and final\n"
+    "board, queue and score); `sim --replay FILE` plays one back and checks it (sim --help).\n\n"
     "Only one window, sim or store write runs on a data directory at a time: a second window\n"
     "says the game is already open there and exits 0, a sim or a `prefs set`/`prefs delete`\n"
     "exits 3 with that reason; `prefs get` and `prefs list` read beside a running game.\n"

@@ -1,7 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,12 +20,20 @@
 #include "app/PopupAnswers.h"
 #include "app/StopSignals.h"
 #include "board/BoardModel.h"
+#include "board/ReplayLog.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/PlayerProfile.h"
+#include "progress/SavedGameKeys.h"
+#include "progress/StoredKeys.h"
+#include "screen/BlockView.h"
+#include "screen/ContinueDialog.h"
+#include "screen/DoubleItOffer.h"
+#include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
+#include "shell/AdCalls.h"
 
 namespace app {
 namespace {
@@ -53,23 +64,44 @@ const char* kHelp =
     "--autoplay plays whole games with a greedy player (most merged cells, then the lowest\n"
     "landing row, then the leftmost column), declining the continue and starting a new game at\n"
     "game over, and ends with one summary line.\n"
+    "Every game is recorded in <data dir>/replays/<game>.json (<game>: the date and time it began\n"
+    "and its seed): its start, its commands and its final board, queue and score.\n"
+    "--replay FILE plays such a file back on a fresh store in memory (the data directory is not\n"
+    "touched): the recorded start is put in place, then each command goes through the screen as\n"
+    "the player gave it (drops, power-ups on the recorded cells, the continue paid the recorded\n"
+    "way, the double-it offer taken when it was), other popups answered as for --drop. One line\n"
+    "per command, with \"command\" naming it; the last line's board, queue and score are the\n"
+    "recorded ones, or the run exits 5 saying which differ (also when a command is refused).\n"
     "Exit codes: 0 done, 1 the data directory or the screen failed, 3 the game is open in the\n"
-    "data directory (nothing is played); SIGINT or SIGTERM stops after the move in progress,\n"
+    "data directory (nothing is played), 4 the replay file is unreadable or no replay, 5 the\n"
+    "replay went another way than recorded; SIGINT or SIGTERM stops after the move in progress,\n"
     "prints what was played (the summary too) and exits 130 or 143.";
+
+constexpr int kBadReplay = 4;
+constexpr int kReplayDiverged = 5;
 
 // One sim run: the world on the data directory's store, started exactly as the window starts
 // the game, with the counters of the move in progress.
 class SimGame {
  public:
+  // prepare runs on the store before the game starts (a replay's start keys).
   SimGame(const std::string& prefsPath, std::optional<uint64_t> seed,
-          const std::string& remoteConfig)
-      : m_world(MakeGameWorld(prefsPath, seed)), m_driver(StartGame(*m_world, remoteConfig)) {
+          const std::string& remoteConfig,
+          const std::function<void(engine::World&)>& prepare = nullptr)
+      : m_world(MakeGameWorld(prefsPath, seed)),
+        m_driver(StartGame(Prepared(*m_world, prepare), remoteConfig)) {
     // The remote values are in force before the first move, the same way every run.
     RemoteConfig::GetInstance()->FinishFetch(kRemoteFetchWait);
   }
   ~SimGame() {
     m_driver.reset();
     m_world.reset();
+  }
+
+  static engine::World& Prepared(engine::World& world,
+                                 const std::function<void(engine::World&)>& prepare) {
+    if (prepare) prepare(world);
+    return world;
   }
 
   BoardModel& Board() { return m_driver->Board(); }
@@ -127,11 +159,13 @@ class SimGame {
   std::unique_ptr<ScreenDriver> m_driver;
 };
 
-void PrintMove(SimGame& game, int64_t move, int col, int row, int merges) {
+void PrintMove(SimGame& game, int64_t move, int col, int row, int merges,
+               const char* command = nullptr) {
   BoardModel& board = game.Board();
   const PlayerProfile& gm = PlayerProfile::GetInstance();
   nlohmann::ordered_json line;
   line["move"] = move;
+  if (command) line["command"] = command;
   line["col"] = col >= 0 ? col + 1 : -1;
   line["row"] = row;
   line["merges"] = merges;
@@ -159,11 +193,16 @@ class SimCommand : public Command {
         ->type_name("GAMES")
         ->check(CLI::NonNegativeNumber);
     sub_->add_flag("--verbose", verbose_, "With --autoplay, print every move too");
+    sub_->add_option("--replay", replay_, "Play back a recorded game (a replays/<game>.json file)")
+        ->type_name("FILE")
+        ->excludes("--drop")
+        ->excludes("--autoplay");
   }
 
   bool Chosen() const override { return sub_->parsed(); }
 
   int Run(const ProgramOptions& options) override {
+    if (!replay_.empty()) return PlayReplay(options);
     std::string error;
     const std::string prefsPath = PrefsPathIn(options.dataDir, error);
     if (prefsPath.empty()) {
@@ -279,12 +318,244 @@ class SimCommand : public Command {
     }
   }
 
+  int PlayReplay(const ProgramOptions& options);
+
   CLI::App* sub_ = nullptr;
+  std::string replay_;
   uint64_t seed_ = 0;
   std::vector<int> drops_;
   int games_ = 0;
   bool verbose_ = false;
 };
+
+// --- replay
+
+template <class T>
+T* LivePopup() {
+  std::vector<T*> found = engine::World::Current().FindComponents<T>();
+  return found.empty() ? nullptr : found.back();
+}
+
+// The recorded game paid for its power-ups and continues; where those gems came from is no part
+// of the replay, so a balance that falls short is made up before the command.
+void AffordGems(int32_t price) {
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  if (gm.gemBalance < price) gm.AddGems(price - gm.gemBalance);
+}
+
+// A continue paid with an ad waits for the ad as the player did (the ad network loads it in its
+// own time), and the ad is closed at once, which still pays.
+void AwaitRewardedAd(ScreenDriver& driver) {
+  constexpr double kMostSeconds = 10;
+  for (double t = 0; t < kMostSeconds && !AdCalls::Get().RewardedReady(); t += ScreenDriver::kFrame)
+    driver.Frame();
+}
+
+void CloseAds(ScreenDriver& driver) {
+  driver.Run(kAnswerSeconds);
+  for (int i = 0; i < kMaxAnswers && TopPopup() == PopupKind::AdSimulator; ++i) {
+    DeclinePopup();
+    driver.Run(kAnswerSeconds);
+  }
+}
+
+// Plays one recorded command through the screen; false with the reason when the screen could not
+// take it the way the player gave it.
+bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& move,
+                 std::string& why) {
+  ScreenDriver& driver = game.Driver();
+  GameScreen& screen = driver.Screen();
+  using Kind = ReplayCommand::Kind;
+  const bool wantsContinue = command.kind == Kind::Continue || command.continued;
+  const PopupKind top = game.AnswerPopups(
+      {PopupKind::Continue, PopupKind::GameOver,
+       command.kind == Kind::DoubleIt ? PopupKind::DoubleIt : PopupKind::Continue});
+  if (wantsContinue != (top == PopupKind::Continue)) {
+    why = wantsContinue ? "no continue dialog is open" : "the board is full";
+    return false;
+  }
+  auto block = [&](int cell) -> BlockView* {
+    return cell >= 0 && cell < static_cast<int>(screen.blocks.size())
+               ? screen.blocks[static_cast<size_t>(cell)]
+               : nullptr;
+  };
+  auto usePowerUp = [&](PowerUps kind, std::initializer_list<int> cells) {
+    AffordGems(command.price);
+    if (command.continued) {
+      if (ContinueDialog* dialog = ContinueDialog::GetInstance())
+        dialog->OnClickPowerUp(static_cast<int32_t>(kind));
+      driver.Run(kAnswerSeconds);
+    } else {
+      screen.OnClickProp(static_cast<int>(kind));
+    }
+    for (int cell : cells) {
+      BlockView* view = block(cell);
+      if (!view) {
+        why = "no block in cell " + std::to_string(cell);
+        return false;
+      }
+      screen.OnClickBlock(view);
+    }
+    return true;
+  };
+  switch (command.kind) {
+    case Kind::Drop:
+      move = game.Drop(command.column);
+      if (move.screen.row != command.row) {
+        why = move.screen.row < 0 ? "the drop was refused"
+                                  : "it landed in row " + std::to_string(move.screen.row) +
+                                        ", not " + std::to_string(command.row);
+        return false;
+      }
+      return true;
+    case Kind::Swap:
+      if (!usePowerUp(PowerUps::Swap, {command.cell, command.other})) return false;
+      break;
+    case Kind::Hammer:
+      if (!usePowerUp(PowerUps::Delete, {command.cell})) return false;
+      break;
+    case Kind::Undo:
+      AffordGems(command.price);
+      screen.UndoPowerUp(static_cast<int>(PowerUps::Undo));
+      break;
+    case Kind::DoubleIt: {
+      DoubleItOffer* offer = top == PopupKind::DoubleIt ? LivePopup<DoubleItOffer>() : nullptr;
+      if (!offer) {
+        why = "no double-it offer is open";
+        return false;
+      }
+      AffordGems(command.price);
+      offer->DoubleIt();
+      break;
+    }
+    case Kind::Continue: {
+      ContinueDialog* dialog = ContinueDialog::GetInstance();
+      if (command.paidWith == "gems") {
+        AffordGems(ContinueDialog::ContinuePrice());
+        dialog->OnClickCoin();
+      } else if (command.paidWith == "ad") {
+        AwaitRewardedAd(driver);
+        dialog->OnClickAds();
+        CloseAds(driver);
+      } else if (command.paidWith == "gameover-ad") {
+        dialog->OnClickAgain();
+        driver.Run(kAnswerSeconds);
+        GameOverDialog* over = LivePopup<GameOverDialog>();
+        if (!over) {
+          why = "no game-over dialog opened";
+          return false;
+        }
+        AwaitRewardedAd(driver);
+        over->OnClickAds();
+        CloseAds(driver);
+      } else {
+        why = "it was paid with \"" + command.paidWith + "\", which no dialog offers";
+        return false;
+      }
+      break;
+    }
+    case Kind::Resume:
+      break;
+  }
+  driver.Run(kAnswerSeconds);
+  move.screen.settled = driver.Settle();
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names)
+    out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
+int SimCommand::PlayReplay(const ProgramOptions& options) {
+  std::ifstream in(replay_, std::ios::binary);
+  if (!in) {
+    std::cerr << "upmerge: cannot read the replay " << replay_ << "\n";
+    return kBadReplay;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  const std::optional<Replay> replay = Replay::Parse(text, error);
+  if (!replay) {
+    std::cerr << "upmerge: " << replay_ << " is no replay: " << error << "\n";
+    return kBadReplay;
+  }
+  if (!verbose_) engine::Log::SetPrintLevel(engine::Log::Level::Warning);
+  // The recorded start's keys go in before the game starts, so that its tables, remote values and
+  // milestone counters are those the recorded game had.
+  bool startKept = true;
+  SimGame game(":memory:", replay->seed, options.remoteConfig, [&](engine::World& world) {
+    // The replay of this run is its own, kept in memory: it is what each command is checked by.
+    nlohmann::ordered_json start = replay->start;
+    if (start.is_object()) start.erase(StoredKeys::ReplayName);
+    startKept = SavedGameKeys::Apply(world.Prefs(), start, SavedGameKeys::ReplayStartKeys());
+  });
+  if (!startKept) {
+    std::cerr << "upmerge: " << replay_ << " is no replay: its start holds values no game stores\n";
+    return kBadReplay;
+  }
+  std::string adError;
+  StartAdNetwork(options.ads, adError);
+  game.AwaitAdConsent();
+  game.AnswerPopups({PopupKind::Continue, PopupKind::GameOver});
+  BoardModel& board = game.Board();
+  if (!board.PutState(replay->startState)) {
+    std::cerr << "upmerge: " << replay_ << " is no replay: its start state is unreadable\n";
+    return kBadReplay;
+  }
+  game.Driver().Settle();
+
+  size_t recorded = board.CurrentReplay().commands.size();
+  int64_t move = 0;
+  for (size_t i = 0; i < replay->commands.size(); ++i) {
+    if (StopRequested()) return StoppedStatus();
+    const ReplayCommand& command = replay->commands[i];
+    const std::string where =
+        "command " + std::to_string(i + 1) + " (" + ReplayCommand::KindName(command.kind) + ")";
+    if (command.kind == ReplayCommand::Kind::Resume) {
+      // The recorded game was loaded again from its store here: the state it was saved with is
+      // this one, and the game goes on as the program's start loads it.
+      const std::vector<std::string> differ = board.CurrentState().Differences(command.state);
+      if (!differ.empty()) {
+        std::cerr << "upmerge: the replay diverged at " << where << ": the " << Joined(differ)
+                  << " differ from the saved game's\n";
+        return kReplayDiverged;
+      }
+      board.StartGameContinue();
+      game.Driver().Settle();
+      continue;
+    }
+    SimGame::Move played;
+    std::string why;
+    if (!PlayCommand(game, command, played, why)) {
+      PrintMove(game, ++move, played.screen.col, played.screen.row, played.merges,
+                ReplayCommand::KindName(command.kind));
+      std::cerr << "upmerge: the replay diverged at " << where << ": " << why << "\n";
+      return kReplayDiverged;
+    }
+    const std::vector<ReplayCommand>& now = board.CurrentReplay().commands;
+    if (now.size() != recorded + 1 || !(now.back() == command)) {
+      PrintMove(game, ++move, played.screen.col, played.screen.row, played.merges,
+                ReplayCommand::KindName(command.kind));
+      std::cerr << "upmerge: the replay diverged at " << where
+                << ": the game did not take it as recorded\n";
+      return kReplayDiverged;
+    }
+    recorded = now.size();
+    PrintMove(game, ++move, played.screen.col, played.screen.row, played.merges,
+              ReplayCommand::KindName(command.kind));
+  }
+  if (replay->commands.empty()) PrintMove(game, 0, -1, -1, 0);
+  const std::vector<std::string> differ = board.CurrentState().Differences(replay->final);
+  if (!differ.empty()) {
+    std::cerr << "upmerge: the replay diverged: the final " << Joined(differ)
+              << " differ from the recorded ones\n";
+    return kReplayDiverged;
+  }
+  return 0;
+}
 
 }  // namespace
 

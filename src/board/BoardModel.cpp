@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
 #include "board/BoardHooks.h"
+#include "board/ReplayLog.h"
 #include "core/CommaSeparated.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
@@ -15,7 +18,10 @@
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
+#include "progress/ProgressEnv.h"
 #include "progress/ProgressHooks.h"
+#include "progress/SavedGameKeys.h"
+#include "progress/SecondChance.h"
 #include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
 
@@ -114,7 +120,7 @@ void MoveReport::PlayNotices() const {
     step.PlayNotices();
 }
 
-BoardModel::BoardModel() {
+BoardModel::BoardModel() : m_replay(std::make_unique<ReplayRecorder>()) {
   ClearQueue();
 }
 
@@ -148,6 +154,10 @@ int BoardModel::GetDownIdx(int row, int col) {
 void BoardModel::Awake() {
   GetWorld().SetLive(this);
   rd.Seed(GetWorld().GetRandom().NextBits());
+  // Replays sit beside the store's file; a store in memory keeps them in memory too.
+  engine::PrefStore& prefs = Prefs();
+  const std::filesystem::path dir = std::filesystem::path(prefs.Path()).parent_path();
+  if (!prefs.IsInMemory() && !dir.empty()) m_replay->SetFolder(dir / "replays");
   ProgressHooks::Get().resetBoardHighest = [this] { highestNumberNew = BigNum(); };
 }
 
@@ -159,6 +169,7 @@ void BoardModel::Start() {
   m_isFinishGuide = Prefs().GetInt(StoredKeys::GuideGame02, 0) == 1;
   LoadMapData();
   LoadQueue();
+  ContinueReplay();
   SaveGame();
   gm.SetSavedGameID(kGameId);
   std::optional<BigNum> highest = BigNum::Parse(Prefs().GetString(StoredKeys::HighestNumber, "0"));
@@ -177,15 +188,26 @@ void BoardModel::StartGameContinue() {
   PlayerProfile::GetInstance().SetSavedGameID(kGameId);
   ResetRunFlags();
   m_maxScore = PlayerProfile::GetInstance().GetScoreRecord(kGameId);
-  if (m_savedGameUnreadable) m_score = BigNum();
+  // The saved game may have been put back from elsewhere (the second chance).
+  m_score = m_savedGameUnreadable ? BigNum() : PlayerProfile::GetInstance().GetScore(kGameId);
+  highestNumberNew =
+      BigNum::Parse(Prefs().GetString(StoredKeys::HighestNumber, "0")).value_or(BigNum());
   LoadMapData();
   LoadQueue();
+  ContinueReplay();
   SaveGame();
   m_savedGameUnreadable = false;
   GameLoaded.Raise(false);
 }
 
+void BoardModel::ReloadSavedGame() {
+  StartGameContinue();
+  GameLoaded.Raise(true);
+}
+
 void BoardModel::StartNewGame() {
+  // The saves of the dealing below belong to the new game, not to the last one's replay.
+  m_replay->End();
   Prefs().DeleteKey(StoredKeys::LowestNumber);
   DesignData::LoadLiveQueueOdds();
   PlayerProfile& gm = PlayerProfile::GetInstance();
@@ -204,6 +226,7 @@ void BoardModel::StartNewGame() {
   SaveGame();
   StoredFlags::HighestNumberInMap("2");
   LoadQueue();
+  BeginReplay();
   GameLoaded.Raise(true);
 }
 
@@ -233,8 +256,25 @@ void BoardModel::SetSeed(uint64_t seed) {
 
 void BoardModel::LoadMapData() {
   InitMap();
-  if (ResumesSavedGame() && LoadLocalData()) return;
+  m_loadedSavedGame = ResumesSavedGame() && LoadLocalData();
+  if (m_loadedSavedGame) {
+    LoadSavedRandomAndCoin();
+    return;
+  }
+  m_coinIndex = -1;
   InitNewGame();
+}
+
+void BoardModel::LoadSavedRandomAndCoin() {
+  engine::PrefStore& prefs = Prefs();
+  const std::string state = prefs.GetString(StoredKeys::OldRandom, "");
+  // A game saved before the source was kept goes on with the source it has.
+  if (!state.empty() && !rd.RestoreState(state)) {
+    engine::Log::Warning("The saved game's random source is unreadable; it is seeded afresh");
+    InitNewGame();
+  }
+  const int coin = prefs.GetInt(StoredKeys::OldCoin, -1);
+  m_coinIndex = coin >= 0 && coin < kCellCount && GetNumber(coin).IsZero() ? coin : -1;
 }
 
 void BoardModel::FinishGuide() {
@@ -306,6 +346,12 @@ MoveReport BoardModel::Drop(int column) {
     command.Record(MoveStep::Kind::NoMatch).cell = index;
   }
   StoredFlags::HighestNumberInMap(GetMapMaxNumber().ToString());
+  ReplayCommand played;
+  played.kind = ReplayCommand::Kind::Drop;
+  played.column = column;
+  played.row = row;
+  Record(std::move(played));
+  SecondChance::CountDrop();
   return command.Finish();
 }
 
@@ -324,6 +370,12 @@ MoveReport BoardModel::Swap(int cellA, int cellB, int32_t price) {
   swap.cell = cellA;
   swap.other = cellB;
   SettleChain(command);
+  ReplayCommand played;
+  played.kind = ReplayCommand::Kind::Swap;
+  played.cell = cellA;
+  played.other = cellB;
+  played.price = price;
+  Record(std::move(played));
   return command.Finish();
 }
 
@@ -335,6 +387,11 @@ MoveReport BoardModel::Hammer(int cell, int32_t price) {
   PlayerProfile::GetInstance().SpendGems(price);
   command.Record(MoveStep::Kind::Smash).cell = cell;
   SettleChain(command);
+  ReplayCommand played;
+  played.kind = ReplayCommand::Kind::Hammer;
+  played.cell = cell;
+  played.price = price;
+  Record(std::move(played));
   return command.Finish();
 }
 
@@ -348,6 +405,10 @@ MoveReport BoardModel::Undo(int32_t price) {
   queue[kNextSlot] = previousNext;
   PlayerProfile::GetInstance().SpendGems(price);
   command.Record(MoveStep::Kind::Restore);
+  ReplayCommand played;
+  played.kind = ReplayCommand::Kind::Undo;
+  played.price = price;
+  Record(std::move(played));
   return command.Finish();
 }
 
@@ -365,6 +426,11 @@ MoveReport BoardModel::ClearRowsFrom(int cell) {
     }
   }
   command.Record(MoveStep::Kind::ClearRows).cells = std::move(cleared);
+  ReplayCommand played;
+  played.kind = ReplayCommand::Kind::Continue;
+  played.cell = cell;
+  played.paidWith = m_continuePayment.empty() ? "gems" : m_continuePayment;
+  Record(std::move(played));
   return command.Finish();
 }
 
@@ -380,6 +446,11 @@ MoveReport BoardModel::DoubleIt(int cell, int32_t price) {
   step.cell = cell;
   step.value = doubled;
   SettleChain(command);
+  ReplayCommand played;
+  played.kind = ReplayCommand::Kind::DoubleIt;
+  played.cell = cell;
+  played.price = price;
+  Record(std::move(played));
   return command.Finish();
 }
 
@@ -570,6 +641,13 @@ BigNum BoardModel::GetMapMaxNumber() const {
   return BoardRules::Highest(map);
 }
 
+bool BoardModel::IsBoardEmpty() const {
+  for (const auto& row : map)
+    for (const BigNum& cell : row)
+      if (!cell.IsZero()) return false;
+  return true;
+}
+
 bool BoardModel::IsBoardFull() const {
   const BigNum current = CurrentNumber();
   for (int col = 0; col < CONSTANT_MAP_COL; ++col) {
@@ -661,6 +739,105 @@ void BoardModel::SaveGame() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   gm.SaveGame(MapToText(map), QueueToText(queue));
   gm.SaveScore(kGameId, m_score);
+  engine::PrefStore& prefs = Prefs();
+  prefs.SetString(StoredKeys::OldRandom, rd.SaveState());
+  prefs.SetInt(StoredKeys::OldCoin, m_coinIndex);
+  if (m_replay->Active()) {
+    prefs.SetString(StoredKeys::ReplayName, m_replay->Current().name);
+    m_replay->Save(CurrentState());
+  }
+}
+
+// --- replay
+
+const Replay& BoardModel::CurrentReplay() const {
+  return m_replay->Current();
+}
+
+ReplayState BoardModel::CurrentState() const {
+  ReplayState state;
+  state.board = MapToText(map);
+  state.queue = QueueToText(queue);
+  state.score = m_score.ToString();
+  state.random = rd.SaveState();
+  state.coin = m_coinIndex;
+  return state;
+}
+
+void BoardModel::Record(ReplayCommand command) {
+  const bool afterContinue = m_continuePayment == "powerup";
+  if (command.kind == ReplayCommand::Kind::Swap || command.kind == ReplayCommand::Kind::Hammer) {
+    command.continued = afterContinue;
+    if (afterContinue) m_continuePayment.clear();
+  } else if (command.kind == ReplayCommand::Kind::Continue) {
+    m_continuePayment.clear();
+  }
+  m_replay->Add(std::move(command));
+}
+
+void BoardModel::ContinueReplay() {
+  if (m_loadedSavedGame) {
+    const std::string name = Prefs().GetString(StoredKeys::ReplayName, "");
+    const bool inMemory = m_replay->Active() && m_replay->Current().name == name;
+    if (m_replay->Continue(name)) {
+      // Loaded from the store again (the program was closed, or the game was put back): the
+      // replay says so, with the state it goes on from.
+      if (!inMemory) {
+        ReplayCommand resume;
+        resume.kind = ReplayCommand::Kind::Resume;
+        resume.state = CurrentState();
+        m_replay->Add(std::move(resume));
+      }
+      return;
+    }
+    if (!name.empty())
+      engine::Log::Warning("The saved game's replay " + engine::Log::Quote(name) +
+                           " is missing; a replay begins from here");
+  }
+  BeginReplay();
+}
+
+void BoardModel::BeginReplay() {
+  m_replay->Begin(NewReplayName(), rd.GetSeed(), nlohmann::ordered_json::object());
+  m_continuePayment.clear();
+  SaveGame();
+  m_replay->SetStart(SavedGameKeys::Capture(Prefs(), SavedGameKeys::ReplayStartKeys()),
+                     CurrentState());
+  m_replay->Save(CurrentState());
+}
+
+bool BoardModel::PutState(const ReplayState& state) {
+  std::optional<MapData> cells = MapFromText(state.board);
+  std::optional<std::vector<BigNum>> slots = QueueFromText(state.queue);
+  std::optional<BigNum> score = BigNum::Parse(state.score);
+  core::Random random;
+  if (!cells || !slots || !score || !random.RestoreState(state.random)) return false;
+  if (state.coin < -1 || state.coin >= kCellCount) return false;
+  map = *cells;
+  queue = *slots;
+  m_score = *score;
+  rd = random;
+  m_coinIndex = state.coin;
+  m_canUndo = false;
+  SaveGame();
+  GameLoaded.Raise(true);
+  return true;
+}
+
+std::string BoardModel::NewReplayName() const {
+  const core::LocalDateTime now = progress::Now();
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%016llx", now.year, now.month,
+                now.day, now.hour, now.minute, now.second,
+                static_cast<unsigned long long>(rd.GetSeed()));
+  // Two games of one second and seed (a fixed --seed) keep their own files.
+  std::string name = stamp;
+  std::error_code ec;
+  for (int n = 2; !m_replay->Folder().empty() &&
+                  std::filesystem::exists(m_replay->Folder() / (name + ".json"), ec);
+       ++n)
+    name = std::string(stamp) + "-" + std::to_string(n);
+  return name;
 }
 
 bool BoardModel::LoadLocalData() {

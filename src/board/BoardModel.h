@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,13 +17,17 @@
 #include "engine/Component.h"
 #include "progress/GameTypes.h"
 
+class ReplayRecorder;
+struct Replay;
+struct ReplayState;
 // The model of the puzzle: the 8 × 5 board of numbers, the next-number queue, the score and the
 // best score, the flags of the running game, the coin cell and the milestone state of a chain.
 // Every player command (drop, swap, hammer, undo, continue, double-it) is one call that applies
 // the rules completely, saves the result in one store transaction and reports what happened as
 // steps; the game screen animates the steps and never changes the model while they play. It lives
 // as a component on the game screen's node (one per world, reached through GetInstance) and knows
-// no view.
+// no view. It records every game's commands in a replay (ReplayRecorder) and keeps the random
+// source's state with the saved game, so that a resumed game draws what it would have drawn.
 class BoardModel : public engine::Component {
  public:
   static constexpr int CONSTANT_MAP_ROW = BoardRules::kRows;
@@ -83,6 +88,9 @@ class BoardModel : public engine::Component {
   // --- lifecycle
   void StartNewGame();
   void StartGameContinue();
+  // The saved game in the store was replaced (the second chance put a kept game back): loads it
+  // as StartGameContinue does and has the screen draw it afresh.
+  void ReloadSavedGame();
   void InitMap();
   void InitNewGame();
   void LoadMapData();
@@ -97,6 +105,7 @@ class BoardModel : public engine::Component {
   void EliminationAndIncrement(const BigNum& number);
   void RandomCoinPosition();
   BigNum GetMapMaxNumber() const;
+  bool IsBoardEmpty() const;
   // No column can take the current number (every row-1 cell holds a different number).
   bool IsBoardFull() const;
 
@@ -124,6 +133,18 @@ class BoardModel : public engine::Component {
 
   // Reseeds the model's own source (new games reseed it from the world's shared source).
   void SetSeed(uint64_t seed);
+
+  // --- replay
+  // What paid for the continue that follows ("gems", "ad", "gameover-ad"; "powerup" marks the
+  // swap or hammer that follows). Said by the dialog that grants the continue.
+  void NoteContinuePayment(std::string what) { m_continuePayment = std::move(what); }
+  const Replay& CurrentReplay() const;
+  ReplayRecorder& Replays() { return *m_replay; }
+  // The state the replay compares, as the model holds it now.
+  ReplayState CurrentState() const;
+  // Puts a recorded state in place (a replay's start) and saves it; false (nothing changed) when
+  // one of its texts is unreadable.
+  bool PutState(const ReplayState& state);
 
   // --- properties
   const MapData& Map() const { return map; }
@@ -193,6 +214,17 @@ class BoardModel : public engine::Component {
   void RiseCoin();
   void DoubleHighestPopUp(const BigNum& number, int current);
 
+  // The stored random source and coin of the saved game; a damaged source is seeded afresh.
+  void LoadSavedRandomAndCoin();
+  // Goes on with the saved game's replay (or begins one when it has none).
+  void ContinueReplay();
+  void BeginReplay();
+  std::string NewReplayName() const;
+  void Record(struct ReplayCommand command);
+
+  std::unique_ptr<ReplayRecorder> m_replay;
+  std::string m_continuePayment;
+  bool m_loadedSavedGame = false;
   bool m_savedGameUnreadable = false;
   bool m_announcesWithSteps = false;
   bool m_canUndo = false;

@@ -1,8 +1,10 @@
 #include "core/Random.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <sstream>
 #include <utility>
 
 namespace core {
@@ -33,6 +35,51 @@ std::uint64_t Random::ClockSeed() {
   x *= 0x94D049BB133111EBull;
   x ^= x >> 31;
   return x;
+}
+
+namespace {
+constexpr std::string_view kStateTag = "mt64";
+}  // namespace
+
+std::string Random::SaveState() const {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << kStateTag << ' ' << m_seed << ' ' << m_engine;
+  return out.str();
+}
+
+bool Random::RestoreState(std::string_view text) {
+  // Only digits, single spaces and the tag: the stream would otherwise skip or accept signs,
+  // leading whitespace and the like, and a damaged state must not pass for a good one.
+  if (text.substr(0, kStateTag.size() + 1) != std::string(kStateTag) + ' ') return false;
+  const std::string_view numbers = text.substr(kStateTag.size() + 1);
+  if (numbers.empty() || numbers.front() == ' ' || numbers.back() == ' ') return false;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const char c = numbers[i];
+    if (c == ' ' ? numbers[i - 1] == ' ' : (c < '0' || c > '9')) return false;
+  }
+  // The seed, the engine's words and its position among them; a position past the words or words
+  // all zero (which would draw zero for ever) are no state the engine ever had.
+  constexpr size_t kWords = std::mt19937_64::state_size;
+  if (static_cast<size_t>(std::count(numbers.begin(), numbers.end(), ' ')) != kWords + 1)
+    return false;
+  const std::string_view words = numbers.substr(numbers.find(' ') + 1);
+  const std::string_view position = words.substr(words.rfind(' ') + 1);
+  if (position.size() > 3 || std::stoul(std::string(position)) > kWords) return false;
+  if (words.substr(0, words.rfind(' ')).find_first_not_of("0 ") == std::string_view::npos)
+    return false;
+  std::istringstream in{std::string(numbers)};
+  in.imbue(std::locale::classic());
+  std::uint64_t seed = 0;
+  std::mt19937_64 engine;
+  in >> seed >> engine;
+  if (in.fail()) return false;
+  // Nothing may follow the engine's numbers.
+  in >> std::ws;
+  if (!in.eof()) return false;
+  m_seed = seed;
+  m_engine = engine;
+  return true;
 }
 
 std::uint64_t Random::NextBits() {

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
+#include <string_view>
 
 namespace core {
 
 // A seedable source of uniform random numbers. Whoever draws numbers owns one (the engine's world
 // keeps the game's shared source); a fixed seed replays the same sequence on every platform, which
-// the headless simulation and the tests rely on. The default seed comes from the clock.
+// the headless simulation and the tests rely on. The default seed comes from the clock. Its whole
+// state can be kept as text, so that a saved game goes on with the numbers it would have drawn.
 class Random {
  public:
   Random();
@@ -26,6 +29,12 @@ class Random {
   std::uint64_t NextBits();
 
   static std::uint64_t ClockSeed();
+
+  // The seed and the engine's full state as one line of decimal numbers: "mt64 SEED" and the
+  // engine as the standard library streams it.
+  std::string SaveState() const;
+  // Takes a text made by SaveState; false (the source unchanged) for anything else.
+  bool RestoreState(std::string_view text);
 
  private:
   // Unbiased draw in [0, span) for span >= 1, independent of the standard library's distributions

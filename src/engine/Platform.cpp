@@ -23,6 +23,11 @@ void HeadlessSystem::Share(const std::string& text, std::function<void(bool)> do
   if (done) done(m_shareResult);
 }
 
+bool HeadlessSystem::CopyToClipboard(const std::string& text) {
+  m_clipboard = text;
+  return true;
+}
+
 Platform::Platform()
     : m_audio(std::make_unique<HeadlessAudio>()),
       m_haptics(std::make_unique<HeadlessHaptics>()),

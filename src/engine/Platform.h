@@ -66,6 +66,8 @@ class ISystem {
   virtual bool QuitRequested() const = 0;
   // Shares a text through the platform; done(true) once the platform reports success.
   virtual void Share(const std::string& text, std::function<void(bool)> done) = 0;
+  // Puts a text on the clipboard; false when the platform refused it.
+  virtual bool CopyToClipboard(const std::string& text) = 0;
 };
 
 // --- headless back ends: they do nothing visible and record every call so tests can inspect.
@@ -148,6 +150,9 @@ class HeadlessSystem : public ISystem {
   void Share(const std::string& text, std::function<void(bool)> done) override;
   void SetShareResult(bool success) { m_shareResult = success; }
   const std::vector<std::string>& SharedTexts() const { return m_shared; }
+  // Records the text as the clipboard's content.
+  bool CopyToClipboard(const std::string& text) override;
+  const std::string& ClipboardText() const { return m_clipboard; }
 
  private:
   Reachability m_reachability = Reachability::ViaLocalArea;
@@ -157,6 +162,7 @@ class HeadlessSystem : public ISystem {
   bool m_quit = false;
   bool m_shareResult = true;
   std::vector<std::string> m_shared;
+  std::string m_clipboard;
 };
 
 // The services the world hands to the game. Headless by default; the SDL program replaces them.

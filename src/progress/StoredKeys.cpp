@@ -85,6 +85,12 @@ constexpr std::array kTable{
     // the desktop window
     Info{WindowRect, Kind::Text, DefaultRule::Absent, 0, {}, false},
     Int(WindowFullscreen, 0, 0, 1),
+    // the saved game's random source, coin and replay; the second chance
+    Text(OldRandom, ""),
+    Int(OldCoin, -1, -1, 39),
+    Text(ReplayName, ""),
+    Text(SecondChanceGame, ""),
+    Int(SecondChanceMoves, 0, 0, kMost),
 };
 
 }  // namespace

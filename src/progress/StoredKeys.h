@@ -81,6 +81,15 @@ inline constexpr const char* AnalyticsUploadAddress = "Analytics_UploadAddress";
 // the window first closes) and whether it was fullscreen.
 inline constexpr const char* WindowRect = "LocalData_WindowRect";
 inline constexpr const char* WindowFullscreen = "LocalData_WindowFullscreen";
+// The saved game's random source (core::Random's state text), its coin cell (-1: none) and the
+// name of its replay file in <data dir>/replays.
+inline constexpr const char* OldRandom = "LocalData_OldRandom";
+inline constexpr const char* OldCoin = "LocalData_OldCoin";
+inline constexpr const char* ReplayName = "LocalData_ReplayName";
+// The unfinished game kept when a new one began (a JSON object of its stored keys, empty: none)
+// and the drops played in the new game since.
+inline constexpr const char* SecondChanceGame = "LocalData_SecondChance_Game";
+inline constexpr const char* SecondChanceMoves = "LocalData_SecondChance_Moves";
 
 enum class Kind { Int, Text };
 

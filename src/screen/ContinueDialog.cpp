@@ -110,6 +110,7 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
     co_await engine::Wait(0.2);
     BoardModel* board = BoardModel::GetInstance();
     if (board) board->m_isStart = true;
+    if (board) board->NoteContinuePayment("powerup");
     DialogStack::GetInstance()->Close();
     if (GameScreen* game = GameScreen::GetInstance()) game->OnClickProp(id);
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
@@ -133,7 +134,10 @@ void ContinueDialog::OnClickCoin() {
   gm.SpendGems(price);
   gm.SetSavedGameID(BoardModel::kGameId);
   DialogStack::GetInstance()->Close();
-  if (BoardModel* board = BoardModel::GetInstance()) board->ContinueGranted.Raise();
+  if (BoardModel* board = BoardModel::GetInstance()) {
+    board->NoteContinuePayment("gems");
+    board->ContinueGranted.Raise();
+  }
 }
 
 void ContinueDialog::OnClickAds() {
@@ -149,7 +153,10 @@ void ContinueDialog::OnClickAds() {
         PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
         DialogStack::GetInstance()->Close();
         if (gameId != BoardModel::kGameId) return;
-        if (BoardModel* board = BoardModel::GetInstance()) board->ContinueGranted.Raise();
+        if (BoardModel* board = BoardModel::GetInstance()) {
+          board->NoteContinuePayment("ad");
+          board->ContinueGranted.Raise();
+        }
       },
       [self] {
         if (ContinueDialog* dialog = self.Get()) dialog->ShowFinish();

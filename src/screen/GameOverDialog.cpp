@@ -1,6 +1,7 @@
 #include "screen/GameOverDialog.h"
 
 #include "board/BoardModel.h"
+#include "board/ReplayLog.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"
 #include "engine/Image.h"
@@ -83,19 +84,27 @@ void GameOverDialog::OnClickAds() {
     dialog->m_closing = true;
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
     DialogStack::GetInstance()->Close();
-    if (BoardModel* board = BoardModel::GetInstance()) board->ContinueGranted.Raise();
+    if (BoardModel* board = BoardModel::GetInstance()) {
+      board->NoteContinuePayment("gameover-ad");
+      board->ContinueGranted.Raise();
+    }
   });
 }
 
 void GameOverDialog::OnClickShare() {
   const std::string text = "My score in Upmerge: " + temp;
-  GetWorld().GetPlatform().System().Share(text, [](bool done) {
+  engine::ISystem& system = GetWorld().GetPlatform().System();
+  system.Share(text, [](bool done) {
     if (!done) return;
     PlayerProfile& gm = PlayerProfile::GetInstance();
     if (!gm.isFirstShare()) return;
     gm.ResetFirstShare(1);
     gm.AddGems(kShareGems, true, AnimGemPosition::Center);
   });
+  // The finished game's replay goes on the clipboard with the score (after the share, which on
+  // the desktop is the clipboard too), so it can be played back with upmerge sim --replay.
+  if (BoardModel* board = BoardModel::GetInstance(); board && board->Replays().Active())
+    system.CopyToClipboard(text + "\n" + board->CurrentReplay().ToText());
 }
 
 void GameOverDialog::PlayTips() {

@@ -115,9 +115,15 @@ void SdlSystem::Quit() {
 }
 
 void SdlSystem::Share(const std::string& text, std::function<void(bool)> done) {
-  bool ok = SDL_SetClipboardText(text.c_str()) == 0;
-  if (!ok) engine::Log::Warning(std::string("Cannot share to the clipboard: ") + SDL_GetError());
+  const bool ok = CopyToClipboard(text);
   if (done) done(ok);
+}
+
+bool SdlSystem::CopyToClipboard(const std::string& text) {
+  const bool ok = SDL_SetClipboardText(text.c_str()) == 0;
+  if (!ok)
+    engine::Log::Warning(std::string("Cannot put a text on the clipboard: ") + SDL_GetError());
+  return ok;
 }
 
 }  // namespace sdl

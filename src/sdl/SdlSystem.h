@@ -19,6 +19,7 @@ class SdlSystem : public engine::ISystem {
   void Quit() override;
   bool QuitRequested() const override { return m_quit; }
   void Share(const std::string& text, std::function<void(bool)> done) override;
+  bool CopyToClipboard(const std::string& text) override;
 
   // "zh_TW.UTF-8", "pt-BR", "en" -> the code DeviceLanguage reports ("zh-Hant", "pt", "en").
   static std::string LanguageFromLocale(std::string_view language, std::string_view country);

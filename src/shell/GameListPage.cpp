@@ -3,15 +3,22 @@
 #include <algorithm>
 
 #include "board/BoardModel.h"
+#include "engine/Button.h"
 #include "engine/Ease.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "progress/AchievementProgress.h"
 #include "progress/EventHub.h"
+#include "progress/LanguageManager.h"
 #include "progress/PlayerProfile.h"
+#include "progress/SecondChance.h"
+#include "shell/Confirm.h"
+#include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
+#include "shell/LayoutKit.h"
 #include "shell/NumberTiles.h"
+#include "shell/Popups.h"
 #include "shell/RollingCounter.h"
 
 void GameListPage::Start() {
@@ -26,6 +33,7 @@ void GameListPage::Start() {
       if (GameListPage* page = ref.Get()) page->StopGuideAni();
     };
   }
+  BuildResumeEntry();
   Init();
   PlayRecordAni();
   PlayerProfile& gm = PlayerProfile::GetInstance();
@@ -51,6 +59,7 @@ void GameListPage::OnDestroy() {
 
 void GameListPage::Init() {
   RefreshRecord(kRecordAchievement);
+  RefreshSecondChance();
   const PlayerProfile& gm = PlayerProfile::GetInstance();
   RefreshMaxScore({gm.GetScoreRecord(1).ToString(),
                    gm.GetScoreRecord(BoardModel::kGameId).ToString(),
@@ -98,4 +107,58 @@ void GameListPage::StopGuideAni() {
 
 bool GameListPage::IsGuiding() const {
   return m_img_finger && m_img_finger->IsActiveSelf();
+}
+
+// --- the second chance
+
+namespace {
+
+// Under the card (which ends 540 below the page's middle), above the bottom bar.
+constexpr engine::Vec2 kResumeSize{760, 140};
+constexpr engine::Vec2 kResumePosition{0, -655};
+
+}  // namespace
+
+void GameListPage::BuildResumeEntry() {
+  if (m_resumeButton) return;
+  m_resumeButton = layout::MakeButton(GetNode(), "btn_resume", kResumeSize, kResumePosition,
+                                      layout::kOrange, "#", "undo", &m_resumeLabel);
+  layout::OnClick(m_resumeButton, this, &GameListPage::OnClickResume);
+  m_resumeButton->GetNode()->SetActive(false);
+}
+
+void GameListPage::RefreshSecondChance() {
+  if (!m_resumeButton) return;
+  const bool offered = SecondChance::IsOffered();
+  m_resumeButton->GetNode()->SetActive(offered);
+  if (!offered || !m_resumeLabel) return;
+  std::string score = RollingCounter::ScoreText(SecondChance::KeptScore());
+  std::replace(score.begin(), score.end(), '.', ',');
+  m_resumeLabel->SetText(Language::GetText(kResumeTextId) + "  " + score);
+}
+
+void GameListPage::OnClickResume() {
+  if (!SecondChance::IsOffered()) {
+    RefreshSecondChance();
+    return;
+  }
+  Confirm* confirm = Popups::ShowConfirmOrCancel(
+      [ref = engine::Ref<GameListPage>(this)] {
+        if (GameListPage* page = ref.Get()) page->ResumeKeptGame();
+      },
+      nullptr, kResumeConfirmTextId, true);
+  if (confirm) confirm->SetType(Confirm::ConfirmType::OkAndCancel);
+}
+
+void GameListPage::ResumeKeptGame() {
+  const bool restored = SecondChance::Restore();
+  RefreshSecondChance();
+  if (!restored) return;
+  // A game screen already built holds the new game: it loads the kept one and draws it.
+  if (BoardModel* board = BoardModel::GetInstance()) board->ReloadSavedGame();
+  engine::Node* start = GetNode()->Find("m_node002/btn_start");
+  GameStartButton* button = start ? start->GetComponent<GameStartButton>() : nullptr;
+  if (!button) return;
+  button->HomeToGameAds();
+  button->PlayGame(button->page);
 }

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 
 namespace engine {
+class Button;
 class Node;
 class Text;
 }  // namespace engine
@@ -16,7 +17,9 @@ class Text;
 // The game list, the home screen's page "main": this game's card with the record block (the
 // highest block made in one game, never below 64), the best score, the start button and, on the
 // very first visit, the guide finger pointing at it. Built with the home screen and owned by it;
-// the home screen's page switch, game start and shop stop the guide through stopGuideAni.
+// the home screen's page switch, game start and shop stop the guide through stopGuideAni. Under
+// the card, while the second chance holds an unfinished game, an entry offers to resume it (with
+// its score); it asks first, then puts that game back and opens it.
 class GameListPage : public engine::Component {
  public:
   static constexpr double kRecordFloor = 64;
@@ -40,6 +43,18 @@ class GameListPage : public engine::Component {
   void StopGuideAni();
   bool IsGuiding() const;
 
+  // Shows the resume entry while the second chance is offered, with the kept game's score.
+  void RefreshSecondChance();
+  // The resume entry: asks for confirmation, then ResumeKeptGame.
+  void OnClickResume();
+  // Puts the kept game back as the saved game and opens it as the start button does.
+  void ResumeKeptGame();
+  static constexpr const char* kResumeTextId = "TXT_NO_10380";
+  static constexpr const char* kResumeConfirmTextId = "TXT_NO_10381";
+
+  engine::Button* m_resumeButton = nullptr;  // built by Start under the card
+  engine::Text* m_resumeLabel = nullptr;
+
   engine::Node* m_maxNumber02 = nullptr;  // the record block
   engine::Text* highScoreText = nullptr;  // this game's best score
   engine::Node* m_img_finger = nullptr;
@@ -49,6 +64,7 @@ class GameListPage : public engine::Component {
  private:
   core::Subscription m_achievementsChanged;
   core::Subscription m_maxScoreChanged;
+  void BuildResumeEntry();
   engine::Vec3 m_fingerStart{};
   bool m_started = false;
 };

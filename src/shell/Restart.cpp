@@ -1,6 +1,8 @@
 #include "shell/Restart.h"
 
 #include "board/BoardModel.h"
+#include "progress/PlayerProfile.h"
+#include "progress/SecondChance.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 
@@ -8,6 +10,12 @@ void Restart::OnClickYes() {
   if (m_closing) return;
   m_closing = true;
   AdCalls::Get().ShowInterstitial("None");
+  // The game left unfinished is kept for the game list's second chance (an empty board is
+  // nothing to go back to).
+  BoardModel* board = BoardModel::GetInstance();
+  if (board && !board->m_isGameOver && PlayerProfile::GetInstance().isSavedGame() &&
+      !board->IsBoardEmpty())
+    SecondChance::NewGameOverUnfinished();
   if (OnClickRestartHandle) OnClickRestartHandle();
   DialogStack::GetInstance()->Close();
   AdCalls::Get().StartAdBreak();

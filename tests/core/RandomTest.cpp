@@ -115,3 +115,55 @@ TEST(RandomTest, ClockSeededSourcesDiffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RandomStateTest, RestoredSourceDrawsWhatTheOriginalDraws) {
+  core::Random original(77);
+  for (int i = 0; i < 1000; ++i)
+    original.Range(0, 100);
+  const std::string state = original.SaveState();
+  core::Random restored(1);
+  ASSERT_TRUE(restored.RestoreState(state));
+  EXPECT_EQ(restored.GetSeed(), 77u);
+  for (int i = 0; i < 2000; ++i)
+    ASSERT_EQ(restored.NextBits(), original.NextBits()) << "draw " << i;
+  // A restored source saves the same text again.
+  EXPECT_EQ(restored.SaveState(), original.SaveState());
+}
+
+TEST(RandomStateTest, DamagedStateIsRefusedAndChangesNothing) {
+  const std::string good = core::Random(5).SaveState();
+  const std::string cases[] = {
+      "",
+      "mt64",
+      "mt64 ",
+      "mt64 5",
+      "xx64" + good.substr(4),
+      good.substr(0, good.size() / 2),
+      good + " 7",
+      good + " ",
+      " " + good,
+      "mt64 -5" + good.substr(6),
+      good.substr(0, 10) + "a" + good.substr(11),
+      "mt64 99999999999999999999999 1 2 3",
+      // The engine's words are there, but its position lies past them.
+      good.substr(0, good.rfind(' ')) + " 313",
+      // Words all zero: an engine that would draw nothing but zero.
+      [] {
+        std::string zeros = "mt64 1";
+        for (size_t i = 0; i < 312; ++i)
+          zeros += " 0";
+        return zeros + " 312";
+      }(),
+  };
+  for (const std::string& text : cases) {
+    core::Random random(9);
+    core::Random untouched(9);
+    EXPECT_FALSE(random.RestoreState(text)) << text.substr(0, 40);
+    EXPECT_EQ(random.GetSeed(), 9u);
+    EXPECT_EQ(random.NextBits(), untouched.NextBits());
+  }
+}
+
+}  // namespace
