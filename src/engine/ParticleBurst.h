@@ -13,7 +13,9 @@ namespace engine {
 // `lifetime` seconds under gravity, shrinking and fading at the end. With an attractor, the
 // particles are pulled onto the attractor's position in the second half of their life (coins and
 // gems flying to a counter). Particles live in the node's local space; the renderer draws them.
-// Duration() is the time from Play() until the last particle is gone.
+// Duration() is the time from Play() until the last particle is gone. With the world's reduced
+// motion a burst plays for its duration without a particle. Chance comes from the world's effects
+// source, never the game's.
 class ParticleBurst : public Component {
  public:
   struct Particle {

@@ -19,6 +19,8 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr double kFixedEpsilon = 1e-9;
+// Effects look the same from run to run, which keeps screenshots and tests repeatable.
+constexpr std::uint64_t kEffectsSeed = 0x5eed0fe1f3c75ULL;
 }  // namespace
 
 World::World(WorldOptions options)
@@ -31,7 +33,8 @@ World::World(WorldOptions options)
       m_routines(std::make_unique<RoutineRunner>(*m_clock)),
       m_input(std::make_unique<Input>(*this)),
       m_scenes(std::make_unique<SceneManager>(*this)),
-      m_random(options.seed ? core::Random(options.seed) : core::Random()) {
+      m_random(options.seed ? core::Random(options.seed) : core::Random()),
+      m_effectsRandom(kEffectsSeed) {
   m_previous = g_current;
   g_current = this;
   m_sceneRoot.reset(new Node(*this, "SceneRoot"));
@@ -63,6 +66,14 @@ World::~World() {
   m_sceneRoot.reset();
   m_persistentRoot.reset();
   if (g_current == this) g_current = m_previous;
+}
+
+bool World::ReducedMotion() const {
+  return m_tweens->ReducedMotion();
+}
+
+void World::SetReducedMotion(bool on) {
+  m_tweens->SetReducedMotion(on);
 }
 
 World& World::Current() {

@@ -457,7 +457,7 @@ void HomeScreen::PlayGemFly(int32_t count, AnimGemPosition pos, std::function<vo
       if (pos == AnimGemPosition::Custom && source) {
         gem->SetPosition(source->GetPosition());
       } else {
-        auto& random = GetWorld().GetRandom();
+        auto& random = GetWorld().EffectsRandom();
         gem->SetLocalPosition({static_cast<float>(random.Range(-80, 80)),
                                static_cast<float>(random.Range(0, 80)), 0});
       }
@@ -465,6 +465,7 @@ void HomeScreen::PlayGemFly(int32_t count, AnimGemPosition pos, std::function<vo
       const engine::Vec3 target = icon_gem ? icon_gem->GetPosition() : gem->GetPosition();
       engine::DoMove(gem, target, kGemFlySeconds)
           .SetEase(engine::Ease::InBack)
+          .AsFlight()
           .OnComplete([gem, group] {
             gem->Destroy();
             group->Arrived();
