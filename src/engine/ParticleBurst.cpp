@@ -13,12 +13,7 @@ void ParticleBurst::Play() {
   m_playing = true;
   m_elapsed = 0;
   m_emitted = 0;
-  // Reduced motion: the burst keeps its time, so whoever waits for it waits as long, but throws
-  // nothing.
-  if (GetWorld().ReducedMotion()) {
-    m_emitted = m_settings.count;
-    return;
-  }
+  m_hidden = GetWorld().ReducedMotion();
   if (m_settings.emitDuration <= 0) Emit(m_settings.count);
 }
 
@@ -36,7 +31,7 @@ void ParticleBurst::OnDisable() {
 }
 
 void ParticleBurst::Emit(int n) {
-  core::Random& random = GetWorld().EffectsRandom();
+  core::Random& random = GetWorld().GetRandom();
   for (int i = 0; i < n; ++i) {
     Particle p;
     const double angle = random.NextDouble() * 2 * std::numbers::pi;

@@ -208,6 +208,12 @@ class ValueTweener : public TweenCore {
   bool BecomeFade(double seconds) override {
     if (!m_moved || startedOnce) return false;
     m_fadeSeconds = seconds;
+    // Hidden from now on: the node is not to be seen where the flight would have started.
+    FadingGroup* group = m_moved->GetComponent<FadingGroup>();
+    if (!group) group = m_moved->AddComponent<FadingGroup>();
+    m_group = group;
+    m_groupAlpha = group->GetAlpha();
+    group->SetAlpha(0);
     return true;
   }
 
@@ -215,13 +221,7 @@ class ValueTweener : public TweenCore {
   void Startup() override {
     m_start = m_get();
     m_end = relative ? Add(m_start, m_by) : m_by;
-    if (m_fadeSeconds < 0) return;
-    m_set(m_end);
-    FadingGroup* group = m_moved->GetComponent<FadingGroup>();
-    if (!group) group = m_moved->AddComponent<FadingGroup>();
-    m_group = group;
-    m_groupAlpha = group->GetAlpha();
-    group->SetAlpha(0);
+    if (m_fadeSeconds >= 0) m_set(m_end);
   }
   void Render(double position) override {
     const double d = Duration();

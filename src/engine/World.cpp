@@ -19,8 +19,6 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr double kFixedEpsilon = 1e-9;
-// Effects look the same from run to run, which keeps screenshots and tests repeatable.
-constexpr std::uint64_t kEffectsSeed = 0x5eed0fe1f3c75ULL;
 }  // namespace
 
 World::World(WorldOptions options)
@@ -33,8 +31,7 @@ World::World(WorldOptions options)
       m_routines(std::make_unique<RoutineRunner>(*m_clock)),
       m_input(std::make_unique<Input>(*this)),
       m_scenes(std::make_unique<SceneManager>(*this)),
-      m_random(options.seed ? core::Random(options.seed) : core::Random()),
-      m_effectsRandom(kEffectsSeed) {
+      m_random(options.seed ? core::Random(options.seed) : core::Random()) {
   m_previous = g_current;
   g_current = this;
   m_sceneRoot.reset(new Node(*this, "SceneRoot"));

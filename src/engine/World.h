@@ -136,9 +136,6 @@ class World {
   Platform& GetPlatform() { return *m_platform; }
   PrefStore& Prefs() { return *m_store; }
   core::Random& GetRandom() { return m_random; }
-  // The source of cosmetic chance (particles, a badge's look, where a gem appears): kept apart
-  // from the game's source so that how much an effect draws never moves the seeds of later games.
-  core::Random& EffectsRandom() { return m_effectsRandom; }
   // The player's wish for less motion: no particles, punches hold still, flights become fades.
   // Kept by the tween manager, which applies it to the tweens it makes.
   bool ReducedMotion() const;
@@ -204,7 +201,6 @@ class World {
   std::unique_ptr<Input> m_input;
   std::unique_ptr<SceneManager> m_scenes;
   core::Random m_random;
-  core::Random m_effectsRandom;
   std::unique_ptr<Node> m_sceneRoot;
   std::unique_ptr<Node> m_persistentRoot;
   std::vector<Singleton> m_singletons;

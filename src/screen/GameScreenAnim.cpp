@@ -113,7 +113,7 @@ void GameScreen::PlayDoubleAni() {
   for (int i = 0; i < variants; ++i)
     anyActive = anyActive || badge->GetChild(i)->IsActiveSelf();
   if (!anyActive && variants > 0)
-    badge->GetChild(GetWorld().EffectsRandom().Range(0, variants))->SetActive(true);
+    badge->GetChild(GetWorld().GetRandom().Range(0, variants))->SetActive(true);
   PlaySound("Collect_Point_3");
 
   // The badge pops in and leaves on its own, taking its variant with it.

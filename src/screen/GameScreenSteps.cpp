@@ -210,6 +210,8 @@ void GameScreen::ShowInstantChain() {
     step.PlayNotices();
     if (step.kind != MoveStep::Kind::Merge) continue;
     ++m_comboCount;
+    // Merge by merge as the plain chain does, so the badge draws its look as often.
+    PlayDoubleAni();
     BackMap(2);
   }
   const MoveStep& last = m_steps[end - 1];
@@ -229,7 +231,6 @@ void GameScreen::ShowInstantChain() {
   RefreshScore(true);
   if (m_shown.coin != m_previousCoin && m_shown.coin >= 0 && m_img_coin)
     m_img_coin->SetLocalPosition(CellPosition(m_shown.coin));
-  PlayDoubleAni();
 
   // The cells the chain changed come in together; the rest of the board stays as it was.
   for (int row = 0; row < kRows; ++row) {

@@ -457,7 +457,7 @@ void HomeScreen::PlayGemFly(int32_t count, AnimGemPosition pos, std::function<vo
       if (pos == AnimGemPosition::Custom && source) {
         gem->SetPosition(source->GetPosition());
       } else {
-        auto& random = GetWorld().EffectsRandom();
+        auto& random = GetWorld().GetRandom();
         gem->SetLocalPosition({static_cast<float>(random.Range(-80, 80)),
                                static_cast<float>(random.Range(0, 80)), 0});
       }

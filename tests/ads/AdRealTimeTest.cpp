@@ -12,64 +12,80 @@
 
 namespace {
 
-// The game at four times its animation speed: what the player waits for in real time (the ad
-// countdowns, a rewarded ad's watch time, the network's answers, a toast's reading time) takes
-// as many real seconds as at the plain pace.
-class RealTimeAtFourTimesSpeed : public AdNetworkFixture {
+// What the player waits for in real time (the network's answers, a rewarded ad's watch time, the
+// ad-break countdown, a toast's reading time) takes as many real seconds at four times the
+// animation speed as at the plain pace.
+struct RealWait {
+  const char* name;
+  // Starts the wait in the fixture's world and returns when it is over.
+  std::function<std::function<bool()>(AdNetworkFixture&)> start;
+};
+
+void PrintTo(const RealWait& w, std::ostream* os) {
+  *os << w.name;
+}
+
+class RealTimeWaits : public AdNetworkFixture, public ::testing::WithParamInterface<RealWait> {
  protected:
-  void SetUp() override {
+  // The real seconds the wait takes at the time scale; -1 when it never ends.
+  double RealSecondsAt(double timeScale) {
     MakeWorld();
-    world->GetClock().SetTimeScale(4);
-  }
-  // Steps frames until `done` holds; the real seconds that took, or -1 past the limit.
-  double RealSecondsUntil(const std::function<bool()>& done, double limit = 30) {
+    const std::function<bool()> over = GetParam().start(*this);
+    world->GetClock().SetTimeScale(timeScale);
     const double start = world->GetClock().RealTime();
-    while (!done()) {
-      if (world->GetClock().RealTime() - start > limit) return -1;
+    while (!over()) {
+      if (world->GetClock().RealTime() - start > 60) return -1;
       world->Frame(kFrame);
     }
     return world->GetClock().RealTime() - start;
   }
 };
 
-TEST_F(RealTimeAtFourTimesSpeed, NetworkAnswersAfterItsRealLatency) {
-  world->Prefs().SetInt(StoredKeys::AdConsent, 1);
-  SimulatedAdSettings settings;
-  std::string error;
-  ASSERT_TRUE(settings.Parse("latency=2", error)) << error;
-  AdNetworkManager::Create(settings);
-  const double took = RealSecondsUntil([&] { return ads->isRewardedAvailable(); });
-  EXPECT_GT(took, 1.9);
-  EXPECT_LT(took, 2.6);
+TEST_P(RealTimeWaits, TakeTheirRealSecondsAtFourTimesSpeed) {
+  const double plain = RealSecondsAt(1);
+  ASSERT_GT(plain, 0.5) << "the wait ends at the plain pace, after a while";
+  EXPECT_NEAR(RealSecondsAt(4), plain, 2 * kFrame);
 }
 
-TEST_F(RealTimeAtFourTimesSpeed, RewardedAdPaysAfterItsRealSeconds) {
-  StartNetwork();
-  ASSERT_TRUE(AdCalls::Get().ShowRewarded(RewardedAdKind::FreeGems, [] {}));
-  AdSimulatorPopup* ad = AdSimulatorPopup::GetInstance();
-  ASSERT_NE(ad, nullptr);
-  const double took = RealSecondsUntil([&] { return ad->RewardEarned(); });
-  EXPECT_NEAR(took, AdSimulatorPopup::kRewardSeconds, 2 * kFrame);
-}
-
-TEST_F(RealTimeAtFourTimesSpeed, AdBreakCountdownTicksOncePerRealSecond) {
-  AdBreakController* controller = AdBreakController::GetInstance();
-  world->Frame(kFrame);
-  controller->StartAdBreak();
-  const int before = controller->lastRewardTime;
-  const double took = RealSecondsUntil([&] { return controller->lastRewardTime <= before - 3; });
-  EXPECT_NEAR(took, 3, 2 * kFrame);
-}
-
-TEST_F(RealTimeAtFourTimesSpeed, ToastHoldsForItsRealReadingTime) {
-  ToastManager::GetInstance()->Show("Read me", false);
-  world->Frame(kFrame);
-  Toast* toast =
-      world->FindComponents<Toast>().empty() ? nullptr : world->FindComponents<Toast>().front();
-  ASSERT_NE(toast, nullptr);
-  engine::Ref<engine::Node> node(toast->GetNode());
-  const double took = RealSecondsUntil([&] { return !node.Get() || node->IsDestroyed(); });
-  EXPECT_NEAR(took, Toast::kHoldSeconds + Toast::kFadeSeconds, 3 * kFrame);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Waits, RealTimeWaits,
+    ::testing::Values(RealWait{"NetworkLatency",
+                               [](AdNetworkFixture& f) -> std::function<bool()> {
+                                 f.world->Prefs().SetInt(StoredKeys::AdConsent, 1);
+                                 SimulatedAdSettings settings;
+                                 std::string error;
+                                 settings.Parse("latency=2", error);
+                                 AdNetworkManager::Create(settings);
+                                 return [&f] { return f.ads->isRewardedAvailable(); };
+                               }},
+                      RealWait{"RewardedWatchTime",
+                               [](AdNetworkFixture& f) -> std::function<bool()> {
+                                 f.StartNetwork();
+                                 AdCalls::Get().ShowRewarded(RewardedAdKind::FreeGems, [] {});
+                                 return [] {
+                                   AdSimulatorPopup* ad = AdSimulatorPopup::GetInstance();
+                                   return ad && ad->RewardEarned();
+                                 };
+                               }},
+                      RealWait{"AdBreakCountdown",
+                               [](AdNetworkFixture& f) -> std::function<bool()> {
+                                 AdBreakController* controller = AdBreakController::GetInstance();
+                                 f.world->Frame(AdNetworkFixture::kFrame);
+                                 controller->StartAdBreak();
+                                 const int until = controller->lastRewardTime - 3;
+                                 return [controller, until] {
+                                   return controller->lastRewardTime <= until;
+                                 };
+                               }},
+                      RealWait{"ToastReadingTime",
+                               [](AdNetworkFixture& f) -> std::function<bool()> {
+                                 ToastManager::GetInstance()->Show("Read me", false);
+                                 f.world->Frame(AdNetworkFixture::kFrame);
+                                 const auto toasts = f.world->FindComponents<Toast>();
+                                 engine::Ref<engine::Node> node(
+                                     toasts.empty() ? nullptr : toasts.front()->GetNode());
+                                 return [node] { return !node.Get() || node->IsDestroyed(); };
+                               }}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -171,17 +171,24 @@ TEST_F(ReducedMotionTest, BurstKeepsItsTimeWithoutAParticle) {
   EXPECT_FALSE(burst->Particles().empty());
 }
 
-TEST_F(ReducedMotionTest, BurstsDrawNothingFromTheGamesRandomSource) {
-  world.SetReducedMotion(false);
-  world.GetRandom().Seed(99);
-  auto* burst = node->AddComponent<ParticleBurst>();
-  Step();
-  burst->Play();
-  Step(10);
-  ASSERT_FALSE(burst->Particles().empty());
-  core::Random fresh(99);
-  EXPECT_EQ(world.GetRandom().NextBits(), fresh.NextBits())
-      << "the particles' chance must not move the seeds of the next games";
+TEST_F(ReducedMotionTest, HiddenBurstDrawsAsMuchChanceAsAShownOne) {
+  // The world's source seeds the next games: the motion option must not move it.
+  auto drawAfterBurst = [this](bool reduced) {
+    world.SetReducedMotion(reduced);
+    world.GetRandom().Seed(99);
+    ParticleBurst::Settings settings;
+    settings.emitDuration = 0.3f;
+    auto* burst = node->AddComponent<ParticleBurst>(settings);
+    Step();
+    burst->Play();
+    Step(40);
+    EXPECT_EQ(burst->Particles().empty(), reduced);
+    burst->Destroy();
+    Step();
+    return world.GetRandom().NextBits();
+  };
+  const auto shown = drawAfterBurst(false);
+  EXPECT_EQ(drawAfterBurst(true), shown);
 }
 
 // --- the time scale as the animation speed: game time runs faster, real time does not

@@ -53,7 +53,8 @@ void ApplyPace(const Pace& pace) {
 struct PlayedGame {
   std::vector<std::string> moves;
   std::vector<std::string> announced;
-  std::vector<int> frames;  // per move
+  std::vector<std::string> popups;  // as the player closed them
+  std::vector<int> frames;          // per move
 };
 
 PlayedGame PlayGreedy(const Pace& pace, int moves) {
@@ -83,7 +84,7 @@ PlayedGame PlayGreedy(const Pace& pace, int moves) {
     EXPECT_TRUE(move.settled) << pace.name << ": move " << i;
     game.frames.push_back(move.frames);
     while (driver.DialogOpen()) {
-      game.announced.push_back("popup " + DialogStack::GetInstance()->Top()->GetName());
+      game.popups.push_back(DialogStack::GetInstance()->Top()->GetName());
       DialogStack::GetInstance()->Close();
       driver.Run(0.6);
     }
@@ -112,7 +113,7 @@ TEST_P(SameGameAtEveryPace, BoardsAndAnnouncementsMatchThePlainGame) {
     return std::any_of(plain.announced.begin(), plain.announced.end(),
                        [&](const std::string& a) { return a.rfind(start, 0) == 0; });
   };
-  ASSERT_TRUE(announces("popup ") && announces("level up") && announces("task "))
+  ASSERT_TRUE(!plain.popups.empty() && announces("level up") && announces("task "))
       << "the game compared reaches popups, a level and tasks: "
       << ::testing::PrintToString(plain.announced);
   const PlayedGame paced = PlayGreedy(GetParam(), kMoves);
@@ -132,6 +133,7 @@ TEST_P(SameGameAtEveryPace, BoardsAndAnnouncementsMatchThePlainGame) {
   EXPECT_TRUE(same == paced.announced.size() && same == plain.announced.size())
       << "the announcements part at " << same << " of " << plain.announced.size() << ": "
       << around(paced.announced) << " instead of " << around(plain.announced);
+  EXPECT_EQ(paced.popups, plain.popups);
   int plainFrames = 0, pacedFrames = 0;
   for (std::size_t i = 0; i < plain.frames.size(); ++i) {
     plainFrames += plain.frames[i];
