@@ -14,9 +14,11 @@
 #include "engine/World.h"
 #include "progress/PaceSettings.h"
 #include "progress/PlayOptions.h"
+#include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
+#include "shell/DialogStack.h"
 
 namespace {
 
@@ -48,6 +50,12 @@ struct PacedGame {
   }
 
   void SetBoard(std::initializer_list<std::pair<std::pair<int, int>, double>> cells) {
+    // Each move starts alike: no popup open, and no level-up on the way to end it early.
+    while (game->DialogOpen()) {
+      DialogStack::GetInstance()->Close();
+      game->Run(1);
+    }
+    PlayerProfile::GetInstance().exp = 0;
     BoardModel& board = game->Board();
     board.InitMap();
     for (const auto& [cell, value] : cells)
