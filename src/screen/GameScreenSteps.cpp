@@ -29,19 +29,21 @@ namespace {
 constexpr float kSwapMoveSeconds = 0.3f;
 constexpr double kSwapWait = 0.31;
 constexpr float kEffectSeconds = 2;
-// The merged block's pop: about a tenth larger at its height, back in two tenths.
-constexpr float kPopPunch = 0.17f;
-constexpr float kPopSeconds = 0.2f;
 // Where the changed cells of an instant chain fade in from.
 constexpr float kInstantSettleAlpha = 0.25f;
 
-bool ChainsOn(MoveStep::Kind kind) {
+bool IsChainStep(MoveStep::Kind kind) {
   return kind == MoveStep::Kind::Merge || kind == MoveStep::Kind::Settle;
 }
 
-// The merged block's pop; with reduced motion a punch holds still.
+// The merged block's pop, to a tenth larger and back to full size; none with reduced
+// motion.
 void Pop(engine::Node* node) {
-  engine::DoPunchScale(node, {kPopPunch, kPopPunch, 0}, kPopSeconds, 1);
+  if (node->GetWorld().ReducedMotion()) return;
+  engine::Sequence pop = engine::Sequence::Create();
+  pop.Append(engine::DoScale(node, 1.1f, 0.1f));
+  pop.Append(engine::DoScale(node, 1, 0.1f));
+  pop.SetTarget(node);
 }
 
 }  // namespace
@@ -201,7 +203,7 @@ void GameScreen::ShowMerge(const MoveStep& step) {
 void GameScreen::ShowInstantChain() {
   const BoardRules::Cells before = m_shown.board;
   std::size_t end = m_nextStep;
-  while (end < m_steps.size() && ChainsOn(m_steps[end].kind))
+  while (end < m_steps.size() && IsChainStep(m_steps[end].kind))
     ++end;
   PlaySound("sound_eff_clear_2");
   // Every step still announces what it did, in its order: score, gems, levels, tasks, badges.

@@ -15,6 +15,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ParticleBurst.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/EventHub.h"
@@ -359,6 +360,55 @@ TEST_F(InputBufferAndPopups, BufferedColumnIsForgottenWhenAPopupOpens) {
   ASSERT_TRUE(driver->Settle());
   for (int row = 0; row < GameScreen::kRows; ++row)
     EXPECT_TRUE(Board().GetNumber(row, 3).IsZero()) << "row " << row;
+}
+
+// --- reduced motion on the board
+
+using ReducedMotionBoard = ScreenTest;
+
+TEST_F(ReducedMotionBoard, LaunchFadesInAtItsCellAndNothingPops) {
+  ApplyPace({"reduced", 1, false, true});
+  // Row 7 holds a 2 at column 3: the launched 2 lands below it and the pair merges.
+  SetBoard({{{7, 3}, 2}});
+  Screen().OnClickBox(3);
+  Frame();
+  Frame();
+  engine::Node* launched = nullptr;
+  for (engine::Node* child : Screen().m_map->GetChildren()) {
+    auto* group = child->GetComponent<engine::FadingGroup>();
+    if (child->IsActiveSelf() && child->GetComponent<BlockView>() && group && group->GetAlpha() < 1)
+      launched = child;
+  }
+  ASSERT_NE(launched, nullptr) << "the launched block fades in";
+  EXPECT_EQ(launched->GetLocalPosition(), GameScreen::CellPosition(6, 3))
+      << "it appears where it lands, with no flight from the launcher";
+  float largest = 0;
+  int frames = 0;
+  for (; frames < 600 && !driver->IsSettled(); ++frames) {
+    Frame();
+    for (BlockView* view : Screen().blocks)
+      if (view) largest = std::max(largest, view->GetNode()->GetLocalScale().x);
+  }
+  EXPECT_EQ(Board().GetNumber(7, 3), BigNum(4));
+  EXPECT_FLOAT_EQ(largest, 1) << "the merged block does not pop";
+  EXPECT_LT(frames * ScreenDriver::kFrame, 0.8) << "a fade is quicker than the flight";
+}
+
+TEST_F(ReducedMotionBoard, NewHighestOpensWithoutConfetti) {
+  ApplyPace({"reduced", 1, false, true});
+  SetBoard({{{7, 0}, 512}}, 512);
+  Screen().OnClickBox(0);
+  for (int i = 0; i < 600 && !driver->DialogOpen(); ++i)
+    Frame();
+  ASSERT_TRUE(driver->DialogOpen());
+  Run(0.3);
+  ASSERT_EQ(Screen().confettis.size(), 2u);
+  for (engine::Node* confetti : Screen().confettis) {
+    auto* burst = confetti->GetComponent<engine::ParticleBurst>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(burst->IsPlaying()) << "the burst keeps its time";
+    EXPECT_TRUE(burst->Particles().empty()) << "but shows no paper";
+  }
 }
 
 }  // namespace
