@@ -165,7 +165,8 @@ engine::Routine AdBreakController::Countdown() {
     --lastRewardTime;
     if (engine::Text* text = timerText.Get())
       text->SetText("NEXT REWARD IN " + std::to_string(lastRewardTime));
-    co_await engine::Wait(1.0);
+    // Ad time is the player's time: the game's animation speed does not shorten it.
+    co_await engine::WaitRealtime(1.0);
   }
 }
 
@@ -175,12 +176,12 @@ engine::Routine AdBreakController::BreakSequence() {
     if (engine::Node* panel = adBreakPanel.Get()) panel->SetActive(true);
     for (int left = 2; left > 0; --left) {
       if (AdBreakPanel* view = m_view.Get()) view->ShowSecondsLeft(left);
-      co_await engine::Wait(1.0);
+      co_await engine::WaitRealtime(1.0);
     }
     // The ad covers the screen: the panel must not sit over it.
     if (engine::Node* panel = adBreakPanel.Get()) panel->SetActive(false);
     ads.ShowAdBreak();
-    co_await engine::Wait(0.3);
+    co_await engine::WaitRealtime(0.3);
     PlayerProfile::GetInstance().AddGems(kBreakGems, true, AnimGemPosition::Center);
   } else if (engine::Node* panel = adBreakPanel.Get()) {
     panel->SetActive(false);
@@ -188,6 +189,6 @@ engine::Routine AdBreakController::BreakSequence() {
   lastRewardTime = rewardTime;
   StartCountdown();
   isTimerRunning = true;
-  co_await engine::Wait(2.0);
+  co_await engine::WaitRealtime(2.0);
   if (engine::Node* panel = adBreakPanel.Get()) panel->SetActive(false);
 }

@@ -5,6 +5,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/AdSimulatorPopup.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -62,8 +63,9 @@ void AdNetworkManager::Start() {
   m_consent->Begin();
 }
 
-void AdNetworkManager::Update(float dt) {
-  if (m_network) m_network->Step(dt);
+void AdNetworkManager::Update(float) {
+  // The network answers in real time, whatever the game's animation speed.
+  if (m_network) m_network->Step(GetWorld().GetClock().UnscaledDeltaTime());
 }
 
 void AdNetworkManager::OnDestroy() {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Button.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefabRegistry.h"
@@ -94,10 +95,11 @@ void AdSimulatorPopup::OnDestroy() {
   GetWorld().ClearLive(this);
 }
 
-void AdSimulatorPopup::Update(float dt) {
+void AdSimulatorPopup::Update(float) {
   if (m_answered || m_format != AdFormat::Rewarded || m_rewardEarned) return;
   const int before = static_cast<int>(std::ceil(kRewardSeconds - m_watched));
-  m_watched += dt;
+  // An ad plays in real time, whatever the game's animation speed.
+  m_watched += static_cast<float>(GetWorld().GetClock().UnscaledDeltaTime());
   if (m_watched + 1e-9 >= kRewardSeconds) {
     m_rewardEarned = true;
     if (m_events.rewardGranted) m_events.rewardGranted(kRewardAmount, "Reward");

@@ -17,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/WindowPlacement.h"
 #include "engine/World.h"
+#include "progress/PaceSettings.h"
 #include "progress/StoredKeys.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
@@ -94,6 +95,9 @@ int RunWindow(const ProgramOptions& options) {
 #endif
     sdl::GameWindow window(*world, assets, std::move(windowOptions));
     window.SetHaptics(rumble);
+    // The player's pace and motion options hold in the window (the sim and screenshots keep the
+    // game's own pace).
+    PaceSettings::Follow();
     std::unique_ptr<ScreenDriver> game;
     if (!window.Open()) {
       std::cerr << "upmerge: cannot open the window: " << SDL_GetError() << "\n";

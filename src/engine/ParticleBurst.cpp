@@ -13,6 +13,7 @@ void ParticleBurst::Play() {
   m_playing = true;
   m_elapsed = 0;
   m_emitted = 0;
+  m_hidden = GetWorld().ReducedMotion();
   if (m_settings.emitDuration <= 0) Emit(m_settings.count);
 }
 

@@ -13,7 +13,9 @@ namespace engine {
 // `lifetime` seconds under gravity, shrinking and fading at the end. With an attractor, the
 // particles are pulled onto the attractor's position in the second half of their life (coins and
 // gems flying to a counter). Particles live in the node's local space; the renderer draws them.
-// Duration() is the time from Play() until the last particle is gone.
+// Duration() is the time from Play() until the last particle is gone. A burst played with the
+// world's reduced motion shows no particle; it throws them all the same, so that it draws as much
+// from the world's random source (which seeds the next games) whatever the motion.
 class ParticleBurst : public Component {
  public:
   struct Particle {
@@ -59,7 +61,8 @@ class ParticleBurst : public Component {
   void Clear() { m_particles.clear(); }
   bool IsPlaying() const { return m_playing || !m_particles.empty(); }
   float Duration() const { return m_settings.emitDuration + m_settings.lifetime; }
-  const std::vector<Particle>& Particles() const { return m_particles; }
+  // The particles to draw: none while hidden by reduced motion.
+  const std::vector<Particle>& Particles() const { return m_hidden ? m_none : m_particles; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -72,6 +75,8 @@ class ParticleBurst : public Component {
   Ref<Node> m_attractor;
   std::vector<Particle> m_particles;
   bool m_playing = false;
+  bool m_hidden = false;
+  std::vector<Particle> m_none;
   float m_elapsed = 0;
   int m_emitted = 0;
 };

@@ -157,11 +157,13 @@ void TweenCore::KillNow(bool andComplete) {
     if (killed) return;
   }
   killed = true;
+  Release();
   if (onKill) onKill();
 }
 
 void TweenCore::KillSilently() {
   killed = true;
+  Release();
 }
 
 int TweenCore::KillNested(const std::function<bool(const TweenCore&)>&, bool, bool) {
@@ -198,16 +200,37 @@ class ValueTweener : public TweenCore {
  public:
   ValueTweener(std::function<T()> get, std::function<void(T)> set, T end, double duration)
       : m_get(std::move(get)), m_set(std::move(set)), m_end(end), m_by(end), m_duration(duration) {}
+  ~ValueTweener() override { Release(); }
 
-  double Duration() const override { return m_duration; }
+  double Duration() const override { return m_fadeSeconds >= 0 ? m_fadeSeconds : m_duration; }
+  // The node whose place this tween moves: only such a tween can become a fade.
+  void SetMovedNode(Node* node) { m_moved = node; }
+  bool BecomeFade(double seconds) override {
+    if (!m_moved || startedOnce) return false;
+    m_fadeSeconds = seconds;
+    // Hidden from now on: the node is not to be seen where the flight would have started.
+    FadingGroup* group = m_moved->GetComponent<FadingGroup>();
+    if (!group) group = m_moved->AddComponent<FadingGroup>();
+    m_group = group;
+    m_groupAlpha = group->GetAlpha();
+    group->SetAlpha(0);
+    return true;
+  }
 
  protected:
   void Startup() override {
     m_start = m_get();
     m_end = relative ? Add(m_start, m_by) : m_by;
+    if (m_fadeSeconds >= 0) m_set(m_end);
   }
   void Render(double position) override {
-    const float t = m_duration > 0 ? static_cast<float>(position / m_duration) : 1.0f;
+    const double d = Duration();
+    const float t = d > 0 ? static_cast<float>(position / d) : 1.0f;
+    if (m_fadeSeconds >= 0) {
+      if (FadingGroup* group = m_group.Get())
+        group->SetAlpha(m_groupAlpha * std::clamp(t, 0.0f, 1.0f));
+      return;
+    }
     m_set(Lerp(m_start, m_end, EaseValue(std::clamp(t, 0.0f, 1.0f))));
   }
   void BeginLoop() override {
@@ -215,6 +238,11 @@ class ValueTweener : public TweenCore {
     const T step = Sub(m_end, m_start);
     m_start = m_end;
     m_end = Add(m_end, step);
+  }
+  void Release() override {
+    // A fade cut short leaves the node as visible as it was before the flight.
+    if (FadingGroup* group = m_group.Get()) group->SetAlpha(m_groupAlpha);
+    m_group.Reset();
   }
 
  private:
@@ -224,25 +252,32 @@ class ValueTweener : public TweenCore {
   T m_end;
   T m_by;
   double m_duration;
+  Node* m_moved = nullptr;
+  double m_fadeSeconds = -1;  // >= 0: shown as a fade of this length
+  Ref<FadingGroup> m_group;
+  float m_groupAlpha = 1;
 };
 
 // Decaying oscillation around the start value that ends exactly on it.
 class PunchTweener : public TweenCore {
  public:
   PunchTweener(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 punch,
-               double duration, int vibrato, float elasticity)
+               double duration, int vibrato, float elasticity, bool still)
       : m_get(std::move(get)),
         m_set(std::move(set)),
         m_punch(punch),
         m_duration(duration),
         m_vibrato(std::max(1, vibrato)),
-        m_elasticity(std::clamp(elasticity, 0.0f, 1.0f)) {}
+        m_elasticity(std::clamp(elasticity, 0.0f, 1.0f)),
+        m_still(still) {}
 
   double Duration() const override { return m_duration; }
 
  protected:
   void Startup() override { m_start = m_get(); }
   void Render(double position) override {
+    // Reduced motion: the punch keeps its time but leaves the value alone.
+    if (m_still) return;
     const double t = m_duration > 0 ? std::clamp(position / m_duration, 0.0, 1.0) : 1.0;
     double wave = std::sin(t * m_vibrato * std::numbers::pi) * (1.0 - t);
     if (wave < 0) wave *= m_elasticity;
@@ -257,6 +292,7 @@ class PunchTweener : public TweenCore {
   double m_duration;
   int m_vibrato;
   float m_elasticity;
+  bool m_still;
 };
 
 }  // namespace
@@ -452,6 +488,14 @@ Tween& Tween::SetAutoKill(bool autoKill) {
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
   TWEEN_SET(m_core->ignoreTimeScale = ignoreTimeScale);
 }
+Tween& Tween::AsFlight() {
+  TWEEN_SET(
+      if (m_core->inSequence) {
+        Log::Error("Tween::AsFlight: mark the flight before it joins a sequence");
+      } else if (m_core->manager && m_core->manager->ReducedMotion()) {
+        m_core->BecomeFade(kFlightFadeSeconds);
+      });
+}
 Tween& Tween::OnStart(std::function<void()> fn) {
   TWEEN_SET(m_core->onStart = std::move(fn));
 }
@@ -601,9 +645,10 @@ namespace {
 
 template <class T>
 Tween Make(TweenManager& manager, const Object* target, const Object* bind, std::function<T()> get,
-           std::function<void(T)> set, T end, float duration) {
+           std::function<void(T)> set, T end, float duration, Node* moved = nullptr) {
   auto core = std::make_shared<detail::ValueTweener<T>>(std::move(get), std::move(set), end,
                                                         std::max(0.0f, duration));
+  core->SetMovedNode(moved);
   core->target = target;
   core->Bind(bind);
   core->ease = manager.DefaultEase();
@@ -632,26 +677,28 @@ Vec3Property LocalScale(Node* n) {
   return {[n] { return n->GetLocalScale(); }, [n](Vec3 v) { n->SetLocalScale(v); }};
 }
 
-Tween NodeVec3(Node* node, Vec3Property property, Vec3 end, float duration) {
+// isMove: the property is the node's place, so the tween may fly (Tween::AsFlight).
+Tween NodeVec3(Node* node, Vec3Property property, Vec3 end, float duration, bool isMove = false) {
   TweenManager* m = ManagerOf(node);
   if (!m) return {};
-  return Make<Vec3>(*m, node, node, std::move(property.get), std::move(property.set), end,
-                    duration);
+  return Make<Vec3>(*m, node, node, std::move(property.get), std::move(property.set), end, duration,
+                    isMove ? node : nullptr);
 }
 Tween NodeFloat(Node* node, std::function<float()> get, std::function<void(float)> set, float end,
-                float duration) {
+                float duration, bool isMove = false) {
   TweenManager* m = ManagerOf(node);
   if (!m) return {};
-  return Make<float>(*m, node, node, std::move(get), std::move(set), end, duration);
+  return Make<float>(*m, node, node, std::move(get), std::move(set), end, duration,
+                     isMove ? node : nullptr);
 }
 
 Tween Punch(Node* node, Vec3Property property, Vec3 punch, float duration, int vibrato,
             float elasticity) {
   TweenManager* m = ManagerOf(node);
   if (!m) return {};
-  auto core =
-      std::make_shared<detail::PunchTweener>(std::move(property.get), std::move(property.set),
-                                             punch, std::max(0.0f, duration), vibrato, elasticity);
+  auto core = std::make_shared<detail::PunchTweener>(
+      std::move(property.get), std::move(property.set), punch, std::max(0.0f, duration), vibrato,
+      elasticity, m->ReducedMotion());
   core->target = node;
   core->Bind(node);
   m->Add(core);
@@ -659,7 +706,8 @@ Tween Punch(Node* node, Vec3Property property, Vec3 punch, float duration, int v
 }
 
 // One axis of the property; the other axes keep whatever they hold at each step.
-Tween NodeAxis(Node* n, Vec3Property property, float Vec3::*axis, float end, float duration) {
+Tween NodeAxis(Node* n, Vec3Property property, float Vec3::*axis, float end, float duration,
+               bool isMove = false) {
   return NodeFloat(
       n, [get = property.get, axis] { return get().*axis; },
       [property, axis](float v) {
@@ -667,37 +715,37 @@ Tween NodeAxis(Node* n, Vec3Property property, float Vec3::*axis, float end, flo
         value.*axis = v;
         property.set(value);
       },
-      end, duration);
+      end, duration, isMove);
 }
 
 }  // namespace
 
 Tween DoMove(Node* n, Vec3 target, float duration) {
-  return NodeVec3(n, WorldPosition(n), target, duration);
+  return NodeVec3(n, WorldPosition(n), target, duration, true);
 }
 Tween DoMoveX(Node* n, float x, float duration) {
-  return NodeAxis(n, WorldPosition(n), &Vec3::x, x, duration);
+  return NodeAxis(n, WorldPosition(n), &Vec3::x, x, duration, true);
 }
 Tween DoMoveY(Node* n, float y, float duration) {
-  return NodeAxis(n, WorldPosition(n), &Vec3::y, y, duration);
+  return NodeAxis(n, WorldPosition(n), &Vec3::y, y, duration, true);
 }
 Tween DoLocalMove(Node* n, Vec3 target, float duration) {
-  return NodeVec3(n, LocalPosition(n), target, duration);
+  return NodeVec3(n, LocalPosition(n), target, duration, true);
 }
 Tween DoLocalMoveX(Node* n, float x, float duration) {
-  return NodeAxis(n, LocalPosition(n), &Vec3::x, x, duration);
+  return NodeAxis(n, LocalPosition(n), &Vec3::x, x, duration, true);
 }
 Tween DoLocalMoveY(Node* n, float y, float duration) {
-  return NodeAxis(n, LocalPosition(n), &Vec3::y, y, duration);
+  return NodeAxis(n, LocalPosition(n), &Vec3::y, y, duration, true);
 }
 Tween DoLocalMoveZ(Node* n, float z, float duration) {
-  return NodeAxis(n, LocalPosition(n), &Vec3::z, z, duration);
+  return NodeAxis(n, LocalPosition(n), &Vec3::z, z, duration, true);
 }
 Tween DoAnchorPos(Node* n, Vec2 target, float duration) {
   return NodeVec3(n,
                   {[n] { return Vec3(n->GetAnchoredPosition()); },
                    [n](Vec3 v) { n->SetAnchoredPosition(v.XY()); }},
-                  Vec3(target), duration);
+                  Vec3(target), duration, true);
 }
 Tween DoScale(Node* n, Vec3 target, float duration) {
   return NodeVec3(n, LocalScale(n), target, duration);

@@ -62,6 +62,12 @@ class Tween {
   Tween& SetAutoKill(bool autoKill);
   // Runs on real time (ignores the time scale).
   Tween& SetUpdate(bool ignoreTimeScale);
+  // Marks a node's move as a flight across the screen. With reduced motion (asked of the tween
+  // manager now) it becomes a short fade instead: the node is put at the end when the tween
+  // starts and fades in over kFlightFadeSeconds, which becomes its duration. Call it before the
+  // tween joins a sequence; on anything but a move of a node it does nothing.
+  Tween& AsFlight();
+  static constexpr float kFlightFadeSeconds = 0.15f;
 
   Tween& OnStart(std::function<void()> fn);
   Tween& OnUpdate(std::function<void()> fn);

@@ -58,6 +58,8 @@ class TweenCore {
   float EaseValue(float t) const;
 
   virtual double Duration() const = 0;  // one loop
+  // Turns a node's move into a fade at its end (reduced motion); false when it is no move.
+  virtual bool BecomeFade(double) { return false; }
   virtual bool IsSequence() const { return false; }
   double FullDuration() const;  // every loop; endless loops count once in a sequence
   double Span() const { return delay + FullDuration(); }
@@ -79,6 +81,8 @@ class TweenCore {
   virtual void BeginLoop() {}
   // Returns to the state before it ever started rendering in this loop (sequences rewind).
   virtual void ResetForRestart() {}
+  // The tween died, completed or not: undo whatever it borrowed (a flight's fade).
+  virtual void Release() {}
 
   void Fire(const std::function<void()>& fn, bool silent) {
     if (!silent && fn && !killed) fn();

@@ -47,6 +47,10 @@ class TweenManager {
   // The easing of tweens made without SetEase.
   Ease DefaultEase() const { return m_defaultEase; }
   void SetDefaultEase(Ease ease) { m_defaultEase = ease; }
+  // With reduced motion, punches made from now on hold still and flights (Tween::AsFlight)
+  // become short fades at their end; their timing and callbacks stay, so sequences keep order.
+  bool ReducedMotion() const { return m_reducedMotion; }
+  void SetReducedMotion(bool on) { m_reducedMotion = on; }
 
  private:
   void Collect();
@@ -56,6 +60,7 @@ class TweenManager {
   int m_updating = 0;
   long long m_lastUpdatedFrame = 0;
   Ease m_defaultEase = Ease::OutQuad;
+  bool m_reducedMotion = false;
 };
 
 }  // namespace engine

@@ -65,6 +65,14 @@ World::~World() {
   if (g_current == this) g_current = m_previous;
 }
 
+bool World::ReducedMotion() const {
+  return m_tweens->ReducedMotion();
+}
+
+void World::SetReducedMotion(bool on) {
+  m_tweens->SetReducedMotion(on);
+}
+
 World& World::Current() {
   if (!g_current) {
     std::fputs("engine::World::Current(): no world exists\n", stderr);

@@ -136,6 +136,10 @@ class World {
   Platform& GetPlatform() { return *m_platform; }
   PrefStore& Prefs() { return *m_store; }
   core::Random& GetRandom() { return m_random; }
+  // The player's wish for less motion: no particles, punches hold still, flights become fades.
+  // Kept by the tween manager, which applies it to the tweens it makes.
+  bool ReducedMotion() const;
+  void SetReducedMotion(bool on);
 
   // --- the tree: the scene root is the canvas (1080 x 1920, centred on the origin); the
   // persistent root holds objects that survive scene loads and draws above the scene.

@@ -121,7 +121,8 @@ engine::Routine GameOverDialog::Tips() {
   while (true) {
     circle->SetAnchoredPosition(m_tips_component[static_cast<size_t>(m_tip)]);
     if (m_txt_tips) m_txt_tips->SetText(m_tips_content[static_cast<size_t>(m_tip)]);
-    co_await engine::Wait(kTipSeconds);
+    // Reading time: real seconds whatever the game's animation speed.
+    co_await engine::WaitRealtime(kTipSeconds);
     m_tip = (m_tip + 1) % 3;
   }
 }

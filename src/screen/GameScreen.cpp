@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "board/BoardHooks.h"
 #include "engine/Button.h"
@@ -21,11 +22,13 @@
 #include "progress/AudioManager.h"
 #include "progress/DailyTasks.h"
 #include "progress/LanguageManager.h"
+#include "progress/PlayOptions.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredFlags.h"
 #include "screen/BlockView.h"
 #include "screen/GameHost.h"
 #include "shell/AdCalls.h"
+#include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
 #include "shell/RollingCounter.h"
 
@@ -105,6 +108,21 @@ void GameScreen::OnDisable() {
     if (home->txt_score) home->txt_score->GetNode()->SetActive(false);
   }
   DestroyDropGhost();
+  m_bufferedColumn = -1;
+}
+
+void GameScreen::Update(float) {
+  if (m_bufferedColumn < 0) return;
+  const BoardModel& board = Model();
+  DialogStack* dialogs = DialogStack::GetInstance();
+  // A popup takes the player's attention: a column chosen before it is not launched after it.
+  if ((dialogs && dialogs->IsShow()) || m_pendingPopups > 0 || board.m_isPaused ||
+      board.m_isGameOver) {
+    m_bufferedColumn = -1;
+    return;
+  }
+  if (IsBusy()) return;
+  OnClickBox(std::exchange(m_bufferedColumn, -1));
 }
 
 void GameScreen::OnDestroy() {
@@ -313,7 +331,12 @@ void GameScreen::PlayUndoQueue() {
 void GameScreen::OnClickBox(int idx) {
   BoardModel& board = Model();
   if (!board.m_isStart) board.m_isStart = true;
-  if (board.m_isPaused || m_playing) return;
+  if (board.m_isPaused) return;
+  if (m_playing) {
+    // One deep: the last column chosen during the move waits for the board to be still.
+    if (PlayOptions::InputBuffer()) m_bufferedColumn = idx;
+    return;
+  }
 
   int column = idx;
   if (!board.m_isFinishGuide && m_step <= 2) {

@@ -35,9 +35,11 @@ class LanguageComponent;
 // block view per occupied cell, shows the current and next numbers, the score, the crowns, the
 // coin marker, the first-game guide and the tip line, and plays the steps a command reports one
 // after the other with their animations. It is busy from a command until its last step has played
-// and takes no other command meanwhile. It lives on the game screen's root node beside the board
-// model (one per world, reached through GetInstance); the layout builder (BuildGameScreen) creates
-// it with its fields set.
+// and takes no other command meanwhile; with the input buffer on, the last column chosen while busy
+// is launched once the board is still (a popup forgets it). With instant chains, a chain's merges
+// are shown at once as one short settle, their announcements still played in order. It lives on the
+// game screen's root node beside the board model (one per world, reached through GetInstance); the
+// layout builder (BuildGameScreen) creates it with its fields set.
 //
 // Files: GameScreen.cpp (input, guide, queue, score, crowns, coin, model wiring),
 // GameScreenAnim.cpp (merge, settle, push, combo badge, new-highest celebration). The game-over and
@@ -64,6 +66,8 @@ class GameScreen : public engine::Component {
   static constexpr float kGameOverCheckDelay = 0.6f;
   static constexpr float kMergeStepDelay = 0.1f;
   static constexpr float kNewNumberDelay = 0.1f;
+  // The one settle that shows a whole chain at once (instant chains).
+  static constexpr float kInstantSettleSeconds = 0.2f;
 
   GameScreen();
   ~GameScreen() override;
@@ -142,6 +146,8 @@ class GameScreen : public engine::Component {
   bool IsBusy() const;
   // A command's steps are playing.
   bool IsPlayingCommand() const { return m_playing; }
+  // The column waiting in the input buffer for the board to be still, -1 for none.
+  int BufferedColumn() const { return m_bufferedColumn; }
   // The box around the tip line (the parent of m_txt_tips).
   engine::Node* TipBox() const;
 
@@ -222,6 +228,7 @@ class GameScreen : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update(float dt) override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -253,6 +260,8 @@ class GameScreen : public engine::Component {
   void ShowRestore(const MoveStep& step);
   void ShowClearRows(const MoveStep& step);
   void ShowChainEnd(const MoveStep& step);
+  // Instant chains: the merges and settles from the next step on, shown as their end state.
+  void ShowInstantChain();
   // The end of a power-up's use: the panel returns and the selection is cleared.
   void ClosePowerUp();
   // The swap's two picked views fly to each other's cells.
@@ -273,6 +282,7 @@ class GameScreen : public engine::Component {
   core::Subscription m_gameLoaded;
   core::Subscription m_continueGranted;
   engine::Tween m_fingerTween;
-  int m_gameOverChecks = 0;  // game-over tests still waiting for their time
-  int m_pendingPopups = 0;   // new-highest popups about to open
+  int m_gameOverChecks = 0;   // game-over tests still waiting for their time
+  int m_pendingPopups = 0;    // new-highest popups about to open
+  int m_bufferedColumn = -1;  // the input buffer
 };

@@ -47,9 +47,12 @@ void GameScreen::checkGameover() {
   }
   if (m_playing) {
     // The test ran while a chain was still animating: it is made again once the board is still,
-    // or a full board would leave the player with no move and no dialog.
+    // or a full board would leave the player with no move and no dialog. Until then the screen
+    // counts as busy, so nobody takes the still board for the end of the move.
+    ++m_gameOverChecks;
     StartRoutine([this]() -> engine::Routine {
       co_await engine::Until([this] { return !m_playing; });
+      --m_gameOverChecks;
       if (BoardModel* board = BoardModel::GetInstance(); board && !board->m_isGameOver)
         checkGameover();
     });

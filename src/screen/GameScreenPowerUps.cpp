@@ -25,6 +25,7 @@ namespace {
 
 // Above the home screen's power-up overlay, below the popups.
 constexpr int kHammerLayer = 40;
+constexpr float kHammerFlightSeconds = 0.5f;
 
 int32_t PriceOf(int type) {
   return AdCalls::Get().PowerUpPrice(static_cast<PowerUps>(type));
@@ -182,13 +183,18 @@ void GameScreen::ShowSmash(const MoveStep& step) {
   StartRoutine([this, target, cell, stepIndex]() -> engine::Routine {
     BlockView* view = target.Get();
     const engine::Vec3 spot = view ? view->GetNode()->GetPosition() : CellPosition(cell);
+    float flight = kHammerFlightSeconds;
     if (hammerImage) {
       LiftAboveOverlay(hammerImage);
       hammerImage->SetActive(true);
       hammerImage->SetLocalPosition({0, -1000, 0});
-      engine::DoLocalMove(hammerImage, Into(hammerImage->GetParent(), spot), 0.5f);
+      flight = engine::DoLocalMove(hammerImage, Into(hammerImage->GetParent(), spot),
+                                   kHammerFlightSeconds)
+                   .AsFlight()
+                   .Duration();
     }
-    co_await engine::Wait(0.6);
+    // The hammer rests a tenth over the block before it strikes.
+    co_await engine::Wait(flight + 0.1);
     if (hammerImage && hammerImage->GetChildCount() > 0)
       engine::DoPunchRotation(hammerImage->GetChild(0), {0, 0, -40}, 0.3f, 10, 1);
     co_await engine::Wait(0.3);

@@ -8,6 +8,7 @@
 #include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"
+#include "engine/FadingGroup.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
 #include "engine/PrefabRegistry.h"
@@ -16,6 +17,7 @@
 #include "engine/TweenManager.h"
 #include "engine/World.h"
 #include "progress/AudioManager.h"
+#include "progress/PaceSettings.h"
 #include "screen/BlockView.h"
 #include "screen/DoubleItOffer.h"
 #include "screen/GameScreen.h"
@@ -27,6 +29,22 @@ namespace {
 constexpr float kSwapMoveSeconds = 0.3f;
 constexpr double kSwapWait = 0.31;
 constexpr float kEffectSeconds = 2;
+// Where the changed cells of an instant chain fade in from.
+constexpr float kInstantSettleAlpha = 0.25f;
+
+bool IsChainStep(MoveStep::Kind kind) {
+  return kind == MoveStep::Kind::Merge || kind == MoveStep::Kind::Settle;
+}
+
+// The merged block's pop, to a tenth larger and back to full size; none with reduced
+// motion.
+void Pop(engine::Node* node) {
+  if (node->GetWorld().ReducedMotion()) return;
+  engine::Sequence pop = engine::Sequence::Create();
+  pop.Append(engine::DoScale(node, 1.1f, 0.1f));
+  pop.Append(engine::DoScale(node, 1, 0.1f));
+  pop.SetTarget(node);
+}
 
 }  // namespace
 
@@ -45,6 +63,8 @@ void GameScreen::PlayNextStep() {
     FinishCommand();
     return;
   }
+  if (m_steps[m_nextStep].kind == MoveStep::Kind::Merge && PaceSettings::InstantChains())
+    return ShowInstantChain();
   const MoveStep& step = m_steps[m_nextStep++];
   m_previousCoin = m_shown.coin;
   m_shown.board = step.board;
@@ -108,6 +128,7 @@ void GameScreen::ShowLaunch(const MoveStep& step) {
   const BigNum next = step.next;
   // The tween dies with the view it moves or with the screen, so both are alive in its calls.
   engine::DoLocalMove(node, end, duration)
+      .AsFlight()
       .OnStart([this, current, next] {
         // The first game's guide deals 2 after 2 and shows no queue moving on.
         if (Model().IsFinishGuide()) {
@@ -175,14 +196,70 @@ void GameScreen::ShowMerge(const MoveStep& step) {
     if (BlockView* target = blocks[static_cast<std::size_t>(index)]) target->setNum(value);
     PlayNextStep();
     // Whatever block rests in the merge cell once the board has settled pops.
-    if (BlockView* landed = blocks[static_cast<std::size_t>(index)]) {
-      engine::Node* node = landed->GetNode();
-      engine::Sequence pop = engine::Sequence::Create();
-      pop.Append(engine::DoScale(node, 1.1f, 0.1f));
-      pop.Append(engine::DoScale(node, 1, 0.1f));
-      pop.SetTarget(node);
-    }
+    if (BlockView* landed = blocks[static_cast<std::size_t>(index)]) Pop(landed->GetNode());
   });
+}
+
+void GameScreen::ShowInstantChain() {
+  const BoardRules::Cells before = m_shown.board;
+  std::size_t end = m_nextStep;
+  while (end < m_steps.size() && IsChainStep(m_steps[end].kind))
+    ++end;
+  PlaySound("sound_eff_clear_2");
+  // Every step still announces what it did, in its order: score, gems, levels, tasks, badges.
+  for (std::size_t i = m_nextStep; i < end; ++i) {
+    const MoveStep& step = m_steps[i];
+    step.PlayNotices();
+    if (step.kind != MoveStep::Kind::Merge) continue;
+    ++m_comboCount;
+    // Merge by merge as the plain chain does, so the badge draws its look as often.
+    PlayDoubleAni();
+    BackMap(2);
+  }
+  const MoveStep& last = m_steps[end - 1];
+  m_nextStep = end;
+  m_previousCoin = m_shown.coin;
+  m_shown.board = last.board;
+  m_shown.score = last.score;
+  m_shown.current = last.current;
+  m_shown.next = last.next;
+  m_shown.coin = last.coin;
+
+  for (BlockView* view : blocks) {
+    if (view) m_pool.Free(view->GetNode());
+  }
+  LoadBlock();
+  SetCrowns();
+  RefreshScore(true);
+  if (m_shown.coin != m_previousCoin && m_shown.coin >= 0 && m_img_coin)
+    m_img_coin->SetLocalPosition(CellPosition(m_shown.coin));
+
+  // The cells the chain changed come in together; the rest of the board stays as it was.
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kCols; ++col) {
+      const BigNum& now = m_shown.board[row][col];
+      BlockView* view = blocks[static_cast<std::size_t>(BoardModel::GetIndex(row, col))];
+      if (!view || now == before[row][col]) continue;
+      engine::Node* node = view->GetNode();
+      auto* group = node->GetComponent<engine::FadingGroup>();
+      if (!group) group = node->AddComponent<engine::FadingGroup>();
+      group->SetAlpha(kInstantSettleAlpha);
+      engine::Ref<engine::FadingGroup> fading(group);
+      engine::DoFade(group, 1, kInstantSettleSeconds).OnKill([fading] {
+        if (engine::FadingGroup* g = fading.Get()) g->SetAlpha(1);
+      });
+      Pop(node);
+    }
+  }
+  engine::DelayedCall(
+      kInstantSettleSeconds,
+      [this] {
+        PlayNextStep();
+        ShowGuide();
+        PlayFingerAni();
+      },
+      GetNode())
+      .BindTo(this);
 }
 
 void GameScreen::ShowSettle(const MoveStep& step) {
@@ -240,16 +317,22 @@ engine::Routine GameScreen::SwapFlight(int cellA, int cellB) {
   engine::Ref<BlockView> refA(a);
   engine::Ref<BlockView> refB(b);
   // Each view flies to the other's cell; the refresh that follows rebuilds the views in place.
+  float flight = kSwapMoveSeconds;
   if (a) {
-    engine::DoLocalMove(a->GetNode(), BlockView::GetToPosition(cellB), kSwapMoveSeconds)
-        .SetEase(engine::Ease::OutQuint);
+    flight = engine::DoLocalMove(a->GetNode(), BlockView::GetToPosition(cellB), kSwapMoveSeconds)
+                 .SetEase(engine::Ease::OutQuint)
+                 .AsFlight()
+                 .Duration();
   }
   if (b) {
-    engine::DoLocalMove(b->GetNode(), BlockView::GetToPosition(cellA), kSwapMoveSeconds)
-        .SetEase(engine::Ease::OutQuint);
+    flight = engine::DoLocalMove(b->GetNode(), BlockView::GetToPosition(cellA), kSwapMoveSeconds)
+                 .SetEase(engine::Ease::OutQuint)
+                 .AsFlight()
+                 .Duration();
   }
   PlaySound("sound_eff_task");
-  co_await engine::Wait(kSwapWait);
+  // A hair longer than the flights (shorter as fades), so both have landed.
+  co_await engine::Wait(kSwapWait - kSwapMoveSeconds + flight);
 
   if (BlockView* viewA = refA.Get(); viewA && refB.Get()) {
     const BigNum numberA = viewA->number;

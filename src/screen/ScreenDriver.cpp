@@ -146,11 +146,12 @@ ScreenDriver::Move ScreenDriver::Play(Fn&& drop) {
   move.col = Screen().LastColumn();
   move.row = Screen().LastRow();
   move.merges = Screen().LastMerges();
-  const double start = m_live->GetClock().Time();
+  // Frames, not game time: at another animation speed a frame holds more game time.
+  const long long start = m_live->GetClock().FrameCount();
   // The launch starts on the next frame; a drop that was taken is busy from here on.
   move.settled = Settle();
   move.dialog = DialogOpen();
-  move.frames = static_cast<int>((m_live->GetClock().Time() - start) / kFrame + 0.5);
+  move.frames = static_cast<int>(m_live->GetClock().FrameCount() - start);
   return move;
 }
 

@@ -124,7 +124,7 @@ engine::Routine DailyGiftPanel::Open() {
   while (m_fillTime > 0 && (m_gift.CanDouble() || m_adPending)) {
     co_await engine::NextFrame();
     if (!m_adPending)
-      m_fillTime -= static_cast<float>(engine::World::Current().GetClock().DeltaTime());
+      m_fillTime -= static_cast<float>(engine::World::Current().GetClock().UnscaledDeltaTime());
     if (doubleFillImage)
       doubleFillImage->SetFillAmount(std::max(m_fillTime, 0.0f) / kDoublingSeconds);
   }

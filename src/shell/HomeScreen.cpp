@@ -465,6 +465,7 @@ void HomeScreen::PlayGemFly(int32_t count, AnimGemPosition pos, std::function<vo
       const engine::Vec3 target = icon_gem ? icon_gem->GetPosition() : gem->GetPosition();
       engine::DoMove(gem, target, kGemFlySeconds)
           .SetEase(engine::Ease::InBack)
+          .AsFlight()
           .OnComplete([gem, group] {
             gem->Destroy();
             group->Arrived();

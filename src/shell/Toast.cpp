@@ -9,7 +9,8 @@ void Toast::Init(const std::string& str, std::function<void()> finish) {
   if (text) {
     text->SetText(str);
     text->SetFont(Language::GetFont());
-    engine::DoFade(text, 0.0f, kFadeSeconds).SetDelay(kHoldSeconds);
+    // Reading time is real time: the game's animation speed does not shorten a toast.
+    engine::DoFade(text, 0.0f, kFadeSeconds).SetDelay(kHoldSeconds).SetUpdate(true);
   }
   engine::Node* node = GetNode();
   auto done = [node = engine::Ref<engine::Node>(node), finish = std::move(finish)] {
@@ -20,9 +21,12 @@ void Toast::Init(const std::string& str, std::function<void()> finish) {
     // Opaque while it holds: a popup's buttons under the strip must not read through it, as if
     // the toast lay behind them.
     image->SetAlpha(1.0f);
-    engine::DoFade(image, 0.0f, kFadeSeconds).SetDelay(kHoldSeconds).OnComplete(done);
+    engine::DoFade(image, 0.0f, kFadeSeconds)
+        .SetDelay(kHoldSeconds)
+        .SetUpdate(true)
+        .OnComplete(done);
   } else {
-    engine::DelayedCall(kHoldSeconds + kFadeSeconds, done, node);
+    engine::DelayedCall(kHoldSeconds + kFadeSeconds, done, node).SetUpdate(true);
   }
 }
 
