@@ -293,7 +293,12 @@ bool ReplayRecorder::Continue(const std::string& name) {
   if (!Replay::IsValidName(name)) return false;
   if (m_replay.name == name) return true;
   if (m_folder.empty()) return false;
-  std::ifstream in(FileOf(name), std::ios::binary);
+  std::filesystem::path path = FileOf(name);
+  // A save that stopped between removing the old file and renaming the new one left the new one
+  // whole under its temporary name.
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) path += ".tmp";
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
@@ -343,6 +348,10 @@ bool ReplayRecorder::Save(ReplayState final) {
     ok = std::fclose(file) == 0 && ok;
   }
   if (ok) {
+    // Removed first: a rename over an existing file makes the file system flush the new data at
+    // once, which took a third of a headless game's time. Continue reads the temporary file when
+    // a stop came in between.
+    std::filesystem::remove(target, ec);
     std::filesystem::rename(temporary, target, ec);
     ok = !ec;
   }

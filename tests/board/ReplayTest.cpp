@@ -136,6 +136,28 @@ TEST_F(ReplayBoard, AResumedGameDrawsWhatAnUnbrokenOneDrawsAndGoesOnWithItsRepla
   EXPECT_EQ(replay->final, unbroken[29]);
 }
 
+// A save stopped after removing the old file and before renaming the new one into its place.
+TEST_F(ReplayBoard, AReplayLeftUnderItsTemporaryNameIsContinued) {
+  Open(8);
+  board->StartNewGame();
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(DropSomewhere(i));
+  const std::string name = board->CurrentReplay().name;
+  const std::filesystem::path file = dir / "replays" / (name + ".json");
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  std::filesystem::rename(file, temporary);
+  MakeWorld((dir / "prefs.sqlite3").string(), 8);
+  OpenBoard();
+  ASSERT_TRUE(DropSomewhere(0));
+  const std::optional<Replay> replay = StoredReplay();
+  ASSERT_TRUE(replay.has_value());
+  EXPECT_EQ(replay->name, name);
+  ASSERT_EQ(replay->commands.size(), 7u) << "five drops, the resume, one more drop";
+  EXPECT_EQ(replay->commands[5].kind, ReplayCommand::Kind::Resume);
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
 TEST_F(ReplayBoard, ADamagedSavedSourceIsSeededAfreshAndTheGameGoesOn) {
   Open(4);
   board->StartNewGame();
