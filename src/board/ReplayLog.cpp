@@ -15,6 +15,29 @@ using Json = nlohmann::ordered_json;
 
 constexpr size_t kMaxNameLength = 64;
 
+// Writes text to target whole: to a temporary file first, then renamed into place. The old file
+// is removed first: a rename over an existing file makes the file system flush the new data at
+// once. A stop in between leaves the new text whole under the temporary name, which
+// ReplayRecorder::Continue reads.
+bool WriteWhole(const std::filesystem::path& target, const std::string& text) {
+  std::error_code ec;
+  std::filesystem::create_directories(target.parent_path(), ec);
+  std::filesystem::path temporary = target;
+  temporary += ".tmp";
+  bool ok = false;
+  if (std::FILE* file = std::fopen(temporary.c_str(), "wb")) {
+    ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fclose(file) == 0 && ok;
+  }
+  if (ok) {
+    std::filesystem::remove(target, ec);
+    std::filesystem::rename(temporary, target, ec);
+    ok = !ec;
+  }
+  if (!ok) std::filesystem::remove(temporary, ec);
+  return ok;
+}
+
 const struct {
   ReplayCommand::Kind kind;
   const char* name;
@@ -286,6 +309,7 @@ void ReplayRecorder::Begin(std::string name, uint64_t seed, nlohmann::ordered_js
   m_replay.seed = seed;
   m_replay.start = std::move(start);
   m_lines.clear();
+  const std::lock_guard lock(m_mutex);
   m_warned = false;
 }
 
@@ -293,6 +317,7 @@ bool ReplayRecorder::Continue(const std::string& name) {
   if (!Replay::IsValidName(name)) return false;
   if (m_replay.name == name) return true;
   if (m_folder.empty()) return false;
+  Flush();  // the file may still be on its way
   std::filesystem::path path = FileOf(name);
   // A save that stopped between removing the old file and renaming the new one left the new one
   // whole under its temporary name.
@@ -311,6 +336,7 @@ bool ReplayRecorder::Continue(const std::string& name) {
   m_replay = std::move(*replay);
   m_replay.name = name;
   CacheLines();
+  const std::lock_guard lock(m_mutex);
   m_warned = false;
   return true;
 }
@@ -332,36 +358,50 @@ std::filesystem::path ReplayRecorder::FileOf(std::string_view name) const {
   return m_folder / (std::string(name) + ".json");
 }
 
-bool ReplayRecorder::Save(ReplayState final) {
-  if (!Active()) return false;
+void ReplayRecorder::Save(ReplayState final) {
+  if (!Active()) return;
   m_replay.final = std::move(final);
-  if (m_folder.empty()) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(m_folder, ec);
-  const std::filesystem::path target = FileOf(m_replay.name);
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
-  const std::string text = m_replay.Compose(m_lines);
-  bool ok = false;
-  if (std::FILE* file = std::fopen(temporary.c_str(), "wb")) {
-    ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fclose(file) == 0 && ok;
+  if (m_folder.empty()) return;
+  std::string text = m_replay.Compose(m_lines);
+  const std::lock_guard lock(m_mutex);
+  m_queued[FileOf(m_replay.name)] = std::move(text);
+  if (!m_writer.joinable()) m_writer = std::thread([this] { WriteQueued(); });
+  m_wake.notify_one();
+}
+
+void ReplayRecorder::Flush() {
+  std::unique_lock lock(m_mutex);
+  m_idle.wait(lock, [this] { return m_queued.empty() && !m_writing; });
+}
+
+ReplayRecorder::~ReplayRecorder() {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_stopping = true;
   }
-  if (ok) {
-    // Removed first: a rename over an existing file makes the file system flush the new data at
-    // once, which took a third of a headless game's time. Continue reads the temporary file when
-    // a stop came in between.
-    std::filesystem::remove(target, ec);
-    std::filesystem::rename(temporary, target, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    std::filesystem::remove(temporary, ec);
-    if (!m_warned) {
+  m_wake.notify_one();
+  if (m_writer.joinable()) m_writer.join();
+}
+
+void ReplayRecorder::WriteQueued() {
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    m_wake.wait(lock, [this] { return m_stopping || !m_queued.empty(); });
+    if (m_queued.empty()) return;  // stopping with nothing left
+    auto first = m_queued.begin();
+    const std::filesystem::path target = first->first;
+    const std::string text = std::move(first->second);
+    m_queued.erase(first);
+    m_writing = true;
+    lock.unlock();
+    const bool ok = WriteWhole(target, text);
+    lock.lock();
+    m_writing = false;
+    if (!ok && !m_warned) {
       m_warned = true;
       engine::Log::Warning("The replay " + engine::Log::Quote(target.string()) +
                            " cannot be written; it is kept in memory");
     }
+    m_idle.notify_all();
   }
-  return ok;
 }

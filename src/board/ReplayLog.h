@@ -1,11 +1,15 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // The state a replay compares: the stored board and queue texts, the score in display form, the
@@ -68,10 +72,17 @@ struct Replay {
 };
 
 // Keeps the replay of the game in play and writes it to <folder>/<name>.json after every command
-// (write to a temporary file, then rename, so a file is always whole). Without a folder (a store
-// in memory) the replay is kept in memory only. Owned by the board model.
+// (write to a temporary file, then rename, so a file is always whole). The writing happens on a
+// worker thread of its own so that a move never waits for the disk; texts queued for one file
+// while it is busy collapse into the newest, which holds all of them. Without a folder (a store in
+// memory) the replay is kept in memory only. Owned by the board model.
 class ReplayRecorder {
  public:
+  ReplayRecorder() = default;
+  ~ReplayRecorder();  // writes what is queued first
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
   void SetFolder(std::filesystem::path folder) { m_folder = std::move(folder); }
   const std::filesystem::path& Folder() const { return m_folder; }
 
@@ -90,8 +101,11 @@ class ReplayRecorder {
     m_lines.clear();
   }
   void Add(ReplayCommand command);
-  // Sets the final state and writes the file; false (logged once per game) when it cannot.
-  bool Save(ReplayState final);
+  // Sets the final state and queues the file's text for writing. A file that cannot be written
+  // is logged once per game; the replay stays in memory.
+  void Save(ReplayState final);
+  // Returns once every queued text is on disk (or failed).
+  void Flush();
 
   const Replay& Current() const { return m_replay; }
   std::filesystem::path FileOf(std::string_view name) const;
@@ -100,8 +114,19 @@ class ReplayRecorder {
   std::filesystem::path m_folder;
   void CacheLines();
 
+  void WriteQueued();
+
   Replay m_replay;
   // The commands' lines as the file holds them, so that a save writes them without redoing them.
   std::string m_lines;
+
+  // The writer: texts waiting per file, whether one is being written, the warning's flag.
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::condition_variable m_idle;
+  std::map<std::filesystem::path, std::string> m_queued;
+  bool m_writing = false;
+  bool m_stopping = false;
   bool m_warned = false;
+  std::thread m_writer;
 };

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <limits>
-#include <sstream>
+#include <string>
 #include <utility>
 
 namespace core {
@@ -18,6 +19,7 @@ Random::Random(std::uint64_t seed) {
 void Random::Seed(std::uint64_t seed) {
   m_seed = seed;
   m_engine.seed(seed);
+  m_draws = 0;
 }
 
 std::uint64_t Random::ClockSeed() {
@@ -42,48 +44,41 @@ constexpr std::string_view kStateTag = "mt64";
 }  // namespace
 
 std::string Random::SaveState() const {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << kStateTag << ' ' << m_seed << ' ' << m_engine;
-  return out.str();
+  return std::string(kStateTag) + ' ' + std::to_string(m_seed) + ' ' + std::to_string(m_draws);
 }
 
 bool Random::RestoreState(std::string_view text) {
-  // Only digits, single spaces and the tag: the stream would otherwise skip or accept signs,
-  // leading whitespace and the like, and a damaged state must not pass for a good one.
+  // Exactly the tag, the seed and the count of draws, single spaces between: the text must not
+  // pass for a state when damaged.
   if (text.substr(0, kStateTag.size() + 1) != std::string(kStateTag) + ' ') return false;
   const std::string_view numbers = text.substr(kStateTag.size() + 1);
-  if (numbers.empty() || numbers.front() == ' ' || numbers.back() == ' ') return false;
-  for (size_t i = 0; i < numbers.size(); ++i) {
-    const char c = numbers[i];
-    if (c == ' ' ? numbers[i - 1] == ' ' : (c < '0' || c > '9')) return false;
-  }
-  // The seed, the engine's words and its position among them; a position past the words or words
-  // all zero (which would draw zero for ever) are no state the engine ever had.
-  constexpr size_t kWords = std::mt19937_64::state_size;
-  if (static_cast<size_t>(std::count(numbers.begin(), numbers.end(), ' ')) != kWords + 1)
-    return false;
-  const std::string_view words = numbers.substr(numbers.find(' ') + 1);
-  const std::string_view position = words.substr(words.rfind(' ') + 1);
-  if (position.size() > 3 || std::stoul(std::string(position)) > kWords) return false;
-  if (words.substr(0, words.rfind(' ')).find_first_not_of("0 ") == std::string_view::npos)
-    return false;
-  std::istringstream in{std::string(numbers)};
-  in.imbue(std::locale::classic());
+  const size_t space = numbers.find(' ');
+  if (space == std::string_view::npos) return false;
   std::uint64_t seed = 0;
-  std::mt19937_64 engine;
-  in >> seed >> engine;
-  if (in.fail()) return false;
-  // Nothing may follow the engine's numbers.
-  in >> std::ws;
-  if (!in.eof()) return false;
+  std::uint64_t draws = 0;
+  auto read = [](std::string_view digits, std::uint64_t& out) {
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return error == std::errc() && end == digits.data() + digits.size();
+  };
+  if (!read(numbers.substr(0, space), seed) || !read(numbers.substr(space + 1), draws))
+    return false;
+  if (draws > kMostRestoredDraws) return false;
   m_seed = seed;
-  m_engine = engine;
+  m_engine.seed(seed);
+  m_engine.discard(draws);
+  m_draws = draws;
   return true;
 }
 
-std::uint64_t Random::NextBits() {
+std::uint64_t Random::Draw() {
+  ++m_draws;
   return m_engine();
+}
+
+std::uint64_t Random::NextBits() {
+  return Draw();
 }
 
 std::uint64_t Random::Below(std::uint64_t span) {
@@ -92,7 +87,7 @@ std::uint64_t Random::Below(std::uint64_t span) {
       std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % span;
   std::uint64_t bits = 0;
   do {
-    bits = m_engine();
+    bits = Draw();
   } while (bits >= limit);
   return bits % span;
 }
@@ -107,13 +102,13 @@ int Random::Range(int minInclusive, int maxExclusive) {
 
 double Random::NextDouble() {
   // 53 random bits fill a double's mantissa exactly.
-  return static_cast<double>(m_engine() >> 11) * 0x1.0p-53;
+  return static_cast<double>(Draw() >> 11) * 0x1.0p-53;
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
   if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);
   // 24 bits over 2^24 - 1 steps reaches both ends.
-  const double unit = static_cast<double>(m_engine() >> 40) / static_cast<double>((1u << 24) - 1);
+  const double unit = static_cast<double>(Draw() >> 40) / static_cast<double>((1u << 24) - 1);
   const double value = minInclusive + (static_cast<double>(maxInclusive) - minInclusive) * unit;
   return static_cast<float>(value);
 }

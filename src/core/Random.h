@@ -30,8 +30,11 @@ class Random {
 
   static std::uint64_t ClockSeed();
 
-  // The seed and the engine's full state as one line of decimal numbers: "mt64 SEED" and the
-  // engine as the standard library streams it.
+  // Restoring replays the draws, so a count beyond what any game draws is refused.
+  static constexpr std::uint64_t kMostRestoredDraws = 100'000'000;
+
+  // The seed and the number of raw draws made since: "mt64 SEED DRAWS". Short, as it is stored
+  // with every move of a saved game.
   std::string SaveState() const;
   // Takes a text made by SaveState; false (the source unchanged) for anything else.
   bool RestoreState(std::string_view text);
@@ -41,8 +44,12 @@ class Random {
   // so that a seed gives the same numbers with every compiler.
   std::uint64_t Below(std::uint64_t span);
 
+  // Every raw draw goes through here, so the count of draws is the state.
+  std::uint64_t Draw();
+
   std::mt19937_64 m_engine;
   std::uint64_t m_seed = 0;
+  std::uint64_t m_draws = 0;
 };
 
 }  // namespace core

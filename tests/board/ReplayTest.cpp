@@ -30,6 +30,7 @@ class ReplayBoard : public BoardWorld {
     OpenBoard();
   }
   std::optional<Replay> StoredReplay() {
+    board->Replays().Flush();
     const std::string name = Prefs().GetString(StoredKeys::ReplayName);
     std::string error;
     std::optional<Replay> replay =
@@ -143,6 +144,7 @@ TEST_F(ReplayBoard, AReplayLeftUnderItsTemporaryNameIsContinued) {
   for (int i = 0; i < 5; ++i)
     ASSERT_TRUE(DropSomewhere(i));
   const std::string name = board->CurrentReplay().name;
+  board->Replays().Flush();
   const std::filesystem::path file = dir / "replays" / (name + ".json");
   std::filesystem::path temporary = file;
   temporary += ".tmp";

@@ -133,7 +133,12 @@ TEST(RandomStateTest, RestoredSourceDrawsWhatTheOriginalDraws) {
 }
 
 TEST(RandomStateTest, DamagedStateIsRefusedAndChangesNothing) {
-  const std::string good = core::Random(5).SaveState();
+  const std::string good = [] {
+    core::Random source(123456789);
+    for (int i = 0; i < 1234; ++i)
+      source.NextBits();
+    return source.SaveState();  // "mt64 123456789 1234"
+  }();
   const std::string cases[] = {
       "",
       "mt64",
@@ -146,16 +151,13 @@ TEST(RandomStateTest, DamagedStateIsRefusedAndChangesNothing) {
       " " + good,
       "mt64 -5" + good.substr(6),
       good.substr(0, 10) + "a" + good.substr(11),
-      "mt64 99999999999999999999999 1 2 3",
-      // The engine's words are there, but its position lies past them.
-      good.substr(0, good.rfind(' ')) + " 313",
-      // Words all zero: an engine that would draw nothing but zero.
-      [] {
-        std::string zeros = "mt64 1";
-        for (size_t i = 0; i < 312; ++i)
-          zeros += " 0";
-        return zeros + " 312";
-      }(),
+      "mt64 99999999999999999999999 1",
+      "mt64 5 99999999999999999999999",
+      "mt64 5 1 2",
+      "mt64 5  1",
+      "mt64 5 +1",
+      // More draws than a game could make: restoring them would stall the start.
+      "mt64 5 " + std::to_string(core::Random::kMostRestoredDraws + 1),
   };
   for (const std::string& text : cases) {
     core::Random random(9);
