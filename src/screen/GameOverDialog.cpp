@@ -56,7 +56,7 @@ void GameOverDialog::OnClickAgain() {
   PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
   if (BoardModel* board = BoardModel::GetInstance()) board->StartNewGame();
   AdCalls::Get().ShowInterstitial("GameOverToGame");
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   AdCalls::Get().StartAdBreak();
 }
 

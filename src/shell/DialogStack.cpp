@@ -105,8 +105,25 @@ void DialogStack::show(engine::Node* obj, bool ignoreBack, const std::string& so
 void DialogStack::Close(std::function<void()> callfunc) {
   DropDead();
   if (m_childs.empty()) return;
-  DialogEntry data = m_childs.back();
-  m_childs.pop_back();
+  CloseEntry(m_childs.size() - 1, std::move(callfunc));
+}
+
+void DialogStack::CloseDialog(const engine::Node* node, std::function<void()> callfunc) {
+  DropDead();
+  for (size_t i = m_childs.size(); i-- > 0;) {
+    const engine::Node* child = m_childs[i].child.Get();
+    for (const engine::Node* n = node; n; n = n->GetParent()) {
+      if (n == child) {
+        CloseEntry(i, std::move(callfunc));
+        return;
+      }
+    }
+  }
+}
+
+void DialogStack::CloseEntry(size_t index, std::function<void()> callfunc) {
+  DialogEntry data = m_childs[index];
+  m_childs.erase(m_childs.begin() + static_cast<std::ptrdiff_t>(index));
 
   engine::Node* popup = data.child.Get();
   engine::Sequence seq = engine::Sequence::Create();

@@ -30,6 +30,10 @@ class DialogStack : public engine::Component {
   void show(engine::Node* obj, bool isIgnoreBack, const std::string& soundName);
   // Closes the top popup and then calls callfunc; nothing (no callback) when none is open.
   void Close(std::function<void()> callfunc = {});
+  // Closes the open popup that is or holds node, wherever it lies on the stack, then calls
+  // callfunc; nothing (no callback) when node is in no open popup. A popup closing itself uses
+  // this: what it asked for on its way out (an interstitial) may already lie on top of it.
+  void CloseDialog(const engine::Node* node, std::function<void()> callfunc = {});
   bool IsShow();
   // The top popup's back-key flag (false when none is open).
   bool isIgnoreBack();
@@ -49,6 +53,7 @@ class DialogStack : public engine::Component {
 
  private:
   void DropDead();
+  void CloseEntry(size_t index, std::function<void()> callfunc);
   engine::Node* MaskParent() const;
   void MakeModal(engine::Node* mask);
 

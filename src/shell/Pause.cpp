@@ -34,7 +34,7 @@ void Pause::OnClickHome() {
   PlayerProfile::GetInstance().isMenu = true;
   AdCalls::Get().ShowInterstitial("PauseToHome");
   if (OnClickHomeHandle) OnClickHomeHandle();
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   BoardModel* board = BoardModel::GetInstance();
   if (board && board->highestNumberNew >= BigNum(BoardHooks::Get().StartEliminationFrom()))
     AdCalls::Get().ShowRateUs();
@@ -45,7 +45,7 @@ void Pause::OnClickContinue() {
   m_closing = true;
   AdCalls::Get().ShowInterstitial("PauseToGame");
   if (OnClickContinueHandle) OnClickContinueHandle();
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   AdCalls::Get().StartAdFromPause();
 }
 

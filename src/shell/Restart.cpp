@@ -17,7 +17,7 @@ void Restart::OnClickYes() {
       !board->IsBoardEmpty())
     SecondChance::NewGameOverUnfinished();
   if (OnClickRestartHandle) OnClickRestartHandle();
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   AdCalls::Get().StartAdBreak();
 }
 

@@ -174,7 +174,7 @@ void SettingsPopup::OnClickClose() {
   AdCalls::Get().ShowInterstitial("SettingsToHome");
   if (onStack) {
     m_closing = true;
-    dialogs->Close();
+    dialogs->CloseDialog(GetNode());
   } else {
     // Shown as a page of the home screen: back to the main page.
     EventHub::EmitClickPageButtonHandle("main", 0);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "board/BoardModel.h"
@@ -11,6 +14,7 @@
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/KeyHandler.h"
+#include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "progress/LanguageManager.h"
 #include "progress/PlayerProfile.h"
@@ -252,6 +256,63 @@ TEST_F(PauseTest, DecliningTheRestartUnpausesTheBoard) {
   EXPECT_EQ(ads.startAdFromPause, 1);
   Run(0.5);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
+}
+
+// An interstitial asked for on the way out opens on the dialog stack at once when one is loaded:
+// the popup that asked closes itself, and the ad stays up over whatever comes next.
+TEST_F(PauseTest, AnInterstitialOpenedOnTheWayOutStaysAndOnlyTheLeavingPopupCloses) {
+  world->Prefabs().Register("Prefabs/StandInAd", [this](Node* parent) {
+    Node* node = world->CreateNode("stand-in ad", parent);
+    node->SetSizeDelta({400, 300});
+    node->AddComponent<engine::Image>("panel");
+    return node;
+  });
+  std::vector<Ref<Node>> opened;
+  AdCalls::Get().showInterstitial = [&](const std::string&) {
+    Node* ad = world->Prefabs().Instantiate("Prefabs/StandInAd");
+    DialogStack::GetInstance()->show(ad, true, "");
+    opened.emplace_back(ad);
+  };
+  struct Case {
+    const char* exit;
+    std::function<Ref<Node>()> leave;  // opens a popup, leaves it, returns its node
+  };
+  const Case cases[] = {
+      {"pause: continue",
+       [&] {
+         Pause* pause = Open(BigNum(10));
+         Ref<Node> node = pause->GetNode();
+         pause->OnClickContinue();
+         return node;
+       }},
+      {"pause: home",
+       [&] {
+         Pause* pause = Open(BigNum(10));
+         Ref<Node> node = pause->GetNode();
+         pause->OnClickHome();
+         return node;
+       }},
+      {"restart: yes",
+       [&] {
+         Open(BigNum(10))->OnClickRestart();
+         Run(0.5);
+         auto* restart = DialogStack::GetInstance()->Top()->GetComponent<Restart>();
+         Ref<Node> node = restart->GetNode();
+         restart->OnClickYes();
+         return node;
+       }},
+  };
+  for (const Case& c : cases) {
+    opened.clear();
+    const Ref<Node> left = c.leave();
+    Run(0.5);
+    ASSERT_EQ(opened.size(), 1u) << c.exit;
+    EXPECT_TRUE(Gone(left)) << c.exit;
+    EXPECT_EQ(DialogStack::GetInstance()->Top(), opened.front().Get()) << c.exit;
+    EXPECT_EQ(DialogStack::GetInstance()->Count(), 1) << c.exit;
+    DialogStack::GetInstance()->Close();
+    Run(0.5);
+  }
 }
 
 TEST_F(PauseTest, TitleShowsTheGivenText) {
