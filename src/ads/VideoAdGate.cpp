@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int64_t kUnixEpochDay = 719'162;  // 1970-01-01 counted from 0001-01-01
-
 // A stored Unix time; 0 when absent, "nil" or not a number.
 int64_t ReadTime(const char* key) {
   const std::string text = engine::World::Current().Prefs().GetString(key, "nil");

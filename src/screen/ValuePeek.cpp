@@ -21,6 +21,7 @@
 #include "progress/LanguageManager.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
+#include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 #include "shell/NotationKeyPopup.h"
 
@@ -136,6 +137,12 @@ bool ValuePeek::EndPress() {
 }
 
 void ValuePeek::Update(float) {
+  // A dialog opening by itself (game over, a level-up) takes the screen: the peek goes. The key
+  // it opened itself keeps it, for the way back.
+  if (IsOpen()) {
+    engine::Node* top = DialogStack::GetInstance()->Top();
+    if (top && !top->GetComponentInChildren<NotationKeyPopup>(true)) Close();
+  }
   if (!m_hold.active) return;
   engine::Node* node = m_hold.block.Get();
   const engine::Input& input = GetWorld().GetInput();

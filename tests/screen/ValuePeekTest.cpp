@@ -21,6 +21,7 @@
 #include "screen/ValuePeek.h"
 #include "shell/DialogStack.h"
 #include "shell/NotationKeyPopup.h"
+#include "shell/Popups.h"
 #include "support/LayoutChecks.h"
 
 namespace {
@@ -209,6 +210,15 @@ TEST_F(ValuePeekTest, TheNotationButtonOpensTheKeyMarkingThePeekedValue) {
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
   EXPECT_TRUE(Peek().IsOpen());
   Pointer().KeyDown(engine::Key::Back);
+  Run(0.1);
+  EXPECT_FALSE(Peek().IsOpen());
+}
+
+TEST_F(ValuePeekTest, ADialogOpeningByItselfTakesThePeekAway) {
+  SetBigBoard({{{7, 2}, PowerOfTwo(100)}});
+  ASSERT_TRUE(Pointer().SecondaryClick(driver->CellPoint(7, 2)));
+  ASSERT_TRUE(Peek().IsOpen());
+  Popups::ShowPause(BigNum(10), nullptr, nullptr, nullptr);
   Run(0.1);
   EXPECT_FALSE(Peek().IsOpen());
 }
