@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Placeholders.h"
 #include "engine/Node.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
@@ -10,10 +11,8 @@
 
 void AdBreakPanel::ShowSecondsLeft(int seconds) {
   if (!secondsText) return;
-  std::string text = Language::GetText("TXT_NO_50020");
-  const size_t at = text.find("{0}");
-  if (at != std::string::npos) text.replace(at, 3, std::to_string(seconds));
-  secondsText->SetText(text);
+  secondsText->SetText(
+      core::FillPlaceholders(Language::GetText("TXT_NO_50020"), {std::to_string(seconds)}));
   secondsText->SetFont(Language::GetFont());
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/Placeholders.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -35,10 +36,7 @@ const char* KindTextId(AdFormat format) {
 }
 
 std::string WithValue(const std::string& id, int value) {
-  std::string text = Language::GetText(id);
-  const size_t at = text.find("{0}");
-  if (at != std::string::npos) text.replace(at, 3, std::to_string(value));
-  return text;
+  return core::FillPlaceholders(Language::GetText(id), {std::to_string(value)});
 }
 
 void SetTextOf(engine::Text* text, const std::string& value) {

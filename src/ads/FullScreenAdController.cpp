@@ -4,17 +4,13 @@
 #include <utility>
 
 #include "ads/Analytics.h"
+#include "core/Placeholders.h"
 #include "engine/Log.h"
 
 namespace {
 
 std::string Paid(const char* pattern, int64_t valueMicros, const std::string& currency) {
-  std::string line = pattern;
-  const size_t first = line.find("{0}");
-  if (first != std::string::npos) line.replace(first, 3, std::to_string(valueMicros));
-  const size_t second = line.find("{1}");
-  if (second != std::string::npos) line.replace(second, 3, currency);
-  return line;
+  return core::FillPlaceholders(pattern, {std::to_string(valueMicros), currency});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "board/BoardModel.h"
 #include "core/ExactDigits.h"
+#include "core/Placeholders.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/EventTrigger.h"
@@ -41,12 +42,6 @@ constexpr float kBlockGap = 24;
 constexpr float kBlockHalf = BoardModel::CONSTANT_CELL_WIDTH * 0.5f;
 // The home screen's bar with the score and the gems across the top of the game.
 constexpr float kTopBarHeight = 190;
-
-std::string Replace(std::string text, const std::string& what, const std::string& with) {
-  if (const std::size_t at = text.find(what); at != std::string::npos)
-    text.replace(at, what.size(), with);
-  return text;
-}
 
 int CountLines(const std::string& text) {
   return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -275,8 +270,8 @@ engine::Node* ValuePeek::BuildPanel(BlockView* block) {
   shown->SetBestFit(true);
   shown->SetAlignment(engine::Text::Alignment::MiddleLeft);
 
-  const std::string facts = Replace(Language::GetText("TXT_NO_10361"), "{0}",
-                                    core::GroupDigits(std::to_string(digitCount)));
+  const std::string facts = core::FillPlaceholders(Language::GetText("TXT_NO_10361"),
+                                                   {core::GroupDigits(std::to_string(digitCount))});
   engine::Text* factsText =
       MakePlainText(card, "facts", facts, {textWidth, 44},
                     {textLeft + textWidth * 0.5f, headerY - 32}, 34, kInkSoft);

@@ -6,6 +6,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/Tween.h"
 #include "progress/LanguageManager.h"
 #include "progress/SkinPalette.h"
 
@@ -48,6 +49,18 @@ void ShowFill(engine::Image* bar, const BigNum& progress, const BigNum& target) 
 
 std::string Award(int32_t gems) {
   return "+" + std::to_string(gems);
+}
+
+void ShowAttention(engine::Button* button, bool on, const engine::Object* owner) {
+  if (!button) return;
+  engine::Node* node = button->GetNode();
+  engine::KillTweens(node);
+  node->SetLocalScale(1);
+  if (!on) return;
+  engine::Sequence pulse = engine::Sequence::Create();
+  pulse.Append(engine::DoScale(node, 1.08f, 0.45f));
+  pulse.Append(engine::DoScale(node, 1.0f, 0.45f));
+  pulse.SetLoops(-1).SetTarget(node).BindTo(owner);
 }
 
 }  // namespace row_look

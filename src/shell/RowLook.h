@@ -8,6 +8,7 @@
 namespace engine {
 class Button;
 class Image;
+class Object;
 class Text;
 }  // namespace engine
 class LanguageComponent;
@@ -31,5 +32,8 @@ float Fill(const BigNum& progress, const BigNum& target);
 void ShowFill(engine::Image* bar, const BigNum& progress, const BigNum& target);
 // "+N" of a reward of gems.
 std::string Award(int32_t gems);
+// Starts or stops the gentle pulse on the row's button that says there is something to collect;
+// the pulse lives as long as owner.
+void ShowAttention(engine::Button* button, bool on, const engine::Object* owner);
 
 }  // namespace row_look

@@ -85,15 +85,7 @@ bool TaskPageRow::Collect() {
 void TaskPageRow::SetAttention(bool on) {
   if (on == m_attention || !button) return;
   m_attention = on;
-  engine::Node* node = button->GetNode();
-  engine::KillTweens(node);
-  node->SetLocalScale(1);
-  if (!on) return;
-  // A gentle pulse says there is something to collect.
-  engine::Sequence pulse = engine::Sequence::Create();
-  pulse.Append(engine::DoScale(node, 1.08f, 0.45f));
-  pulse.Append(engine::DoScale(node, 1.0f, 0.45f));
-  pulse.SetLoops(-1).SetTarget(node).BindTo(this);
+  row_look::ShowAttention(button, on, this);
 }
 
 // --- the page
