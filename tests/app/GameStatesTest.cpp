@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "StartedStateFixture.h"
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
 #include "app/PopupAnswers.h"
@@ -25,25 +26,7 @@
 
 namespace {
 
-// The game started as the program starts it on a fresh in-memory store, with a named state
-// prepared and played.
-class GameStateTest : public ::testing::Test {
- protected:
-  GameStateTest() { engine::Log::SetPrintLevel(engine::Log::Level::Error); }
-  ~GameStateTest() override {
-    game.reset();
-    world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
-  void Start(const std::string& state) {
-    world = app::MakeGameWorld(":memory:", 1);
-    app::PrepareState(world->Prefs(), state);
-    game = app::StartInState(*world, state);
-    game->Run(1.0);
-  }
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<ScreenDriver> game;
-};
+using GameStateTest = StartedStateTest;
 
 struct StateCase {
   const char* state;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "StartedStateFixture.h"
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
 #include "board/BoardModel.h"
@@ -21,33 +22,11 @@
 #include "sdl/GameWindow.h"
 #include "shell/DialogStack.h"
 #include "shell/NotationKeyPopup.h"
+#include "support/PowerOfTwo.h"
 
 namespace {
 
-class ValueStates : public ::testing::Test {
- protected:
-  ValueStates() { engine::Log::SetPrintLevel(engine::Log::Level::Error); }
-  ~ValueStates() override {
-    game.reset();
-    world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
-  void Start(const std::string& state) {
-    world = app::MakeGameWorld(":memory:", 1);
-    app::PrepareState(world->Prefs(), state);
-    game = app::StartInState(*world, state);
-    game->Run(1.0);
-  }
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<ScreenDriver> game;
-};
-
-BigNum PowerOfTwo(int k) {
-  BigNum value(1);
-  for (int i = 0; i < k; ++i)
-    value *= 2;
-  return value;
-}
+using ValueStates = StartedStateTest;
 
 TEST_F(ValueStates, ValuePeekHoldsTheLetterMagnitudeBlockAndDropsNothing) {
   Start("valuepeek");

@@ -23,18 +23,12 @@
 #include "shell/NotationKeyPopup.h"
 #include "shell/Popups.h"
 #include "support/LayoutChecks.h"
+#include "support/PowerOfTwo.h"
 
 namespace {
 
 using layout_checks::Box;
 using layout_checks::WorldBox;
-
-BigNum PowerOfTwo(int k) {
-  BigNum value(1);
-  for (int i = 0; i < k; ++i)
-    value *= 2;
-  return value;
-}
 
 // What the peek shows with its line breaks and group separators taken out.
 std::string PlainDigits(std::string text) {

@@ -24,17 +24,11 @@
 #include "shell/NotationKeyPopup.h"
 #include "shell/Popups.h"
 #include "support/LayoutChecks.h"
+#include "support/PowerOfTwo.h"
 
 namespace {
 
 using engine::Node;
-
-BigNum PowerOfTwo(int k) {
-  BigNum value(1);
-  for (int i = 0; i < k; ++i)
-    value *= 2;
-  return value;
-}
 
 class NotationKeyTest : public ShellWorld {
  protected:
