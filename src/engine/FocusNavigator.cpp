@@ -11,7 +11,6 @@
 #include "engine/Clock.h"
 #include "engine/DrawOrder.h"
 #include "engine/FadingGroup.h"
-#include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -155,24 +154,10 @@ bool HasPointerHandler(const Node* node) {
   return false;
 }
 
-// The hit targets under the point, top-most first, from a draw list made once.
-std::vector<Node*> HitsAt(const std::vector<DrawItem>& items, Vec2 position) {
-  std::vector<Node*> out;
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (!it->graphic || !it->graphic->IsRaycastTarget()) continue;
-    Node* node = it->node;
-    if (!node->IsActiveInHierarchy() || !FadingGroup::BlocksInputAt(node)) continue;
-    if (it->clipped && !it->clip.Contains(position)) continue;
-    if (!node->ContainsWorldPoint(position)) continue;
-    out.push_back(node);
-  }
-  return out;
-}
-
 // The first handler a press at the point meets, walking hits from the top and each hit's chain
 // upward; null when a target without handlers swallows the press first.
 Node* FirstHandlerNode(const std::vector<DrawItem>& items, Vec2 position) {
-  for (Node* hit : HitsAt(items, position)) {
+  for (Node* hit : Input::HitTestIn(items, position)) {
     for (Node* n = hit; n; n = n->GetParent())
       if (HasPointerHandler(n)) return n;
     return nullptr;

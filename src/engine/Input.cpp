@@ -50,8 +50,11 @@ Vec2 Input::ScreenToLocal(const Node* node, Vec2 position) {
 }
 
 std::vector<Node*> Input::HitTest(Vec2 position) const {
+  return HitTestIn(BuildDrawList(m_world), position);
+}
+
+std::vector<Node*> Input::HitTestIn(const std::vector<DrawItem>& items, Vec2 position) {
   std::vector<Node*> out;
-  const std::vector<DrawItem> items = BuildDrawList(m_world);
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!it->graphic || !it->graphic->IsRaycastTarget()) continue;
     Node* node = it->node;
@@ -67,6 +70,38 @@ namespace {
 PointerHandler* AsHandler(Component* c) {
   if (!c || !c->IsActiveAndEnabled()) return nullptr;
   return dynamic_cast<PointerHandler*>(c);
+}
+
+// Offers a pointer event to the handlers under it, the top-most hit first and each hit's chain
+// upward, until one takes it (returned) or a hit without any handler swallows it (null). stoppedAt
+// is the hit where either happened, null when every handler declined.
+template <class Offer>
+Component* Route(const std::vector<Node*>& hits, PointerEvent& e, Node*& stoppedAt, Offer offer) {
+  stoppedAt = nullptr;
+  for (Node* hit : hits) {
+    e.hitNode = hit;
+    bool anyHandler = false;
+    for (Node* n = hit; n; n = n->GetParent()) {
+      // A copy: a handler may add or remove components.
+      std::vector<Component*> components;
+      for (const auto& c : n->Components())
+        components.push_back(c.get());
+      for (Component* c : components) {
+        PointerHandler* h = AsHandler(c);
+        if (!h) continue;
+        anyHandler = true;
+        if (offer(*h, e)) {
+          stoppedAt = hit;
+          return c;
+        }
+      }
+    }
+    if (!anyHandler) {
+      stoppedAt = hit;
+      return nullptr;
+    }
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -111,29 +146,10 @@ void Input::PointerDown(Vec2 position, int pointerId) {
   m_press.lastPosition = position;
 
   PointerEvent e{pointerId, position, position, {}, nullptr};
-  for (Node* hit : HitTest(position)) {
-    e.hitNode = hit;
-    bool anyHandler = false;
-    for (Node* n = hit; n && !m_press.owner; n = n->GetParent()) {
-      std::vector<Component*> components;
-      for (const auto& c : n->Components())
-        components.push_back(c.get());
-      for (Component* c : components) {
-        PointerHandler* h = AsHandler(c);
-        if (!h) continue;
-        anyHandler = true;
-        if (h->OnPointerDown(e)) {
-          m_press.owner = c;
-          m_press.hitNode = hit;
-          break;
-        }
-      }
-    }
-    if (m_press.owner || !anyHandler) {
-      m_press.hitNode = hit;
-      break;
-    }
-  }
+  if (Component* owner = Route(
+          HitTest(position), e, m_press.hitNode,
+          [](PointerHandler& h, const PointerEvent& event) { return h.OnPointerDown(event); }))
+    m_press.owner = owner;
   // The drag goes to the nearest handler that wants drags, from the routed hit upward.
   if (m_press.owner) {
     for (Node* n = m_press.hitNode; n && !m_press.dragger; n = n->GetParent())
@@ -212,24 +228,11 @@ bool Input::SecondaryClick(Vec2 position, int pointerId) {
   m_lastPosition = position;
   if (m_press.active) return false;
   PointerEvent e{pointerId, position, position, {}, nullptr};
-  for (Node* hit : HitTest(position)) {
-    e.hitNode = hit;
-    bool anyHandler = false;
-    for (Node* n = hit; n; n = n->GetParent()) {
-      std::vector<Component*> components;
-      for (const auto& c : n->Components())
-        components.push_back(c.get());
-      for (Component* c : components) {
-        PointerHandler* h = AsHandler(c);
-        if (!h) continue;
-        anyHandler = true;
-        if (h->OnSecondaryClick(e)) return true;
-      }
-    }
-    // A target without any handler is modal for this click as it is for a press.
-    if (!anyHandler) return false;
-  }
-  return false;
+  // A target without any handler is modal for this click as it is for a press.
+  Node* stoppedAt = nullptr;
+  return Route(HitTest(position), e, stoppedAt, [](PointerHandler& h, const PointerEvent& event) {
+           return h.OnSecondaryClick(event);
+         }) != nullptr;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Component;
+struct DrawItem;
 class FocusNavigator;
 class Node;
 class World;
@@ -86,6 +87,8 @@ class Input {
 
   // Nodes of the hit targets under the point, top-most first.
   std::vector<Node*> HitTest(Vec2 position) const;
+  // The same from a draw list already made (BuildDrawList), for many points of one frame.
+  static std::vector<Node*> HitTestIn(const std::vector<DrawItem>& items, Vec2 position);
   // The point in the node's local space (pivot at the origin).
   static Vec2 ScreenToLocal(const Node* node, Vec2 position);
 
