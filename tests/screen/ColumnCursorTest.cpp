@@ -16,13 +16,6 @@ namespace {
 
 class ColumnCursorTest : public PopupWorld {
  protected:
-  void Press(engine::Key key) {
-    world->GetInput().KeyDown(key);
-    Run(0.6);
-  }
-  bool ColumnHasBlock(int col) const {
-    return !board->GetNumber(BoardModel::CONSTANT_MAP_ROW - 1, col).IsZero();
-  }
   ColumnKeys& Keys() { return *screen->GetNode()->GetComponent<ColumnKeys>(); }
   // The marker is drawn over the column the cursor names.
   void ExpectMarkerOver(int col) {

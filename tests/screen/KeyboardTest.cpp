@@ -16,13 +16,6 @@ namespace {
 
 class KeyboardTest : public PopupWorld {
  protected:
-  void Press(engine::Key key) {
-    world->GetInput().KeyDown(key);
-    Run(0.6);
-  }
-  bool ColumnHasBlock(int col) const {
-    return !board->GetNumber(BoardModel::CONSTANT_MAP_ROW - 1, col).IsZero();
-  }
   bool PauseOpen() const {
     engine::Node* top = DialogStack::GetInstance()->Top();
     return top && top->GetComponentInChildren<Pause>();

@@ -10,6 +10,8 @@
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
 #include "engine/Button.h"
+#include "engine/Input.h"
+#include "engine/KeyHandler.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
@@ -48,6 +50,15 @@ class PopupWorld : public ::testing::Test {
 
   void Frame() { world->Frame(kFrame); }
   void Run(double seconds) { world->RunFor(seconds, kFrame); }
+  // A key as the window sends it, then long enough for a launch to land.
+  void Press(engine::Key key) {
+    world->GetInput().KeyDown(key);
+    Run(0.6);
+  }
+  // Whether the top row of a column (0..4 from the left) holds a block.
+  bool ColumnHasBlock(int col) const {
+    return !board->GetNumber(BoardModel::CONSTANT_MAP_ROW - 1, col).IsZero();
+  }
 
   // A saved game of 40 cells (index order: row 0 first) and queue slots 2 and 3, then the game
   // screen opened from the home screen as a player would.
