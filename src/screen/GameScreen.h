@@ -262,6 +262,8 @@ class GameScreen : public engine::Component {
   void ShowChainEnd(const MoveStep& step);
   // Instant chains: the merges and settles from the next step on, shown as their end state.
   void ShowInstantChain();
+  // The screen's state becomes the one after step (the coin's last place kept for its move).
+  void TakeShownState(const MoveStep& step);
   // The end of a power-up's use: the panel returns and the selection is cleared.
   void ClosePowerUp();
   // The swap's two picked views fly to each other's cells.

@@ -58,6 +58,15 @@ void GameScreen::Play(MoveReport report) {
   PlayNextStep();
 }
 
+void GameScreen::TakeShownState(const MoveStep& step) {
+  m_previousCoin = m_shown.coin;
+  m_shown.board = step.board;
+  m_shown.score = step.score;
+  m_shown.current = step.current;
+  m_shown.next = step.next;
+  m_shown.coin = step.coin;
+}
+
 void GameScreen::PlayNextStep() {
   if (m_nextStep >= m_steps.size()) {
     FinishCommand();
@@ -66,12 +75,7 @@ void GameScreen::PlayNextStep() {
   if (m_steps[m_nextStep].kind == MoveStep::Kind::Merge && PaceSettings::InstantChains())
     return ShowInstantChain();
   const MoveStep& step = m_steps[m_nextStep++];
-  m_previousCoin = m_shown.coin;
-  m_shown.board = step.board;
-  m_shown.score = step.score;
-  m_shown.current = step.current;
-  m_shown.next = step.next;
-  m_shown.coin = step.coin;
+  TakeShownState(step);
   switch (step.kind) {
     case MoveStep::Kind::Launch:
       return ShowLaunch(step);
@@ -216,14 +220,8 @@ void GameScreen::ShowInstantChain() {
     PlayDoubleAni();
     BackMap(2);
   }
-  const MoveStep& last = m_steps[end - 1];
   m_nextStep = end;
-  m_previousCoin = m_shown.coin;
-  m_shown.board = last.board;
-  m_shown.score = last.score;
-  m_shown.current = last.current;
-  m_shown.next = last.next;
-  m_shown.coin = last.coin;
+  TakeShownState(m_steps[end - 1]);
 
   for (BlockView* view : blocks) {
     if (view) m_pool.Free(view->GetNode());
