@@ -1,5 +1,7 @@
 #include "shell/SettingsPopup.h"
 
+#include <optional>
+
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -149,15 +151,7 @@ void SettingsPopup::OnClickLargeText() {
 }
 
 void SettingsPopup::OnClickNumbers() {
-  engine::PrefabRegistry& prefabs = GetWorld().Prefabs();
-  if (!prefabs.Contains(kNotationKeyPrefab)) {
-    engine::Log::Error(std::string("No popup template ") + kNotationKeyPrefab +
-                       " for the numbers key");
-    return;
-  }
-  engine::Node* node = prefabs.Instantiate(kNotationKeyPrefab);
-  if (!node) return;
-  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+  NotationKeyPopup::Show(std::nullopt);
 }
 
 void SettingsPopup::OnClickConsent() {

@@ -8,6 +8,7 @@
 #include "engine/KeyHandler.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "shell/NotationKeyPopup.h"
 
 namespace engine {
 class Button;
@@ -39,7 +40,7 @@ class SettingsPopup : public engine::Component, public engine::KeyHandler {
  public:
   static constexpr const char* kPrefab = "Prefabs/setting";
   static constexpr const char* kLanguagePrefab = "Prefabs/setting_language";
-  static constexpr const char* kNotationKeyPrefab = "Prefabs/NotationKey";
+  static constexpr const char* kNotationKeyPrefab = NotationKeyPopup::kPrefab;
   static constexpr const char* kOfflineToast = "No Internet!";
 
   void Start() override;
