@@ -363,7 +363,7 @@ void PrepareDailyGiftWaiting(engine::PrefStore& prefs) {
   prefs.SetInt(StoredKeys::DailyGiftInterval, interval);
   prefs.SetInt(StoredKeys::LastRewardIndex, 3);
   prefs.SetString(StoredKeys::LastRewardTime,
-                  core::LocalDateTime::Now().AddSeconds(left - interval).FormatRoundTrip());
+                  progress::Now().AddSeconds(left - interval).FormatRoundTrip());
 }
 
 // --- the login calendar: a player who installed a month ago and claimed days 1 and 2 on the

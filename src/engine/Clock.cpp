@@ -2,7 +2,16 @@
 
 namespace engine {
 
-Clock::Clock() : m_now([] { return core::LocalDateTime::Now(); }) {}
+namespace {
+
+std::function<core::LocalDateTime()>& DefaultWallClock() {
+  static std::function<core::LocalDateTime()> now = [] { return core::LocalDateTime::Now(); };
+  return now;
+}
+
+}  // namespace
+
+Clock::Clock() : m_now(DefaultWallClock()) {}
 
 core::LocalDateTime Clock::Now() const {
   return m_now();
@@ -12,7 +21,11 @@ void Clock::SetWallClock(std::function<core::LocalDateTime()> now) {
   if (now)
     m_now = std::move(now);
   else
-    m_now = [] { return core::LocalDateTime::Now(); };
+    m_now = DefaultWallClock();
+}
+
+void Clock::SetDefaultWallClock(std::function<core::LocalDateTime()> now) {
+  DefaultWallClock() = now ? std::move(now) : [] { return core::LocalDateTime::Now(); };
 }
 
 void Clock::BeginFrame(double unscaledDelta) {

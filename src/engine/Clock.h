@@ -28,9 +28,16 @@ class Clock {
   int TargetFrameRate() const { return m_targetFrameRate; }
   void SetTargetFrameRate(int fps) { m_targetFrameRate = fps; }
 
-  // The local date-time of the wall clock (the system's unless replaced).
+  // The local date-time of the wall clock (the default wall clock unless replaced).
   core::LocalDateTime Now() const;
+  // An empty function puts the default wall clock back.
   void SetWallClock(std::function<core::LocalDateTime()> now);
+
+  // The wall clock every clock made from now on starts with: the system's unless replaced. Test
+  // programs replace it with a fixed date far from any fixture's, so a reading that bypasses a
+  // fixture's fake clock (or the world's clock altogether) shows years apart instead of matching
+  // the real day by chance.
+  static void SetDefaultWallClock(std::function<core::LocalDateTime()> now);
 
   // Called by the world at the start of each frame.
   void BeginFrame(double unscaledDelta);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,6 +332,20 @@ TEST_F(WorldTest, ClockCountsFramesGameAndRealTimeAndFakeWallClock) {
   EXPECT_EQ(world.GetClock().Now().FormatDate(), "2026-12-23");
   wall.AdvanceDays(9);
   EXPECT_EQ(world.GetClock().Now().FormatDate(), "2027-01-01");
+}
+
+// Test programs start every clock on a fixed day years from the real one, and taking a fake
+// clock out again goes back to that day, never to the system's.
+TEST_F(WorldTest, TestProgramsNeverSeeTheRealCalendar) {
+  const core::LocalDateTime real = core::LocalDateTime::Now();
+  const auto apart = [&real](const core::LocalDateTime& seen) {
+    return std::abs(core::LocalDateTime::DaysBetween(real, seen)) > 365;
+  };
+  EXPECT_TRUE(apart(world.GetClock().Now())) << world.GetClock().Now().FormatDate();
+  FakeWallClock wall(real);
+  wall.Install(world.GetClock());
+  world.GetClock().SetWallClock(nullptr);
+  EXPECT_TRUE(apart(world.GetClock().Now())) << world.GetClock().Now().FormatDate();
 }
 
 TEST_F(WorldTest, HeadlessPlatformRecordsCalls) {

@@ -22,8 +22,7 @@ namespace {
 
 class DailyGiftPanelTest : public ShellWorld {
  protected:
-  DailyGiftPanelTest() {
-    wall.Install(world->GetClock());
+  DailyGiftPanelTest() : ShellWorld(*core::LocalDateTime::Make(2026, 3, 10, 20, 0)) {
     panel = DailyGiftPanel::Show();
     Run(0.5);
   }
@@ -33,7 +32,6 @@ class DailyGiftPanelTest : public ShellWorld {
   static bool Shown(engine::Node* node) { return node && node->IsActiveSelf(); }
   std::string Countdown() const { return panel->timerText->GetText(); }
 
-  engine::FakeWallClock wall{*core::LocalDateTime::Make(2026, 3, 10, 20, 0)};
   AdRecorder ads;
   DailyGiftPanel* panel = nullptr;
 };

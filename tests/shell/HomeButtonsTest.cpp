@@ -47,8 +47,7 @@ using engine::Node;
 // The home screen on its own, on a fake wall clock, with the stores of tasks and achievements.
 class HomeButtons : public ShellWorld {
  protected:
-  HomeButtons() : wall(*core::LocalDateTime::Make(2026, 12, 24, 10, 0)) {
-    wall.Install(world->GetClock());
+  HomeButtons() {
     DailyTasks::Initialize();
     AchievementProgress::Initialize();
     world->Prefabs().Instantiate(shell::kHomeScreenPrefab);
@@ -78,7 +77,6 @@ class HomeButtons : public ShellWorld {
     return toasts.back()->text->GetText();
   }
 
-  engine::FakeWallClock wall;
   HomeScreen* scene = nullptr;
   DotManager* dots = nullptr;
   AdRecorder ads;

@@ -28,9 +28,10 @@ AdRecorder::~AdRecorder() {
   if (engine::World::TryCurrent()) AdCalls::Get() = AdCalls{};
 }
 
-ShellWorld::ShellWorld() {
+ShellWorld::ShellWorld(core::LocalDateTime today) : wall(today) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
   world = std::make_unique<engine::World>(engine::WorldOptions{});
+  wall.Install(world->GetClock());
   DesignData::LoadConfig();
   PlayerProfile::GetInstance().Init();
   RegisterShellPrefabs(world->Prefabs());

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Date.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
@@ -39,12 +41,13 @@ struct AdRecorder {
 };
 
 // A fresh world with the design data, the profile and the shell's templates, driven frame by
-// frame at 60 frames a second.
+// frame at 60 frames a second, on a fake wall clock installed before the profile first reads the
+// date (its install day is stored on that first read).
 class ShellWorld : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60;
 
-  ShellWorld();
+  explicit ShellWorld(core::LocalDateTime today = *core::LocalDateTime::Make(2026, 12, 24, 10, 0));
   ~ShellWorld() override;
 
   void Frame() { world->Frame(kFrame); }
@@ -60,6 +63,7 @@ class ShellWorld : public ::testing::Test {
   // Sound ids of the effects heard so far, by their clip path.
   int ShotsOf(const std::string& soundId);
 
+  engine::FakeWallClock wall;
   std::unique_ptr<engine::World> world;
 };
 

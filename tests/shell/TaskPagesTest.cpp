@@ -37,8 +37,7 @@ namespace {
 
 class TaskPages : public ShellWorld {
  protected:
-  TaskPages() : wall(*core::LocalDateTime::Make(2026, 12, 24, 10, 0)) {
-    wall.Install(world->GetClock());
+  TaskPages() {
     RegisterSkinPrefabs(world->Prefabs());
     DailyTasks::Initialize();
     AchievementProgress::Initialize();
@@ -78,7 +77,6 @@ class TaskPages : public ShellWorld {
     return toasts.back()->text->GetText();
   }
 
-  engine::FakeWallClock wall;
   HomeScreen* scene = nullptr;
   DotManager* dots = nullptr;
   AdRecorder ads;
