@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -94,8 +95,18 @@ class PrefsCommand : public Command {
 
   int Run(const ProgramOptions& options) override {
     int intValue = 0;
+    if (m_set->parsed() && m_key.empty()) {
+      // No reader asks for it, and a script with an unset variable would not notice.
+      std::cerr << "upmerge: prefs set needs a key that is not empty\n";
+      return 2;
+    }
     if (m_set->parsed() && m_asInt && !ParseInt32(m_value, intValue)) {
       std::cerr << "upmerge: prefs set --int: \"" << m_value << "\" is not a 32-bit integer\n";
+      return 2;
+    }
+    if (const std::string problem = DataDirProblem(options.dataDir); !problem.empty()) {
+      std::cerr << "upmerge: cannot use the save store in " << options.dataDir << ": " << problem
+                << "\n";
       return 2;
     }
     // Held until the command ends, so the game cannot start between the check and the write.
@@ -106,7 +117,8 @@ class PrefsCommand : public Command {
     const std::string path = engine::PrefStore::PathIn(options.dataDir);
     const bool reading = m_get->parsed() || m_list->parsed();
     // Reading never changes the directory: no store is made, nothing is repaired or moved.
-    if (reading && !std::filesystem::exists(path)) return m_get->parsed() ? Absent() : 0;
+    std::error_code missing;
+    if (reading && !std::filesystem::exists(path, missing)) return m_get->parsed() ? Absent() : 0;
     auto store = engine::PrefStore::Open(
         path, engine::PrefStore::Durability::Normal,
         reading ? engine::PrefStore::Access::ReadOnly : engine::PrefStore::Access::ReadWrite);
@@ -155,6 +167,19 @@ class PrefsCommand : public Command {
   static std::string TroubleOf(const engine::PrefStore& store) {
     const std::string& reason = store.CurrentTrouble().reason;
     return reason.empty() ? "the store refused it" : reason;
+  }
+
+  // Why dataDir cannot hold a store (something else in its place, a parent that is a file), or
+  // "" when it can or is not there yet.
+  static std::string DataDirProblem(const std::string& dataDir) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(dataDir, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+      return ec.value() == ENOTDIR ? "a part of its path is not a directory" : "";
+    }
+    if (ec) return ec.message();
+    if (!std::filesystem::is_directory(status)) return "it is not a directory";
+    return "";
   }
 
   // 0 once the lock is held, else the exit status with the reason printed.

@@ -36,7 +36,7 @@ const char* kExitCodes =
     "exits 3 with that reason; `prefs get` and `prefs list` read beside a running game.\n"
     "SIGINT or SIGTERM ends any command cleanly (the window closes, a sim stops after the move\n"
     "in progress and prints what it has, a screenshot stops without writing its file) with\n"
-    "exit 130 or 143.";
+    "exit 130 or 143. A command line that cannot be parsed exits 2.";
 
 const char* kAssetLookup =
     "The game's assets are read from $UPMERGE_ASSETS_DIR when it is set, else from\n"
@@ -108,7 +108,9 @@ int RunProgram(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // --help and --version end the run successfully; every other parse error is bad usage, one
+    // status whatever the parser's own code for it.
+    return cli.exit(e) == 0 ? 0 : 2;
   }
   options.dataDirGiven = dataDir->count() > 0;
   if (options.dataDirGiven && options.dataDir.empty()) {

@@ -16,6 +16,7 @@
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
 #include "app/LanguageCodes.h"
+#include "app/SeedOption.h"
 #include "app/StopSignals.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
@@ -67,6 +68,7 @@ class ScreenshotCommand : public Command {
                   ->needs(opt_);
     seed_ = cli.add_option("--seed", seedValue_, "Seed of the game's random source")
                 ->type_name("N")
+                ->check(SeedDigits())
                 ->needs(opt_);
     cli.add_option("--moves", moves_, "Greedy moves to play before the shot")
         ->type_name("N")

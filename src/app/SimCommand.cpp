@@ -18,6 +18,7 @@
 #include "app/DataDirLock.h"
 #include "app/GameSetup.h"
 #include "app/PopupAnswers.h"
+#include "app/SeedOption.h"
 #include "app/StopSignals.h"
 #include "board/BoardModel.h"
 #include "board/ReplayLog.h"
@@ -185,7 +186,9 @@ class SimCommand : public Command {
   explicit SimCommand(CLI::App& cli) {
     sub_ = cli.add_subcommand("sim", "Play headless and print one JSON line per settled move");
     sub_->footer(kHelp);
-    sub_->add_option("--seed", seed_, "Seed of the random source (default: the clock)");
+    sub_->add_option("--seed", seed_, "Seed of the random source (default: the clock)")
+        ->type_name("N")
+        ->check(SeedDigits());
     sub_->add_option("--drop", drops_, "Drop the current number into column COL (1..5); repeatable")
         ->type_name("COL")
         ->check(CLI::Range(1, BoardModel::CONSTANT_MAP_COL));
@@ -193,16 +196,21 @@ class SimCommand : public Command {
         ->type_name("GAMES")
         ->check(CLI::NonNegativeNumber);
     sub_->add_flag("--verbose", verbose_, "With --autoplay, print every move too");
-    sub_->add_option("--replay", replay_, "Play back a recorded game (a replays/<game>.json file)")
-        ->type_name("FILE")
-        ->excludes("--drop")
-        ->excludes("--autoplay");
+    replayOption_ = sub_->add_option("--replay", replay_,
+                                     "Play back a recorded game (a replays/<game>.json file)");
+    replayOption_->type_name("FILE")->excludes("--drop")->excludes("--autoplay");
   }
 
   bool Chosen() const override { return sub_->parsed(); }
 
   int Run(const ProgramOptions& options) override {
-    if (!replay_.empty()) return PlayReplay(options);
+    if (replayOption_->count() > 0) {
+      if (replay_.empty()) {
+        std::cerr << "upmerge: sim --replay needs a file\n";
+        return 2;
+      }
+      return PlayReplay(options);
+    }
     std::string error;
     const std::string prefsPath = PrefsPathIn(options.dataDir, error);
     if (prefsPath.empty()) {
@@ -321,6 +329,7 @@ class SimCommand : public Command {
   int PlayReplay(const ProgramOptions& options);
 
   CLI::App* sub_ = nullptr;
+  CLI::Option* replayOption_ = nullptr;
   std::string replay_;
   uint64_t seed_ = 0;
   std::vector<int> drops_;
