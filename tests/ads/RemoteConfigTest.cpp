@@ -19,6 +19,7 @@
 #include "progress/StoredKeys.h"
 #include "shell/AdCalls.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ParamNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -184,7 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"IAd_AdBreak", "1_90",
                  [](auto& v) { return v.state_IAd_AdBreak && v.adBreakTimer == 90; }},
         FormCase{"IAd_AdBreak", "0",
-                 [](auto& v) { return !v.state_IAd_AdBreak && v.adBreakTimer == 200; }}));
+                 [](auto& v) { return !v.state_IAd_AdBreak && v.adBreakTimer == 200; }}),
+    [](const auto& p) {
+      return testsupport::ParamName(p.param.key) + "_" + testsupport::ParamName(p.param.text);
+    });
 
 // --- the run: defaults, sources, activation, the next start
 

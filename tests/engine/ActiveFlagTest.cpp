@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ struct ActiveCase {
   const char* name;
   std::function<void(World&, Tree&)> change;
   std::vector<std::string> inactive;  // the nodes inactive in hierarchy afterwards (of a..x)
+
+  friend void PrintTo(const ActiveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ActiveFlagTest : public EngineFixture, public ::testing::WithParamInterface<ActiveCase> {};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -17,6 +18,13 @@
 // write on. Whatever happens, the file reopened afterwards holds the state from before the
 // transaction or the state after it, never a mix; a loss is always reported; a fault that struck
 // once is made good by a retry.
+
+// gtest looks for the printer of an engine type in engine's namespace.
+namespace engine {
+static void PrintTo(PrefStore::Durability durability, std::ostream* os) {
+  *os << (durability == PrefStore::Durability::Full ? "full" : "normal") << " durability";
+}
+}  // namespace engine
 
 namespace {
 
@@ -68,6 +76,8 @@ struct FaultCase {
   const char* name;
   void (*arm)(int nth);
   bool once;  // strikes once, so a retry afterwards goes through
+
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const FaultCase kCases[] = {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,10 @@ TEST_F(PrefStoreTroubleTest, WriteTheFileRefusesIsNotKept) {
 
 // Read-only files and directories, as FaultVfs makes them (root ignores chmod).
 enum class Refusal { File, Directory };
+
+void PrintTo(Refusal refusal, std::ostream* os) {
+  *os << (refusal == Refusal::File ? "read-only files" : "read-only directories");
+}
 
 class PrefStoreReadOnlyTest : public PrefStoreTroubleTest,
                               public testing::WithParamInterface<Refusal> {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct PunchCase {
   const char* name;
   std::function<Tween(Node*)> make;
   std::function<float(const Node*)> read;
+
+  friend void PrintTo(const PunchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StillPunches : public ReducedMotionTest, public ::testing::WithParamInterface<PunchCase> {};

@@ -57,6 +57,10 @@ struct RangeCase {
   int32_t held;      // read instead
   bool writtenBack;  // the reader stores the held value
   int32_t inside;    // a usable value, read as it is
+
+  friend void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.key << " stored as " << c.outside << " reads " << c.held;
+  }
 };
 
 class StoredRange : public ProgressWorld, public ::testing::WithParamInterface<RangeCase> {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +142,10 @@ struct PurchaseCase {
   const char* name;
   int gems;
   bool bought;
+
+  friend void PrintTo(const PurchaseCase& c, std::ostream* os) {
+    *os << c.gems << " gems " << (c.bought ? "buy the skin" : "fall short");
+  }
 };
 
 class SkinPurchase : public SkinTest, public ::testing::WithParamInterface<PurchaseCase> {};
@@ -287,6 +292,10 @@ TEST_F(SkinTest, TrialStartsOnlyWhenTheAdPays) {
 struct TrialCase {
   const char* name;
   bool restartBetween;
+
+  friend void PrintTo(const TrialCase& c, std::ostream* os) {
+    *os << (c.restartBetween ? "the game restarted at every look" : "the game left running");
+  }
 };
 
 class SkinTrial : public SkinTest, public ::testing::WithParamInterface<TrialCase> {

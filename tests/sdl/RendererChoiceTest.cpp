@@ -1,6 +1,7 @@
 // The window's choice of renderer from what the machine reports.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct ChoiceCase {
   const char* name;
   sdl::MachineGraphics machine;
   RendererKind expected;
+
+  friend void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ChoiceCase kChoices[] = {

@@ -66,6 +66,9 @@ struct ReasonCase {
   friend void PrintTo(const ReasonCase& c, std::ostream* os) { *os << c.english; }
 };
 
+// Case names, in the order of Reason.
+constexpr const char* kReasonNames[] = {"None", "ReadOnly", "DiskFull", "Locked", "Io", "InMemory"};
+
 class SaveTroubleText : public SaveTroubleTest, public ::testing::WithParamInterface<ReasonCase> {};
 
 TEST_P(SaveTroubleText, SaysTheReasonInThePlayersLanguage) {
@@ -97,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{Reason::InMemory, "The game can't save: progress will be lost when you quit",
                    Language::kIndonesian,
                    "Game tidak dapat menyimpan: progres akan hilang saat kamu keluar"}),
-    [](const auto& p) { return std::to_string(static_cast<int>(p.param.reason)); });
+    [](const auto& p) { return std::string(kReasonNames[static_cast<int>(p.param.reason)]); });
 
 TEST_F(SaveTroubleTest, AnotherReasonReplacesTheTextOfTheOneBanner) {
   SaveTroubleNotice::Show(Reason::Locked);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -115,7 +116,10 @@ TEST_P(SplashGate, HomeComesOnlyAfterTheFadeAndIsLoadedOnce) {
   EXPECT_EQ(world->Scenes().ActiveScene(), shell::kHomeScene);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameLengths, SplashGate, ::testing::Values(1.0 / 60, 1.0 / 10, 0.4));
+INSTANTIATE_TEST_SUITE_P(FrameLengths, SplashGate, ::testing::Values(1.0 / 60, 1.0 / 10, 0.4),
+                         [](const auto& p) {
+                           return "Frames" + std::to_string(std::lround(p.param * 1000)) + "ms";
+                         });
 
 TEST_F(SceneFlow, LoadingBarFillsInEightSecondsWhenTheHomeSceneStartsLoading) {
   ASSERT_TRUE(world->Scenes().LoadScene(shell::kLoadingScene));
