@@ -479,14 +479,13 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 
 int SimCommand::PlayReplay(const ProgramOptions& options) {
-  std::ifstream in(replay_, std::ios::binary);
-  if (!in) {
-    std::cerr << "upmerge: cannot read the replay " << replay_ << "\n";
+  std::string text, error;
+  if (!Replay::ReadFile(replay_, text, error)) {
+    std::cerr << "upmerge: cannot read the replay " << replay_ << ": " << error << "\n";
     return kBadReplay;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string error;
   const std::optional<Replay> replay = Replay::Parse(text, error);
+  text = std::string();
   if (!replay) {
     std::cerr << "upmerge: " << replay_ << " is no replay: " << error << "\n";
     return kBadReplay;
@@ -557,7 +556,9 @@ int SimCommand::PlayReplay(const ProgramOptions& options) {
               ReplayCommand::KindName(command.kind));
   }
   if (replay->commands.empty()) PrintMove(game, 0, -1, -1, 0);
-  const std::vector<std::string> differ = board.CurrentState().Differences(replay->final);
+  // A replay cut off before its final line (a kill) has every command checked, but no end state.
+  if (!replay->final) return 0;
+  const std::vector<std::string> differ = board.CurrentState().Differences(*replay->final);
   if (!differ.empty()) {
     std::cerr << "upmerge: the replay diverged: the final " << Joined(differ)
               << " differ from the recorded ones\n";

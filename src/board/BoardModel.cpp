@@ -268,8 +268,9 @@ void BoardModel::LoadMapData() {
 void BoardModel::LoadSavedRandomAndCoin() {
   engine::PrefStore& prefs = Prefs();
   const std::string state = prefs.GetString(StoredKeys::OldRandom, "");
-  // A game saved before the source was kept goes on with the source it has.
-  if (!state.empty() && !rd.RestoreState(state)) {
+  // A game saved before the source was kept goes on with the source it has; a source already in
+  // the saved state (the game loaded again as it stands) is not restored again.
+  if (!state.empty() && state != rd.SaveState() && !rd.RestoreState(state)) {
     engine::Log::Warning("The saved game's random source is unreadable; it is seeded afresh");
     InitNewGame();
   }
@@ -743,8 +744,13 @@ void BoardModel::SaveGame() {
   prefs.SetString(StoredKeys::OldRandom, rd.SaveState());
   prefs.SetInt(StoredKeys::OldCoin, m_coinIndex);
   if (m_replay->Active()) {
-    prefs.SetString(StoredKeys::ReplayName, m_replay->Current().name);
+    // The replay's file takes the commands first, then the store commits how many it has: a
+    // kill in between leaves a command on file that the next start drops.
     m_replay->Save(CurrentState());
+    prefs.SetString(StoredKeys::ReplayName, m_replay->Current().name);
+    prefs.SetInt(StoredKeys::ReplayCommands,
+                 static_cast<int>(std::min<size_t>(m_replay->Current().commands.size(),
+                                                   std::numeric_limits<int>::max())));
   }
 }
 
@@ -779,7 +785,7 @@ void BoardModel::ContinueReplay() {
   if (m_loadedSavedGame) {
     const std::string name = Prefs().GetString(StoredKeys::ReplayName, "");
     const bool inMemory = m_replay->Active() && m_replay->Current().name == name;
-    if (m_replay->Continue(name)) {
+    if (m_replay->Continue(name, Prefs().GetInt(StoredKeys::ReplayCommands, -1))) {
       // Loaded from the store again (the program was closed, or the game was put back): the
       // replay says so, with the state it goes on from.
       if (!inMemory) {

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 // The state a replay compares: the stored board and queue texts, the score in display form, the
@@ -49,37 +45,60 @@ struct ReplayCommand {
   std::string ToLine() const;
 };
 
+// Where the pieces of a replay file lie: the byte after its header line and after each command
+// line. A file of the old whole-JSON form has none (log is false).
+struct ReplayLayout {
+  bool log = false;
+  size_t headerEnd = 0;
+  std::vector<size_t> commandEnds;
+};
+
 // A whole game: its name, the seed its random source started from, its start (the stored keys of
 // the game: SavedGameKeys, the best, the guide flag and the remote values in force; and the state
-// it starts from), its commands in order and the state after the last one.
+// it starts from), its commands in order and the state after the last one (none when the file
+// ends before it, as after a kill).
+//
+// The file is a log: a header line (version, name, seed, start), one JSON line per command, then
+// the final state as the last line ({"final": …}). Commands are only ever appended; the final line
+// is written over at each save. A last line cut off on the way (a full disk, a kill while it was
+// being written over) is ignored on reading. Files of version 1 (one JSON object) still read.
 struct Replay {
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
+  // Nesting deeper than this is no replay (and would exhaust the stack of a recursive reader).
+  static constexpr int kMaxDepth = 32;
 
   std::string name;
   uint64_t seed = 0;
   nlohmann::ordered_json start = nlohmann::ordered_json::object();
   ReplayState startState;
   std::vector<ReplayCommand> commands;
-  ReplayState final;
+  std::optional<ReplayState> final;
 
+  // The whole file's text.
   std::string ToText() const;
-  // The file's text around commandLines (the commands' lines, each but the last ending in ",").
-  std::string Compose(std::string_view commandLines) const;
-  // A replay file's text; nothing (with the reason in error) for anything that is not one.
-  static std::optional<Replay> Parse(std::string_view text, std::string& error);
+  std::string HeaderLine() const;
+  static std::string FinalLine(const ReplayState& state);
+  // A replay file's text; nothing (with the reason in error) for anything that is not one. layout,
+  // when given, receives where the pieces lie.
+  static std::optional<Replay> Parse(std::string_view text, std::string& error,
+                                     ReplayLayout* layout = nullptr);
+  // Reads a file; every I/O failure (missing, a directory, unreadable) is an error, never thrown.
+  static bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error);
   // Replay names become file names: letters, digits and '-' only, 1 to 64 of them.
   static bool IsValidName(std::string_view name);
 };
 
-// Keeps the replay of the game in play and writes it to <folder>/<name>.json after every command
-// (write to a temporary file, then rename, so a file is always whole). The writing happens on a
-// worker thread of its own so that a move never waits for the disk; texts queued for one file
-// while it is busy collapse into the newest, which holds all of them. Without a folder (a store in
-// memory) the replay is kept in memory only. Owned by the board model.
+// Keeps the replay of the game in play in <folder>/<name>.json. Each save appends the commands
+// added since the last one and writes the final line over, in one write on the spot: the file
+// matches the store at every commit, and a save costs the same at the last command as at the
+// first. The store keeps how many commands its saved game has (LocalData_ReplayCommands); a
+// command written before a kill that the store never committed is dropped when the game goes
+// on. Without a folder (a store in memory) the replay is kept in memory only. Owned by the board
+// model.
 class ReplayRecorder {
  public:
   ReplayRecorder() = default;
-  ~ReplayRecorder();  // writes what is queued first
+  ~ReplayRecorder();
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
@@ -87,46 +106,41 @@ class ReplayRecorder {
   const std::filesystem::path& Folder() const { return m_folder; }
 
   void Begin(std::string name, uint64_t seed, nlohmann::ordered_json start);
-  void SetStart(nlohmann::ordered_json keys, ReplayState state) {
-    m_replay.start = std::move(keys);
-    m_replay.startState = std::move(state);
-  }
-  // Goes on with the replay of that name: the one in memory, else its file. False (nothing
-  // changed) when neither is there or the file is unreadable.
-  bool Continue(const std::string& name);
+  // The start is in the header, so the file is written anew (once a game).
+  void SetStart(nlohmann::ordered_json keys, ReplayState state);
+  // Goes on with the replay of that name: the one in memory, else its file, cut back to the
+  // committed commands (-1: as many as it holds). False (nothing changed) when neither is there,
+  // the file holds fewer commands than committed, or it is unreadable; an unreadable file is set
+  // aside as <name>.json.unreadable-<n> with a warning, so the game goes on with a new replay.
+  bool Continue(const std::string& name, int64_t committed = -1);
   bool Active() const { return !m_replay.name.empty(); }
   // The game ended or is being replaced: nothing more is recorded until the next Begin.
-  void End() {
-    m_replay = Replay();
-    m_lines.clear();
-  }
+  void End();
   void Add(ReplayCommand command);
-  // Sets the final state and queues the file's text for writing. A file that cannot be written
-  // is logged once per game; the replay stays in memory.
+  // Sets the final state and writes what is new. A file that cannot be written is logged once
+  // per game; the replay stays in memory and the next save writes the file whole.
   void Save(ReplayState final);
-  // Returns once every queued text is on disk (or failed).
-  void Flush();
 
   const Replay& Current() const { return m_replay; }
   std::filesystem::path FileOf(std::string_view name) const;
+  // Bytes written to replay files since this recorder was made.
+  uint64_t BytesWritten() const { return m_bytesWritten; }
 
  private:
+  void CloseFile();
+  bool WriteWhole();
+  bool WriteAt(uint64_t offset, const std::string& bytes);
+  void Failed();
+
   std::filesystem::path m_folder;
-  void CacheLines();
-
-  void WriteQueued();
-
   Replay m_replay;
-  // The commands' lines as the file holds them, so that a save writes them without redoing them.
-  std::string m_lines;
-
-  // The writer: texts waiting per file, whether one is being written, the warning's flag.
-  std::mutex m_mutex;
-  std::condition_variable m_wake;
-  std::condition_variable m_idle;
-  std::map<std::filesystem::path, std::string> m_queued;
-  bool m_writing = false;
-  bool m_stopping = false;
+  int m_fd = -1;
+  bool m_needsWhole = true;  // the file does not hold what m_written says
+  size_t m_written = 0;      // commands in the file
+  uint64_t m_finalAt = 0;    // where the final line begins
+  uint64_t m_end = 0;        // the file's size
+  std::string m_lastFinal;   // the final line in the file
   bool m_warned = false;
-  std::thread m_writer;
+  bool m_awaitingStart = false;  // begun, the header not known yet: nothing to write
+  uint64_t m_bytesWritten = 0;
 };

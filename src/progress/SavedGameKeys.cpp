@@ -12,12 +12,12 @@
 namespace SavedGameKeys {
 namespace {
 
-constexpr std::array<std::string_view, 14> kKeys{
+constexpr std::array<std::string_view, 15> kKeys{
     StoredKeys::GameId,           StoredKeys::OldGame,        StoredKeys::OldLife,
     StoredKeys::OldScore,         StoredKeys::HighestNumber,  StoredKeys::HighestNuminMap,
     StoredKeys::LowestNumber,     StoredKeys::EliminateCount, StoredKeys::IsNumberEliminated,
     StoredKeys::ShowCreatedAgain, StoredKeys::DoubleCount,    StoredKeys::OldRandom,
-    StoredKeys::OldCoin,          StoredKeys::ReplayName,
+    StoredKeys::OldCoin,          StoredKeys::ReplayName,     StoredKeys::ReplayCommands,
 };
 
 constexpr std::array<std::string_view, 20> kReplayStartKeys{

@@ -89,6 +89,7 @@ constexpr std::array kTable{
     Text(OldRandom, ""),
     Int(OldCoin, -1, -1, 39),
     Text(ReplayName, ""),
+    Int(ReplayCommands, -1, -1, kMost),
     Text(SecondChanceGame, ""),
     Int(SecondChanceMoves, 0, 0, kMost),
 };

@@ -81,11 +81,13 @@ inline constexpr const char* AnalyticsUploadAddress = "Analytics_UploadAddress";
 // the window first closes) and whether it was fullscreen.
 inline constexpr const char* WindowRect = "LocalData_WindowRect";
 inline constexpr const char* WindowFullscreen = "LocalData_WindowFullscreen";
-// The saved game's random source (core::Random's state text), its coin cell (-1: none) and the
-// name of its replay file in <data dir>/replays.
+// The saved game's random source (core::Random's state text), its coin cell (-1: none), the
+// name of its replay file in <data dir>/replays and how many commands of that file it has
+// committed (-1: not known, a save of an older version).
 inline constexpr const char* OldRandom = "LocalData_OldRandom";
 inline constexpr const char* OldCoin = "LocalData_OldCoin";
 inline constexpr const char* ReplayName = "LocalData_ReplayName";
+inline constexpr const char* ReplayCommands = "LocalData_ReplayCommands";
 // The unfinished game kept when a new one began (a JSON object of its stored keys, empty: none)
 // and the drops played in the new game since.
 inline constexpr const char* SecondChanceGame = "LocalData_SecondChance_Game";

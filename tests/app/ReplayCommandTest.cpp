@@ -149,9 +149,10 @@ class RecordedGame : public ::testing::Test {
     const Played played = Replay(file);
     ASSERT_EQ(played.result.exitCode, 0) << played.result.err;
     ASSERT_TRUE(played.last.is_object()) << played.result.out;
-    EXPECT_EQ(played.last["board"], recorded->final.board);
-    EXPECT_EQ(played.last["queue"], recorded->final.queue);
-    EXPECT_EQ(played.last["score"], recorded->final.score);
+    ASSERT_TRUE(recorded->final.has_value());
+    EXPECT_EQ(played.last["board"], recorded->final->board);
+    EXPECT_EQ(played.last["queue"], recorded->final->queue);
+    EXPECT_EQ(played.last["score"], recorded->final->score);
   }
 
   bool acceptDoubleIt = false;
@@ -290,9 +291,10 @@ struct BadFileCase {
   const char* name;
   int exitCode;
   const char* says;
-  // Changes a good replay's JSON; null: the file is the text below instead.
-  void (*change)(nlohmann::ordered_json& replay);
-  const char* text;
+  // Changes a good replay's lines (the header, the commands, the final line); null: the file is
+  // made by text below instead.
+  void (*change)(std::vector<nlohmann::ordered_json>& lines);
+  std::string (*text)();
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os) {
@@ -309,35 +311,110 @@ TEST_P(BadReplayFile, EndsWithTheReason) {
     PlayMoves(6);
     const std::string name = Board().CurrentReplay().name;
     Close();
-    nlohmann::ordered_json replay = nlohmann::ordered_json::parse(ReadFile(FileOf(name)));
-    c.change(replay);
-    std::ofstream(file) << replay.dump();
+    std::vector<nlohmann::ordered_json> lines;
+    std::istringstream in(ReadFile(FileOf(name)));
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(nlohmann::ordered_json::parse(line));
+    c.change(lines);
+    std::ofstream out(file);
+    for (const auto& line : lines)
+      out << line.dump() << "\n";
   } else if (c.text) {
-    std::ofstream(file) << c.text;
+    std::ofstream(file) << c.text();
   }
   const Played played = Replay(file);
   EXPECT_EQ(played.result.exitCode, c.exitCode) << played.result.err;
   EXPECT_NE(played.result.err.find(c.says), std::string::npos) << played.result.err;
 }
 
+std::string DeeplyNested() {
+  return R"({"version": 2, "name": "x", "seed": 1, "start": {"keys": )" + std::string(200000, '[') +
+         std::string(200000, ']') + "}}\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Replays, BadReplayFile,
     ::testing::Values(
         BadFileCase{"Missing", 4, "cannot read the replay", nullptr, nullptr},
-        BadFileCase{"NotJson", 4, "is no replay: not JSON", nullptr, "{\"version\": 1,"},
+        BadFileCase{"NotJson", 4, "is no replay: not JSON", nullptr,
+                    [] { return std::string("{\"version\": 1,"); }},
+        BadFileCase{"NestedDeeply", 4, "nested deeper than", nullptr, DeeplyNested},
         BadFileCase{"UnknownCommand", 4, "unknown command",
-                    [](nlohmann::ordered_json& r) { r["commands"][0]["do"] = "jump"; }, nullptr},
+                    [](std::vector<nlohmann::ordered_json>& r) { r[1]["do"] = "jump"; }, nullptr},
         BadFileCase{"ADropTheBoardRefuses", 5, "diverged at command 3 (drop)",
-                    [](nlohmann::ordered_json& r) { r["commands"][2]["row"] = 7; }, nullptr},
-        BadFileCase{"AnotherFinalScore", 5, "the final score differ",
-                    [](nlohmann::ordered_json& r) { r["final"]["score"] = "123456"; }, nullptr},
+                    [](std::vector<nlohmann::ordered_json>& r) { r[3]["row"] = 7; }, nullptr},
+        BadFileCase{
+            "AnotherFinalScore", 5, "the final score differ",
+            [](std::vector<nlohmann::ordered_json>& r) { r.back()["final"]["score"] = "123456"; },
+            nullptr},
         BadFileCase{"AnotherFinalBoardAndQueue", 5, "the final board, queue differ",
-                    [](nlohmann::ordered_json& r) {
-                      r["final"]["board"] = "2";
-                      r["final"]["queue"] = "4";
+                    [](std::vector<nlohmann::ordered_json>& r) {
+                      r.back()["final"]["board"] = "2";
+                      r.back()["final"]["queue"] = "4";
                     },
                     nullptr}),
     [](const ::testing::TestParamInfo<BadFileCase>& param) { return param.param.name; });
+
+TEST_F(RecordedGame, ADirectoryGivenAsTheReplayEndsWithTheReason) {
+  const Played played = Replay(temp / "");
+  EXPECT_EQ(played.result.exitCode, 4);
+  EXPECT_NE(played.result.err.find("it is a directory"), std::string::npos) << played.result.err;
+}
+
+// The saved game's own replay file damaged or replaced: the game starts and goes on every time,
+// the bad file is set aside with a warning and a new replay begins.
+struct BadSavedReplayCase {
+  const char* name;
+  void (*spoil)(const fs::path& file);
+};
+
+void PrintTo(const BadSavedReplayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BadSavedReplay : public RecordedGame,
+                       public ::testing::WithParamInterface<BadSavedReplayCase> {};
+
+TEST_P(BadSavedReplay, IsSetAsideAndTheGameGoesOn) {
+  Open(12);
+  PlayMoves(4);
+  const std::string name = Board().CurrentReplay().name;
+  const std::string board = world->Prefs().GetString(StoredKeys::OldGame);
+  Close();
+  GetParam().spoil(FileOf(name));
+  for (int run = 0; run < 2; ++run) {
+    const RunResult result =
+        RunProgram({"--data-dir", temp.String(), "sim", "--seed", "1", "--drop", "3"});
+    ASSERT_EQ(result.exitCode, 0) << "run " << run << ": " << result.err;
+    EXPECT_EQ(result.err.find("unreadable") != std::string::npos, run == 0) << result.err;
+  }
+  fs::path aside = FileOf(name);
+  aside += ".unreadable-1";
+  EXPECT_TRUE(fs::exists(aside));
+  // The game went on from the saved board, with a replay of its own from there.
+  Open(12);
+  EXPECT_NE(Board().CurrentReplay().name, name);
+  ASSERT_FALSE(Board().CurrentReplay().commands.empty());
+  EXPECT_EQ(Board().CurrentReplay().startState.board, board);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replays, BadSavedReplay,
+    ::testing::Values(BadSavedReplayCase{"NestedDeeply",
+                                         [](const fs::path& file) {
+                                           std::ofstream(file) << DeeplyNested();
+                                         }},
+                      BadSavedReplayCase{"ADirectory",
+                                         [](const fs::path& file) {
+                                           fs::remove(file);
+                                           fs::create_directories(file / "inside");
+                                         }},
+                      BadSavedReplayCase{"CutInTheHeader",
+                                         [](const fs::path& file) {
+                                           const std::string text = ReadFile(file);
+                                           std::ofstream(file) << text.substr(0, 20);
+                                         }}),
+    [](const ::testing::TestParamInfo<BadSavedReplayCase>& param) { return param.param.name; });
 
 // --- the second chance
 

@@ -30,7 +30,6 @@ class ReplayBoard : public BoardWorld {
     OpenBoard();
   }
   std::optional<Replay> StoredReplay() {
-    board->Replays().Flush();
     const std::string name = Prefs().GetString(StoredKeys::ReplayName);
     std::string error;
     std::optional<Replay> replay =
@@ -144,7 +143,6 @@ TEST_F(ReplayBoard, AReplayLeftUnderItsTemporaryNameIsContinued) {
   for (int i = 0; i < 5; ++i)
     ASSERT_TRUE(DropSomewhere(i));
   const std::string name = board->CurrentReplay().name;
-  board->Replays().Flush();
   const std::filesystem::path file = dir / "replays" / (name + ".json");
   std::filesystem::path temporary = file;
   temporary += ".tmp";
@@ -254,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadReplayCase{"NotJson", "{", "not JSON"},
         BadReplayCase{"NotAnObject", "[1]", "not a JSON object"},
-        BadReplayCase{"NewerVersion", R"({"version": 2})", "version"},
+        BadReplayCase{"NewerVersion", R"({"version": 3})", "version"},
         BadReplayCase{"NegativeSeed", R"({"version": 1, "name": "x", "seed": -1})", "seed"},
         BadReplayCase{"NoStartState",
                       REPLAY_HEAD R"("start": {"keys": {}}, "commands": [], "final": {}})",
