@@ -108,7 +108,11 @@ class SimGame {
   BoardModel& Board() { return m_driver->Board(); }
   // Why the store cannot keep the game (kind None while it can).
   const engine::PrefStore::Trouble& StoreTrouble() { return m_world->Prefs().CurrentTrouble(); }
-  bool CanSave() { return StoreTrouble().kind == engine::PrefStore::Trouble::Kind::None; }
+  // Whether every write so far is in the file: a move is printed only then.
+  bool CanSave() {
+    return StoreTrouble().kind == engine::PrefStore::Trouble::Kind::None &&
+           !m_world->Prefs().HasPending();
+  }
   ScreenDriver& Driver() { return *m_driver; }
   // Runs the clock until the consent flow has its answer or its popup is up, so that the first
   // move is played with the popup answered, as a player would answer it.
@@ -234,8 +238,8 @@ class SimCommand : public Command {
       if (StopRequested()) return StoppedStatus();
       game.AnswerPopups({PopupKind::Continue, PopupKind::GameOver});
       const SimGame::Move played = game.Drop(col - 1);
-      PrintMove(game, ++move, played.screen.col, played.screen.row, played.merges);
       if (!game.CanSave()) return CannotSave(game);
+      PrintMove(game, ++move, played.screen.col, played.screen.row, played.merges);
     }
     if (drops_.empty() && games_ == 0) PrintMove(game, 0, -1, -1, 0);
     if (games_ > 0) return Autoplay(game, move);
@@ -275,10 +279,11 @@ class SimCommand : public Command {
           const BigNum made = board.GetMapMaxNumber();
           if (made > highest) highest = made;
         }
-        if (verbose_) {
+        const bool stored = game.CanSave();
+        if (verbose_ && stored) {
           PrintMove(game, ++move, result.screen.col, result.screen.row, result.merges);
         }
-        if (!result.screen.settled || !game.CanSave()) {
+        if (!result.screen.settled || !stored) {
           stuck = true;
           break;
         }

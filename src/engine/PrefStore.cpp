@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kMemoryPath = ":memory:";
 
+// How long a statement waits for another connection's lock before it gives up.
+constexpr int kBusyMilliseconds = 3000;
+
 // Typeless value column: SQLite keeps exactly the integer or text it was given, and the check keeps
 // anything else out. WITHOUT ROWID because the key is the only lookup.
 constexpr const char* kColumns =
@@ -44,9 +47,14 @@ constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kListSql = "SELECT key, value FROM prefs ORDER BY key";
 
-// SQLite's own default for its automatic checkpoint, which the store's commit hook replaces so
-// that it can keep the owner record (see WalOwner).
-constexpr int kCheckpointFrames = 1000;
+// The commit hook checkpoints in place of SQLite's automatic checkpoint, so that it can keep the
+// owner record (see WalOwner). Past this many frames (about 1 MiB of pages) the log is copied into
+// the database and cut back to nothing: on a small disk a log left at SQLite's default of 1000
+// frames takes 4 MiB that the saves need.
+constexpr int kCheckpointFrames = 256;
+// What a log that restarts keeps of its file when the truncating checkpoint could not cut it (a
+// reader beside the game held it).
+constexpr int kLogBytesKept = kCheckpointFrames * 4096;
 
 // The file refuses the write by its own rules (a trigger or a table that is not ours, say): no
 // retry can store it, so it is not kept to hold up every later write.
@@ -127,12 +135,23 @@ PrefStore::Trouble::Kind KindOf(int code, const std::string& path) {
       return TroubleKind::ReadOnly;
     case SQLITE_FULL:
       return TroubleKind::Full;
+    case SQLITE_IOERR:
+      // Growing the log's shared memory fails only for want of space.
+      if (code == SQLITE_IOERR_SHMSIZE) return TroubleKind::Full;
+      return DiskIsFull(path) ? TroubleKind::Full : TroubleKind::Io;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return TroubleKind::Locked;
     default:
       return DiskIsFull(path) ? TroubleKind::Full : TroubleKind::Io;
   }
+}
+
+// The reason as the player's message and the exit lines give it: a full disk says so first,
+// whatever SQLite's words for it were.
+std::string Reason(PrefStore::Trouble::Kind kind, const std::string& detail) {
+  if (kind != PrefStore::Trouble::Kind::Full) return detail;
+  return "the disk is full (" + detail + ")";
 }
 
 std::string TimeStamp() {
@@ -503,7 +522,7 @@ void PrefStore::OpenReadWrite(const std::string& path) {
       // A full disk or a lock: the file reads, and later writes are retried on this connection.
       m_recordsOwner = true;
       WalOwner::Record(path, m_durability == Durability::Full, m_db);
-      m_trouble = std::move(why);
+      m_trouble = {why.kind, Reason(why.kind, why.reason)};
       Log::Error("Save store " + path + " cannot be written for now (" + m_trouble.reason +
                  "); writes wait in memory until it can");
       return;
@@ -550,7 +569,9 @@ PrefStore::Outcome PrefStore::OpenReadOnlyFallback(const std::string& path, bool
     }
     if (outcome.result != Outcome::Result::Ok) continue;
     m_readOnly = true;
-    m_trouble = {why.kind, "opened read-only: " + why.reason};
+    // A full disk is named as such: the player can free space, and the store then reopens.
+    m_trouble = {why.kind, why.kind == Trouble::Kind::Full ? Reason(why.kind, why.reason)
+                                                           : "opened read-only: " + why.reason};
     Log::Error("Save store " + path + " cannot be written (" + why.reason +
                "); it is open read-only and keeps the save, nothing of this run reaches it");
     if (mode == Mode::Immutable && LogHasFrames(path)) {
@@ -672,7 +693,7 @@ PrefStore::Outcome PrefStore::OpenAt(const std::string& path, Mode mode) {
   };
   if (rc != SQLITE_OK) return fail("opening");
   sqlite3_extended_result_codes(m_db, 1);
-  sqlite3_busy_timeout(m_db, 3000);
+  sqlite3_busy_timeout(m_db, kBusyMilliseconds);
 
   // The first read of the file; the store is small, so a structural check at start-up is cheap
   // and finds damage that a header read would miss.
@@ -735,6 +756,8 @@ PrefStore::Outcome PrefStore::OpenAt(const std::string& path, Mode mode) {
     return fail("setting the durability");
   }
   if (mode == Mode::Memory) return outcome;
+  const std::string limit = "PRAGMA journal_size_limit = " + std::to_string(kLogBytesKept);
+  if (!Exec(m_db, limit.c_str())) return fail("limiting the log");
   sqlite3_wal_hook(m_db, &PrefStore::OnCommit, this);
   // Reading is not writing: a read-only file, a full disk, a lock show only when a write is tried.
   if (sqlite3_db_readonly(m_db, "main") == 1) {
@@ -816,10 +839,19 @@ void PrefStore::Checkpoint() {
   // The record goes before the database file changes and comes back with the next commit, when
   // the log has started over.
   if (m_recordsOwner) WalOwner::Forget(m_path, m_durability == Durability::Full);
+  // Never waits for a reader beside the game (`prefs get`): busy, the checkpoint copies what it
+  // can and the log is cut back when it next restarts (journal_size_limit).
+  sqlite3_busy_timeout(m_db, 0);
   const int rc =
-      sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (rc != SQLITE_OK) LogFailure("checkpointing the log");
+      sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(m_db, kBusyMilliseconds);
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) LogFailure("checkpointing the log");
   m_recordDue = true;
+}
+
+bool PrefStore::DiskFullNow() const {
+  return m_db != nullptr &&
+         KindOf(sqlite3_extended_errcode(m_db), m_filePath) == Trouble::Kind::Full;
 }
 
 PrefStore::~PrefStore() {
@@ -847,8 +879,9 @@ void PrefStore::LogFailure(std::string_view what) const {
 void PrefStore::NoteFailure(std::string_view what) {
   const int code = m_db != nullptr ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
   const std::string message = m_db != nullptr ? sqlite3_errmsg(m_db) : "no store";
+  const Trouble::Kind kind = KindOf(code, m_filePath);
   SetTrouble(
-      {KindOf(code, m_filePath), std::string(what) + ": " + message + " (" + CodeName(code) + ")"});
+      {kind, Reason(kind, std::string(what) + ": " + message + " (" + CodeName(code) + ")")});
 }
 
 void PrefStore::SetTrouble(Trouble trouble) {
@@ -957,7 +990,7 @@ bool PrefStore::Store(const Change& change, std::string_view what) {
     m_pending->Add(change);
     return Flush(what);
   }
-  if (Run(change)) {
+  if (Run(change) || (DiskFullNow() && FreeLogSpace() && Run(change))) {
     ClearTrouble();
     return true;
   }
@@ -976,6 +1009,19 @@ bool PrefStore::Refused(std::string_view what) {
 bool PrefStore::Flush(std::string_view what) {
   if (m_pending->Empty()) return true;
   if (m_db == nullptr || m_readOnly) return false;
+  if (FlushOnce(what)) return true;
+  // The log may hold the space the writes need.
+  return DiskFullNow() && FreeLogSpace() && FlushOnce(what);
+}
+
+bool PrefStore::FreeLogSpace() {
+  RollBack(m_db);
+  if (m_mode != Mode::ReadWrite || m_transactionDepth > 0) return false;
+  Checkpoint();
+  return true;
+}
+
+bool PrefStore::FlushOnce(std::string_view what) {
   RollBack(m_db);
   if (!Exec(m_db, "BEGIN IMMEDIATE")) {
     NoteFailure(what);
@@ -1144,8 +1190,15 @@ void PrefStore::EndTransaction() {
       if (!writes->Empty()) ClearTrouble();
       return;
     }
+    const bool full = DiskFullNow();
     NoteFailure("committing a transaction");
     RollBack(m_db);
+    if (full && !writes->Empty()) {
+      // Stored again as one transaction once the log has given its space back.
+      m_pending->Append(std::move(*writes));
+      if (FreeLogSpace()) FlushOnce("committing a transaction again");
+      return;
+    }
   }
   if (!writes->Empty()) m_pending->Append(std::move(*writes));
 }

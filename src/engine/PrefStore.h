@@ -34,6 +34,9 @@ namespace engine {
 // - When no open works (no directory, an unreadable file) the store lives in memory, reports
 //   Trouble::Kind::InMemory and IsInMemory(), and nothing of the run is kept.
 //
+// The write-ahead log is kept small (a truncating checkpoint once it passes about 1 MiB, and
+// again before a write that found the disk full is retried), so that a small disk holds the game.
+//
 // A write that fails keeps its value: the failed writes wait, newest per key, and reads see them,
 // so the game reads what it last wrote. Writes keep their order: while any wait, every later write
 // joins them, and each write (and RetryPending()) first tries to store all that wait in one
@@ -171,6 +174,12 @@ class PrefStore {
   bool Run(const Change& change);
   bool RunAll(const Changes& changes);
   bool Flush(std::string_view what);
+  bool FlushOnce(std::string_view what);
+  // After a write found the disk full: a truncating checkpoint gives the log's space back (only
+  // outside a transaction); true when it was tried, so that the write may be tried again.
+  bool FreeLogSpace();
+  // Whether the connection's latest error is a full disk.
+  bool DiskFullNow() const;
   bool Probe(std::string_view what);
   void BeginTransaction();
   void EndTransaction();

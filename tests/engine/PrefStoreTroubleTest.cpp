@@ -664,7 +664,7 @@ TEST_F(PrefStoreStaleLogTest, CheckpointsKeepTheLogBoundedAndTheCrashedLogOwned)
   auto store = PrefStore::Open(StorePath());
   for (int i = 0; i < 2600; ++i)
     ASSERT_TRUE(store->SetInt("n" + std::to_string(i % 300), i));
-  // The store checkpoints every 1000 frames in place of SQLite's automatic checkpoint.
+  // The store checkpoints in place of SQLite's automatic checkpoint.
   EXPECT_LT(fs::file_size(StorePath() + "-wal"), 1001u * (4096 + 24) + 32);
   EXPECT_TRUE(fs::exists(StorePath() + "-owner"));
   const fs::path crashed = m_dir / "crashed";

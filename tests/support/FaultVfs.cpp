@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
+#include <set>
 #include <string>
 
 namespace {
@@ -26,6 +28,8 @@ struct State {
   bool full = false;
   bool readOnlyFiles = false;
   bool readOnlyDirectories = false;
+  long long capacity = 0;       // 0: no limit
+  std::set<std::string> paths;  // every file opened through the VFS, with its "-shm"
   int faults = 0;
 };
 
@@ -70,6 +74,19 @@ long long FileSize(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
+// Bytes the files opened through the VFS take on the disk, as the capacity counts them.
+long long UsedBytes() {
+  long long used = 0;
+  for (const std::string& path : g_state.paths)
+    used += std::max(FileSize(path), 0LL);
+  return used;
+}
+
+// Whether growing a file by bytes would go past the capacity.
+bool PastCapacity(long long bytes) {
+  return g_state.capacity > 0 && bytes > 0 && UsedBytes() + bytes > g_state.capacity;
+}
+
 // The wrapper's file: ours first, the default VFS's file right behind it.
 struct FaultFile {
   sqlite3_file base;
@@ -106,6 +123,14 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
   if (g_state.full) {
     sqlite3_int64 size = 0;
     if (real->pMethods->xFileSize(real, &size) != SQLITE_OK || offset + amount > size) {
+      ++g_state.faults;
+      return SQLITE_FULL;
+    }
+  }
+  if (g_state.capacity > 0) {
+    sqlite3_int64 size = 0;
+    if (real->pMethods->xFileSize(real, &size) == SQLITE_OK &&
+        PastCapacity(offset + amount - size)) {
       ++g_state.faults;
       return SQLITE_FULL;
     }
@@ -168,6 +193,11 @@ int ShmMap(sqlite3_file* file, int region, int regionSize, int extend, void vola
   }
   if (g_state.full && extend != 0 &&
       FileSize(shm) < static_cast<long long>(region + 1) * regionSize) {
+    ++g_state.faults;
+    return SQLITE_IOERR_SHMSIZE;
+  }
+  if (extend != 0 && PastCapacity(static_cast<long long>(region + 1) * regionSize -
+                                  std::max(FileSize(shm), 0LL))) {
     ++g_state.faults;
     return SQLITE_IOERR_SHMSIZE;
   }
@@ -248,6 +278,10 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     return rc;
   }
   self->base.pMethods = &kMethods;
+  if (name != nullptr) {
+    g_state.paths.insert(self->path);
+    if ((flags & SQLITE_OPEN_MAIN_DB) != 0) g_state.paths.insert(self->path + "-shm");
+  }
   return SQLITE_OK;
 }
 
@@ -360,6 +394,10 @@ void FaultVfs::SetReadOnlyFiles(bool on) {
 
 void FaultVfs::SetReadOnlyDirectories(bool on) {
   g_state.readOnlyDirectories = on;
+}
+
+void FaultVfs::SetCapacity(long long bytes) {
+  g_state.capacity = bytes;
 }
 
 int FaultVfs::Calls(Op op) {

@@ -33,6 +33,11 @@ class FaultVfs {
   // journal fail with SQLITE_READONLY_DIRECTORY, others with SQLITE_CANTOPEN), none can be deleted.
   static void SetReadOnlyDirectories(bool on);
 
+  // A disk of this many bytes (0: no limit) for the files opened through the VFS since Reset()
+  // with their "-shm": a write that would grow them past it fails with SQLITE_FULL, growing the
+  // shared memory past it with SQLITE_IOERR_SHMSIZE; a truncated file frees its bytes again.
+  static void SetCapacity(long long bytes);
+
   // Calls of op seen since Reset(), failed ones included.
   static int Calls(Op op);
   // Faults injected since Reset().
