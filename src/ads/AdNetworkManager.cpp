@@ -66,6 +66,7 @@ void AdNetworkManager::Start() {
 void AdNetworkManager::Update(float) {
   // The network answers in real time, whatever the game's animation speed.
   if (m_network) m_network->Step(GetWorld().GetClock().UnscaledDeltaTime());
+  if (m_consent) m_consent->Step();
 }
 
 void AdNetworkManager::OnDestroy() {

@@ -8,14 +8,23 @@
 #include "ads/ConsentPopup.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "engine/Scene.h"
 #include "engine/World.h"
 #include "progress/ProgressEnv.h"
 #include "progress/StoredKeys.h"
+#include "shell/SceneNames.h"
 
 namespace {
 
 void StoreGdpr(int value) {
   engine::World::Current().Prefs().SetInt(StoredKeys::GdprAcept, value);
+}
+
+// The splash and the loading screen give way to the home scene by themselves, and a popup on them
+// would go with them.
+bool PassingScene() {
+  const std::string& scene = engine::World::Current().Scenes().ActiveScene();
+  return scene == shell::kSplashScene || scene == shell::kLoadingScene;
 }
 
 }  // namespace
@@ -42,16 +51,33 @@ void ConsentFlow::Begin(bool askAgain) {
 void ConsentFlow::LoadForm(bool askAgain) {
   const Answer answer = StoredAnswer();
   if (answer == Answer::NotAsked || askAgain) {
+    // Ads wait from now on, also while the form waits for a screen to show on.
     StoreGdpr(1);
-    if (!ConsentPopup::Open()) {
-      engine::Log::Error("The consent form could not be shown");
-      StoreGdpr(0);
-      Resolved(false);
-    }
+    m_formDue = true;
+    ShowDueForm();
     return;
   }
   StoreGdpr(0);
   Resolved(answer == Answer::Personalised);
+}
+
+void ConsentFlow::ShowDueForm() {
+  if (!m_formDue || PassingScene()) return;
+  m_formDue = false;
+  if (!ConsentPopup::Open()) {
+    engine::Log::Error("The consent form could not be shown");
+    StoreGdpr(0);
+    Resolved(false);
+  }
+}
+
+void ConsentFlow::Step() {
+  ShowDueForm();
+}
+
+void ConsentFlow::FormLost() {
+  if (!m_waiting) return;
+  m_formDue = true;
 }
 
 void ConsentFlow::Answered(Answer answer) {

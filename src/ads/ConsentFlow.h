@@ -17,6 +17,11 @@ class ConsentFlow {
   void Begin(bool askAgain = false);
   // The popup's answer.
   void Answered(Answer answer);
+  // The popup went away without an answer (its scene was replaced): it is shown again.
+  void FormLost();
+  // Each frame: shows a form that is due once a screen the player can answer on is up (never
+  // over the splash or the loading screen, which are replaced at any moment).
+  void Step();
 
   static Answer StoredAnswer();
   // The flow is waiting for the network's information or the player's answer.
@@ -24,8 +29,10 @@ class ConsentFlow {
 
  private:
   void LoadForm(bool askAgain);
+  void ShowDueForm();
   void Resolved(bool personalised);
 
   AdNetwork& m_network;
   bool m_waiting = false;
+  bool m_formDue = false;
 };

@@ -3,6 +3,8 @@
 #include "ads/AdNetworkManager.h"
 #include "ads/ConsentFlow.h"
 #include "engine/Button.h"
+#include "engine/FocusNavigator.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
@@ -30,8 +32,24 @@ void ConsentPopup::Awake() {
   GetWorld().SetLive(this);
 }
 
+void ConsentPopup::Start() {
+  // A ring left from the screen below would land on the first button: consent by a reflex Enter.
+  GetWorld().GetInput().Focus().Hide();
+}
+
 void ConsentPopup::OnDestroy() {
   GetWorld().ClearLive(this);
+  if (m_answered) return;
+  if (AdNetworkManager* manager = AdNetworkManager::GetInstance()) manager->Consent().FormLost();
+}
+
+bool ConsentPopup::OnKeyDown(engine::Key key) {
+  if (key == engine::Key::Back) {
+    OnClickNonPersonalised();
+    return true;
+  }
+  // A focused button took Enter before this; without one Enter answers nothing.
+  return key == engine::Key::Confirm;
 }
 
 void ConsentPopup::OnClickPersonalised() {
@@ -45,7 +63,7 @@ void ConsentPopup::OnClickNonPersonalised() {
 void ConsentPopup::Answer(int answer) {
   if (m_answered) return;
   m_answered = true;
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   if (AdNetworkManager* manager = AdNetworkManager::GetInstance())
     manager->Consent().Answered(static_cast<ConsentFlow::Answer>(answer));
 }

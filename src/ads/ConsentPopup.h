@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/KeyHandler.h"
 
 namespace engine {
 class Button;
@@ -8,10 +9,11 @@ class PrefabRegistry;
 }  // namespace engine
 
 // The consent popup ("Prefabs/Consent"): asks whether ads may use the player's data, with one
-// button for personalised and one for non-personalised ads. It ignores the back key (the flow
-// needs an answer) and hands the answer to the ad network manager's consent flow. Opened by
-// ConsentFlow on the dialog stack.
-class ConsentPopup : public engine::Component {
+// button for personalised and one for non-personalised ads, and hands the answer to the ad
+// network manager's consent flow. Consent is never given by a reflex key: it opens with no button
+// focused, Enter only presses a button the player focused, and Back answers non-personalised.
+// Opened by ConsentFlow on the dialog stack; gone without an answer, the flow asks again.
+class ConsentPopup : public engine::Component, public engine::KeyHandler {
  public:
   static constexpr const char* kPrefab = "Prefabs/Consent";
 
@@ -19,7 +21,9 @@ class ConsentPopup : public engine::Component {
   static ConsentPopup* GetInstance();
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
+  bool OnKeyDown(engine::Key key) override;
 
   void OnClickPersonalised();
   void OnClickNonPersonalised();

@@ -141,8 +141,9 @@ constexpr PopupEntry kPopups[] = {
         PopupKind::SkinUnlock, "skin unlock"),
     // The ad layer's popups: a player who only wants to play keeps their data to themselves and
     // closes the ad (a rewarded ad closed early still pays; a skipped one would not).
-    Entry<ConsentPopup, &ConsentPopup::OnClickPersonalised, &ConsentPopup::OnClickNonPersonalised>(
-        PopupKind::Consent, "consent"),
+    // Consent is never the main button.
+    Entry<ConsentPopup, &ConsentPopup::OnClickNonPersonalised,
+          &ConsentPopup::OnClickNonPersonalised>(PopupKind::Consent, "consent"),
     Entry<AdSimulatorPopup, &AdSimulatorPopup::OnClickClose, &AdSimulatorPopup::OnClickClose>(
         PopupKind::AdSimulator, "simulated ad"),
 };

@@ -109,11 +109,12 @@ int RunWindow(const ProgramOptions& options) {
       status = window.Run();
     } else {
       if (options.scene == kGameSceneName) {
-        game = StartGame(*world);
+        game = StartGame(*world, options.remoteConfig);
       } else {
         // The player's way in: the splash, then the home screen (or the loading screen first).
-        StartThrough(*world, options.scene == kLoadingSceneName ? shell::kLoadingScene
-                                                                : shell::kSplashScene);
+        StartThrough(
+            *world, options.scene == kLoadingSceneName ? shell::kLoadingScene : shell::kSplashScene,
+            options.remoteConfig);
         ReportFirstHomeFrame(*world);
       }
       std::string adsError;

@@ -23,6 +23,7 @@
 #include "progress/DailyTasks.h"
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
+#include "progress/ProgressEnv.h"
 #include "progress/StoredKeys.h"
 #include "screen/DoubleItOffer.h"
 #include "screen/ScreenDriver.h"
@@ -371,6 +372,63 @@ TEST_F(GameWindowTest, ARunningWindowAcrossMidnightStartsTheNewDay) {
   for (int i = 0; i < 20; ++i)
     session.window->Step();
   EXPECT_TRUE(dots->m_loginDot->IsActiveSelf()) << "the new day's claim lights the calendar";
+}
+
+// A first start with the ad network as the program starts it: the consent question comes on the
+// home screen, never lost with the splash, and no key gives consent by reflex.
+struct ConsentKeysCase {
+  const char* name;
+  std::vector<SDL_Keycode> keys;
+  int answer;  // the stored AdConsent, 0 while the question is still open
+};
+
+class ConsentOnFirstStart : public GameWindowTest,
+                            public ::testing::WithParamInterface<ConsentKeysCase> {};
+
+TEST_P(ConsentOnFirstStart, IsAskedOnTheHomeScreenAndAnsweredOnlyByAChosenKey) {
+  const ConsentKeysCase& c = GetParam();
+  Session session(dir, true, "", [](engine::World&) {
+    std::string error;
+    ASSERT_TRUE(app::StartAdNetwork("", error)) << error;
+  });
+  session.game->Run(1.0);
+  ASSERT_NE(HomeScreen::GetInstance(), nullptr);
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::Consent) << app::PopupName(app::TopPopup());
+  EXPECT_EQ(session.world->Prefs().GetInt(StoredKeys::GdprAcept, -1), 1) << "ads wait";
+  for (SDL_Keycode key : c.keys)
+    session.Press(key);
+  EXPECT_EQ(session.world->Prefs().GetInt(StoredKeys::AdConsent, 0), c.answer);
+  EXPECT_EQ(app::TopPopup() == app::PopupKind::Consent, c.answer == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ConsentOnFirstStart,
+    ::testing::Values(ConsentKeysCase{"EnterWithNothingFocused", {SDLK_RETURN}, 0},
+                      ConsentKeysCase{"Escape", {SDLK_ESCAPE}, 2},
+                      ConsentKeysCase{"TabToTheFirstButtonThenEnter", {SDLK_TAB, SDLK_RETURN}, 1},
+                      ConsentKeysCase{"TabTwiceThenEnter", {SDLK_TAB, SDLK_TAB, SDLK_RETURN}, 2}),
+    [](const ::testing::TestParamInfo<ConsentKeysCase>& param) { return param.param.name; });
+
+TEST_F(GameWindowTest, AfterConsentTheFirstVideoOfTheHomeScreenLoadsAndPays) {
+  Session session(dir, true, "", [](engine::World&) {
+    std::string error;
+    ASSERT_TRUE(app::StartAdNetwork("", error)) << error;
+  });
+  session.game->Run(1.0);
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::Consent);
+  session.Press(SDLK_ESCAPE);
+  session.game->Run(2.0);
+  ASSERT_TRUE(AdCalls::Get().RewardedReady()) << "the network started and loaded a video";
+  const int gems = progress::ReadStoredInt(StoredKeys::Gems).value;
+  HomeScreen* home = HomeScreen::GetInstance();
+  ASSERT_NE(home, nullptr);
+  session.Click(home->freeGemsButton->GetPosition().XY());
+  ASSERT_EQ(app::TopPopup(), app::PopupKind::AdSimulator) << app::PopupName(app::TopPopup());
+  session.game->Run(5.0);
+  session.Press(SDLK_RETURN);
+  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_EQ(progress::ReadStoredInt(StoredKeys::Gems).value,
+            gems + AdCalls::Get().FreeGemsReward());
 }
 
 }  // namespace

@@ -185,11 +185,11 @@ TEST(KillDuringPlay, EveryReopenFindsASettledBoardAndKeepsWhatWasCommitted) {
 
   TempDir dir("upmerge-kill");
   const std::string store = engine::PrefStore::PathIn(dir.String());
-  // A player past the first game, so that every key drops where it says.
-  ASSERT_EQ(RunProgram(
-                {"--data-dir", dir.String(), "prefs", "set", StoredKeys::GuideGame02, "1", "--int"})
-                .exitCode,
-            0);
+  // A player past the first game who has answered the ad consent, so that every key drops where
+  // it says.
+  for (const char* key : {StoredKeys::GuideGame02, StoredKeys::AdConsent})
+    ASSERT_EQ(RunProgram({"--data-dir", dir.String(), "prefs", "set", key, "1", "--int"}).exitCode,
+              0);
 
   std::mt19937 random(20261224);  // the same moments every run
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"};
