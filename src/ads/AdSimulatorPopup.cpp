@@ -136,13 +136,13 @@ void AdSimulatorPopup::OnClickClose() {
   if (m_answered) return;
   // The answer runs before the popup's close animation: a reward it pays is stored at once.
   Answer(false);
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
 }
 
 void AdSimulatorPopup::OnClickSkip() {
   if (m_answered) return;
   Answer(true);
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
 }
 
 void AdSimulatorPopup::Answer(bool skipped) {

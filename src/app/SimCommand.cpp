@@ -296,8 +296,9 @@ class SimCommand : public Command {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     nlohmann::ordered_json summary;
-    // A stopped run counts the games it began, the one it was in too.
-    const int counted = StopRequested() ? played : games_;
+    // The games really played: a run that stopped (a signal, a screen that stopped settling, a
+    // store that cannot save) counts the games it began, the one it was in too.
+    const int counted = played;
     summary["games"] = counted;
     summary["moves"] = moves;
     summary["meanScore"] = BigNum(counted > 0 ? totalScore / counted : 0.0).ToString();

@@ -104,14 +104,15 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
   // The sequence outlives the dialog: it runs on the game screen.
   GameScreen* screen = GameScreen::GetInstance();
   engine::Component* owner = screen ? static_cast<engine::Component*>(screen) : this;
-  owner->StartRoutine([id]() -> engine::Routine {
+  owner->StartRoutine([id, self = engine::Ref<ContinueDialog>(this)]() -> engine::Routine {
     HomeScreen* home = HomeScreen::GetInstance();
     if (home) home->SetBlackFade(true);
     co_await engine::Wait(0.2);
     BoardModel* board = BoardModel::GetInstance();
     if (board) board->m_isStart = true;
     if (board) board->NoteContinuePayment("powerup");
-    DialogStack::GetInstance()->Close();
+    if (ContinueDialog* dialog = self.Get())
+      DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
     if (GameScreen* game = GameScreen::GetInstance()) game->OnClickProp(id);
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
     co_await engine::Wait(0.2);
@@ -133,7 +134,7 @@ void ContinueDialog::OnClickCoin() {
   // The dialog shows this price on the button: the continue costs it.
   gm.SpendGems(price);
   gm.SetSavedGameID(BoardModel::kGameId);
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   if (BoardModel* board = BoardModel::GetInstance()) {
     board->NoteContinuePayment("gems");
     board->ContinueGranted.Raise();
@@ -151,7 +152,7 @@ void ContinueDialog::OnClickAds() {
         if (dialog == nullptr || dialog->m_closing) return;
         dialog->m_closing = true;
         PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
-        DialogStack::GetInstance()->Close();
+        DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
         if (gameId != BoardModel::kGameId) return;
         if (BoardModel* board = BoardModel::GetInstance()) {
           board->NoteContinuePayment("ad");
@@ -174,7 +175,7 @@ void ContinueDialog::ShowFinish() {
   if (m_closing) return;
   m_closing = true;
   const int32_t gameId = m_gameID;
-  DialogStack::GetInstance()->Close([gameId] {
+  DialogStack::GetInstance()->CloseDialog(GetNode(), [gameId] {
     if (gameId != BoardModel::kGameId) return;
     if (BoardModel* board = BoardModel::GetInstance())
       GameOverDialog::Open(board->m_score, board->m_maxScore);

@@ -82,14 +82,14 @@ void DoubleItOffer::DoubleIt() {
     screen->Play(std::move(report));
   }
   if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveHighlight();
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
 }
 
 void DoubleItOffer::NoThanks() {
   if (m_closing) return;
   m_closing = true;
   AdCalls::Get().StartAdFromPause();
-  DialogStack::GetInstance()->Close([] {
+  DialogStack::GetInstance()->CloseDialog(GetNode(), [] {
     if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveHighlight();
   });
 }

@@ -74,7 +74,7 @@ engine::Routine FreeGemsOffer::Reward() {
                                        AnimGemPosition::Center);
   screen::PlayGemBurst(gemParticle);
   co_await engine::Wait(1.0);
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
 }
 
 void FreeGemsOffer::NoThanks() {
@@ -83,6 +83,6 @@ void FreeGemsOffer::NoThanks() {
   BoardModel* board = BoardModel::GetInstance();
   const bool inGame = GameShown();
   if (inGame && !(board && board->m_isGameOver)) AdCalls::Get().StartAdFromPause();
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   if (GameScreen* screen = GameScreen::GetInstance(); inGame && screen) screen->DelayNoThanks();
 }

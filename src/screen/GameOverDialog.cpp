@@ -70,7 +70,7 @@ void GameOverDialog::OnClickHome() {
   gm.SetSavedGameID(0);
   gm.ResetToNewGame();
   if (board) board->StartNewGame();
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   AdCalls::Get().ShowInterstitial("GameOverToHome");
   EventHub::EmitClickPageButtonHandle("main", 0);
 }
@@ -83,7 +83,7 @@ void GameOverDialog::OnClickAds() {
     if (dialog == nullptr || dialog->m_closing) return;
     dialog->m_closing = true;
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
-    DialogStack::GetInstance()->Close();
+    DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
     if (BoardModel* board = BoardModel::GetInstance()) {
       board->NoteContinuePayment("gameover-ad");
       board->ContinueGranted.Raise();

@@ -78,5 +78,5 @@ void LevelUp::OnClickOK() {
     m_pausedGame = false;
     if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
   }
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
 }

@@ -117,7 +117,8 @@ engine::Routine NewHighestPopup::OnRewarded() {
   PlayerProfile::GetInstance().AddGems(amount, false, AnimGemPosition::Center);
   screen::PlayGemBurst(gemParticle);
   co_await engine::Wait(1.5);
-  DialogStack::GetInstance()->Close();
+  // An ad opened during the wait lies on top of this popup: it closes itself, not the top.
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   BoardModel* board = BoardModel::GetInstance();
   if (board && board->isOnlyCreated) {
     board->isOnlyCreated = false;

@@ -73,7 +73,7 @@ bool NumberAddedPopup::OnKeyDown(engine::Key key) {
 void NumberAddedPopup::Continue() {
   if (m_closing) return;
   m_closing = true;
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   // The notice follows from the screen, which outlives this popup.
   GameScreen* screen = GameScreen::GetInstance();
   engine::Node* bind = screen ? screen->GetNode() : nullptr;

@@ -78,7 +78,7 @@ void Confirm::OnClickOk() {
   if (m_closing) return;
   m_closing = true;
   auto callback = m_onClickOkHandle;
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   if (callback) callback();
 }
 
@@ -97,6 +97,6 @@ void Confirm::OnClickCancel() {
   if (m_closing) return;
   m_closing = true;
   auto callback = m_onClickCancelHandle;
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   if (callback) callback();
 }

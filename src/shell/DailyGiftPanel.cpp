@@ -176,7 +176,7 @@ void DailyGiftPanel::OnClickDouble() {
 
 void DailyGiftPanel::OnClickClose() {
   if (m_busy) return;
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
 }
 
 bool DailyGiftPanel::OnKeyDown(engine::Key key) {

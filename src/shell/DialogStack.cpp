@@ -108,17 +108,18 @@ void DialogStack::Close(std::function<void()> callfunc) {
   CloseEntry(m_childs.size() - 1, std::move(callfunc));
 }
 
-void DialogStack::CloseDialog(const engine::Node* node, std::function<void()> callfunc) {
+bool DialogStack::CloseDialog(const engine::Node* node, std::function<void()> callfunc) {
   DropDead();
   for (size_t i = m_childs.size(); i-- > 0;) {
     const engine::Node* child = m_childs[i].child.Get();
     for (const engine::Node* n = node; n; n = n->GetParent()) {
       if (n == child) {
         CloseEntry(i, std::move(callfunc));
-        return;
+        return true;
       }
     }
   }
+  return false;
 }
 
 void DialogStack::CloseEntry(size_t index, std::function<void()> callfunc) {

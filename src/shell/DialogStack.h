@@ -28,12 +28,14 @@ class DialogStack : public engine::Component {
 
   // Opens obj as the top popup: inside a new mask, scaled in from 0, with a sound.
   void show(engine::Node* obj, bool isIgnoreBack, const std::string& soundName);
-  // Closes the top popup and then calls callfunc; nothing (no callback) when none is open.
+  // Closes the top popup and then calls callfunc; nothing (no callback) when none is open. Only
+  // for what answers whatever is on top (the back key); a popup never closes itself with it.
   void Close(std::function<void()> callfunc = {});
   // Closes the open popup that is or holds node, wherever it lies on the stack, then calls
-  // callfunc; nothing (no callback) when node is in no open popup. A popup closing itself uses
-  // this: what it asked for on its way out (an interstitial) may already lie on top of it.
-  void CloseDialog(const engine::Node* node, std::function<void()> callfunc = {});
+  // callfunc; false (nothing closed, no callback) when node is in no open popup. Every popup
+  // closes itself with this: what opened while it waited or what it asked for on its way out (an
+  // ad) may lie on top of it.
+  bool CloseDialog(const engine::Node* node, std::function<void()> callfunc = {});
   bool IsShow();
   // The top popup's back-key flag (false when none is open).
   bool isIgnoreBack();

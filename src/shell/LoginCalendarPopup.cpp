@@ -163,5 +163,5 @@ bool LoginCalendarPopup::OnKeyDown(engine::Key key) {
 void LoginCalendarPopup::Close() {
   if (m_closing) return;
   m_closing = true;
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
 }

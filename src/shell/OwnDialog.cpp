@@ -4,8 +4,5 @@
 #include "shell/DialogStack.h"
 
 bool CloseOwnDialog(engine::Node* popup) {
-  DialogStack* dialogs = DialogStack::GetInstance();
-  if (!popup || !dialogs->IsShow() || dialogs->Top() != popup) return false;
-  dialogs->Close();
-  return true;
+  return popup && DialogStack::GetInstance()->CloseDialog(popup);
 }

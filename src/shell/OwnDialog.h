@@ -4,8 +4,8 @@ namespace engine {
 class Node;
 }
 
-// Closes popup through the dialog stack when it is the stack's top popup and returns true;
-// false (and nothing closed) when it is closing already, is under another popup or was never
-// opened on the stack. A popup's own close button uses it so that a second press, or a press on
-// a popup shown some other way, never closes another popup.
+// Closes popup through the dialog stack wherever it lies on the stack and returns true; false
+// (and nothing closed) when it is closing already or was never opened on the stack. A popup's own
+// close button uses it so that a second press, or a press on a popup shown some other way, never
+// closes another popup.
 bool CloseOwnDialog(engine::Node* popup);

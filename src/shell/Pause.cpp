@@ -61,7 +61,7 @@ void Pause::OnClickRestart() {
   // The confirmation brings its own dimming: this popup's mask fades out with it.
   if (auto* dim = GetNode()->GetComponentInParent<engine::Image>()) dim->SetEnabled(false);
   DialogStack* dialogs = DialogStack::GetInstance();
-  dialogs->Close();
+  dialogs->CloseDialog(GetNode());
   engine::Node* node = GetWorld().Prefabs().Instantiate(kRestartPrefab);
   if (!node) return;
   if (auto* restart = node->GetComponentInChildren<Restart>(true)) {

@@ -35,7 +35,7 @@ bool Restart::OnKeyDown(engine::Key key) {
 void Restart::OnClickNo() {
   if (m_closing) return;
   m_closing = true;
-  DialogStack::GetInstance()->Close();
+  DialogStack::GetInstance()->CloseDialog(GetNode());
   if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
   AdCalls::Get().StartAdFromPause();
 }

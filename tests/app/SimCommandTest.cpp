@@ -144,6 +144,20 @@ TEST_F(SimCommand, SameSeedSameSummary) {
   EXPECT_NE(summary("12"), first) << "another seed plays other games";
 }
 
+// In seed 7's seventh game an ad opens during the new-highest popup's gem wait: the popup must
+// close itself, not the ad, or the run stops there.
+TEST_F(SimCommand, SeedSevensGamesArePlayedToTheEndAndCounted) {
+  const RunResult run = RunProgram({"--data-dir", dir, "sim", "--seed", "7", "--autoplay", "8"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto summary = nlohmann::json::parse(run.out, nullptr, false);
+  ASSERT_TRUE(summary.is_object()) << run.out;
+  EXPECT_EQ(summary["games"], 8);
+  size_t replays = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(dir) / "replays"))
+    replays += entry.path().extension() == ".json";
+  EXPECT_EQ(replays, 8u) << "one replay per game played";
+}
+
 TEST_F(SimCommand, ColumnsOutsideOneToFiveAreRejected) {
   EXPECT_NE(Run({"sim", "--drop", "0"}).exitCode, 0);
   EXPECT_NE(Run({"sim", "--drop", "6"}).exitCode, 0);

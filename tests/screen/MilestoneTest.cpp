@@ -14,7 +14,9 @@
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
+#include "shell/Confirm.h"
 #include "shell/DialogStack.h"
+#include "shell/Popups.h"
 #include "support/ParamNames.h"
 
 namespace {
@@ -100,6 +102,73 @@ TEST_F(MilestoneTest, FirstPlainClaimPaysTheBaseAndStoresThirtyFive) {
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 30);
   EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 35);
 }
+
+// Something opened over a popup while it was on its way out (an ad, the next notice): the popup
+// still closes itself and leaves what lies on top of it open.
+struct OwnCloseCase {
+  const char* name;
+  // Opens the popup and returns its node.
+  engine::Node* (*open)(MilestoneTest& test);
+  void (*close)(engine::Node* popup);
+};
+
+void PrintTo(const OwnCloseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OwnClose : public MilestoneTest, public ::testing::WithParamInterface<OwnCloseCase> {
+ public:
+  NewHighestPopup* OpenNewBlockForTable(double number) { return OpenNewBlock(number); }
+};
+
+TEST_P(OwnClose, ClosesThePopupItselfNotTheOneOnTop) {
+  OpenGame({}, 2, 4);
+  board->isOnlyCreated = true;
+  SetGems(500);
+  engine::Node* popup = GetParam().open(*this);
+  ASSERT_NE(popup, nullptr);
+  Run(0.5);
+  Confirm* above = Popups::ShowConfirm(nullptr, "above", false);
+  ASSERT_NE(above, nullptr);
+  engine::Ref<engine::Node> popupRef(popup);
+  GetParam().close(popup);
+  Run(2.5);
+  EXPECT_EQ(popupRef.Get(), nullptr) << "the popup is still there";
+  DialogStack* dialogs = DialogStack::GetInstance();
+  ASSERT_TRUE(dialogs->IsShow());
+  EXPECT_EQ(dialogs->Top(), above->GetNode()) << "the popup on top was closed in its place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, OwnClose,
+    ::testing::Values(
+        OwnCloseCase{
+            "NewHighestAfterItsGemWait",
+            [](MilestoneTest& test) {
+              return static_cast<OwnClose&>(test).OpenNewBlockForTable(1024)->GetNode();
+            },
+            [](engine::Node* popup) { popup->GetComponent<NewHighestPopup>()->OnNoClicked(); }},
+        OwnCloseCase{"LevelUp",
+                     [](MilestoneTest&) {
+                       engine::Node* node =
+                           engine::World::Current().Prefabs().Instantiate(LevelUp::kPrefab);
+                       DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
+                       return node;
+                     },
+                     [](engine::Node* popup) { popup->GetComponent<LevelUp>()->OnClickOK(); }},
+        OwnCloseCase{"DoubleItDeclined",
+                     [](MilestoneTest&) {
+                       DoubleItOffer* offer = DoubleItOffer::Open(BigNum(1024), 36);
+                       return offer ? offer->GetNode() : nullptr;
+                     },
+                     [](engine::Node* popup) { popup->GetComponent<DoubleItOffer>()->NoThanks(); }},
+        OwnCloseCase{"ConfirmAnswered",
+                     [](MilestoneTest&) {
+                       Confirm* confirm = Popups::ShowConfirm(nullptr, "below", false);
+                       return confirm ? confirm->GetNode() : nullptr;
+                     },
+                     [](engine::Node* popup) { popup->GetComponent<Confirm>()->OnClickOk(); }}),
+    [](const ::testing::TestParamInfo<OwnCloseCase>& c) { return c.param.name; });
 
 TEST_F(MilestoneTest, FailedAdLeavesThePopupOpenAndTheArrowSwinging) {
   OpenGame({}, 2, 4);
