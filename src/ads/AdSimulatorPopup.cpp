@@ -134,15 +134,16 @@ bool AdSimulatorPopup::OnKeyDown(engine::Key key) {
 
 void AdSimulatorPopup::OnClickClose() {
   if (m_answered) return;
-  // The answer runs before the popup's close animation: a reward it pays is stored at once.
-  Answer(false);
+  // The ad leaves the stack first, so a popup that the reward closes or opens is the next one;
+  // the answer still comes before the close animation: a reward it pays is stored at once.
   DialogStack::GetInstance()->CloseDialog(GetNode());
+  Answer(false);
 }
 
 void AdSimulatorPopup::OnClickSkip() {
   if (m_answered) return;
-  Answer(true);
   DialogStack::GetInstance()->CloseDialog(GetNode());
+  Answer(true);
 }
 
 void AdSimulatorPopup::Answer(bool skipped) {
@@ -150,7 +151,8 @@ void AdSimulatorPopup::Answer(bool skipped) {
   m_answered = true;
   AdShowEvents events = std::move(m_events);
   m_events = {};
-  if (skipped) {
+  // Once the reward is earned the ad has played: every way out of it pays.
+  if (skipped && !m_rewardEarned) {
     if (events.failedToOpen) events.failedToOpen(kSkipError);
   } else if (events.closed) {
     events.closed();

@@ -14,8 +14,9 @@ class Text;
 
 // The simulated ad ("Prefabs/ADSimulator"): what a real network would show full screen, as a
 // popup on the dialog stack that names the ad's kind and what it was shown for. A rewarded ad
-// earns its reward after kRewardSeconds; Close ends the ad (early or not), Skip backs out of it
-// without watching, which the network reports as an ad that did not play; Enter closes, Back skips.
+// earns its reward after kRewardSeconds; Close ends the ad (early or not), Skip before the reward
+// backs out of it without watching, which the network reports as an ad that did not play, and
+// after the reward ends it as Close does; Enter closes, Back skips.
 // Opened by SimulatedAdNetwork; the popup answers its ad at most once.
 class AdSimulatorPopup : public engine::Component, public engine::KeyHandler {
  public:

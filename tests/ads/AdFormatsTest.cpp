@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RewardedCase{"watched_and_closed", "latency=0.5", 6, false, 1, 0, false},
                       RewardedCase{"closed_early", "latency=0.5", 1, false, 1, 0, false},
                       RewardedCase{"skipped", "latency=0.5", 1, true, 0, 1, false},
+                      RewardedCase{"skipped_after_the_reward", "latency=0.5", 6, true, 1, 0, false},
                       RewardedCase{"failed_to_load", "latency=0.5,fail=load", -1, false, 0, 0,
                                    true},
                       RewardedCase{"no_fill", "latency=0.5,fill=0", -1, false, 0, 0, true},
