@@ -38,6 +38,14 @@ T* Live() {
   return found.empty() ? nullptr : found.back();
 }
 
+// Whether a popup that registers itself while it lives is up.
+template <class T>
+bool Shown() {
+  engine::World* world = engine::World::TryCurrent();
+  T* popup = world ? world->Live<T>() : nullptr;
+  return popup && popup->GetNode()->IsActiveInHierarchy();
+}
+
 engine::Node* DialogTop() {
   DialogStack* dialogs = DialogStack::GetInstance();
   return dialogs && dialogs->IsShow() ? dialogs->Top() : nullptr;
@@ -179,11 +187,12 @@ PopupKind TopPopup() {
     const PopupKind kind = KindOf(top);
     return kind == PopupKind::None ? PopupKind::Other : kind;
   }
-  // Notices and offers that keep their own mask beside the dialog stack.
-  if (Live<DoubleItOffer>()) return PopupKind::DoubleIt;
-  if (Live<NumberRemovedNotice>()) return PopupKind::NumberRemoved;
-  if (Live<NumberAddedPopup>()) return PopupKind::NumberAdded;
-  if (Live<LevelUp>()) return PopupKind::LevelUp;
+  // Notices and offers that keep their own mask beside the dialog stack; each registers itself
+  // while it lives, so asking after every move walks no tree.
+  if (Shown<DoubleItOffer>()) return PopupKind::DoubleIt;
+  if (Shown<NumberRemovedNotice>()) return PopupKind::NumberRemoved;
+  if (Shown<NumberAddedPopup>()) return PopupKind::NumberAdded;
+  if (Shown<LevelUp>()) return PopupKind::LevelUp;
   if (NewHighestPopup::GetInstance()) return PopupKind::NewHighest;
   if (ContinueDialog::GetInstance()) return PopupKind::Continue;
   return PopupKind::None;

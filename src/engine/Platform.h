@@ -136,8 +136,13 @@ class HeadlessHaptics : public IHaptics {
 
 class HeadlessSystem : public ISystem {
  public:
-  Reachability GetReachability() const override { return m_reachability; }
+  Reachability GetReachability() const override {
+    ++m_reachabilityAsks;
+    return m_reachability;
+  }
   void SetReachability(Reachability r) { m_reachability = r; }
+  // How often the reachability was asked.
+  int ReachabilityAsks() const { return m_reachabilityAsks; }
   void OpenUrl(const std::string& url) override { m_openedUrls.push_back(url); }
   const std::vector<std::string>& OpenedUrls() const { return m_openedUrls; }
   std::string DeviceLanguage() const override { return m_language; }
@@ -156,6 +161,7 @@ class HeadlessSystem : public ISystem {
 
  private:
   Reachability m_reachability = Reachability::ViaLocalArea;
+  mutable int m_reachabilityAsks = 0;
   std::vector<std::string> m_openedUrls;
   std::string m_language = "en";
   std::string m_version;

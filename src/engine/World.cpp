@@ -56,6 +56,7 @@ World::~World() {
   while (!m_singletons.empty()) {
     auto last = std::move(m_singletons.back());
     m_singletons.pop_back();
+    m_instanceBySlot[last.slot] = nullptr;
     last.object.reset();
   }
   m_routines->StopAll();
@@ -126,10 +127,12 @@ void World::RebuildSnapshot() {
   Collect(m_sceneRoot.get(), m_snapshot);
   Collect(m_persistentRoot.get(), m_snapshot);
   // Most components have no per-frame hook; the walks below visit only those that may.
+  m_unstarted.clear();
   m_updaters.clear();
   m_fixedUpdaters.clear();
   m_lateUpdaters.clear();
   for (Component* c : m_snapshot) {
+    if (!c->m_started) m_unstarted.push_back(c);
     if (c->m_hooks & Component::kHasUpdate) m_updaters.push_back(c);
     if (c->m_hooks & Component::kHasFixedUpdate) m_fixedUpdaters.push_back(c);
     if (c->m_hooks & Component::kHasLateUpdate) m_lateUpdaters.push_back(c);
@@ -147,15 +150,17 @@ void World::Frame(double dt) {
   const auto delta = static_cast<float>(m_clock->DeltaTime());
 
   RebuildSnapshot();
-  // Every walk runs over a copy: what it calls may add or remove components.
-  std::vector<Component*> list = m_snapshot;
-  for (Component* c : list)
-    if (!c->m_started && c->IsActiveAndEnabled()) {
-      c->m_started = true;
-      c->Start();
-    }
-  list = m_updaters;
-  for (Component* c : list)
+  // The walks read the lists in place: a component added meanwhile only marks the tree changed
+  // (the lists are rebuilt between walks) and a destroyed one is freed after the frame.
+  if (!m_unstarted.empty()) {
+    for (Component* c : m_unstarted)
+      if (!c->m_started && c->IsActiveAndEnabled()) {
+        c->m_started = true;
+        c->Start();
+      }
+    std::erase_if(m_unstarted, [](const Component* c) { return c->m_started; });
+  }
+  for (Component* c : m_updaters)
     if (c->m_started && (c->m_hooks & Component::kHasUpdate) && c->IsActiveAndEnabled())
       c->Update(delta);
 
@@ -163,8 +168,7 @@ void World::Frame(double dt) {
   while (m_fixedAccumulator >= Clock::kFixedDeltaTime - kFixedEpsilon) {
     m_fixedAccumulator -= Clock::kFixedDeltaTime;
     RebuildSnapshot();
-    list = m_fixedUpdaters;
-    for (Component* c : list)
+    for (Component* c : m_fixedUpdaters)
       if (c->m_started && (c->m_hooks & Component::kHasFixedUpdate) && c->IsActiveAndEnabled())
         c->FixedUpdate();
   }
@@ -173,8 +177,7 @@ void World::Frame(double dt) {
   m_routines->Step();
 
   RebuildSnapshot();
-  list = m_lateUpdaters;
-  for (Component* c : list)
+  for (Component* c : m_lateUpdaters)
     if (c->m_started && (c->m_hooks & Component::kHasLateUpdate) && c->IsActiveAndEnabled())
       c->LateUpdate();
 
@@ -196,6 +199,11 @@ void World::RunFor(double seconds, double dt) {
 }
 
 std::size_t World::NextFoundSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
+std::size_t World::NextTypeSlot() {
   static std::size_t next = 0;
   return next++;
 }

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -71,29 +70,29 @@ class World {
   // order of creation (after the scene tree, so OnDestroy may still reach the managers).
   template <class T>
   T& Instance() {
-    const std::type_index type(typeid(T));
-    for (auto& s : m_singletons)
-      if (s.type == type) return *static_cast<T*>(s.object.get());
+    if (T* found = FindInstance<T>()) return *found;
     // T's constructor may itself ask for instances: insert only after it is built.
     auto holder = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
     T* raw = static_cast<T*>(holder.get());
-    m_singletons.push_back({type, std::move(holder)});
+    const std::size_t slot = TypeSlot<T>();
+    if (slot >= m_instanceBySlot.size()) m_instanceBySlot.resize(slot + 1, nullptr);
+    m_instanceBySlot[slot] = raw;
+    m_singletons.push_back({slot, std::move(holder)});
     return *raw;
   }
   template <class T>
   T* FindInstance() {
-    const std::type_index type(typeid(T));
-    for (auto& s : m_singletons)
-      if (s.type == type) return static_cast<T*>(s.object.get());
-    return nullptr;
+    const std::size_t slot = TypeSlot<T>();
+    return slot < m_instanceBySlot.size() ? static_cast<T*>(m_instanceBySlot[slot]) : nullptr;
   }
   template <class T>
   void DestroyInstance() {
-    const std::type_index type(typeid(T));
+    const std::size_t slot = TypeSlot<T>();
     for (auto it = m_singletons.begin(); it != m_singletons.end(); ++it)
-      if (it->type == type) {
+      if (it->slot == slot) {
         auto keep = std::move(it->object);
         m_singletons.erase(it);
+        m_instanceBySlot[slot] = nullptr;
         return;
       }
   }
@@ -182,9 +181,16 @@ class World {
     static const std::size_t slot = NextFoundSlot();
     return slot;
   }
+  // A number per type, the same in every world: the key of its single instance.
+  static std::size_t NextTypeSlot();
+  template <class T>
+  static std::size_t TypeSlot() {
+    static const std::size_t slot = NextTypeSlot();
+    return slot;
+  }
 
   struct Singleton {
-    std::type_index type;
+    std::size_t slot;
     std::shared_ptr<void> object;
   };
   void RebuildSnapshot();
@@ -203,11 +209,13 @@ class World {
   core::Random m_random;
   std::unique_ptr<Node> m_sceneRoot;
   std::unique_ptr<Node> m_persistentRoot;
-  std::vector<Singleton> m_singletons;
+  std::vector<Singleton> m_singletons;  // in order of creation
+  std::vector<void*> m_instanceBySlot;  // by TypeSlot<T>(); null where none
 
   std::uint64_t m_hierarchyVersion = 1;  // moves on every change that FindComponents sees
   mutable std::vector<Found> m_found;    // by FoundSlot<T>() * 2 + includeInactive
   std::vector<Component*> m_snapshot;    // every component, in tree order
+  std::vector<Component*> m_unstarted;   // those of the snapshot not started yet
   std::vector<Component*> m_updaters;    // those of the snapshot with each hook
   std::vector<Component*> m_fixedUpdaters;
   std::vector<Component*> m_lateUpdaters;

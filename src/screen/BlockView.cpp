@@ -24,6 +24,19 @@ namespace {
 
 constexpr engine::Color kUnknownTile = engine::Color::FromRgb(0x4A5080);
 
+// The block-marks option, read from the store once per world and then followed by the options'
+// event: every view asks it whenever its number changes. The first view makes it before it
+// subscribes itself, so the value is fresh when the views hear of a change.
+struct BlockMarksOption {
+  bool on = PlayOptions::BlockMarks();
+  core::Subscription changed =
+      EventHub::PlayOptionsChanged().Subscribe([this] { on = PlayOptions::BlockMarks(); });
+};
+
+bool BlockMarksShown() {
+  return engine::World::Current().Instance<BlockMarksOption>().on;
+}
+
 }  // namespace
 
 bool BlockView::IsLightIndex(int colorIndex) {
@@ -92,6 +105,7 @@ void BlockView::Awake() {
       setNum(number);
     }
   });
+  BlockMarksShown();
   m_optionsChanged = EventHub::PlayOptionsChanged().Subscribe([this] { ShowBandMark(); });
 }
 
@@ -147,7 +161,7 @@ void BlockView::MakeBandMark() {
 
 void BlockView::ShowBandMark() {
   const bool numberShown = !m_unknown && (!txt_number || txt_number->GetNode()->IsActiveSelf());
-  const bool shown = numberShown && PlayOptions::BlockMarks();
+  const bool shown = numberShown && BlockMarksShown();
   if (!m_mark) {
     if (!shown) return;
     MakeBandMark();

@@ -37,7 +37,12 @@ DoubleItOffer* DoubleItOffer::Open(const BigNum& number, int indexInMap) {
 }
 
 void DoubleItOffer::Awake() {
+  GetWorld().SetLive(this);
   if (price) price->SetText("x" + std::to_string(StoredFlags::DoubleHighestBlockPrice()));
+}
+
+void DoubleItOffer::OnDestroy() {
+  GetWorld().ClearLive(this);
 }
 
 void DoubleItOffer::Start() {

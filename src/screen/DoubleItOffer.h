@@ -23,6 +23,7 @@ class DoubleItOffer : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   void DoubleIt();
   void NoThanks();
 

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "engine/World.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
 #include "screen/GameScreen.h"
@@ -23,6 +24,7 @@ const LevelRow* RowOfLevel(int32_t level) {
 }  // namespace
 
 void LevelUp::Awake() {
+  GetWorld().SetLive(this);
   PlayerProfile& gm = PlayerProfile::GetInstance();
   m_level = gm.lv;
   GameScreen* screen = GameScreen::GetInstance();
@@ -63,6 +65,7 @@ void LevelUp::Start() {
 }
 
 void LevelUp::OnDestroy() {
+  GetWorld().ClearLive(this);
   if (m_img_cirlce) engine::KillTweens(m_img_cirlce->GetNode());
   // Closed some other way than its button (the stack cleared): the game must not stay stopped.
   ResumeGame();

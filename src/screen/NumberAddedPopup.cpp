@@ -51,6 +51,14 @@ BigNum NumberAddedPopup::LowestNumber() {
   return first ? first->Number : BigNum(2);
 }
 
+void NumberAddedPopup::Awake() {
+  GetWorld().SetLive(this);
+}
+
+void NumberAddedPopup::OnDestroy() {
+  GetWorld().ClearLive(this);
+}
+
 void NumberAddedPopup::Start() {
   UpdateTexts(DealtNumber());
 }

@@ -23,6 +23,8 @@ class NumberAddedPopup : public engine::Component, public engine::KeyHandler {
   // The first row of the next-number table (the lowest number dealt).
   static BigNum LowestNumber();
 
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void UpdateTexts(const BigNum& number);
   void Continue();

@@ -34,6 +34,14 @@ NumberRemovedNotice* NumberRemovedNotice::RemoveOldNumber(const BigNum& number) 
   return notice;
 }
 
+void NumberRemovedNotice::Awake() {
+  GetWorld().SetLive(this);
+}
+
+void NumberRemovedNotice::OnDestroy() {
+  GetWorld().ClearLive(this);
+}
+
 void NumberRemovedNotice::UpdateTexts() {
   // The numbers below the new lowest one left play: the highest of them is its half.
   removingNumber = testNumber.IsZero() ? BigNum(2) : NumberAddedPopup::Half(testNumber);

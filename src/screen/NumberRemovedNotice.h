@@ -18,6 +18,8 @@ class NumberRemovedNotice : public engine::Component, public engine::KeyHandler 
   // Opens the notice for the new lowest number (the number below it leaves play).
   static NumberRemovedNotice* RemoveOldNumber(const BigNum& number);
 
+  void Awake() override;
+  void OnDestroy() override;
   void UpdateTexts();
   void Continue();
   bool OnKeyDown(engine::Key key) override;

@@ -175,6 +175,13 @@ bool Painter::LayOutImage(const PaintItem& item, float unitPx, ImageLayout& out)
   SDL_Color colour = ToSdl(item.color);
   const std::uint32_t tint = (static_cast<std::uint32_t>(colour.r) << 16) |
                              (static_cast<std::uint32_t>(colour.g) << 8) | colour.b;
+  // While its scale moves (a pop-in, a pulse) an image is the texture of its resting size,
+  // scaled; the exact size is made only once the scale holds still.
+  const bool scaling = IsScaling(item.source, sx, sy);
+  if (scaling) {
+    widthPx = std::abs(item.rect.width) * unitPx;
+    heightPx = std::abs(item.rect.height) * unitPx;
+  }
   SpriteCache::Sprite sprite =
       m_sprites->Get(item.sprite, widthPx, heightPx, unitPx, item.cornerRadius, tint);
   engine::Rect local = item.rect;
@@ -326,8 +333,8 @@ void Painter::DrawText(const PaintItem& item, float unitPx) {
 
 bool Painter::IsScaling(const void* source, float sx, float sy) {
   if (source == nullptr) return false;
-  auto [it, added] = m_labelScales.try_emplace(source);
-  LabelScale& seen = it->second;
+  auto [it, added] = m_drawingScales.try_emplace(source);
+  DrawingScale& seen = it->second;
   if (!added && (std::abs(seen.sx - sx) > 1e-4f || std::abs(seen.sy - sy) > 1e-4f)) {
     seen.changedFrame = m_frame;
   }
@@ -351,6 +358,8 @@ std::optional<Painter::Footprint> Painter::Bounds(const PaintItem& item, float u
     m = layout.m;
     local = layout.local;
     plain = layout.sprite.texture == nullptr;
+    // The picture's size: a drawing whose scale came to rest changes to its own size's picture.
+    variant = layout.sprite.width * 65536 + layout.sprite.height;
     if (layout.sprite.texture != nullptr && !layout.radial) {
       texW = layout.src.w;
       texH = layout.src.h;
@@ -403,7 +412,7 @@ std::optional<Painter::Footprint> Painter::Bounds(const PaintItem& item, float u
 void Painter::EndFrame() {
   ++m_frame;
   if (m_frame % 256 == 0) {
-    std::erase_if(m_labelScales,
+    std::erase_if(m_drawingScales,
                   [this](const auto& entry) { return m_frame - entry.second.seenFrame > 256; });
   }
   m_sprites->EndFrame();

@@ -65,15 +65,15 @@ class Painter {
     engine::Rect quad;  // local space of the item
     int variant = 0;    // the pixel size and whether it is scaled as a picture
   };
-  // A label's last scale and when it last changed, in rendered frames.
-  struct LabelScale {
+  // A drawing's last scale and when it last changed, in rendered frames.
+  struct DrawingScale {
     float sx = 0;
     float sy = 0;
     std::uint64_t changedFrame = 0;
     std::uint64_t seenFrame = 0;
   };
   static constexpr std::uint64_t kScaleSettleFrames = 30;
-  // Whether the label drawn from `source` changed its scale within the last frames.
+  // Whether the drawing from `source` changed its scale within the last frames.
   bool IsScaling(const void* source, float sx, float sy);
   bool LayOutImage(const PaintItem& item, float unitPx, ImageLayout& out);
   bool LayOutText(const PaintItem& item, float unitPx, TextLayout& out);
@@ -85,7 +85,7 @@ class Painter {
   std::unique_ptr<TextCache> m_texts;
   // Best-fit sizes already found, so a still label is not measured again every frame.
   std::unordered_map<std::string, int> m_fitted;
-  std::unordered_map<const void*, LabelScale> m_labelScales;
+  std::unordered_map<const void*, DrawingScale> m_drawingScales;
   std::uint64_t m_frame = 1;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/Log.h"
 #include "sdl/ShapeRaster.h"
@@ -73,7 +74,10 @@ int SvgStep(float px) {
 }
 
 constexpr std::uint64_t kKeepFrames = 90;
-constexpr std::uint64_t kMaxBytes = 160ull << 20;
+// Over the budget, textures that have gone unused for a few frames are dropped, oldest first;
+// what is on screen stays whatever it weighs.
+constexpr std::uint64_t kMaxBytes = 6ull << 20;
+constexpr std::uint64_t kBudgetGraceFrames = 10;
 
 }  // namespace
 
@@ -152,6 +156,7 @@ SpriteCache::Sprite SpriteCache::Get(std::string_view spriteId, float widthPx, f
     Entry entry = Make(id, source, width, height, unitPx, rounded ? radiusKey : -1, tintRgb);
     if (entry.texture == nullptr) return {};
     m_bytes += static_cast<std::uint64_t>(entry.width) * entry.height * 4;
+    m_bytesMade += static_cast<std::uint64_t>(entry.width) * entry.height * 4;
     it = m_entries.emplace(key, entry).first;
   }
   it->second.lastFrame = m_frame;
@@ -223,16 +228,26 @@ SpriteCache::Entry SpriteCache::Make(const std::string& id, Source source, int w
 
 void SpriteCache::EndFrame() {
   ++m_frame;
+  auto drop = [this](std::map<Key, Entry>::iterator it) {
+    m_bytes -= static_cast<std::uint64_t>(it->second.width) * it->second.height * 4;
+    SDL_DestroyTexture(it->second.texture);
+    return m_entries.erase(it);
+  };
+  std::vector<std::map<Key, Entry>::iterator> idle;
   for (auto it = m_entries.begin(); it != m_entries.end();) {
-    bool stale = it->second.lastFrame + kKeepFrames < m_frame;
-    bool overBudget = m_bytes > kMaxBytes && it->second.lastFrame + 1 < m_frame;
-    if (stale || overBudget) {
-      m_bytes -= static_cast<std::uint64_t>(it->second.width) * it->second.height * 4;
-      SDL_DestroyTexture(it->second.texture);
-      it = m_entries.erase(it);
-    } else {
-      ++it;
+    if (it->second.lastFrame + kKeepFrames < m_frame) {
+      it = drop(it);
+      continue;
     }
+    if (it->second.lastFrame + kBudgetGraceFrames < m_frame) idle.push_back(it);
+    ++it;
+  }
+  if (m_bytes <= kMaxBytes) return;
+  std::sort(idle.begin(), idle.end(),
+            [](const auto& a, const auto& b) { return a->second.lastFrame < b->second.lastFrame; });
+  for (auto it : idle) {
+    if (m_bytes <= kMaxBytes) break;
+    drop(it);
   }
 }
 

@@ -14,9 +14,10 @@ namespace sdl {
 
 // Textures of images by sprite id, made once per pixel size and reused: a PNG under
 // assets/sprites/<id>.png wins, then an SVG rasterised at the needed size, then the built-in
-// shapes (tile, panel, button, pill, circle, ring, ...). Built-in textures are white and tinted
-// with the image colour when drawn. Unused sizes are dropped after a while so that scale
-// animations do not pile up textures. Owned by the NodeRenderer, one per SDL renderer.
+// shapes (tile, panel, button, pill, circle, ring, ...). Built-in textures are tinted when they
+// are made. Unused sizes are dropped after a while; the Painter asks for the resting size while
+// a scale moves, so animations do not pile up textures. Owned by the NodeRenderer, one per SDL
+// renderer.
 class SpriteCache {
  public:
   struct Sprite {
@@ -42,9 +43,13 @@ class SpriteCache {
   // Whether the sprite id is drawable: a built-in shape or an asset file.
   bool Knows(std::string_view spriteId);
 
-  // Frees textures unused for a number of frames; call once per rendered frame.
+  // Frees textures unused for a number of frames, and sooner while the cache is over its
+  // budget of a few megabytes; call once per rendered frame.
   void EndFrame();
   std::size_t TextureCount() const { return m_entries.size(); }
+  // Pixel bytes of the textures held, and of every texture made so far.
+  std::uint64_t Bytes() const { return m_bytes; }
+  std::uint64_t BytesMade() const { return m_bytesMade; }
 
  private:
   struct Entry {
@@ -69,6 +74,7 @@ class SpriteCache {
   std::set<std::string, std::less<>> m_warned;
   std::uint64_t m_frame = 1;
   std::uint64_t m_bytes = 0;
+  std::uint64_t m_bytesMade = 0;
 };
 
 }  // namespace sdl

@@ -1,5 +1,6 @@
 #include "shell/NoInternetPanel.h"
 
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -55,6 +56,11 @@ bool NoInternetPanel::Offline() const {
 }
 
 void NoInternetPanel::Update(float) {
+  // The connection is asked a few times a second, not every frame: the desktop answers by
+  // reading the routing table.
+  m_sinceProbe += GetWorld().GetClock().UnscaledDeltaTime();
+  if (m_sinceProbe < kProbeSeconds) return;
+  m_sinceProbe = 0;
   if (!Offline() || !Blocks()) return;
   GetWorld().GetPlatform().Audio().SetListenerVolume(0);
   if (!isActive) {

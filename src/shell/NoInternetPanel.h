@@ -8,7 +8,7 @@ class Button;
 class Node;
 }  // namespace engine
 
-// The no-internet panel of the home scene: checked every frame, it comes up over everything
+// The no-internet panel of the home scene: checked four times a second, it comes up over everything
 // (popups included) while the device is offline and the game must not be played offline, and
 // keeps the game silent while it is up. Whether offline play is blocked is the remote "NoInternet"
 // switch, which the remote pass stores as "NointernetStop"; until remote values have ever been
@@ -45,4 +45,6 @@ class NoInternetPanel : public engine::Component, public engine::KeyHandler {
   bool Offline() const;
 
   bool isActive = false;
+  static constexpr double kProbeSeconds = 0.25;
+  double m_sinceProbe = kProbeSeconds;  // the first frame asks at once
 };
