@@ -9,6 +9,7 @@
 
 #include "board/BoardHooks.h"
 #include "board/ReplayLog.h"
+#include "board/ReplayRecords.h"
 #include "core/CommaSeparated.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
@@ -561,6 +562,7 @@ void BoardModel::AddScore(const BigNum& number) {
   m_score = m_score + amount;
   if (m_score > m_maxScore) {
     m_maxScore = m_score;
+    KeepAsRecord();
     AchievementProgress::GetInstance().Add(AchievementProgress::kBestScore, m_maxScore, false);
     PlayerProfile::GetInstance().SaveScoreRecord(kGameId, m_maxScore);
   }
@@ -569,6 +571,15 @@ void BoardModel::AddScore(const BigNum& number) {
 void BoardModel::EliminationAndIncrement(const BigNum& number) {
   engine::PrefStore& prefs = Prefs();
   highestNumberNew = number;
+  if (m_replay->Active()) {
+    ReplayRecords records = ReplayRecords::Read(prefs);
+    if (number > records.HighestBlock()) {
+      records.SetHighestBlock(number);
+      records.Add(m_replay->Current().name);
+      m_recordGame = m_replay->Current().name;
+      records.Write(prefs);
+    }
+  }
   AchievementProgress::GetInstance().Add(AchievementProgress::kHighestBlock, number, false);
   prefs.SetString(StoredKeys::HighestNumber, number.ToStorageString());
   if (number < Threshold()) return;
@@ -803,8 +814,33 @@ void BoardModel::ContinueReplay() {
   BeginReplay();
 }
 
+void BoardModel::KeepAsRecord() {
+  if (!m_replay->Active() || m_recordGame == m_replay->Current().name) return;
+  m_recordGame = m_replay->Current().name;
+  ReplayRecords records = ReplayRecords::Read(Prefs());
+  if (records.Add(m_recordGame)) records.Write(Prefs());
+}
+
+void BoardModel::KeepReplaysWithin() {
+  std::vector<std::string> keep = ReplayRecords::Read(Prefs()).Games();
+  // The game the pause's restart set aside may still be put back, with its replay.
+  bool tooDeep = false;
+  const nlohmann::json kept = nlohmann::json::parse(
+      Prefs().GetString(StoredKeys::SecondChanceGame, ""),
+      [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        tooDeep = tooDeep || depth > 1;  // a flat object of stored keys
+        return !tooDeep;
+      },
+      false);
+  if (!tooDeep && kept.is_object() && kept.contains(StoredKeys::ReplayName) &&
+      kept[StoredKeys::ReplayName].is_string())
+    keep.push_back(kept[StoredKeys::ReplayName].get<std::string>());
+  m_replay->KeepWithin(ReplayRecorder::kKeptRecent, keep);
+}
+
 void BoardModel::BeginReplay() {
   m_replay->Begin(NewReplayName(), rd.GetSeed(), nlohmann::ordered_json::object());
+  KeepReplaysWithin();
   m_continuePayment.clear();
   SaveGame();
   m_replay->SetStart(SavedGameKeys::Capture(Prefs(), SavedGameKeys::ReplayStartKeys()),

@@ -219,11 +219,16 @@ class BoardModel : public engine::Component {
   // Goes on with the saved game's replay (or begins one when it has none).
   void ContinueReplay();
   void BeginReplay();
+  // The game in play raised the best score: its replay is kept for good.
+  void KeepAsRecord();
+  // Removes replays beyond the kept number, never a record game's or a game that may go on.
+  void KeepReplaysWithin();
   std::string NewReplayName() const;
   void Record(struct ReplayCommand command);
 
   std::unique_ptr<ReplayRecorder> m_replay;
   std::string m_continuePayment;
+  std::string m_recordGame;  // the game last kept as a record
   bool m_loadedSavedGame = false;
   bool m_savedGameUnreadable = false;
   bool m_announcesWithSteps = false;

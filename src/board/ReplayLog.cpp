@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -201,4 +203,29 @@ void ReplayRecorder::Save(ReplayState final) {
   }
   m_end = end;
   m_lastFinal = finalLine;
+}
+
+size_t ReplayRecorder::KeepWithin(size_t recent, const std::vector<std::string>& keep) {
+  if (m_folder.empty()) return 0;
+  std::error_code ec;
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+  for (std::filesystem::directory_iterator it(m_folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::filesystem::path& path = it->path();
+    if (path.extension() != ".json" || !it->is_regular_file(ec)) continue;
+    if (!Replay::IsValidName(path.stem().string())) continue;
+    files.emplace_back(it->last_write_time(ec), path);
+  }
+  if (files.size() <= recent) return 0;
+  // Newest first: the games played last are kept.
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second > b.second;
+  });
+  size_t removed = 0;
+  for (size_t i = recent; i < files.size(); ++i) {
+    const std::string name = files[i].second.stem().string();
+    if (name == m_replay.name || std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
+    if (std::filesystem::remove(files[i].second, ec)) ++removed;
+  }
+  return removed;
 }

@@ -121,6 +121,12 @@ class ReplayRecorder {
   // per game; the replay stays in memory and the next save writes the file whole.
   void Save(ReplayState final);
 
+  // How many replays are kept besides the record games and the saved games' own.
+  static constexpr size_t kKeptRecent = 100;
+  // Removes the replays of the folder beyond the `recent` last written, but those named in keep
+  // (the record games, the games that may still go on). Returns how many it removed.
+  size_t KeepWithin(size_t recent, const std::vector<std::string>& keep);
+
   const Replay& Current() const { return m_replay; }
   std::filesystem::path FileOf(std::string_view name) const;
   // Bytes written to replay files since this recorder was made.

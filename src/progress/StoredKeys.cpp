@@ -90,6 +90,7 @@ constexpr std::array kTable{
     Int(OldCoin, -1, -1, 39),
     Text(ReplayName, ""),
     Int(ReplayCommands, -1, -1, kMost),
+    Text(ReplayRecords, ""),
     Text(SecondChanceGame, ""),
     Int(SecondChanceMoves, 0, 0, kMost),
 };

@@ -88,6 +88,9 @@ inline constexpr const char* OldRandom = "LocalData_OldRandom";
 inline constexpr const char* OldCoin = "LocalData_OldCoin";
 inline constexpr const char* ReplayName = "LocalData_ReplayName";
 inline constexpr const char* ReplayCommands = "LocalData_ReplayCommands";
+// The record games whose replays are kept for good, and the highest block of any game so far
+// ({"highest": storage form, "games": [replay names]}).
+inline constexpr const char* ReplayRecords = "LocalData_ReplayRecords";
 // The unfinished game kept when a new one began (a JSON object of its stored keys, empty: none)
 // and the drops played in the new game since.
 inline constexpr const char* SecondChanceGame = "LocalData_SecondChance_Game";

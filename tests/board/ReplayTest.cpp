@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -192,6 +193,38 @@ TEST_F(ReplayBoard, ANewGameBeginsItsOwnFileAndLeavesTheLastOneAsItEnded) {
   ASSERT_TRUE(reread.has_value()) << error;
   EXPECT_EQ(reread->final, first->final);
   EXPECT_EQ(reread->commands, first->commands);
+}
+
+TEST_F(ReplayBoard, ReplaysBeyondTheKeptNumberGoButRecordGamesAndTheKeptGameStay) {
+  Open(9);
+  board->StartNewGame();
+  // The first game with a score raises the best: a record game.
+  for (int i = 0; board->Score().IsZero() && i < 40; ++i)
+    ASSERT_TRUE(DropSomewhere(i));
+  ASSERT_FALSE(board->Score().IsZero());
+  const std::string record = board->CurrentReplay().name;
+  board->StartNewGame();
+  const std::string kept = board->CurrentReplay().name;
+  // The pause's restart set this game aside; it may still be put back.
+  Prefs().SetString(StoredKeys::SecondChanceGame,
+                    std::string("{\"") + StoredKeys::ReplayName + "\": \"" + kept + "\"}");
+  board->StartNewGame();
+  const std::string plain = board->CurrentReplay().name;
+  // Written long ago: the first to go when they may.
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  for (const std::string& name : {record, kept, plain})
+    std::filesystem::last_write_time(dir / "replays" / (name + ".json"), longAgo);
+  for (size_t i = 0; i < ReplayRecorder::kKeptRecent + 3; ++i)
+    board->StartNewGame();
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "replays"))
+    files += entry.path().extension() == ".json";
+  // The last ones before the game in play, the game in play, the record and the kept game.
+  EXPECT_EQ(files, ReplayRecorder::kKeptRecent + 3);
+  EXPECT_TRUE(std::filesystem::exists(dir / "replays" / (record + ".json")));
+  EXPECT_TRUE(std::filesystem::exists(dir / "replays" / (kept + ".json")));
+  EXPECT_FALSE(std::filesystem::exists(dir / "replays" / (plain + ".json")));
+  EXPECT_TRUE(std::filesystem::exists(dir / "replays" / (board->CurrentReplay().name + ".json")));
 }
 
 TEST(ReplayFile, WritesOutToATextThatReadsBackTheSame) {
