@@ -49,6 +49,23 @@ std::optional<int64_t> MagnitudeFromLetters(std::string_view letters) {
   return value;
 }
 
+// Doubles hold every integer below 2^53 exactly.
+constexpr double kExactWholeLimit = 9007199254740992.0;
+// How far (relative) a stored coefficient may sit off the whole number it stands for: the
+// rounding of one conversion, or the drift that counters saved by older builds gathered.
+constexpr double kWholeTolerance = 1e-9;
+
+// The whole number a value stands for, when it is one that a double holds exactly; counts
+// (merges, drops, gems, experience, score) are added as such, so they never drift.
+std::optional<double> ExactWhole(const BigNum& value) {
+  if (value.magnitude < 0 || value.magnitude > 5) return std::nullopt;
+  const double plain = value.ToDouble();
+  const double whole = std::nearbyint(plain);
+  if (whole == 0.0 || !(std::fabs(whole) < kExactWholeLimit)) return std::nullopt;
+  if (std::fabs(plain - whole) > std::fabs(whole) * kWholeTolerance) return std::nullopt;
+  return whole;
+}
+
 }  // namespace
 
 BigNum::BigNum(double value) : coefficient(value) {
@@ -76,7 +93,8 @@ void BigNum::Normalise() {
     --m;
   }
   while (std::fabs(coefficient) >= 1000.0) {
-    coefficient *= 0.001;
+    // A division rounds once, to the double nearest the thousandth (0.001 itself is inexact).
+    coefficient /= 1000.0;
     ++m;
   }
   if (m > std::numeric_limits<int32_t>::max()) {
@@ -141,6 +159,14 @@ bool operator==(const BigNum& a, const BigNum& b) {
 }
 
 BigNum operator+(const BigNum& a, const BigNum& b) {
+  if (b.IsZero()) return a;
+  if (a.IsZero()) return b;
+  if (const auto wa = ExactWhole(a)) {
+    if (const auto wb = ExactWhole(b)) {
+      const double sum = *wa + *wb;
+      if (std::fabs(sum) < kExactWholeLimit) return BigNum(sum);
+    }
+  }
   int64_t d = static_cast<int64_t>(a.magnitude) - b.magnitude;
   if (d == 0) return BigNum(a.coefficient + b.coefficient, a.magnitude);
   if (d > 0) {

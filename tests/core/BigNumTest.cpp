@@ -262,6 +262,39 @@ TEST(BigNumArithmetic, Operations) {
   EXPECT_EQ((huge * 2).magnitude, std::numeric_limits<int32_t>::max());
 }
 
+// Counters grow by one at a time for ever; each sum is stored and read back before the next, as
+// the task and achievement stores do. A whole count stays the whole count.
+struct CountCase {
+  const char* start;  // the stored value before counting (an older save's drifted text too)
+  int adds;
+  double step;
+  const char* stored;
+  const char* shown;
+};
+
+TEST(BigNumArithmetic, CountsAddedOneByOneStayExact) {
+  const CountCase cases[] = {
+      {"0", 2500, 1, "2.5K", "2.500K"},
+      {"0", 10000, 1, "10K", "10K"},
+      {"9.999K", 1, 1, "10K", "10K"},
+      {"0", 50000, 1, "50K", "50K"},
+      {"2.499999999999835K", 1, 1, "2.501K", "2.501K"},
+      {"1.999999M", 1, 1, "2M", "2M"},
+      {"0", 40, 0.25, "10", "10"},
+      {"0.5", 1, 0.25, "0.75", "0.75"},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " + " + std::to_string(c.adds) + " x " +
+                 std::to_string(c.step));
+    BigNum value = *BigNum::Parse(c.start);
+    for (int i = 0; i < c.adds; ++i)
+      value = *BigNum::Parse((value + c.step).ToStorageString());
+    EXPECT_EQ(value.ToStorageString(), c.stored);
+    EXPECT_EQ(value.ToString(), c.shown);
+    EXPECT_GE(value, BigNum(*BigNum::Parse(c.stored))) << "a step at the count is reached";
+  }
+}
+
 TEST(BigNumParse, Texts) {
   struct Case {
     const char* text;
