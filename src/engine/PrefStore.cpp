@@ -633,6 +633,7 @@ void PrefStore::StartFresh(const std::string& path, const std::string& why) {
     return;
   }
   Log::Error("Save store: the damaged file is kept as " + aside);
+  std::vector<Entry> rows = ReadableRows(aside);
   const Outcome fresh = OpenAt(path, Mode::ReadWrite);
   const Trouble::Kind kind = KindOf(fresh.code, path);
   if (fresh.result == Outcome::Result::Ok ||
@@ -640,10 +641,71 @@ void PrefStore::StartFresh(const std::string& path, const std::string& why) {
     m_recordsOwner = true;
     WalOwner::Record(path, m_durability == Durability::Full, m_db);
     if (fresh.result == Outcome::Result::WriteRefused) m_trouble = {kind, fresh.message};
+    m_repair = {true, rows.size(), aside};
+    {
+      Transaction copy(*this);
+      for (const Entry& row : rows) {
+        if (row.kind == Kind::Int) {
+          SetInt(row.key, row.intValue);
+        } else {
+          SetString(row.key, row.textValue);
+        }
+      }
+    }
+    Log::Error("Save store " + path + ": " + std::to_string(rows.size()) +
+               " readable values of the damaged file were copied into the fresh one; what the " +
+               "damage took is lost");
     return;
   }
   Close();
   FallBackToMemory("cannot create a fresh store (" + fresh.message + ")");
+}
+
+std::vector<PrefStore::Entry> PrefStore::ReadableRows(const std::string& path) const {
+  std::vector<Entry> rows;
+  // Reading makes the log's files when the copy had none; they are not part of what is kept.
+  std::vector<std::string> made;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (!Exists(path + suffix)) made.push_back(path + suffix);
+  }
+  sqlite3* db = nullptr;
+  const char* vfs = m_vfs.empty() ? nullptr : m_vfs.c_str();
+  const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, vfs);
+  sqlite3_stmt* scan = nullptr;
+  sqlite3_stmt* find = nullptr;
+  // A scan walks the pages and finds rows that a lookup by key misses; where one key is there
+  // twice, the row its lookup finds is the one the store has been using.
+  if (opened == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &scan, nullptr) == SQLITE_OK) {
+    sqlite3_prepare_v2(db, kGetSql, -1, &find, nullptr);
+    std::map<std::string, Entry> byKey;
+    while (sqlite3_step(scan) == SQLITE_ROW) {
+      const int type = sqlite3_column_type(scan, 1);
+      if (sqlite3_column_type(scan, 0) != SQLITE_TEXT ||
+          (type != SQLITE_INTEGER && type != SQLITE_TEXT)) {
+        continue;
+      }
+      std::string key = ColumnText(scan, 0);
+      if (byKey.count(key) != 0) continue;
+      Entry entry = ReadEntry(scan, key, 1);
+      if (find != nullptr && BindText(find, 1, key) && sqlite3_step(find) == SQLITE_ROW) {
+        const int found = sqlite3_column_type(find, 0);
+        if (found == SQLITE_INTEGER || found == SQLITE_TEXT) entry = ReadEntry(find, key, 0);
+      }
+      if (find != nullptr) sqlite3_reset(find);
+      byKey.emplace(std::move(key), std::move(entry));
+    }
+    for (auto& [key, entry] : byKey)
+      rows.push_back(std::move(entry));
+  }
+  sqlite3_finalize(find);
+  sqlite3_finalize(scan);
+  sqlite3_close_v2(db);
+  for (const std::string& file : made) {
+    std::error_code ec;
+    fs::remove(file, ec);
+  }
+  return rows;
 }
 
 void PrefStore::FallBackToMemory(const std::string& why) {
@@ -695,10 +757,11 @@ PrefStore::Outcome PrefStore::OpenAt(const std::string& path, Mode mode) {
   sqlite3_extended_result_codes(m_db, 1);
   sqlite3_busy_timeout(m_db, kBusyMilliseconds);
 
-  // The first read of the file; the store is small, so a structural check at start-up is cheap
-  // and finds damage that a header read would miss.
+  // The first read of the file. The full check, not the quick one: only it sees keys out of
+  // order, which make lookups miss rows that are there and read defaults in their place. The
+  // store is a few hundred rows, so it costs little at start-up.
   std::string check;
-  if (!Exec(m_db, "PRAGMA quick_check", &check)) return fail("reading");
+  if (!Exec(m_db, "PRAGMA integrity_check(1)", &check)) return fail("reading");
   if (check != "ok") {
     outcome.code = SQLITE_CORRUPT;
     outcome.message = "integrity check: " + check;

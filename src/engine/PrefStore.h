@@ -20,8 +20,9 @@ namespace engine {
 // the other kind gives the caller's default, as does a missing key. Nothing is thrown.
 //
 // Failure is not damage. Only a file that fails SQLite's own checks (the database header, PRAGMA
-// quick_check, the prefs table's shape) is damaged: it is moved aside to
-// "<path>.damaged-<time>" (kept for inspection) and a fresh store starts. A full disk, a read-only
+// integrity_check, the prefs table's shape) is damaged: it is moved aside to
+// "<path>.damaged-<time>" (kept for inspection) and a fresh store starts with every value that
+// could still be read from it (LastRepair()). A full disk, a read-only
 // file or directory, a lock held by another program, an I/O error that is not corruption leave the
 // file where it is and are reported as CurrentTrouble():
 // - A store that can be read but not written opens read-only (IsReadOnly()) and keeps the save:
@@ -134,6 +135,15 @@ class PrefStore {
   // Raised when CurrentTrouble()'s kind changes.
   core::Event<const Trouble&> TroubleChanged;
 
+  // What the open found of a damaged file: it was moved aside and the values that could still be
+  // read were copied into the fresh store. Others may be gone; the player is told.
+  struct Repair {
+    bool happened = false;
+    std::size_t valuesKept = 0;
+    std::string damagedCopy;  // where the damaged file is kept
+  };
+  const Repair& LastRepair() const { return m_repair; }
+
   // Writes and deletes carried out since the store opened.
   uint64_t WriteCount() const { return m_writes; }
 
@@ -158,6 +168,8 @@ class PrefStore {
   // mayCreate lets SQLite create the log's files.
   Outcome OpenReadOnlyFallback(const std::string& path, bool mayCreate, const Trouble& why);
   void StartFresh(const std::string& path, const std::string& why);
+  // The rows of the damaged file at path that can still be read.
+  std::vector<Entry> ReadableRows(const std::string& path) const;
   // Moves a log that does not belong to the file aside (see WalOwner); false when one is there
   // and could not be moved.
   bool SetAsideForeignLog(const std::string& path);
@@ -222,6 +234,7 @@ class PrefStore {
   std::unique_ptr<Changes> m_pending;
   std::unique_ptr<Changes> m_transaction;  // the writes of the open transaction
   Trouble m_trouble;
+  Repair m_repair;
   uint64_t m_writes = 0;
 };
 

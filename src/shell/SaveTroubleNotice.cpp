@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/Clock.h"
 #include "engine/Node.h"
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
@@ -20,12 +21,13 @@ static_assert(SaveTroubleNotice::kLayerOrder >= DialogStack::kLayerOrder + 100 &
 
 namespace {
 
-constexpr std::array<std::pair<SaveTroubleNotice::Reason, const char*>, 5> kTexts{{
+constexpr std::array<std::pair<SaveTroubleNotice::Reason, const char*>, 6> kTexts{{
     {SaveTroubleNotice::Reason::ReadOnly, "TXT_NO_50053"},
     {SaveTroubleNotice::Reason::DiskFull, "TXT_NO_50054"},
     {SaveTroubleNotice::Reason::Locked, "TXT_NO_50055"},
     {SaveTroubleNotice::Reason::Io, "TXT_NO_50056"},
     {SaveTroubleNotice::Reason::InMemory, "TXT_NO_50057"},
+    {SaveTroubleNotice::Reason::Repaired, "TXT_NO_50170"},
 }};
 
 constexpr float kHeight = 120;
@@ -81,12 +83,19 @@ void SaveTroubleNotice::Awake() {
   GetWorld().SetLive(this);
 }
 
+void SaveTroubleNotice::Update(float) {
+  if (m_reason != Reason::Repaired) return;
+  m_shownFor += GetWorld().GetClock().UnscaledDeltaTime();
+  if (m_shownFor >= kRepairedSeconds) Hide();
+}
+
 void SaveTroubleNotice::OnDestroy() {
   GetWorld().ClearLive(this);
 }
 
 void SaveTroubleNotice::Say(Reason reason) {
   m_reason = reason;
+  m_shownFor = 0;
   // Drawn at once: the store may have failed in the middle of a frame that shows the result.
   if (m_language) m_language->SetText(TextId(reason));
 }
@@ -120,7 +129,8 @@ SaveTroubleNotice::Reason SaveTroubleNotice::ReasonOf(const engine::PrefStore::T
 }
 
 void SaveTroubleNotice::FollowStore(engine::PrefStore& store) {
-  Show(ReasonOf(store.CurrentTrouble()));
+  const Reason reason = ReasonOf(store.CurrentTrouble());
+  Show(reason == Reason::None && store.LastRepair().happened ? Reason::Repaired : reason);
   engine::World::Current().Instance<StoreFollower>().troubleChanged =
       store.TroubleChanged.Subscribe(
           [](const engine::PrefStore::Trouble& trouble) { Show(ReasonOf(trouble)); });

@@ -16,13 +16,18 @@ class LanguageComponent;
 // under the persistent root, made by the first Show; presses go through it to the game.
 class SaveTroubleNotice : public engine::Component {
  public:
-  enum class Reason { None, ReadOnly, DiskFull, Locked, Io, InMemory };
+  // Repaired: the store was damaged and rebuilt from what could be read; unlike the others it
+  // passes by itself (kRepairedSeconds), as nothing stands in the way of saving.
+  enum class Reason { None, ReadOnly, DiskFull, Locked, Io, InMemory, Repaired };
+
+  static constexpr double kRepairedSeconds = 8;
 
   static constexpr int kLayerOrder = 250;
 
   // Shows the banner for reason, or replaces the one shown; Reason::None hides it.
   static void Show(Reason reason);
-  // Shows the store's trouble now and from then on follows it, until the world ends.
+  // Shows the store's trouble now (or that it was repaired at its open) and from then on follows
+  // it, until the world ends.
   static void FollowStore(engine::PrefStore& store);
   static Reason ReasonOf(const engine::PrefStore::Trouble& trouble);
   static void Hide();
@@ -33,6 +38,7 @@ class SaveTroubleNotice : public engine::Component {
   static const char* TextId(Reason reason);
 
   void Awake() override;
+  void Update(float dt) override;
   void OnDestroy() override;
 
   Reason GetReason() const { return m_reason; }
@@ -42,6 +48,7 @@ class SaveTroubleNotice : public engine::Component {
   void Say(Reason reason);
 
   Reason m_reason = Reason::None;
+  double m_shownFor = 0;
   engine::Text* m_label = nullptr;
   LanguageComponent* m_language = nullptr;
 };

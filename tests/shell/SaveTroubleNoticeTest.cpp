@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 #include "shell/ToastManager.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -67,7 +69,8 @@ struct ReasonCase {
 };
 
 // Case names, in the order of Reason.
-constexpr const char* kReasonNames[] = {"None", "ReadOnly", "DiskFull", "Locked", "Io", "InMemory"};
+constexpr const char* kReasonNames[] = {"None", "ReadOnly", "DiskFull", "Locked",
+                                        "Io",   "InMemory", "Repaired"};
 
 class SaveTroubleText : public SaveTroubleTest, public ::testing::WithParamInterface<ReasonCase> {};
 
@@ -99,7 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Não é possível salvar o progresso: falha ao gravar o arquivo de salvamento"},
         ReasonCase{Reason::InMemory, "The game can't save: progress will be lost when you quit",
                    Language::kIndonesian,
-                   "Game tidak dapat menyimpan: progres akan hilang saat kamu keluar"}),
+                   "Game tidak dapat menyimpan: progres akan hilang saat kamu keluar"},
+        ReasonCase{Reason::Repaired,
+                   "The save was damaged and repaired: progress that could not be read is lost",
+                   Language::kJapanese,
+                   "セーブデータが破損していたため修復しました：読み取れなかった進行状況は失われ"
+                   "ました"}),
     [](const auto& p) { return std::string(kReasonNames[static_cast<int>(p.param.reason)]); });
 
 TEST_F(SaveTroubleTest, AnotherReasonReplacesTheTextOfTheOneBanner) {
@@ -181,6 +189,30 @@ TEST_F(SaveTroubleTest, FollowsTheStoresTrouble) {
   store.TroubleChanged.Raise({Kind::None, ""});
   Frame();
   EXPECT_EQ(SaveTroubleNotice::Shown(), nullptr) << "the banner goes once the store saves again";
+}
+
+}  // namespace
+
+namespace {
+
+// A store found damaged at its open and rebuilt from what could be read: the player is told,
+// and the notice passes by itself since saving works.
+TEST_F(SaveTroubleTest, ARepairedStoreIsToldOnceAndTheNoticePasses) {
+  TempDir dir("upmerge-repaired");
+  const std::string path = engine::PrefStore::PathIn(dir.String());
+  std::ofstream(path) << "this is not a database, and no store either";
+  auto store = engine::PrefStore::Open(path);
+  ASSERT_TRUE(store->LastRepair().happened);
+  SaveTroubleNotice::FollowStore(*store);
+  ASSERT_NE(SaveTroubleNotice::Shown(), nullptr);
+  EXPECT_EQ(SaveTroubleNotice::Shown()->GetReason(), Reason::Repaired);
+  EXPECT_TRUE(store->SetInt("k", 1));
+  Run(SaveTroubleNotice::kRepairedSeconds / 2);
+  EXPECT_NE(SaveTroubleNotice::Shown(), nullptr) << "gone before it could be read";
+  Run(SaveTroubleNotice::kRepairedSeconds);
+  EXPECT_EQ(SaveTroubleNotice::Shown(), nullptr);
+  // The world's own store again, so the one of this test can go first.
+  SaveTroubleNotice::FollowStore(world->Prefs());
 }
 
 }  // namespace
