@@ -16,10 +16,21 @@ DataDirLock::~DataDirLock() {
 }
 
 DataDirLock::Result DataDirLock::Acquire(const std::string& dataDir, std::string& error) {
-  if (m_fd >= 0) return Result::Held;
+  if (m_fd >= 0 || m_unlockable) return Result::Held;
   const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
   // Close-on-exec: a browser started from the game must not inherit the lock and keep it.
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // A directory (or lock file) the player may not write: flock needs no write access, and the
+    // store then opens read-only, as it does for a save it cannot write.
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      // Nobody can make the lock file here, so nobody can write the store either: there is
+      // nothing to keep apart.
+      m_unlockable = true;
+      return Result::Held;
+    }
+  }
   if (fd < 0) {
     error = "cannot open " + path + ": " + std::strerror(errno);
     return Result::Failed;

@@ -8,7 +8,8 @@ namespace app {
 // One game per data directory: an advisory lock (flock) on the file prefs.lock in it, taken by
 // every process that writes the save store and held until that process ends, so two windows, or
 // a sim beside `prefs set`, never interleave their writes. Readers take no lock. The lock goes
-// with the process however it ends; the file stays, empty.
+// with the process however it ends; the file stays, empty. In a directory the player may not
+// write, the lock file is opened read-only (flock needs no more) and the store goes read-only.
 class DataDirLock {
  public:
   static constexpr const char* kFileName = "prefs.lock";
@@ -36,6 +37,7 @@ class DataDirLock {
 
  private:
   int m_fd = -1;
+  bool m_unlockable = false;  // a read-only directory without a lock file
 };
 
 }  // namespace app

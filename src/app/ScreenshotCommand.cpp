@@ -16,6 +16,7 @@
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
 #include "app/LanguageCodes.h"
+#include "app/ReplaceFile.h"
 #include "app/SeedOption.h"
 #include "app/StopSignals.h"
 #include "engine/Log.h"
@@ -237,8 +238,14 @@ class ScreenshotCommand : public Command {
       return 1;
     }
     target.Render(*world);
-    if (!target.SavePng(file_)) {
-      std::cerr << "upmerge: cannot write " << file_ << "\n";
+    const std::string png = target.EncodePng();
+    if (png.empty()) {
+      std::cerr << "upmerge: cannot make the picture: " << SDL_GetError() << "\n";
+      return 1;
+    }
+    // A full disk or a cut-off write leaves no half picture under the name, and says why.
+    if (std::string writeError; !ReplaceFile(file_, png, writeError)) {
+      std::cerr << "upmerge: cannot write " << file_ << ": " << writeError << "\n";
       return 1;
     }
     game.reset();

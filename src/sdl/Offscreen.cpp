@@ -69,6 +69,63 @@ bool Offscreen::SavePng(const std::string& path) const {
   return ok;
 }
 
+namespace {
+
+// An SDL stream that appends what is written to a string, so that a failed file write can be
+// told apart from a failed encoding.
+struct PngBuffer {
+  std::string bytes;
+  Sint64 position = 0;
+};
+
+PngBuffer& BufferOf(SDL_RWops* stream) {
+  return *static_cast<PngBuffer*>(stream->hidden.unknown.data1);
+}
+
+}  // namespace
+
+std::string Offscreen::EncodePng() const {
+  if (m_surface == nullptr) return {};
+  SDL_Surface* opaque = SDL_ConvertSurfaceFormat(m_surface, SDL_PIXELFORMAT_RGB24, 0);
+  if (opaque == nullptr) return {};
+  PngBuffer buffer;
+  SDL_RWops* stream = SDL_AllocRW();
+  if (stream == nullptr) {
+    SDL_FreeSurface(opaque);
+    return {};
+  }
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = &buffer;
+  stream->size = [](SDL_RWops* s) -> Sint64 {
+    return static_cast<Sint64>(BufferOf(s).bytes.size());
+  };
+  stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+    PngBuffer& b = BufferOf(s);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? b.position
+                                                : static_cast<Sint64>(b.bytes.size());
+    if (base + offset < 0) return -1;
+    b.position = base + offset;
+    return b.position;
+  };
+  stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  stream->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
+    PngBuffer& b = BufferOf(s);
+    const size_t length = size * count;
+    const auto at = static_cast<size_t>(b.position);
+    if (b.bytes.size() < at + length) b.bytes.resize(at + length);
+    b.bytes.replace(at, length, static_cast<const char*>(data), length);
+    b.position += static_cast<Sint64>(length);
+    return count;
+  };
+  stream->close = [](SDL_RWops*) -> int { return 0; };
+  const bool ok = IMG_SavePNG_RW(opaque, stream, 0) == 0;
+  if (!ok) engine::Log::Error(std::string("Cannot encode the picture: ") + IMG_GetError());
+  SDL_FreeRW(stream);
+  SDL_FreeSurface(opaque);
+  return ok ? std::move(buffer.bytes) : std::string();
+}
+
 engine::Color Offscreen::PixelAt(int x, int y) const {
   if (m_surface == nullptr || x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h) return {};
   const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(m_surface->pixels) +

@@ -32,6 +32,8 @@ class Offscreen {
   // Repaints only what changed since the last frame rendered here, as the window does.
   void RenderChanges(engine::World& world);
   bool SavePng(const std::string& path) const;
+  // The frame as a PNG file's bytes; empty when it cannot be encoded.
+  std::string EncodePng() const;
 
   // The colour of an output pixel (top-left origin), alpha 1.
   engine::Color PixelAt(int x, int y) const;
