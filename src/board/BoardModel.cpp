@@ -32,11 +32,9 @@ engine::PrefStore& Prefs() {
   return engine::World::Current().Prefs();
 }
 
-// A stored cell or slot: a number text that is not negative.
+// A stored cell or slot: a number text as the board writes them ("1e300" is none).
 std::optional<BigNum> ParseStoredValue(std::string_view piece) {
-  std::optional<BigNum> value = BigNum::Parse(piece);
-  if (!value || value->coefficient < 0) return std::nullopt;
-  return value;
+  return progress::ParseStoredNumber(piece);
 }
 
 }  // namespace

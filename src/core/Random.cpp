@@ -73,6 +73,11 @@ bool Random::RestoreState(std::string_view text) {
 }
 
 std::uint64_t Random::Draw() {
+  if (m_draws >= kMostRestoredDraws) {
+    m_seed = m_engine();
+    m_engine.seed(m_seed);
+    m_draws = 0;
+  }
   ++m_draws;
   return m_engine();
 }

@@ -30,11 +30,13 @@ class Random {
 
   static std::uint64_t ClockSeed();
 
-  // Restoring replays the draws, so a count beyond what any game draws is refused.
-  static constexpr std::uint64_t kMostRestoredDraws = 100'000'000;
+  // Restoring replays the draws, so the count is kept small: once a source has made this many
+  // draws since its seed, its next draw first seeds it afresh from its own output, and the count
+  // starts again. Restoring then costs a few milliseconds at most, and a larger count is refused.
+  static constexpr std::uint64_t kMostRestoredDraws = 1u << 20;
 
   // The seed and the number of raw draws made since: "mt64 SEED DRAWS". Short, as it is stored
-  // with every move of a saved game.
+  // with every move of a saved game; a seed taken from the source's own output reads the same.
   std::string SaveState() const;
   // Takes a text made by SaveState; false (the source unchanged) for anything else.
   bool RestoreState(std::string_view text);

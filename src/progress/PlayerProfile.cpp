@@ -31,7 +31,7 @@ int32_t DefaultSkinStatus(std::size_t index) {
 }
 
 // The score or record pieces ready to be written again: padded to three, and a piece that does
-// not read as a number (a damaged text) written as 0.
+// not read as a stored number (a damaged text, a negative or exponent form) written as 0.
 std::vector<std::string> ReadScorePieces(const char* key) {
   const std::string stored = progress::Prefs().GetString(key, "0,0,0");
   const std::vector<std::string_view> pieces = core::SplitCommas(stored);
@@ -39,7 +39,7 @@ std::vector<std::string> ReadScorePieces(const char* key) {
   bool damaged = parts.size() < static_cast<std::size_t>(kScorePieces);
   if (damaged) parts.resize(kScorePieces, "0");
   for (auto& part : parts) {
-    if (BigNum::Parse(part)) continue;
+    if (progress::ParseStoredNumber(part)) continue;
     part = "0";
     damaged = true;
   }
@@ -49,7 +49,7 @@ std::vector<std::string> ReadScorePieces(const char* key) {
 }
 
 BigNum ParseScorePiece(std::string_view piece, const char* key) {
-  if (auto value = BigNum::Parse(piece)) return *value;
+  if (auto value = progress::ParseStoredNumber(piece)) return *value;
   engine::Log::Warning("Unreadable score piece " + engine::Log::Quote(piece) + " under " + key);
   return BigNum();
 }

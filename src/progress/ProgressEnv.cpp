@@ -35,6 +35,26 @@ std::optional<std::string> LoadText(std::string_view path) {
   return engine::World::Current().GetResources().LoadText(path);
 }
 
+namespace {
+constexpr std::size_t npos = std::string_view::npos;
+}  // namespace
+
+std::optional<BigNum> ParseStoredNumber(std::string_view text) {
+  const std::size_t digitsEnd = text.find_first_not_of("0123456789.");
+  const std::string_view number = text.substr(0, digitsEnd);
+  const std::string_view letters =
+      digitsEnd == std::string_view::npos ? std::string_view() : text.substr(digitsEnd);
+  if (number.empty() || number.front() == '.' || number.back() == '.' ||
+      std::count(number.begin(), number.end(), '.') > 1) {
+    return std::nullopt;
+  }
+  const bool named = letters.size() == 1 && std::string_view("KMBTQ").find(letters) != npos;
+  const bool lowercase = !letters.empty() && letters.size() <= 7 &&
+                         letters.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == npos;
+  if (!letters.empty() && !named && !lowercase) return std::nullopt;
+  return BigNum::Parse(text);
+}
+
 std::optional<core::LocalDateTime> ParseStoredDate(std::string_view text) {
   return core::LocalDateTime::ParseDateParts(text);
 }

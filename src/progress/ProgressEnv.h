@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/BigNum.h"
 #include "core/Date.h"
 
 namespace engine {
@@ -22,6 +23,12 @@ std::optional<std::string> LoadText(std::string_view path);
 
 // A stored date "y-M-d" at midnight; nullopt when it does not read as a real calendar date.
 std::optional<core::LocalDateTime> ParseStoredDate(std::string_view text);
+
+// A number as the game stores it (the storage or the display form, never negative): decimal
+// digits with an optional fraction, then nothing or one magnitude name ("K", "M", "B", "T", "Q",
+// or up to seven lowercase letters). nullopt for anything else, such as "1e300", "-5" or "2x";
+// the lenient BigNum parser would read those as some other number.
+std::optional<BigNum> ParseStoredNumber(std::string_view text);
 
 // A whole decimal int32 (optional sign, nothing else); nullopt otherwise.
 std::optional<int32_t> ParseInt(std::string_view text);

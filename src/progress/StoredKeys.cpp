@@ -44,7 +44,8 @@ constexpr std::array kTable{
     Int(IsNumberEliminated, 0),
     Int(ShowCreatedAgain, 0),
     Int(DoubleCount, 0, 0, kMost),
-    Int(NewBlockCreatedReward, 30, 0, kMost),
+    // Paid up to five times over by the new-highest popup's wheel.
+    Int(NewBlockCreatedReward, 30, 0, kMost / 5),
     Int(DoubleHighestBlockPrice, 150, 0, kMost),
     Int(GuideGame02, 0),
     Int(GuideGame01, 0),

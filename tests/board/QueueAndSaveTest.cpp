@@ -192,6 +192,14 @@ TEST(SavedTexts, BoardAndQueueForms) {
   EXPECT_FALSE(BoardModel::MapFromText("K," + zeros.substr(2)).has_value());
   EXPECT_FALSE(BoardModel::MapFromText("-2," + zeros.substr(2)).has_value());
   EXPECT_FALSE(BoardModel::MapFromText("").has_value());
+
+  // Exponent texts the board never writes spoil it, rather than reading as a board of 1s.
+  std::string exponents = "1e300";
+  for (int i = 1; i < 40; ++i)
+    exponents += ",1e300";
+  EXPECT_FALSE(BoardModel::MapFromText(exponents).has_value());
+  EXPECT_FALSE(BoardModel::MapFromText("2e3," + zeros.substr(2)).has_value());
+  EXPECT_FALSE(BoardModel::QueueFromText("0,0,1e300,4,0").has_value());
 }
 
 class SavedGame : public BoardWorld {};

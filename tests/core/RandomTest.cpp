@@ -132,6 +132,30 @@ TEST(RandomStateTest, RestoredSourceDrawsWhatTheOriginalDraws) {
   EXPECT_EQ(restored.SaveState(), original.SaveState());
 }
 
+// A source that goes on drawing past the count a restore may replay reseeds itself from its own
+// output: its saved state stays that short, and a restore still draws what the original draws.
+TEST(RandomStateTest, ALongRunSourceKeepsAStateThatRestoresQuickly) {
+  core::Random original(5);
+  for (std::uint64_t i = 0; i < core::Random::kMostRestoredDraws + 10; ++i)
+    original.NextBits();
+  const std::string state = original.SaveState();
+  EXPECT_EQ(state.rfind("mt64 ", 0), 0u);
+  EXPECT_TRUE(state.size() >= 2 && state.substr(state.size() - 3) == " 10") << state;
+  core::Random restored(1);
+  ASSERT_TRUE(restored.RestoreState(state));
+  for (int i = 0; i < 100; ++i)
+    ASSERT_EQ(restored.NextBits(), original.NextBits()) << "draw " << i;
+
+  // At the count itself: the next draw reseeds, in the restored source as in the original.
+  core::Random atCap(6);
+  for (std::uint64_t i = 0; i < core::Random::kMostRestoredDraws; ++i)
+    atCap.NextBits();
+  core::Random atCapRestored(1);
+  ASSERT_TRUE(atCapRestored.RestoreState(atCap.SaveState()));
+  EXPECT_EQ(atCapRestored.NextBits(), atCap.NextBits());
+  EXPECT_EQ(atCapRestored.SaveState(), atCap.SaveState());
+}
+
 TEST(RandomStateTest, DamagedStateIsRefusedAndChangesNothing) {
   const std::string good = [] {
     core::Random source(123456789);

@@ -426,6 +426,28 @@ TEST_F(Profile, ScoreTextsKeepOnePiecePerGame) {
   EXPECT_EQ(Prefs().GetString(StoredKeys::OldScore), "0,1.234M,0");
 }
 
+// Stored score texts the game never writes: each reads as no score, with a warning, instead of
+// the number the lenient parser would make of it (1 for "1e308", 1.5 for "1.5e+99999").
+TEST_F(Profile, ScoresTheGameNeverWritesReadAsZeroWithAWarning) {
+  const struct {
+    const char* piece;
+    double reads;
+  } cases[] = {
+      {"1e308", 0},     {"1.5e+99999", 0}, {"-5", 0}, {"-1.024K", 0},          {"12X", 0},
+      {".5", 0},        {"1..5", 0},       {"Kb", 0}, {"12.345M", 12'345'000}, {"512", 512},
+      {"1.500K", 1500}, {"2a", 2e18},
+  };
+  for (const auto& c : cases) {
+    for (const char* key : {StoredKeys::OldScore, StoredKeys::RecordScore}) {
+      Prefs().SetString(key, std::string("0,") + c.piece + ",0");
+      LogRecorder log;
+      const BigNum read = key == StoredKeys::OldScore ? gm.GetScore(2) : gm.GetScoreRecord(2);
+      EXPECT_EQ(read.ToDouble(), c.reads) << key << " " << c.piece;
+      EXPECT_EQ(log.warnings.empty(), c.reads != 0) << key << " " << c.piece;
+    }
+  }
+}
+
 TEST_F(Profile, BestScoreOnlyGrowsAndAnnouncesEachRise) {
   std::vector<std::vector<std::string>> raised;
   EventHub::OnRefreshMaxScoreHandle().Add(

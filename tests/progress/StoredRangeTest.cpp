@@ -125,6 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"negative_new_highest_reward", StoredKeys::NewBlockCreatedReward,
                   StoreInt(StoredKeys::NewBlockCreatedReward),
                   [] { return StoredFlags::NewBlockCreatedReward(); }, -30, 0, false, 0},
+        // The popup pays it up to five times: more would overflow the payment.
+        RangeCase{"new_highest_reward_past_a_fifth_of_the_range", StoredKeys::NewBlockCreatedReward,
+                  StoreInt(StoredKeys::NewBlockCreatedReward),
+                  [] { return StoredFlags::NewBlockCreatedReward(); },
+                  std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max() / 5,
+                  false, 1'000'000},
         RangeCase{"negative_double_it_price", StoredKeys::DoubleHighestBlockPrice,
                   StoreInt(StoredKeys::DoubleHighestBlockPrice),
                   [] { return StoredFlags::DoubleHighestBlockPrice(); },
