@@ -3,6 +3,7 @@
 // had committed before the kill is lost.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -13,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -35,7 +34,9 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
+
+// The game screen's log line once it has looked at its board: it takes a number.
+constexpr const char* kBoardTakesNumbers = "can take a number";
 
 std::string Find(std::initializer_list<const char*> paths) {
   for (const char* path : paths) {
@@ -44,41 +45,54 @@ std::string Find(std::initializer_list<const char*> paths) {
   return {};
 }
 
-int FreeDisplay() {
-  for (int n = 140; n < 200; ++n) {
-    if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-        !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-      return n;
+// An X server of the test's own. Xvfb takes the first free display and writes its number to a
+// pipe once it accepts connections: the test waits for that, never for a time. Display() is empty
+// when the server did not come up.
+class XServer {
+ public:
+  explicit XServer(const std::string& xvfb) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    std::vector<std::string> args = {xvfb,        "-displayfd", std::to_string(ready[1]),
+                                     "-screen",   "0",          "1080x1920x24",
+                                     "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    // The number and its newline, or the end of the pipe when the server quit. The minute only
+    // keeps a server that hangs from hanging the suite.
+    std::string number;
+    pollfd fd{ready[0], POLLIN, 0};
+    char ch = 0;
+    while (m_pid > 0 && poll(&fd, 1, 60'000) > 0 && read(ready[0], &ch, 1) == 1 && ch != '\n')
+      number += ch;
+    close(ready[0]);
+    if (ch == '\n' && !number.empty()) m_display = ":" + number;
   }
-  return -1;
-}
+  ~XServer() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
 
-// The program's log (its standard error) goes to logFile (or nowhere).
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            const std::string& logFile = "/dev/null") {
-  std::vector<std::string> argStrings = args;
-  std::vector<char*> argv;
-  for (auto& a : argStrings)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStrings;
-  for (char** e = environ; *e != nullptr; ++e)
-    envStrings.emplace_back(*e);
-  envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> envp;
-  for (auto& e : envStrings)
-    envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
+  const std::string& Display() const { return m_display; }
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_display;
+};
 
 // A command's output, through the shell (xdotool lines only).
 std::string Output(const std::string& command) {
@@ -160,28 +174,12 @@ TEST(KillDuringPlay, EveryReopenFindsASettledBoardAndKeepsWhatWasCommitted) {
   const std::string xvfb = Find({"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"});
   const std::string xdotool = Find({"/usr/bin/xdotool", "/usr/local/bin/xdotool"});
   if (xvfb.empty() || xdotool.empty())
-    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh installs them)";
+    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/test.sh installs them)";
   const char* bin = std::getenv("UPMERGE_BIN");
   ASSERT_NE(bin, nullptr);
-  const int number = FreeDisplay();
-  if (number < 0) GTEST_SKIP() << "no free X display number";
-  const std::string display = ":" + std::to_string(number);
-  const pid_t server =
-      Spawn({xvfb, display, "-screen", "0", "1080x1920x24", "-nolisten", "tcp"}, {});
-  ASSERT_GT(server, 0);
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid <= 0) return;
-      kill(pid, SIGTERM);
-      int status = 0;
-      waitpid(pid, &status, 0);
-    }
-  };
-  Reaper serverReaper{server};
-  for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); ++i)
-    std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) << "Xvfb did not start";
+  const XServer server(xvfb);
+  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+  const std::string display = server.Display();
 
   TempDir dir("upmerge-kill");
   const std::string store = engine::PrefStore::PathIn(dir.String());
@@ -193,48 +191,51 @@ TEST(KillDuringPlay, EveryReopenFindsASettledBoardAndKeepsWhatWasCommitted) {
 
   std::mt19937 random(20261224);  // the same moments every run
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"};
+  const std::string key = "DISPLAY=" + display + " " + xdotool;
   std::optional<Saved> committed;
   int kills = 0;
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const std::string log = dir.String() + "/window.log";
-    const pid_t game = Spawn({bin, "--data-dir", dir.String()}, env, log);
-    ASSERT_GT(game, 0);
-    Reaper gameReaper{game};
+    RunningProgram game({"--data-dir", dir.String()}, env);
+    const auto logSays = [&](const char* line) {
+      return game.ErrorSoFar().find(line) != std::string::npos;
+    };
+    // The window opens on the splash, then the home screen, which says so in its log: then
+    // Enter presses Play on the game list, as a player at the keyboard does.
     std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
-      window = Output("DISPLAY=" + display + " " + xdotool + " search --pid " +
-                      std::to_string(game) + " 2>/dev/null | head -n 1");
-      if (window.empty()) std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_FALSE(window.empty()) << "the game window did not appear";
+    ASSERT_TRUE(game.WaitUntil(
+        [&] {
+          if (!logSays("First home frame")) return false;
+          window = Output(key + " search --pid " + std::to_string(game.Pid()) +
+                          " 2>/dev/null | head -n 1");
+          return !window.empty();
+        },
+        "the home screen in the game window"));
+    ASSERT_EQ(std::system((key + " windowfocus " + window + " key Return >/dev/null 2>&1").c_str()),
+              0);
+    // The game screen looks at its board once it is up: from then on the number keys play.
+    ASSERT_TRUE(game.WaitUntil([&] { return logSays(kBoardTakesNumbers); }, "the game screen"));
     std::string keys;
     const int presses = 2 + static_cast<int>(random() % 6);
     for (int i = 0; i < presses; ++i)
       keys += " " + std::to_string(1 + random() % 5);
-    // The window opens on the splash, then the home screen, which says so in its log: then
-    // Enter presses Play on the game list, as a player at the keyboard does, and the number keys
-    // play. The keys go in the background: the kill lands at some moment among them or after.
-    bool home = false;
-    for (int i = 0; i < 200 && !home; ++i) {
-      std::ifstream in(log);
-      const std::string text((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-      home = text.find("First home frame") != std::string::npos;
-      if (!home) std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_TRUE(home) << "the home screen did not come";
-    const std::string key = "DISPLAY=" + display + " " + xdotool;
-    const std::string send = "(" + key + " windowfocus " + window + " key Return; sleep 0.6; " +
-                             key + " key --delay 600" + keys + ") >/dev/null 2>&1 &";
+    // The keys go in the background: the kill lands at some moment among them or after. The
+    // first round first sees a move committed, so that a slow machine still plays.
+    const std::string send = "(" + key + " key --delay 600" + keys + ") >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(send.c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600 + 300 + random() % 2500));
+    if (round == 0) {
+      ASSERT_TRUE(game.WaitUntil(
+          [&] {
+            const std::optional<Saved> saved = ReadSaved(store);
+            return saved && saved->drops > 0;
+          },
+          "the first move in the store"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 2500));
     committed = ReadSaved(store);
     ASSERT_TRUE(committed.has_value()) << "the running game's store is unreadable";
-    ASSERT_EQ(kill(game, round % 2 == 0 ? SIGKILL : SIGTERM), 0);
-    int status = 0;
-    waitpid(game, &status, 0);
-    gameReaper.pid = -1;
+    game.Signal(round % 2 == 0 ? SIGKILL : SIGTERM);
+    game.Wait();
     ++kills;
 
     const std::optional<Saved> reopened = ReadSaved(store);

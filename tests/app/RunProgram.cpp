@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -30,8 +32,18 @@ struct SpawnArguments {
     for (auto& a : argStrings)
       argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (char** e = environ; *e != nullptr; ++e)
-      envStrings.emplace_back(*e);
+    // An entry given here replaces the inherited one: with both, getenv would read the first.
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string_view entry(*e);
+      const std::size_t equals = entry.find('=');
+      const std::string_view name = entry.substr(0, equals + 1);  // with its '='
+      const bool replaced =
+          equals != std::string_view::npos &&
+          std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& extra) {
+            return std::string_view(extra).substr(0, name.size()) == name;
+          });
+      if (!replaced) envStrings.emplace_back(entry);
+    }
     envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
     for (auto& e : envStrings)
       envp.push_back(e.data());
@@ -168,6 +180,10 @@ bool RunningProgram::WaitUntil(const std::function<bool()>& condition, const std
   }
   ADD_FAILURE() << "the program " << (m_ended ? "ended" : "ran a minute") << " before " << what;
   return false;
+}
+
+std::string RunningProgram::ErrorSoFar() const {
+  return ReadFile(m_outputDir / "err");
 }
 
 void RunningProgram::Signal(int signal) {

@@ -32,6 +32,8 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   pid_t Pid() const { return m_pid; }
+  // What the program has written to its standard error (its log) so far.
+  std::string ErrorSoFar() const;
   // Polls condition until it holds; false (with a test failure) when the program ended first or
   // a minute went by. The minute only keeps a broken build from hanging the suite.
   bool WaitUntil(const std::function<bool()>& condition, const std::string& what);
