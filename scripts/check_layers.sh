@@ -21,9 +21,10 @@ declare -A MAY_INCLUDE=(
   [ads]="core engine progress shell"
   [sdl]="core engine"
   [app]="core engine progress board shell screen ads sdl"
+  [web]="core engine progress board shell screen ads sdl app"
 )
 # The only folders that talk to SDL.
-SDL_FOLDERS="sdl app"
+SDL_FOLDERS="sdl app web"
 
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

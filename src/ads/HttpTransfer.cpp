@@ -1,6 +1,9 @@
 #include "ads/HttpTransfer.h"
 
+// The page speaks through the browser's fetch instead (HttpTransferBrowser.cpp).
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +13,7 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -31,6 +35,7 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
   sink->body->append(data, bytes);
   return bytes;
 }
+#endif
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -46,6 +51,7 @@ bool IsHttpAddress(std::string_view address) {
   return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
 }
 
+#ifndef __EMSCRIPTEN__
 HttpResponse PerformHttp(const HttpRequest& request, const std::atomic<bool>* stop) {
   HttpResponse response;
   if (!IsHttpAddress(request.url)) {
@@ -139,3 +145,4 @@ HttpResponse PerformHttp(const HttpRequest& request, const std::atomic<bool>* st
   }
   return response;
 }
+#endif

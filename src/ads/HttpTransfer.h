@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-// One HTTP(S) request through libcurl, made on the caller's thread (the remote configuration's
-// fetch and the analytics upload call it from their worker threads, never from a frame). Only
-// the http and https schemes are spoken, redirects too; the body the server sends is cut off at
-// maxBodyBytes (the transfer then fails); the whole transfer has a timeout; a set stop flag ends
-// it within a tenth of a second.
+// One HTTP(S) request through libcurl (in the page: the browser's fetch), made on the caller's
+// thread (the remote configuration's fetch and the analytics upload call it from their worker
+// threads, never from a frame). Only the http and https schemes are spoken, redirects too; the body
+// the server sends is cut off at maxBodyBytes (the transfer then fails); the whole transfer has a
+// timeout; a set stop flag ends it within a tenth of a second.
 struct HttpRequest {
   std::string url;
   std::string postBody;  // empty: GET, else POST with this body

@@ -442,6 +442,10 @@ bool GameWindow::Step() {
       m_frames == 0 ? now : std::max(m_nextFrameDue, m_lastTicks + (animating ? 0 : period));
   SDL_Event event;
   int timeout = due > now ? static_cast<int>(due - now) : 0;
+#ifdef __EMSCRIPTEN__
+  // In the page each pass is the browser's frame callback; waiting there would stall the page.
+  timeout = 0;
+#endif
   if (SDL_WaitEventTimeout(&event, timeout) != 0) {
     HandleEvent(event);
     while (SDL_PollEvent(&event) != 0)

@@ -1,0 +1,29 @@
+#include "web/PageState.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/PopupAnswers.h"
+#include "board/BoardModel.h"
+#include "progress/PlayerProfile.h"
+
+namespace web {
+
+std::string PageStateJson() {
+  BoardModel* board = BoardModel::GetInstance();
+  if (board == nullptr) return "null";
+  const PlayerProfile& profile = PlayerProfile::GetInstance();
+  const app::PopupKind top = app::TopPopup();
+  nlohmann::ordered_json state;
+  state["board"] = BoardModel::MapToText(board->map);
+  state["queue"] = BoardModel::QueueToText(board->queue);
+  state["score"] = board->Score().ToString();
+  state["best"] = board->MaxScore().ToString();
+  state["gems"] = profile.gemBalance;
+  state["lv"] = profile.lv;
+  state["exp"] = profile.exp;
+  state["gameOver"] = top == app::PopupKind::Continue || top == app::PopupKind::GameOver ||
+                      board->IsGameOver() || board->IsBoardFull();
+  return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace web

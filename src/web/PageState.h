@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace web {
+
+// The game in play as the fields of a `sim` line that describe it (board, queue, score, best,
+// gems, lv, exp, gameOver), as one JSON object; "null" before a game is loaded. The page's test
+// hook (window.upmerge.state()) returns it.
+std::string PageStateJson();
+
+}  // namespace web

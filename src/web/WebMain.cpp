@@ -1,0 +1,117 @@
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/GameSetup.h"
+#include "app/PopupAnswers.h"
+#include "app/StartUpStopwatch.h"
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "progress/PaceSettings.h"
+#include "sdl/GameWindow.h"
+#include "sdl/SdlAudio.h"
+#include "sdl/SdlHaptics.h"
+#include "sdl/SdlSystem.h"
+#include "shell/SceneNames.h"
+#include "web/PageState.h"
+#include "web/StoreSync.h"
+
+// The page's program: the window command's start-up on the data folder that web/page.js mounted
+// from IndexedDB (/data), and the window's loop as the browser's frame callback, so nothing
+// blocks the page. The page has taken the game's lock before this runs: a second tab never
+// starts the game. Query parameters take the command line's place: ?remote-config=URL, and in
+// test builds ?seed=N.
+namespace {
+
+constexpr const char* kDataDir = "/data";
+
+struct Page {
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<sdl::GameWindow> window;
+};
+
+// A query parameter of the page's address; empty when absent.
+std::string QueryParameter(const char* name) {
+  char value[2048];
+  const int length = EM_ASM_INT(
+      {
+        const value = new URLSearchParams(location.search).get(UTF8ToString($0));
+        if (value == = null) return -1;
+        stringToUTF8(value, $1, $2);
+        return lengthBytesUTF8(value);
+      },
+      name, value, sizeof value);
+  if (length < 0 || length >= static_cast<int>(sizeof value)) return {};
+  return std::string(value, static_cast<std::size_t>(length));
+}
+
+void Frame(void* argument) {
+  auto* page = static_cast<Page*>(argument);
+  page->window->Step();
+  web::StoreSync::AfterFrame();
+}
+
+}  // namespace
+
+#ifdef UPMERGE_WEB_TEST
+extern "C" EMSCRIPTEN_KEEPALIVE const char* upmerge_state() {
+  static std::string json;
+  json = web::PageStateJson();
+  return json.c_str();
+}
+#endif
+
+int main() {
+  std::string error;
+  const std::string prefsPath = app::PrefsPathIn(kDataDir, error);
+  if (prefsPath.empty()) {
+    std::cerr << "upmerge: cannot create the data folder: " << error << "\n";
+    return 1;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "upmerge: cannot start SDL: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  std::optional<std::uint64_t> seed;
+#ifdef UPMERGE_WEB_TEST
+  if (const std::string text = QueryParameter("seed"); !text.empty())
+    seed = std::strtoull(text.c_str(), nullptr, 10);
+#endif
+  web::StoreSync::Install();
+  auto* page = new Page;  // lives as long as the page
+  page->world = app::MakeGameWorld(prefsPath, seed);
+  engine::World& world = *page->world;
+  const std::string assets = world.GetResources().AssetsDir();
+  world.GetPlatform().SetAudio(std::make_unique<sdl::SdlAudio>(assets));
+  auto haptics = std::make_unique<sdl::SdlHaptics>();
+  sdl::SdlHaptics* rumble = haptics.get();
+  world.GetPlatform().SetHaptics(std::move(haptics));
+  world.GetPlatform().SetSystem(std::make_unique<sdl::SdlSystem>());
+
+  sdl::GameWindow::Options options;
+  // The canvas fills the page (web/index.html); the window takes the page's size.
+  options.width = EM_ASM_INT({ return Module.upmergeViewport().width; });
+  options.height = EM_ASM_INT({ return Module.upmergeViewport().height; });
+  page->window = std::make_unique<sdl::GameWindow>(world, assets, std::move(options));
+  page->window->SetHaptics(rumble);
+  PaceSettings::Follow();
+  if (!page->window->Open()) {
+    std::cerr << "upmerge: cannot open the canvas: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  app::StartThrough(world, shell::kSplashScene, QueryParameter("remote-config"));
+  app::ReportFirstHomeFrame(world);
+  std::string adsError;
+  app::StartAdNetwork("", adsError);
+  app::AnswerPopupKeys();
+  EM_ASM({ Module.upmergeStarted(); });
+  emscripten_set_main_loop_arg(Frame, page, 0, false);
+  return 0;
+}
