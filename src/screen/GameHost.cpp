@@ -144,7 +144,11 @@ void GameHost::BackToHome() {
   SetActive(settingsButton, true);
   if (HomeScreen* home = HomeScreen::GetInstance()) SetActive(home->bgImage, true);
   // The home list is showing: the back key now asks to quit instead of pausing a hidden game.
-  PlayerProfile::GetInstance().m_gameId = 0;
+  PlayerProfile& gm = PlayerProfile::GetInstance();
+  gm.m_gameId = 0;
+  // Every way home lands here (the game-over dialog's home button too), and a page closed from
+  // here must bring the menu back.
+  gm.isMenu = true;
 }
 
 void GameHost::ShowTopBtn() {

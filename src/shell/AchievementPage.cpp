@@ -52,7 +52,7 @@ void AchievementPageRow::BindDataToUI() {
   row_look::ShowFill(img_progress, record.value, step->Value);
   if (title) title->SetText(step->Title);
   if (desc) desc->SetText(step->Desc);
-  if (txt_src) txt_src->SetText(record.value.ToString() + "/" + step->Value.ToString());
+  if (txt_src) txt_src->SetText(row_look::ProgressText(record.value, step->Value));
   if (txt_awards) txt_awards->SetText(row_look::Award(step->Item));
   if (img_icon && !sprites.empty()) {
     const size_t entry =
@@ -67,7 +67,8 @@ void AchievementPageRow::BindDataToUI() {
       row_look::ShowButton(button, txt_button, RowButtonState::Done, "TXT_NO_20004");
       break;
     default:
-      row_look::ShowButton(button, txt_button, RowButtonState::Go, "TXT_NO_20001");
+      // A step still to reach offers to go for it, as a task does, never to collect.
+      row_look::ShowButton(button, txt_button, RowButtonState::Go, "TXT_NO_20002");
       break;
   }
   SetAttention(record.status == AchievementProgress::ACHIEVEMENT_STATUS_FINISHED);

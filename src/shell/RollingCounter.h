@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/BigNum.h"
@@ -21,6 +22,10 @@ class RollingCounter : public engine::Component {
   // form; up to a million the whole number with "," between thousands (1,020); from there (and
   // exactly 1000) the rounded coefficient and the magnitude's letters (3M).
   static std::string ScoreText(const BigNum& value);
+  // A count of gems, points or steps in the same text.
+  static std::string CountText(int64_t count) {
+    return ScoreText(BigNum(static_cast<double>(count)));
+  }
 
   void Awake() override;
   void LateUpdate() override;

@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "progress/LanguageManager.h"
 #include "progress/SkinPalette.h"
+#include "shell/RollingCounter.h"
 
 namespace row_look {
 
@@ -47,8 +48,13 @@ void ShowFill(engine::Image* bar, const BigNum& progress, const BigNum& target) 
   if (bar) bar->SetFillAmount(Fill(progress, target));
 }
 
+std::string ProgressText(const BigNum& progress, const BigNum& target) {
+  const BigNum shown = progress < target ? progress : target;
+  return RollingCounter::ScoreText(shown) + "/" + RollingCounter::ScoreText(target);
+}
+
 std::string Award(int32_t gems) {
-  return "+" + std::to_string(gems);
+  return "+" + RollingCounter::CountText(gems);
 }
 
 void ShowAttention(engine::Button* button, bool on, const engine::Object* owner) {

@@ -30,6 +30,8 @@ void ShowButton(engine::Button* button, LanguageComponent* label, RowButtonState
 // The fill of progress against target, 0 to 1.
 float Fill(const BigNum& progress, const BigNum& target);
 void ShowFill(engine::Image* bar, const BigNum& progress, const BigNum& target);
+// "progress/target" in the counters' text, the progress shown no further than the target.
+std::string ProgressText(const BigNum& progress, const BigNum& target);
 // "+N" of a reward of gems.
 std::string Award(int32_t gems);
 // Starts or stops the gentle pulse on the row's button that says there is something to collect;

@@ -42,8 +42,7 @@ void TaskPageRow::BindDataToUI() {
   const ProgressRecord record = DailyTasks::GetInstance().Get(id);
   if (txt_awards) txt_awards->SetText(row_look::Award(row->Item));
   if (txt_desc) txt_desc->SetText(row->Desc);
-  const BigNum shown = record.value < row->Value ? record.value : row->Value;
-  if (txt_progress) txt_progress->SetText(shown.ToString() + "/" + row->Value.ToString());
+  if (txt_progress) txt_progress->SetText(row_look::ProgressText(record.value, row->Value));
   row_look::ShowFill(img_progress, record.value, row->Value);
   switch (record.status) {
     case DailyTasks::TASK_STATUS_FINISHED:

@@ -8,11 +8,15 @@
 #include "engine/Input.h"
 #include "progress/AchievementProgress.h"
 #include "progress/EventHub.h"
+#include "screen/ContinueDialog.h"
+#include "screen/FreeGemsOffer.h"
+#include "screen/GameOverDialog.h"
 #include "screen/LevelUp.h"
 #include "shell/DialogStack.h"
 #include "shell/GameListPage.h"
 #include "shell/Pause.h"
 #include "shell/ShellPrefabs.h"
+#include "shell/ShopPage.h"
 
 namespace {
 
@@ -158,6 +162,33 @@ TEST_F(HomeScreenTest, TheHighestBlockShowsTheBoardsHighestWhenTheMenuReturns) {
   auto* view = home->menuBlock->GetComponent<BlockView>();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->number, BigNum(256));
+}
+
+// A game that ended at its game-over dialog, left by the dialog's home button: every page closed
+// afterwards brings the whole menu back (its buttons vanished after the shop and its offer).
+TEST_F(HomeScreenTest, PagesClosedAfterAGameEndedAtItsDialogBringTheMenuBack) {
+  OpenGame(Checkered(1), 8, 8);
+  Run(0.5);
+  ASSERT_NE(ContinueDialog::GetInstance(), nullptr);
+  Click(ContinueDialog::GetInstance()->m_btn_no->GetNode());
+  Run(0.5);
+  engine::Node* over = DialogStack::GetInstance()->Top();
+  ASSERT_TRUE(over && over->GetComponent<GameOverDialog>());
+  Click(over->GetComponent<GameOverDialog>()->m_btn_main->GetNode());
+  ASSERT_TRUE(home->MenuStuff->IsActiveInHierarchy());
+  for (int visit = 1; visit <= 2; ++visit) {
+    Click(home->pageButtons["shop"]);
+    ASSERT_EQ(home->curBtnType, "shop");
+    Click(ShopPage::GetInstance()->closeButton->GetNode());
+    FreeGemsOffer* offer = FreeGemsOffer::GetInstance();
+    ASSERT_NE(offer, nullptr) << "visit " << visit;
+    Click(offer->GetNode()->Find("panel/btn_no"));
+    EXPECT_TRUE(home->MenuStuff->IsActiveInHierarchy()) << "visit " << visit;
+    EXPECT_TRUE(home->menuBlock->IsActiveInHierarchy()) << "visit " << visit;
+  }
+  Click(home->pageButtons["task"]);
+  Click(home->pageButtons["main"]);
+  EXPECT_TRUE(home->settingButton->IsActiveInHierarchy());
 }
 
 }  // namespace

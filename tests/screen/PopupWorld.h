@@ -55,6 +55,14 @@ class PopupWorld : public ::testing::Test {
     world->GetInput().KeyDown(key);
     Run(0.6);
   }
+  // A press and release on a node's centre, as the pointer does.
+  void Click(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::Vec2 at = node->GetPosition().XY();
+    world->GetInput().PointerDown(at);
+    world->GetInput().PointerUp(at);
+    Run(0.6);
+  }
   // Whether the top row of a column (0..4 from the left) holds a block.
   bool ColumnHasBlock(int col) const {
     return !board->GetNumber(BoardModel::CONSTANT_MAP_ROW - 1, col).IsZero();

@@ -11,6 +11,7 @@
 #include "shell/Pause.h"
 #include "shell/Popups.h"
 #include "shell/RollingCounter.h"
+#include "shell/RowLook.h"
 
 namespace {
 
@@ -55,6 +56,23 @@ TEST(ScoreText, ThreeBands) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(RollingCounter::ScoreText(c.value), c.text) << c.value.ToStorageString();
+}
+
+// A task or achievement row's progress: the counters' text, never past the target.
+TEST(ScoreText, RowProgressStopsAtItsTarget) {
+  struct Case {
+    double progress;
+    double target;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 500, "0/500"},           {3, 10, "3/10"},         {17, 2, "2/2"},
+      {714, 10, "10/10"},          {21809, 500, "500/500"}, {1500, 2048, "1,500/2,048"},
+      {2048, 2048, "2,048/2,048"}, {3.5e9, 1e6, "1M/1M"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(row_look::ProgressText(BigNum(c.progress), BigNum(c.target)), c.text) << c.progress;
+  EXPECT_EQ(row_look::Award(1040), "+1,040");
 }
 
 using PauseScore = ShellWorld;

@@ -26,6 +26,7 @@
 #include "shell/DotManager.h"
 #include "shell/FreeVideoGate.h"
 #include "shell/HomeScreen.h"
+#include "shell/RollingCounter.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/SkinPage.h"
 #include "shell/SkinPrefabs.h"
@@ -248,6 +249,36 @@ TEST_F(TaskPages, AReachedAchievementLightsItsDotAndRowAndCollectsOnce) {
   EXPECT_TRUE(ads.rewarded.empty());
   EXPECT_EQ(shown->title->Id(), DesignData::Achievements().Find(step.Next)->Title);
   EXPECT_EQ(ButtonColor(shown->button), SkinPalette::Of(SkinRole::RowGo));
+}
+
+// A step not reached offers to go for it (as a task row does) and its progress stops at its
+// target once reached.
+TEST_F(TaskPages, AchievementRowsOfferGoUntilTheStepIsReached) {
+  const ProgressRecord first =
+      AchievementProgress::GetInstance().Get(AchievementProgress::kBestScore);
+  const BigNum target = DesignData::Achievements().Find(first.key)->Value;
+  struct Case {
+    const char* what;
+    BigNum progress;
+    std::string label;
+    SkinRole role;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"under way", target * 0.5, "TXT_NO_20002", SkinRole::RowGo,
+       RollingCounter::ScoreText(target * 0.5) + "/" + RollingCounter::ScoreText(target)},
+      {"far past", target * 40, "TXT_NO_20001", SkinRole::RowClaim,
+       RollingCounter::ScoreText(target) + "/" + RollingCounter::ScoreText(target)},
+  };
+  OpenAchievements();
+  AchievementPageRow* shown = ChainRowOf(AchievementProgress::kBestScore);
+  ASSERT_NE(shown, nullptr);
+  for (const Case& c : cases) {
+    AchievementProgress::GetInstance().Add(AchievementProgress::kBestScore, c.progress, false);
+    EXPECT_EQ(shown->txt_button->Id(), c.label) << c.what;
+    EXPECT_EQ(ButtonColor(shown->button), SkinPalette::Of(c.role)) << c.what;
+    EXPECT_EQ(shown->txt_src->GetText(), c.text) << c.what;
+  }
 }
 
 TEST_F(TaskPages, TheBackKeyLeavesEitherPageForTheGameList) {
