@@ -1,8 +1,9 @@
 // Opening the save store on whatever file the data folder holds: the input is written as
 // prefs.sqlite3 in a fresh folder and opened as the game opens it. Opening must never crash or
-// hang; a file that is not used as it is must be kept, byte for byte, beside the fresh store; the
-// store that opens must read back whatever it acknowledged; and a fresh store must keep its values
-// when opened again.
+// hang; a file that is not used as it is must be kept, byte for byte, beside the fresh store
+// (which holds what could still be read of it); the store that opens must read back whatever it
+// acknowledged; and a fresh or rebuilt store must keep its values, and pass the checks, when
+// opened again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -88,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(ReadFile(aside) == input);
       fresh = true;
     }
+    // A repair names the copy it kept and happens only to a file that was set aside.
+    if (store->LastRepair().happened) Check(store->LastRepair().damagedCopy == aside.string());
     Exercise(*store);
     if (store->IsInMemory()) fresh = false;
   }
@@ -95,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fresh) {
     std::unique_ptr<engine::PrefStore> again = engine::PrefStore::Open(path);
     Check(!again->IsInMemory());
+    // What a repair rebuilt passes the checks of the next open.
+    Check(!again->LastRepair().happened);
     Check(again->GetInt("fuzz_int", -1) == 42);
     Check(again->GetString("fuzz_text") == "x,1,y");
     Check(again->GetString("fuzz_joined_text") == "t");

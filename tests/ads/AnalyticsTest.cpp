@@ -303,9 +303,10 @@ TEST_F(AnalyticsTest, TheGameWritesBesideItsStoreAndUploadsToTheStoredAddress) {
   world->Prefs().SetString(StoredKeys::AnalyticsUploadAddress, server.Url("/collect"));
   Analytics::GetInstance().Start();
   AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
-  ASSERT_TRUE(WaitFor([&] { return receiver.Accepted() >= 1; }));
+  // The receiver takes the events before the server has answered and counted the request.
+  ASSERT_TRUE(WaitFor([&] { return receiver.Accepted() >= 1 && !server.Requests().empty(); }));
   EXPECT_EQ(LinesIn(events).size(), 1u);
-  EXPECT_EQ(server.Requests()[0].path, "/collect");
+  EXPECT_EQ(server.Requests().front().path, "/collect");
 }
 
 TEST_F(AnalyticsTest, AStoredUploadAddressThatIsNotHttpIsRefused) {

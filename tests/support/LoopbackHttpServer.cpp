@@ -175,7 +175,10 @@ void LoopbackHttpServer::Answer(int client) {
   for (const std::string& header : response.headers)
     out += header + "\r\n";
   out += "\r\n" + response.body;
+  {
+    // Counted before the client has its answer: a test that saw the answer sees the request.
+    std::lock_guard lock(m_mutex);
+    m_requests.push_back(std::move(request));
+  }
   SendAll(client, out);
-  std::lock_guard lock(m_mutex);
-  m_requests.push_back(std::move(request));
 }
