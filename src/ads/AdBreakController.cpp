@@ -6,12 +6,14 @@
 #include "ads/AdBreakPanel.h"
 #include "ads/AdManager.h"
 #include "ads/AdSimulatorPopup.h"
+#include "core/Placeholders.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "progress/LanguageManager.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/BoardAdBridge.h"
@@ -164,7 +166,8 @@ engine::Routine AdBreakController::Countdown() {
     }
     --lastRewardTime;
     if (engine::Text* text = timerText.Get())
-      text->SetText("NEXT REWARD IN " + std::to_string(lastRewardTime));
+      text->SetText(core::FillPlaceholders(Language::GetText(kTimerTextId),
+                                           {std::to_string(lastRewardTime)}));
     // Ad time is the player's time: the game's animation speed does not shorten it.
     co_await engine::WaitRealtime(1.0);
   }

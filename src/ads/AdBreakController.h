@@ -21,6 +21,8 @@ class AdBreakPanel;
 class AdBreakController : public engine::Component {
  public:
   static constexpr int32_t kBreakGems = 5;
+  // "NEXT REWARD IN {0}"
+  static constexpr const char* kTimerTextId = "TXT_NO_50307";
 
   static AdBreakController* GetInstance();
 

@@ -12,6 +12,7 @@
 #include "progress/StoredKeys.h"
 #include "shell/AdCalls.h"
 #include "shell/BoardAdBridge.h"
+#include "shell/HomeScreen.h"
 #include "shell/RatePrompt.h"
 #include "shell/ToastManager.h"
 
@@ -172,11 +173,14 @@ void AdManager::ShowBannerAd(BannerAdKind ad) {
   if (!GuideFinished() || ConsentPending()) return;
   if (!state_AllAds || !state_BannerAds) return;
   if (AdNetworkManager* network = AdNetworkManager::GetInstance()) network->Banner().ShowAd(ad);
+  // The home screen makes the banner's room at its foot.
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->ShowBanner(true);
 }
 
 void AdManager::HideBannerAd(BannerAdKind placement) {
   if (AdNetworkManager* network = AdNetworkManager::GetInstance())
     network->Banner().HideAd(placement);
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->ShowBanner(false);
 }
 
 void AdManager::HideAllBanners() {

@@ -112,5 +112,6 @@ void AdNetworkManager::Started(bool ok) {
   m_banner.Attach(m_network.get());
   AdManager::GetInstance().LoadAllAds();
   m_appOpen.LoadAd();
-  if (m_banner.HasBanner(BannerAdKind::Adaptive)) m_banner.HideAd(BannerAdKind::Adaptive);
+  if (m_banner.HasBanner(BannerAdKind::Adaptive))
+    AdManager::GetInstance().HideBannerAd(BannerAdKind::Adaptive);
 }

@@ -35,6 +35,36 @@ const char* KindTextId(AdFormat format) {
   return "TXT_NO_50143";
 }
 
+// What the ad was shown for, in the player's words: the text id of a placement or a reward kind.
+// Null for a name the player has no word for (the line stays empty).
+const char* PurposeTextId(const std::string& placement) {
+  struct Purpose {
+    const char* name;
+    const char* textId;
+  };
+  static constexpr Purpose kPurposes[] = {
+      {"Continue", "TXT_NO_50302"},
+      {"GameOverContinue", "TXT_NO_50302"},
+      {"NewHighestGems", "TXT_NO_10032"},
+      {"FreeGems", "TXT_NO_10032"},
+      {"FreeVideo", "TXT_NO_10032"},
+      {"InGameGems", "TXT_NO_10032"},
+      {"HomeGems", "TXT_NO_10032"},
+      {"VideoOffer", "TXT_NO_10032"},
+      {"MultiAwards", "TXT_NO_10032"},
+      {"PowerUp", "TXT_NO_50303"},
+      {"Skin", "TXT_NO_50304"},
+      {"DailyRewardDouble", "TXT_NO_50305"},
+      {"LoginRewardDouble", "TXT_NO_50305"},
+      {"AdBreak", "TXT_NO_10038"},
+  };
+  for (const Purpose& purpose : kPurposes)
+    if (placement == purpose.name) return purpose.textId;
+  // Interstitial placements are named after their remote keys ("IAd_PauseToHome").
+  if (placement.rfind("IAd_", 0) == 0 || placement == "VideoAdGate") return "TXT_NO_50306";
+  return nullptr;
+}
+
 std::string WithValue(const std::string& id, int value) {
   return core::FillPlaceholders(Language::GetText(id), {std::to_string(value)});
 }
@@ -62,7 +92,8 @@ AdSimulatorPopup* AdSimulatorPopup::Open(AdFormat format, const std::string& pla
   popup->m_placement = placement;
   popup->m_events = std::move(events);
   SetTextOf(popup->kindText, Language::GetText(KindTextId(format)));
-  SetTextOf(popup->placementText, placement.empty() ? "-" : placement);
+  const char* purpose = PurposeTextId(placement);
+  SetTextOf(popup->placementText, purpose ? Language::GetText(purpose) : "");
   popup->ShowStatus();
   DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
   // Opening is what the network reports at once; the impression and the revenue come with it.

@@ -218,7 +218,7 @@ void SimulatedAdNetwork::SetBannerVisible(int64_t adId, bool visible) {
                            {0, -960 + kBannerHeight / 2});
     AddImage(strip, "mask", kNightBar);
     MakeLabel(strip, "lb_title", "TXT_NO_50141", {300, 60}, {-360, 0}, 34, kGold);
-    MakePlainText(strip, "lb_kind", "Banner · Adaptive", {600, 60}, {120, 0}, 34, kNightInk);
+    MakeLabel(strip, "lb_kind", "TXT_NO_50301", {600, 60}, {120, 0}, 34, kNightInk);
     m_banner = strip;
   }
   m_banner->SetActive(true);

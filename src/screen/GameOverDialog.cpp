@@ -2,6 +2,7 @@
 
 #include "board/BoardModel.h"
 #include "board/ReplayLog.h"
+#include "core/Placeholders.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"
 #include "engine/Image.h"
@@ -45,7 +46,8 @@ void GameOverDialog::OnDestroy() {
 
 void GameOverDialog::Load(const BigNum& score, const BigNum& maxScore) {
   temp = RollingCounter::ScoreText(score);
-  temp1 = kRecordPrefix + RollingCounter::ScoreText(maxScore);
+  temp1 = core::FillPlaceholders(Language::GetText(kRecordTextId),
+                                 {RollingCounter::ScoreText(maxScore)});
   if (m_txt_score_value) m_txt_score_value->SetText(temp);
   if (m_txt_record_value) m_txt_record_value->SetText(temp1);
 }

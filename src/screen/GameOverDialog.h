@@ -21,7 +21,8 @@ class LanguageComponent;
 class GameOverDialog : public engine::Component {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00203";
-  static constexpr const char* kRecordPrefix = "Highest Score: ";
+  // "Highest Score: {0}"
+  static constexpr const char* kRecordTextId = "TXT_NO_50309";
   static constexpr int32_t kShareGems = 5;
   static constexpr float kTipSeconds = 4;
 

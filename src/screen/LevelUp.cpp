@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/BoardModel.h"
+#include "core/Placeholders.h"
 #include "engine/Ease.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -10,6 +11,7 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "progress/DesignData.h"
+#include "progress/LanguageManager.h"
 #include "progress/PlayerProfile.h"
 #include "screen/GameScreen.h"
 #include "shell/DialogStack.h"
@@ -44,7 +46,9 @@ void LevelUp::ResumeGame() {
 
 void LevelUp::Start() {
   const int32_t level = m_level;
-  if (m_txt_lv_value) m_txt_lv_value->SetText("Level " + std::to_string(level));
+  if (m_txt_lv_value)
+    m_txt_lv_value->SetText(
+        core::FillPlaceholders(Language::GetText("TXT_NO_50310"), {std::to_string(level)}));
   const LevelRow* row = RowOfLevel(level);
   if (m_txt_awards) {
     m_txt_awards->GetNode()->SetActive(row != nullptr);

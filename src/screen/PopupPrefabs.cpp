@@ -137,8 +137,8 @@ Node* BuildGameOver(Node* parent) {
   MakeLabel(card, "lb_score", "TXT_NO_10009", {500, 60}, {0, 310}, 42, kInkSoft);
   dialog->m_txt_score_value =
       MakePlainText(card, "txt_score_value", "0", {760, 150}, {0, 210}, 120, kInk);
-  dialog->m_txt_record_value = MakePlainText(
-      card, "txt_record_value", GameOverDialog::kRecordPrefix, {740, 64}, {0, 100}, 44, kInkSoft);
+  dialog->m_txt_record_value =
+      MakePlainText(card, "txt_record_value", "", {740, 64}, {0, 100}, 44, kInkSoft);
 
   // The tips strip: a ring walks over the three power-ups while the line explains each.
   Node* tips = MakeNode(card, "tips", {740, 250}, {0, -60});

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/Placeholders.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -41,7 +42,7 @@ void SettingsPopup::Start() {
   m_optionChanges = EventHub::PlayOptionsChanged().Subscribe([this] { RefreshSwitches(); });
   if (version) {
     const std::string number = GetWorld().GetPlatform().System().AppVersion();
-    version->SetText("Version " + number);
+    version->SetText(core::FillPlaceholders(Language::GetText("TXT_NO_50308"), {number}));
     version->GetNode()->SetActive(!number.empty());
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/KeyHandler.h"
+#include "engine/Node.h"
 #include "progress/LanguageManager.h"
 #include "progress/StoredFlags.h"
 #include "shell/AdCalls.h"
@@ -142,6 +145,41 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardedCase{"no_fill", "latency=0.5,fill=0", -1, false, 0, 0, true},
                       RewardedCase{"not_ready_yet", "latency=30", -1, false, 0, 0, true}),
     [](const ::testing::TestParamInfo<RewardedCase>& param) { return param.param.what; });
+
+// The simulated ad and the banner speak the player's language: what an ad is for is a word of
+// the text table, never the placement's own name.
+TEST_F(AdFormats, TheSimulatedAdsNameWhatTheyAreForInThePlayersWords) {
+  StartNetwork();
+  ads->ShowBannerAd(BannerAdKind::Adaptive);
+  Seconds(2);
+  engine::Node* banner = AdNetworkManager::GetInstance()->Network().BannerNode();
+  ASSERT_NE(banner, nullptr);
+  const struct {
+    std::function<void()> show;
+    const char* textId;
+  } ways[] = {
+      {[] { AdCalls::Get().ShowInterstitial("PauseToHome"); }, "TXT_NO_50306"},
+      {[] { AdCalls::Get().ShowRewarded(RewardedAdKind::InGameGems, [] {}); }, "TXT_NO_10032"},
+      {[] { AdCalls::Get().ShowRewarded(RewardedAdKind::Continue, [] {}); }, "TXT_NO_50302"},
+      {[] { AdCalls::Get().ShowRewarded(RewardedAdKind::DailyRewardDouble, [] {}); },
+       "TXT_NO_50305"},
+  };
+  for (const int32_t language : {Language::kEnglish, Language::kJapanese, Language::kRussian}) {
+    Language::GetInstance().Set(language);
+    SCOPED_TRACE(language);
+    Seconds(0.1);
+    EXPECT_EQ(banner->Find("lb_kind")->GetComponent<engine::Text>()->GetText(),
+              Language::GetText("TXT_NO_50301"));
+    for (const auto& way : ways) {
+      way.show();
+      AdSimulatorPopup* ad = AdSimulatorPopup::GetInstance();
+      ASSERT_NE(ad, nullptr) << way.textId;
+      EXPECT_EQ(ad->placementText->GetText(), Language::GetText(way.textId));
+      ad->OnClickClose();
+      Seconds(1.5);  // the next ad loads
+    }
+  }
+}
 
 TEST_F(AdFormats, TheRewardIsStoredWhenTheAdClosesBeforeAnyFrame) {
   StartNetwork();

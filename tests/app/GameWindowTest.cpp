@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "ads/AdNetworkManager.h"
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
+#include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -33,6 +35,7 @@
 #include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
 #include "shell/SceneNames.h"
+#include "support/LayoutChecks.h"
 
 namespace {
 
@@ -429,6 +432,40 @@ TEST_F(GameWindowTest, AfterConsentTheFirstVideoOfTheHomeScreenLoadsAndPays) {
   EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
   EXPECT_EQ(progress::ReadStoredInt(StoredKeys::Gems).value,
             gems + AdCalls::Get().FreeGemsReward());
+}
+
+// No button lies under the banner: the home screen's bottom bar and the game's panels keep
+// clear of its strip at the foot of the screen.
+void ExpectNothingUnderTheBanner(const std::string& where) {
+  SCOPED_TRACE(where);
+  AdNetworkManager* network = AdNetworkManager::GetInstance();
+  ASSERT_NE(network, nullptr);
+  engine::Node* banner = network->Network().BannerNode();
+  ASSERT_NE(banner, nullptr) << "the banner shows";
+  const layout_checks::Box strip = layout_checks::WorldBox(banner);
+  int buttons = 0;
+  for (engine::Button* button : engine::World::Current().FindComponents<engine::Button>()) {
+    engine::Node* node = button->GetNode();
+    if (!node->IsActiveInHierarchy() || node->IsChildOf(banner)) continue;
+    ++buttons;
+    EXPECT_FALSE(layout_checks::WorldBox(node).Overlaps(strip)) << node->GetName();
+  }
+  EXPECT_GT(buttons, 0);
+}
+
+TEST_F(GameWindowTest, TheBannerHasItsOwnRoomAtHomeAndInTheGame) {
+  Session session(dir, true, "", [](engine::World& world) {
+    world.Prefs().SetInt(StoredKeys::AdConsent, 1);
+    std::string error;
+    ASSERT_TRUE(app::StartAdNetwork("", error)) << error;
+  });
+  session.game->Run(3.0);
+  HomeScreen* home = HomeScreen::GetInstance();
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->bannerHolder->IsActiveSelf());
+  ExpectNothingUnderTheBanner("home");
+  ASSERT_TRUE(session.EnterGame());
+  ExpectNothingUnderTheBanner("game");
 }
 
 }  // namespace

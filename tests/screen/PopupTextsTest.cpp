@@ -26,6 +26,7 @@ TEST_F(PopupTexts, GameOverShowsScoreAndRecordInTheScoreText) {
       {512, 1000, "512", "Highest Score: 1K"},
       {2048000, 3.5e9, "2M", "Highest Score: 4B"},
   };
+  DesignData::LoadConfig();  // the record's words come from the text table
   for (const Case& c : cases) {
     GameOverDialog* dialog = GameOverDialog::Open(BigNum(c.score), BigNum(c.record));
     ASSERT_NE(dialog, nullptr);
