@@ -14,30 +14,12 @@
 #include "engine/ParticleBurst.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "sdl/PaintHash.h"
 #include "sdl/Painter.h"
+#include "sdl/ScaledGroups.h"
 
 namespace sdl {
 namespace {
-
-// FNV-1a over the bytes of what is drawn.
-struct Fingerprint {
-  std::uint64_t value = 1469598103934665603ull;
-  void Add(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-      value ^= bytes[i];
-      value *= 1099511628211ull;
-    }
-  }
-  template <class T>
-  void Add(const T& v) {
-    Add(&v, sizeof v);
-  }
-  void Add(const std::string& s) {
-    Add(s.data(), s.size());
-    Add(s.size());
-  }
-};
 
 // Adds a rectangle to a set: overlapping or touching ones become one, many small ones their
 // union.
@@ -67,51 +49,6 @@ void AddRect(std::vector<SDL_Rect>& rects, SDL_Rect rect) {
 SDL_Rect CanvasClip(const engine::Rect& view) {
   return {static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(view.y)),
           static_cast<int>(std::ceil(view.width)), static_cast<int>(std::ceil(view.height))};
-}
-
-// Everything about an item that changes its pixels, and where they go.
-std::uint64_t HashOf(const PaintItem& item, const SDL_Rect& bounds, int variant) {
-  Fingerprint print;
-  print.Add(variant);
-  print.Add(static_cast<int>(item.kind));
-  print.Add(item.toOutput);
-  print.Add(item.rect);
-  print.Add(item.color);
-  print.Add(item.clipped);
-  if (item.clipped) print.Add(item.clip);
-  print.Add(bounds);
-  if (item.kind == PaintItem::Kind::Image) {
-    print.Add(item.sprite);
-    print.Add(item.cornerRadius);
-    print.Add(item.preserveAspect);
-    print.Add(static_cast<int>(item.fill));
-    print.Add(item.fillAmount);
-    print.Add(item.fillFromEnd);
-    print.Add(item.rotationDegrees);
-  } else {
-    print.Add(item.text);
-    print.Add(item.fontSize);
-    print.Add(item.wrap);
-    print.Add(item.shrinkToFit);
-    print.Add(item.smallestFontSize);
-    print.Add(static_cast<int>(item.valign));
-    const TextStyle& style = item.style;
-    print.Add(style.font);
-    print.Add(style.color);
-    print.Add(static_cast<int>(style.align));
-    print.Add(style.lineSpacing);
-    print.Add(style.outlinePx);
-    print.Add(style.outlineColor);
-    print.Add(style.shadowPx);
-    print.Add(style.shadowColor);
-    for (const TextStyle::Span& span : style.spans) {
-      print.Add(span.begin);
-      print.Add(span.end);
-      print.Add(span.color);
-    }
-  }
-  // 0 marks "draws nothing".
-  return print.value == 0 ? 1 : print.value;
 }
 
 engine::Affine CanvasToOutput(const engine::CanvasFit& fit) {
@@ -162,9 +99,12 @@ bool ParseColour(std::string_view value, engine::Color* out) {
 }  // namespace
 
 NodeRenderer::NodeRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
-    : m_painter(std::make_unique<Painter>(renderer, assetsDir)), m_renderer(renderer) {}
+    : m_painter(std::make_unique<Painter>(renderer, assetsDir)),
+      m_groups(std::make_unique<ScaledGroups>(renderer)),
+      m_renderer(renderer) {}
 
 NodeRenderer::~NodeRenderer() {
+  m_groups.reset();
   if (m_still != nullptr) SDL_DestroyTexture(m_still);
 }
 
@@ -224,6 +164,14 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
   m_fit = fit;
   m_items.clear();
   m_shapes.clear();
+  m_itemRoots.clear();
+  m_itemNested.clear();
+  m_groups->BeginFrame();
+  auto noteGroup = [this](const engine::Node* node) {
+    const engine::Node* root = m_groups->MovingRoot(node);
+    m_itemRoots.push_back(root);
+    m_itemNested.push_back(root != nullptr && m_groups->MovingBelow(node, root) != nullptr);
+  };
   const engine::Affine canvas = CanvasToOutput(fit);
   const engine::TextScale* textScale = world.FindInstance<engine::TextScale>();
   const float textFactor = textScale && textScale->factor > 0 ? textScale->factor : 1.0f;
@@ -254,6 +202,7 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
         item.clipped = entry.clipped;
         item.clip = clip;
         m_items.push_back(std::move(item));
+        noteGroup(entry.node);
       }
       continue;
     }
@@ -350,7 +299,10 @@ std::uint64_t NodeRenderer::Prepare(engine::World& world, const engine::CanvasFi
       continue;
     }
     m_items.push_back(std::move(item));
+    noteGroup(entry.node);
   }
+  m_groups->Collapse(m_items, m_itemRoots, m_itemNested, canvas, CanvasClip(fit.Viewport()),
+                     *m_painter, fit.Scale());
   return FindChanges();
 }
 

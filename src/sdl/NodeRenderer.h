@@ -15,12 +15,14 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
+class Node;
 class World;
-}
+}  // namespace engine
 
 namespace sdl {
 
 class Painter;
+class ScaledGroups;
 
 // Draws the world's node tree onto an SDL renderer: takes the engine's draw order (layers,
 // fading-group alpha), resolves every image, text and particle into paint items through the
@@ -60,6 +62,7 @@ class NodeRenderer {
 
   const std::vector<PaintItem>& Items() const { return m_items; }
   Painter& GetPainter() { return *m_painter; }
+  ScaledGroups& Groups() { return *m_groups; }
 
   // The colour behind the canvas. The letterbox bars continue the backdrop: the lowest opaque
   // drawing that covers the whole canvas, its colour or its picture stretched to cover the
@@ -91,8 +94,13 @@ class NodeRenderer {
   void RepairStillLayer();
 
   std::unique_ptr<Painter> m_painter;
+  std::unique_ptr<ScaledGroups> m_groups;
   SDL_Renderer* m_renderer;
   std::vector<PaintItem> m_items;
+  // Of m_items while they are gathered: the node whose moving scale groups them, and whether
+  // they move on their own inside that group.
+  std::vector<const engine::Node*> m_itemRoots;
+  std::vector<bool> m_itemNested;
   std::vector<Shape> m_shapes;    // of m_items
   std::vector<Shape> m_previous;  // of the frame before
   std::vector<SDL_Rect> m_dirty;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Math.h"
 #include "sdl/TextCache.h"
+
+struct SDL_Texture;
 
 namespace sdl {
 
@@ -11,7 +14,8 @@ namespace sdl {
 // with the transform from that space to output pixels, and what fills it. Built per frame by
 // the NodeRenderer and consumed by the Painter; strings are copied so items outlive the walk.
 struct PaintItem {
-  enum class Kind { Image, Text };
+  // A picture is a group of drawings made once at rest and drawn as one (ScaledGroups).
+  enum class Kind { Image, Text, Picture };
   enum class Fill { Full, Horizontal, Vertical, Radial };
   enum class VAlign { Top, Middle, Bottom };
 
@@ -31,6 +35,10 @@ struct PaintItem {
   float fillAmount = 1.0f;
   bool fillFromEnd = false;  // right / top / counter-clockwise instead of left / bottom / clockwise
   float rotationDegrees = 0;  // extra spin of the quad about its centre (particles)
+
+  // Picture: its texture (the rectangle's size in pixels) and a hash of what it shows
+  SDL_Texture* picture = nullptr;
+  std::uint64_t pictureContent = 0;
 
   // Text
   std::string text;

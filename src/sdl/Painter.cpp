@@ -149,8 +149,13 @@ void Painter::Draw(const PaintItem& item, float unitPx) {
   if (item.color.a <= 0.0f) return;
   if (item.kind == PaintItem::Kind::Image) {
     DrawImage(item, unitPx);
-  } else {
+  } else if (item.kind == PaintItem::Kind::Text) {
     DrawText(item, unitPx);
+  } else if (item.picture != nullptr) {
+    SDL_SetTextureAlphaMod(item.picture, Channel(item.color.a));
+    SDL_Rect src{0, 0, static_cast<int>(item.rect.width), static_cast<int>(item.rect.height)};
+    DrawQuad(m_renderer, item.picture, &src, item.toOutput, item.rect,
+             {255, 255, 255, Channel(item.color.a)}, false);
   }
 }
 
@@ -364,6 +369,12 @@ std::optional<Painter::Footprint> Painter::Bounds(const PaintItem& item, float u
       texW = layout.src.w;
       texH = layout.src.h;
     }
+  } else if (item.kind == PaintItem::Kind::Picture) {
+    if (item.picture == nullptr) return std::nullopt;
+    m = item.toOutput;
+    local = item.rect;
+    texW = static_cast<int>(item.rect.width);
+    texH = static_cast<int>(item.rect.height);
   } else {
     TextLayout layout;
     if (!LayOutText(item, unitPx, layout)) return std::nullopt;
