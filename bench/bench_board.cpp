@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board/BoardModel.h"
+#include "core/Random.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
@@ -103,5 +104,35 @@ void BM_MoveWithChain_DiskStore(benchmark::State& state) {
 
 BENCHMARK(BM_MoveWithChain_MemoryStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveWithChain_DiskStore)->Unit(benchmark::kMicrosecond);
+
+// The saved game loaded again as it stands, with its random source at the most draws a state may
+// name: what each "resume" of a replay asks for. Going on from the state the source is already in
+// must not replay the draws again.
+void BM_ResumeAtTheDrawCap(benchmark::State& state) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  engine::WorldOptions options;
+  options.prefsPath = ":memory:";
+  options.seed = 1;
+  engine::World world(std::move(options));
+  DesignData::LoadConfig();
+  world.Prefs().SetInt(StoredKeys::GuideGame02, 1);
+  PlayerProfile::GetInstance().Init();
+  AchievementProgress::Initialize();
+  DailyTasks::Initialize();
+  DayChangeTimer::Initialize();
+  BoardModel* board = world.CreateNode("G002")->AddComponent<BoardModel>();
+  world.Frame(0.02);
+  const std::string capped = "mt64 1 " + std::to_string(core::Random::kMostRestoredDraws);
+  if (!board->rd.RestoreState(capped)) state.SkipWithError("the capped state was refused");
+  board->SaveGame();
+  for (auto _ : state) {
+    board->StartGameContinue();
+    benchmark::DoNotOptimize(board->rd.SaveState());
+  }
+  state.counters["resumes/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_ResumeAtTheDrawCap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
