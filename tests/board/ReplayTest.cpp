@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -311,6 +313,105 @@ INSTANTIATE_TEST_SUITE_P(
             R"("commands": [], "final": {"board": "b", "queue": "q", "score": "0", "random": "r", "coin": 40}})",
             "the final state: \"coin\" is out of range"}),
     [](const ::testing::TestParamInfo<BadReplayCase>& c) { return c.param.name; });
+
+// The log as a kill or a full disk can leave it: what reads, and what is refused.
+struct LogCase {
+  const char* name;
+  const char* tail;  // after the header line
+  size_t commands;
+  bool final;
+  const char* error;  // a part of the error; null when it reads
+};
+
+void PrintTo(const LogCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReplayLog : public ::testing::TestWithParam<LogCase> {};
+
+#define LOG_HEAD \
+  R"({"version": 2, "name": "x", "seed": 1, "start": {"keys": {}, "state": )" GOOD_STATE "}}\n"
+#define DROP                              \
+  R"({"do": "drop", "col": 1, "row": 7})" \
+  "\n"
+#define FINAL R"({"final": )" GOOD_STATE "}\n"
+
+TEST_P(ReplayLog, ReadsWhatWasWholeAndLeavesACutOffLastLine) {
+  const LogCase& c = GetParam();
+  std::string error;
+  ReplayLayout layout;
+  const std::string text = std::string(LOG_HEAD) + c.tail;
+  const std::optional<Replay> replay = Replay::Parse(text, error, &layout);
+  if (c.error) {
+    EXPECT_FALSE(replay.has_value());
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    return;
+  }
+  ASSERT_TRUE(replay.has_value()) << error;
+  EXPECT_EQ(replay->commands.size(), c.commands);
+  EXPECT_EQ(replay->final.has_value(), c.final);
+  ASSERT_EQ(layout.commandEnds.size(), c.commands);
+  if (c.commands > 0) {
+    EXPECT_EQ(text[layout.commandEnds.back() - 1], '\n');
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replays, ReplayLog,
+    ::testing::Values(
+        LogCase{"Whole", DROP DROP FINAL, 2, true, nullptr},
+        LogCase{"NoFinalLine", DROP DROP, 2, false, nullptr},
+        LogCase{"FinalLineCutOff", DROP DROP R"({"final": {"board": "0,)", 2, false, nullptr},
+        LogCase{"CommandCutOff", DROP R"({"do": "dr)", 1, false, nullptr},
+        LogCase{"WhatIsLeftOfALongerFinalLine",
+                DROP FINAL R"(,"coin":-1}})"
+                           "\n",
+                1, true, nullptr},
+        LogCase{"ABadLineInTheMiddle", DROP "{\"do\": \n" DROP, 0, false, "command 2"},
+        LogCase{"ACommandAfterTheFinalLine", DROP FINAL DROP DROP, 0, false,
+                "comes after the final state"},
+        LogCase{"NestedTooDeeply",
+                "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+                "\n" DROP,
+                0, false, "nested deeper than"}),
+    [](const ::testing::TestParamInfo<LogCase>& c) { return c.param.name; });
+
+// A game saved by an older version with its replay in the whole-JSON form goes on with that
+// replay, written from then on as a log.
+TEST_F(ReplayBoard, AnOlderWholeReplayIsContinuedAsALog) {
+  Open(13);
+  board->StartNewGame();
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(DropSomewhere(i));
+  const Replay before = board->CurrentReplay();
+  nlohmann::ordered_json old;
+  old["version"] = 1;
+  old["name"] = before.name;
+  old["seed"] = before.seed;
+  old["start"]["keys"] = before.start;
+  std::string error;
+  const nlohmann::ordered_json head = nlohmann::ordered_json::parse(before.HeaderLine());
+  old["start"]["state"] = head["start"]["state"];
+  old["commands"] = nlohmann::ordered_json::array();
+  for (const ReplayCommand& command : before.commands)
+    old["commands"].push_back(nlohmann::ordered_json::parse(command.ToLine()));
+  old["final"] = nlohmann::ordered_json::parse(Replay::FinalLine(*before.final))["final"];
+  const std::filesystem::path file = dir / "replays" / (before.name + ".json");
+  std::ofstream(file) << old.dump(2);
+  Prefs().DeleteKey(StoredKeys::ReplayCommands);  // an older version kept no count
+  MakeWorld((dir / "prefs.sqlite3").string(), 13);
+  OpenBoard();
+  ASSERT_TRUE(DropSomewhere(0));
+  const std::string text = ReadFile(file);
+  EXPECT_EQ(text.find("\"commands\""), std::string::npos) << "still the whole form";
+  ReplayLayout layout;
+  const std::optional<Replay> after = Replay::Parse(text, error, &layout);
+  ASSERT_TRUE(after.has_value()) << error;
+  EXPECT_TRUE(layout.log);
+  ASSERT_EQ(after->commands.size(), 6u) << "four drops, the resume, one more drop";
+  EXPECT_TRUE(std::equal(before.commands.begin(), before.commands.end(), after->commands.begin()));
+  EXPECT_EQ(after->final, board->CurrentState());
+}
 
 TEST(ReplayFile, NamesThatCouldLeaveTheFolderAreNoNames) {
   for (const char* name : {"", "../x", "a/b", "a.json", "a b", "..", "x\\y"})
