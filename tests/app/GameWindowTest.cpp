@@ -383,6 +383,12 @@ struct ConsentKeysCase {
   const char* name;
   std::vector<SDL_Keycode> keys;
   int answer;  // the stored AdConsent, 0 while the question is still open
+
+  friend void PrintTo(const ConsentKeysCase& c, std::ostream* os) {
+    *os << "keys";
+    for (SDL_Keycode key : c.keys)
+      *os << " " << SDL_GetKeyName(key);
+  }
 };
 
 class ConsentOnFirstStart : public GameWindowTest,
