@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "engine/World.h"
 #include "screen/GameScreen.h"
+#include "shell/DialogStack.h"
 
 namespace {
 
@@ -52,10 +53,9 @@ bool ColumnKeys::OnKeyDown(engine::Key key) {
       return true;
     }
     case engine::Key::Confirm:
-      if (!m_shown) {
-        ShowCursor(StartingColumn());
-        return true;
-      }
+      // Enter with no button focused always launches: into the cursor's column, or where the
+      // cursor would first come up.
+      if (!m_shown) ShowCursor(StartingColumn());
       Launch(m_column);
       return true;
     default:
@@ -117,8 +117,14 @@ void ColumnKeys::HideCursor() {
 }
 
 void ColumnKeys::LateUpdate() {
-  if (!m_shown) return;
   engine::Input& input = GetWorld().GetInput();
+  // The last popup over the game closed: its focus does not wander onto the bars around the
+  // board, so Enter goes back to the columns.
+  DialogStack* dialogs = DialogStack::GetInstance();
+  const bool popupOpen = dialogs && dialogs->IsShow();
+  if (m_popupWasOpen && !popupOpen) input.Focus().Hide();
+  m_popupWasOpen = popupOpen;
+  if (!m_shown) return;
   // A tap or a focused button takes over from the cursor.
   if (input.PressCount() != m_pressCount || input.Focus().IsShown()) {
     HideCursor();

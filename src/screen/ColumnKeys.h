@@ -40,5 +40,6 @@ class ColumnKeys : public engine::Component, public engine::KeyHandler {
   int m_column = kStartColumn;
   bool m_shown = false;
   std::uint64_t m_pressCount = 0;  // the input's presses when the cursor showed
+  bool m_popupWasOpen = false;
   engine::Ref<engine::Node> m_marker;
 };

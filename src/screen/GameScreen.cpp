@@ -93,6 +93,8 @@ void GameScreen::Start() {
   LoadBlock();
   InitEvent();
   SetCrowns();
+  // A saved game's coin is where it was left.
+  OnRandomCoin();
   checkGameover();
 }
 
@@ -170,6 +172,7 @@ void GameScreen::OnGameLoaded(bool fresh) {
   if (undoButton) undoButton->SetInteractable(false);
   if (!fresh) {
     ShowTxtTips();
+    OnRandomCoin();
     return;
   }
   RefreshMap(true, true);
@@ -549,7 +552,8 @@ void GameScreen::OnNullDelete() {
 void GameScreen::OnRandomCoin() {
   if (!m_img_coin) return;
   const int index = Showing().coin;
-  if (index > 0) {
+  // The first cell is a cell like any other: a coin there pays too, so it shows.
+  if (index >= 0) {
     engine::KillTweens(m_img_coin);
     m_img_coin->SetLocalPosition(CellPosition(index));
     m_img_coin->SetActive(true);

@@ -63,12 +63,11 @@ TEST_F(ColumnCursorTest, MovesClampsAtTheEdgesAndLaunchesTheColumnItShows) {
   EXPECT_EQ(Blocks(), 2);
 }
 
-TEST_F(ColumnCursorTest, ConfirmFirstOnlyShowsTheCursor) {
+TEST_F(ColumnCursorTest, AFirstConfirmShowsTheCursorAndLaunchesIntoIt) {
   OpenGame({}, 2, 4);
   Press(engine::Key::Confirm);
   EXPECT_TRUE(Keys().IsCursorShown());
-  EXPECT_EQ(Blocks(), 0);
-  Press(engine::Key::Confirm);
+  EXPECT_EQ(Blocks(), 1);
   EXPECT_TRUE(ColumnHasBlock(ColumnKeys::kStartColumn));
 }
 
