@@ -1,7 +1,9 @@
 // Cost of one save-store write and one read: on a file in a temporary directory (the game's
 // configuration, and with a full sync per write for comparison) against an in-memory store run in
-// the same process as the baseline. "vs_memory" is the ratio to that baseline.
+// the same process as the baseline. "vs_memory" is the ratio to that baseline. And the cost of
+// opening a store, with the share of its integrity check against the quick check it replaced.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -105,7 +107,39 @@ void BM_StoreRead(benchmark::State& state) {
   RunStoreBenchmark<ReadStep>(state);
 }
 
+// Seconds per run of pragma on the store at path, opened on its own.
+double PragmaSeconds(const std::string& path, const char* pragma) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  constexpr int kRuns = 200;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRuns; ++i)
+    sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRuns;
+  sqlite3_close_v2(db);
+  return seconds;
+}
+
+// Opening the store as the game starts (range: keys in it; the game's own store holds a few
+// dozen whatever the number of games played, as replays live in files).
+void BM_StoreOpen(benchmark::State& state) {
+  TempDir dir;
+  {
+    auto store = PrefStore::Open(dir.StorePath());
+    PrefStore::Transaction fill(*store);
+    for (int64_t i = 0; i < state.range(0); ++i)
+      store->SetString("LocalData_Key" + std::to_string(i), std::string(40 * 2, '0'));
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(PrefStore::Open(dir.StorePath()));
+  state.counters["integrity_check_us"] =
+      PragmaSeconds(dir.StorePath(), "PRAGMA integrity_check(1)") * 1e6;
+  state.counters["quick_check_us"] = PragmaSeconds(dir.StorePath(), "PRAGMA quick_check") * 1e6;
+}
+
 BENCHMARK(BM_StoreWrite)->Arg(kMemory)->Arg(kFile)->Arg(kFileFullSync);
+BENCHMARK(BM_StoreOpen)->Arg(60)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreRead)->Arg(kMemory)->Arg(kFile);
 
 }  // namespace

@@ -37,6 +37,15 @@ std::optional<BigNum> ParseStoredValue(std::string_view piece) {
   return progress::ParseStoredNumber(piece);
 }
 
+// The highest number of the game in play, zero when the store holds no number the game writes.
+BigNum StoredHighestNumber() {
+  const std::string text = Prefs().GetString(StoredKeys::HighestNumber, "0");
+  if (std::optional<BigNum> highest = ParseStoredValue(text)) return *highest;
+  engine::Log::Warning("The stored highest number " + engine::Log::Quote(text) +
+                       " is unreadable; it starts again");
+  return BigNum();
+}
+
 }  // namespace
 
 // One command in progress: its writes go to the store in one transaction, and its steps are
@@ -171,9 +180,7 @@ void BoardModel::Start() {
   ContinueReplay();
   SaveGame();
   gm.SetSavedGameID(kGameId);
-  std::optional<BigNum> highest = BigNum::Parse(Prefs().GetString(StoredKeys::HighestNumber, "0"));
-  if (!highest) engine::Log::Warning("The stored highest number is unreadable; it starts again");
-  highestNumberNew = highest.value_or(BigNum());
+  highestNumberNew = StoredHighestNumber();
   m_savedGameUnreadable = false;
 }
 
@@ -189,8 +196,7 @@ void BoardModel::StartGameContinue() {
   m_maxScore = PlayerProfile::GetInstance().GetScoreRecord(kGameId);
   // The saved game may have been put back from elsewhere (the second chance).
   m_score = m_savedGameUnreadable ? BigNum() : PlayerProfile::GetInstance().GetScore(kGameId);
-  highestNumberNew =
-      BigNum::Parse(Prefs().GetString(StoredKeys::HighestNumber, "0")).value_or(BigNum());
+  highestNumberNew = StoredHighestNumber();
   LoadMapData();
   LoadQueue();
   ContinueReplay();
@@ -597,7 +603,7 @@ void BoardModel::EliminationAndIncrement(const BigNum& number) {
   if (const QueueOddsRow* first = table.Find(1)) {
     lowest = first->Number;
   } else {
-    std::optional<BigNum> stored = BigNum::Parse(StoredFlags::LowestGeneratedNumber());
+    std::optional<BigNum> stored = ParseStoredValue(StoredFlags::LowestGeneratedNumber());
     lowest = (stored && stored->coefficient > 0 ? *stored : BigNum(2)) * 2;
   }
   StoredFlags::LowestGeneratedNumber(lowest.ToStorageString());

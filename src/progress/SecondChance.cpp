@@ -68,7 +68,7 @@ BigNum SecondChance::KeptScore() {
   const std::string scores = kept[StoredKeys::OldScore].get<std::string>();
   const auto pieces = core::SplitCommas(scores);
   if (pieces.size() <= kBoardScorePiece) return BigNum();
-  return BigNum::Parse(pieces[kBoardScorePiece]).value_or(BigNum());
+  return progress::ParseStoredNumber(pieces[kBoardScorePiece]).value_or(BigNum());
 }
 
 bool SecondChance::Restore() {

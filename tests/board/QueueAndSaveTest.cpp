@@ -272,19 +272,28 @@ TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
     std::string queue;
     std::string score;
     std::string highest;
+    std::string wantHighest;
     bool boardKept;
     bool queueKept;
     double wantScore;
   };
+  std::string exponentBoard = "1e300";
+  for (int i = 1; i < 40; ++i)
+    exponentBoard += ",1e300";
   const std::vector<Case> cases = {
-      {"intact", goodBoard, "0,0,16,32,0", "0,50,0", "1.024K", true, true, 50},
-      {"39 pieces", shortBoard, "0,0,16,32,0", "0,50,0", "1.024K", false, false, 0},
-      {"bad piece", "x" + goodBoard.substr(1), "0,0,16,32,0", "0,50,0", "0", false, false, 0},
-      {"negative piece", "-8" + goodBoard.substr(1), "0,0,16,32,0", "0,50,0", "0", false, false, 0},
-      {"bad queue", goodBoard, "0,0,16,zz,0", "0,50,0", "0", true, false, 50},
-      {"queue without current", goodBoard, "0,0,0,32,0", "0,50,0", "0", true, false, 50},
-      {"bad score", goodBoard, "0,0,16,32,0", "0,1.5.0,0", "0", true, true, 0},
-      {"bad highest", goodBoard, "0,0,16,32,0", "0,50,0", "?", true, true, 50},
+      {"intact", goodBoard, "0,0,16,32,0", "0,50,0", "1.024K", "1.024K", true, true, 50},
+      {"39 pieces", shortBoard, "0,0,16,32,0", "0,50,0", "1.024K", "1.024K", false, false, 0},
+      {"bad piece", "x" + goodBoard.substr(1), "0,0,16,32,0", "0,50,0", "0", "0", false, false, 0},
+      {"negative piece", "-8" + goodBoard.substr(1), "0,0,16,32,0", "0,50,0", "0", "0", false,
+       false, 0},
+      {"bad queue", goodBoard, "0,0,16,zz,0", "0,50,0", "0", "0", true, false, 50},
+      {"queue without current", goodBoard, "0,0,0,32,0", "0,50,0", "0", "0", true, false, 50},
+      {"bad score", goodBoard, "0,0,16,32,0", "0,1.5.0,0", "0", "0", true, true, 0},
+      {"bad highest", goodBoard, "0,0,16,32,0", "0,50,0", "?", "0", true, true, 50},
+      {"exponent board", exponentBoard, "0,0,16,32,0", "0,50,0", "0", "0", false, false, 0},
+      {"exponent score", goodBoard, "0,0,16,32,0", "0,1e308,0", "0", "0", true, true, 0},
+      {"negative score", goodBoard, "0,0,16,32,0", "0,-50,0", "0", "0", true, true, 0},
+      {"exponent highest", goodBoard, "0,0,16,32,0", "0,50,0", "1e300", "0", true, true, 50},
   };
   for (const Case& c : cases) {
     MakeWorld();
@@ -306,8 +315,7 @@ TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
     EXPECT_EQ(BoardModel::QueueToText(board->queue) == "0,0,16,32,0", c.queueKept) << c.name;
     EXPECT_TRUE(board->CurrentNumber() > BigNum()) << c.name << ": a current number to drop";
     EXPECT_DOUBLE_EQ(board->Score().ToDouble(), c.wantScore) << c.name;
-    EXPECT_EQ(board->highestNumberNew.ToStorageString(), c.highest == "?" ? "0" : c.highest)
-        << c.name;
+    EXPECT_EQ(board->highestNumberNew.ToStorageString(), c.wantHighest) << c.name;
     // Nothing else is lost, and the store holds a readable game again.
     EXPECT_DOUBLE_EQ(board->MaxScore().ToDouble(), 900) << c.name;
     EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 777) << c.name;
