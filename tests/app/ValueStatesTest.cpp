@@ -22,6 +22,7 @@
 #include "sdl/GameWindow.h"
 #include "shell/DialogStack.h"
 #include "shell/NotationKeyPopup.h"
+#include "support/DummyVideo.h"
 #include "support/PowerOfTwo.h"
 
 namespace {
@@ -54,9 +55,9 @@ TEST_F(ValueStates, NotationOpensTheKeyOverThePeekWithTheBlocksNameMarked) {
 
 // The window's right mouse button reaches the peek; it starts no press, so nothing drops.
 TEST_F(ValueStates, TheWindowsRightButtonPeeksAtTheBlockUnderIt) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  const DummyVideo video(SDL_INIT_EVENTS);
+  ASSERT_TRUE(video.Started()) << SDL_GetError();
   {
     world = app::MakeGameWorld(":memory:", 1);
     app::PrepareState(world->Prefs(), "valuepeek");
@@ -91,7 +92,6 @@ TEST_F(ValueStates, TheWindowsRightButtonPeeksAtTheBlockUnderIt) {
     game.reset();
   }
   world.reset();
-  SDL_Quit();
 }
 
 }  // namespace

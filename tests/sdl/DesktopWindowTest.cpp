@@ -16,6 +16,8 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "sdl/GameWindow.h"
+#include "support/DummyVideo.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
@@ -27,14 +29,12 @@ struct Placement {
 class DesktopWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(video.Started()) << SDL_GetError();
     ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
   }
   void TearDown() override {
     window.reset();
     world.reset();
-    SDL_Quit();
   }
   bool Open(sdl::GameWindow::Options options) {
     world = std::make_unique<engine::World>();
@@ -48,13 +48,6 @@ class DesktopWindow : public ::testing::Test {
     window = std::make_unique<sdl::GameWindow>(*world, world->GetResources().AssetsDir(), options);
     return window->Open();
   }
-  static SDL_Event KeyEvent(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = mod;
-    return e;
-  }
   static SDL_Event Motion(int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -63,6 +56,7 @@ class DesktopWindow : public ::testing::Test {
     return e;
   }
 
+  const DummyVideo video;  // first made, last gone
   SDL_Rect display{};
   std::unique_ptr<engine::World> world;
   std::unique_ptr<sdl::GameWindow> window;
@@ -134,18 +128,18 @@ TEST_F(DesktopWindow, AControllersButtonsArriveAsTheGamesKeys) {
 TEST_F(DesktopWindow, F11AndAltEnterToggleFullscreenAndEachToggleIsKept) {
   ASSERT_TRUE(Open({}));
   EXPECT_FALSE(window->IsFullscreen());
-  window->HandleEvent(KeyEvent(SDLK_F11));
+  window->HandleEvent(KeyDownEvent(SDLK_F11));
   EXPECT_TRUE(window->IsFullscreen());
   ASSERT_FALSE(saved.empty());
   EXPECT_TRUE(saved.back().fullscreen);
   // The windowed place survives fullscreen.
   EXPECT_EQ(saved.back().rect.width, 270);
   EXPECT_EQ(saved.back().rect.height, 480);
-  window->HandleEvent(KeyEvent(SDLK_RETURN, KMOD_LALT));
+  window->HandleEvent(KeyDownEvent(SDLK_RETURN, KMOD_LALT));
   EXPECT_FALSE(window->IsFullscreen());
   EXPECT_FALSE(saved.back().fullscreen);
   // Enter alone is the game's Confirm, never a toggle.
-  window->HandleEvent(KeyEvent(SDLK_RETURN));
+  window->HandleEvent(KeyDownEvent(SDLK_RETURN));
   EXPECT_FALSE(window->IsFullscreen());
 }
 

@@ -21,6 +21,8 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "sdl/GameWindow.h"
+#include "support/DummyVideo.h"
+#include "support/SdlEvents.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -71,8 +73,8 @@ struct WindowSize {
 // A click at a cell centre lands on that cell in windows letterboxed either way.
 TEST(WindowInput, AClickAtACellCentreHitsThatCellThroughTheLetterbox) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const DummyVideo video;
+  ASSERT_TRUE(video.Started()) << SDL_GetError();
   for (WindowSize size : {WindowSize{900, 900}, WindowSize{400, 1000}, WindowSize{540, 960}}) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     engine::World world;
@@ -114,7 +116,6 @@ TEST(WindowInput, AClickAtACellCentreHitsThatCellThroughTheLetterbox) {
     window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 1, 1));
     EXPECT_EQ(board.clicked, -1);
   }
-  SDL_Quit();
 }
 
 // Records the keys offered to it; takes all of them but Back, which goes on to the screen.
@@ -127,17 +128,9 @@ class KeyRecorder : public engine::Component, public engine::KeyHandler {
   std::vector<engine::Key> keys;
 };
 
-SDL_Event KeyEvent(SDL_Keycode key, bool repeat = false) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
-  e.key.repeat = repeat ? 1 : 0;
-  return e;
-}
-
 TEST(WindowInput, KeysGoThroughTheEngineInputAndAnUntakenBackReachesTheScreen) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const DummyVideo video;
+  ASSERT_TRUE(video.Started()) << SDL_GetError();
   {
     engine::World world;
     sdl::GameWindow::Options options;
@@ -169,14 +162,14 @@ TEST(WindowInput, KeysGoThroughTheEngineInputAndAnUntakenBackReachesTheScreen) {
     std::vector<Key> expected;
     for (const auto& row : table) {
       EXPECT_EQ(sdl::GameWindow::KeyOf(row.sdl), row.key) << SDL_GetKeyName(row.sdl);
-      window.HandleEvent(KeyEvent(row.sdl));
+      window.HandleEvent(KeyDownEvent(row.sdl));
       if (row.key) expected.push_back(*row.key);
     }
-    window.HandleEvent(KeyEvent(SDLK_2, true));  // a held key repeats nothing
+    window.HandleEvent(KeyRepeatEvent(SDLK_2));  // a held key repeats nothing
     // ... but a held arrow walks on, and Shift turns Tab around.
-    window.HandleEvent(KeyEvent(SDLK_DOWN, true));
+    window.HandleEvent(KeyRepeatEvent(SDLK_DOWN));
     expected.push_back(Key::Down);
-    SDL_Event shiftTab = KeyEvent(SDLK_TAB);
+    SDL_Event shiftTab = KeyDownEvent(SDLK_TAB);
     shiftTab.key.keysym.mod = KMOD_LSHIFT;
     window.HandleEvent(shiftTab);
     expected.push_back(Key::Previous);
@@ -184,13 +177,12 @@ TEST(WindowInput, KeysGoThroughTheEngineInputAndAnUntakenBackReachesTheScreen) {
     EXPECT_EQ(recorder->keys, expected);
     EXPECT_EQ(backs, 3);
   }
-  SDL_Quit();
 }
 
 // A still screen draws once and then only ticks the world; an animation draws every frame.
 TEST(WindowLoop, AStillScreenIsNotRedrawnButAnimationIs) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const DummyVideo video;
+  ASSERT_TRUE(video.Started()) << SDL_GetError();
   {
     engine::World world;
     app::SceneSetup setup = app::DemoSetup();
@@ -212,7 +204,7 @@ TEST(WindowLoop, AStillScreenIsNotRedrawnButAnimationIs) {
       window.Step();
     EXPECT_EQ(window.FramesDrawn(), drawn);
 
-    window.HandleEvent(KeyEvent(SDLK_3));  // launches a tile with a tween
+    window.HandleEvent(KeyDownEvent(SDLK_3));  // launches a tile with a tween
     EXPECT_NE(world.FindNode("board")->Find("drop_17"), nullptr) << "row 3 of column 3";
     EXPECT_TRUE(window.IsAnimating());
     std::int64_t before = window.FramesDrawn();
@@ -220,7 +212,6 @@ TEST(WindowLoop, AStillScreenIsNotRedrawnButAnimationIs) {
       window.Step();
     EXPECT_GE(window.FramesDrawn() - before, 3);
   }
-  SDL_Quit();
 }
 
 // Finds a free X display number by its lock file.
@@ -309,8 +300,8 @@ TEST(WindowUnderX, OpensRendersAndClosesCleanly) {
 // The window draws on its own surface; a new size brings a new surface, drawn whole.
 TEST(WindowDrawing, AResizedWindowIsDrawnWholeOnItsNewSurface) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const DummyVideo video;
+  ASSERT_TRUE(video.Started()) << SDL_GetError();
   {
     engine::World world;
     engine::Node* backdrop = world.CreateNode("bg");
@@ -347,5 +338,4 @@ TEST(WindowDrawing, AResizedWindowIsDrawnWholeOnItsNewSurface) {
     EXPECT_EQ(pixel(5, 250), 0x305070);    // a bar beside it
     EXPECT_EQ(pixel(594, 5), 0x305070);
   }
-  SDL_Quit();
 }
