@@ -91,7 +91,8 @@ void AdBreakController::OnDestroy() {
 }
 
 bool AdBreakController::Allowed() const {
-  return Online() && AdManager::GetInstance().state_IAd_AdBreak;
+  // No break interrupts the first game's guide.
+  return Online() && AdManager::GetInstance().state_IAd_AdBreak && AdManager::GuideFinished();
 }
 
 void AdBreakController::StartAdBreak() {

@@ -4,6 +4,7 @@
 
 #include "ads/AdNetworkManager.h"
 #include "ads/InterstitialAdController.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PrefStore.h"
@@ -35,7 +36,13 @@ bool Counted(InterstitialAds ad) {
 AdManager::AdManager() {
   AdCalls& calls = AdCalls::Get();
   calls.showInterstitial = [this](const std::string& name) {
-    ShowInterstitialAd(PlacementOf(name));
+    // The start of a game counts its requests offline too.
+    const InterstitialAds ad = PlacementOf(name);
+    if (ad == InterstitialAds::HomeToGame) {
+      HomeToGameADS();
+    } else {
+      ShowInterstitialAd(ad);
+    }
   };
   calls.showRewarded = [this](RewardedAdKind kind, std::function<void()> onReward,
                               std::function<void()> onCancel) {
@@ -142,6 +149,10 @@ void AdManager::ShowInterstitialAd(const std::string& placementName) {
 
 bool AdManager::ShowInterstitialNow(const std::string& placementName, std::function<void()> onEnd) {
   if (!state_AllAds) return false;
+  if (SoonAfterRewarded()) {
+    engine::Log::Info("Interstitial " + placementName + ": a rewarded video has just ended");
+    return false;
+  }
   interstitialShown.Raise(placementName);
   AdNetworkManager* network = AdNetworkManager::GetInstance();
   if (!network) {
@@ -157,6 +168,16 @@ bool AdManager::GuideFinished() {
 
 bool AdManager::ConsentPending() {
   return engine::World::Current().Prefs().GetInt(StoredKeys::GdprAcept, 0) == 1;
+}
+
+bool AdManager::SoonAfterRewarded() const {
+  if (!m_lastRewardedEnd) return false;
+  const double since = engine::World::Current().GetClock().RealTime() - *m_lastRewardedEnd;
+  return since < interstitialGapAfterRewarded;
+}
+
+void AdManager::RewardedEnded() {
+  m_lastRewardedEnd = engine::World::Current().GetClock().RealTime();
 }
 
 bool AdManager::CheckAppOpenAd() {
@@ -242,12 +263,16 @@ std::optional<RewardedAdKind> AdManager::PendingKind() const {
 
 void AdManager::RewardAmount() {
   std::optional<PendingReward> pending = TakePending();
-  if (pending && pending->onReward) pending->onReward();
+  if (!pending) return;
+  RewardedEnded();
+  if (pending->onReward) pending->onReward();
 }
 
 void AdManager::CancelReward() {
   std::optional<PendingReward> pending = TakePending();
-  if (pending && pending->onCancel) pending->onCancel();
+  if (!pending) return;
+  RewardedEnded();
+  if (pending->onCancel) pending->onCancel();
 }
 
 int32_t AdManager::PowerUpPrice(int32_t powerUp) const {

@@ -124,6 +124,11 @@ class AdManager : public RemoteValues {
   // The unanswered request, taken out so that its callbacks may ask for the next ad.
   std::optional<PendingReward> TakePending();
 
+  // No interstitial follows a rewarded video within interstitialGapAfterRewarded seconds.
+  bool SoonAfterRewarded() const;
+  void RewardedEnded();
+
   std::optional<PendingReward> m_pending;
   int64_t m_requests = 0;
+  std::optional<double> m_lastRewardedEnd;  // real time the last rewarded video ended
 };

@@ -54,6 +54,7 @@ void AdNetworkManager::Awake() {
   ads.rewardedReady = [this] { return m_rewarded.HasShowableAd(); };
   ads.interstitialReady = [this] { return m_interstitial.isInterstitialAvailable(); };
   AdCalls::Get().showConsent = [this] { m_consent->Begin(true); };
+  AdCalls::Get().restartConsent = [this] { m_consent->Begin(); };
   m_pauseWatch = GetWorld().GetPlatform().applicationPaused.Subscribe(
       [this](bool paused) { m_appOpen.OnApplicationPause(paused); });
 }
@@ -78,7 +79,10 @@ void AdNetworkManager::OnDestroy() {
     ads->rewardedReady = nullptr;
     ads->interstitialReady = nullptr;
   }
-  if (AdCalls* calls = world.FindInstance<AdCalls>()) calls->showConsent = nullptr;
+  if (AdCalls* calls = world.FindInstance<AdCalls>()) {
+    calls->showConsent = nullptr;
+    calls->restartConsent = nullptr;
+  }
   for (FullScreenAdController* controller : {static_cast<FullScreenAdController*>(&m_appOpen),
                                              static_cast<FullScreenAdController*>(&m_interstitial),
                                              static_cast<FullScreenAdController*>(&m_rewarded)})

@@ -53,6 +53,8 @@ std::vector<RemoteValues::Key> BuildKeys() {
       placementKey(static_cast<int>(InterstitialAds::NewHighestPopup), Form::SwitchOnly));
   keys.push_back({"IAd_AdBreak", std::nullopt, Form::SwitchSeconds, -1,
                   &RemoteValues::state_IAd_AdBreak, &RemoteValues::adBreakTimer, 1});
+  keys.push_back({"IAd_GapAfterRewarded", "30", Form::Number, -1, nullptr,
+                  &RemoteValues::interstitialGapAfterRewarded, 0});
   return keys;
 }
 
@@ -166,6 +168,7 @@ RemoteValues::ApplyReport RemoteValues::Apply(const Reader& read) {
                                          : nullptr;
     const std::vector<std::string_view> fields = Fields(*text);
     bool fits = false;
+    bool belowMinimum = false;
     switch (key.form) {
       case Form::Boolean:
         if (const auto on = Boolean(*text)) {
@@ -177,14 +180,21 @@ RemoteValues::ApplyReport RemoteValues::Apply(const Reader& read) {
         if (const auto value = Truncated(*text); value && *value >= key.minimum) {
           *number = *value;
           fits = true;
+        } else {
+          belowMinimum = value.has_value();
         }
         break;
       case Form::SwitchFrequency:
       case Form::SwitchSeconds: {
         const auto on = Integer(fields[0]);
-        const std::optional<int32_t> second =
+        std::optional<int32_t> second =
             fields.size() > 1 ? Integer(fields[1]) : std::optional<int32_t>();
-        if (!on || (fields.size() > 1 && (!second || *second < key.minimum))) break;
+        // A frequency of 0 or below means every time, as 1 does.
+        if (second && key.form == Form::SwitchFrequency && *second < 1) second = 1;
+        if (!on || (fields.size() > 1 && (!second || *second < key.minimum))) {
+          belowMinimum = on && second;
+          break;
+        }
         *flag = *on == 1;
         // A bare switch: frequency 1; the seconds of an ad break keep their value.
         if (second) {
@@ -218,8 +228,11 @@ RemoteValues::ApplyReport RemoteValues::Apply(const Reader& read) {
       report.applied.emplace_back(key.name);
     } else {
       report.bad.emplace_back(key.name);
+      const std::string problem =
+          belowMinimum ? "is below the lowest value it takes, " + std::to_string(key.minimum)
+                       : std::string("is not ") + FormName(key.form);
       engine::Log::Warning("Remote value " + std::string(key.name) + " = " +
-                           engine::Log::Quote(*text) + " is not " + FormName(key.form) +
+                           engine::Log::Quote(*text) + " " + problem +
                            "; it keeps its previous value");
     }
   }

@@ -36,6 +36,8 @@ struct RemoteValues {
   std::array<int32_t, 3> powerUpPrices = AdCalls::kPowerUpPrices;
   int32_t startEliminationFrom = AdCalls::kStartEliminationFrom;
   int32_t adBreakTimer = 200;
+  // Seconds after a rewarded video in which no interstitial shows ("IAd_GapAfterRewarded").
+  int32_t interstitialGapAfterRewarded = 30;
   int32_t counter_RateUsNext = 1;
   // state_IAd_<placement> and counter_IAd_<placement>, by placement value.
   std::array<bool, kPlacementCount> state_IAd{};

@@ -1,6 +1,8 @@
 #include "shell/AdCalls.h"
 
+#include "core/BigNum.h"
 #include "engine/World.h"
+#include "progress/DailyTasks.h"
 #include "shell/ToastManager.h"
 
 const char* RewardedAdName(RewardedAdKind kind) {
@@ -45,7 +47,14 @@ void AdCalls::ShowInterstitial(const std::string& placement) const {
 
 bool AdCalls::ShowRewarded(RewardedAdKind kind, std::function<void()> onReward,
                            std::function<void()> onCancel) const {
-  if (showRewarded) return showRewarded(kind, std::move(onReward), std::move(onCancel));
+  if (showRewarded) {
+    // Every rewarded video that pays counts for the video task, whatever it was watched for.
+    auto paid = [onReward = std::move(onReward)] {
+      DailyTasks::GetInstance().Add(DailyTasks::kWatchVideos, BigNum(1), true);
+      if (onReward) onReward();
+    };
+    return showRewarded(kind, std::move(paid), std::move(onCancel));
+  }
   // No ad layer: the same answer as an ad network without a loaded ad.
   ToastManager::GetInstance()->Show("TXT_NO_50014", true);
   return false;
@@ -73,6 +82,10 @@ void AdCalls::ShowRateUs() const {
 
 void AdCalls::ShowConsent() const {
   if (showConsent) showConsent();
+}
+
+void AdCalls::RestartConsent() const {
+  if (restartConsent) restartConsent();
 }
 
 int32_t AdCalls::FreeGemsReward() const {

@@ -90,6 +90,9 @@ struct AdCalls {
   // --- settings and the no-internet panel
   // Opens the ad consent popup; the settings page hides its consent button while unset.
   std::function<void()> showConsent;
+  // Runs the consent flow again as at the start (the no-internet panel closed): the stored
+  // answer starts the network, a missing one asks.
+  std::function<void()> restartConsent;
   // True once remote values have been applied (in this run or kept from an earlier one). Unset
   // or false: never applied, and the no-internet panel follows the registered default (off).
   std::function<bool()> remoteValuesApplied;
@@ -108,6 +111,7 @@ struct AdCalls {
   void ShowRateUs() const;
   // Asks the player again how ads may use their data (the settings' consent button).
   void ShowConsent() const;
+  void RestartConsent() const;
   int32_t FreeGemsReward() const;
   int32_t PowerUpPrice(PowerUps powerUp) const;
   int32_t StartEliminationFrom() const;

@@ -77,8 +77,7 @@ bool FreeVideoGate::Play(int32_t award, std::function<void()> onUnavailable) {
     if (!IsWatch()) return;
     world.Prefs().SetString(StoredKeys::PreviousVideoTime, std::to_string(NowSeconds()));
     PlayerProfile::GetInstance().AddGems(award, true, AnimGemPosition::Center);
-    // The video task; it counts once the task table has its row.
-    DailyTasks::GetInstance().Add(DailyTasks::kWatchVideos, BigNum(1), true);
+    // The video task counts in AdCalls, for every rewarded video that pays.
     Watched.Raise();
   });
   if (!shown && onUnavailable) onUnavailable();

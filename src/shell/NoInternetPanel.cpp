@@ -90,6 +90,8 @@ void NoInternetPanel::Close() {
   GetWorld().GetPlatform().Audio().SetListenerVolume(1);
   if (noInternetPanel) noInternetPanel->SetActive(false);
   isActive = false;
+  // Back online: the consent flow, which could not reach the network, runs again.
+  AdCalls::Get().RestartConsent();
 }
 
 bool NoInternetPanel::OnKeyDown(engine::Key key) {

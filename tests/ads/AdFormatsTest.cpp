@@ -15,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/KeyHandler.h"
 #include "engine/Node.h"
+#include "progress/DailyTasks.h"
 #include "progress/LanguageManager.h"
 #include "progress/StoredFlags.h"
 #include "shell/AdCalls.h"
@@ -150,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the text table, never the placement's own name.
 TEST_F(AdFormats, TheSimulatedAdsNameWhatTheyAreForInThePlayersWords) {
   StartNetwork();
+  ads->interstitialGapAfterRewarded = 0;
   ads->ShowBannerAd(BannerAdKind::Adaptive);
   Seconds(2);
   engine::Node* banner = AdNetworkManager::GetInstance()->Network().BannerNode();
@@ -370,6 +372,65 @@ TEST_F(AdFormats, TheKeysAnswerTheSimulatedAdAsItsButtonsDo) {
   EXPECT_TRUE(world->GetInput().KeyDown(engine::Key::Confirm));
   EXPECT_EQ(paid, 1);
   EXPECT_EQ(cancelled, 1);
+}
+
+// After a rewarded video the player is left alone for a while: no interstitial of any kind
+// within the remote gap, counted from the moment the video ended.
+struct GapCase {
+  const char* what;
+  std::optional<const char*> remote;  // "IAd_GapAfterRewarded"; none: the initial 30 s
+  double waitSeconds;
+  bool shown;
+};
+
+class GapAfterRewarded : public AdFormats, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(GapAfterRewarded, KeepsInterstitialsAwayForItsSeconds) {
+  const GapCase& c = GetParam();
+  StartNetwork();
+  if (c.remote) {
+    ads->Apply([&c](std::string_view key) -> std::optional<std::string> {
+      if (key == "IAd_GapAfterRewarded") return std::string(*c.remote);
+      return std::nullopt;
+    });
+  }
+  ASSERT_TRUE(AdCalls::Get().ShowRewarded(RewardedAdKind::Continue, [] {}));
+  AdSimulatorPopup::GetInstance()->OnClickClose();
+  Seconds(c.waitSeconds);
+  const size_t i = static_cast<size_t>(InterstitialAds::PauseToHome);
+  ads->counter_IAd[i] = 1;
+  AdCalls::Get().ShowInterstitial("PauseToHome");
+  EXPECT_EQ(AdSimulatorPopup::GetInstance() != nullptr, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, GapAfterRewarded,
+    ::testing::Values(GapCase{"at_once", std::nullopt, 1, false},
+                      GapCase{"before_thirty_seconds", std::nullopt, 29, false},
+                      GapCase{"after_thirty_seconds", std::nullopt, 31, true},
+                      GapCase{"remote_ten_after_eleven", "10", 11, true},
+                      GapCase{"remote_zero", "0", 1, true}),
+    [](const ::testing::TestParamInfo<GapCase>& param) { return param.param.what; });
+
+// The video task counts every rewarded video that paid, whichever button asked for it.
+TEST_F(AdFormats, EveryPaidRewardedVideoCountsForTheVideoTask) {
+  StartNetwork();
+  DailyTasks::Initialize();
+  const BigNum before = DailyTasks::GetInstance().Get(DailyTasks::kWatchVideos).value;
+  const RewardedAdKind kinds[] = {RewardedAdKind::FreeGems, RewardedAdKind::Continue,
+                                  RewardedAdKind::NewHighestGems, RewardedAdKind::Skin};
+  int paid = 0;
+  for (RewardedAdKind kind : kinds) {
+    ASSERT_TRUE(AdCalls::Get().ShowRewarded(kind, [&paid] { ++paid; })) << RewardedAdName(kind);
+    Seconds(AdSimulatorPopup::kRewardSeconds + 0.5);
+    AdSimulatorPopup::GetInstance()->OnClickClose();
+    Seconds(1.5);  // the next ad loads
+  }
+  // Skipped before its reward: not watched, not counted.
+  ASSERT_TRUE(AdCalls::Get().ShowRewarded(RewardedAdKind::HomeGems, [&paid] { ++paid; }));
+  AdSimulatorPopup::GetInstance()->OnClickSkip();
+  EXPECT_EQ(paid, 4);
+  EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kWatchVideos).value, before + 4);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ class AdsTest : public ::testing::Test {
     world = std::make_unique<engine::World>(engine::WorldOptions{});
     DesignData::LoadConfig();
     PlayerProfile::GetInstance().Init();
+    // Past the first game's guide, which no ad break interrupts.
+    world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
     RegisterShellPrefabs(world->Prefabs());
     ads = &AdManager::GetInstance();
     ads->interstitialShown.Add([this](const std::string& key) { shown.push_back(key); });
@@ -279,4 +281,27 @@ TEST_F(AdsTest, TheRateCallCountsWithTheRemoteFrequency) {
   ads->state_ShowRateUs = false;
   AdCalls::Get().ShowRateUs();
   EXPECT_EQ(world->Prefs().GetInt(StoredKeys::RateUsCount, -1), 0);
+}
+TEST_F(AdsTest, NoAdBreakCountsDownDuringTheFirstGamesGuide) {
+  world->Prefs().SetInt(StoredKeys::GuideGame02, 0);
+  AdBreakController& controller = Controller();
+  controller.StartAdBreak();
+  EXPECT_FALSE(controller.IsTimerRunning());
+  controller.StartAdFromPause();
+  EXPECT_FALSE(controller.IsTimerRunning());
+  world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
+  controller.StartAdBreak();
+  EXPECT_TRUE(controller.IsTimerRunning()) << "the guide done, the next game's countdown runs";
+}
+
+TEST_F(AdsTest, TheStartOfAGameCountsItsRequestsOffline) {
+  Offline(true);
+  const size_t i = static_cast<size_t>(InterstitialAds::HomeToGame);
+  ads->counter_IAd[i] = 5;
+  for (int request = 1; request <= 3; ++request) {
+    AdCalls::Get().ShowInterstitial("HomeToGame");
+    EXPECT_EQ(ads->lc_IAd[i], request);
+  }
+  AdCalls::Get().ShowInterstitial("PauseToHome");
+  EXPECT_EQ(ads->lc_IAd[static_cast<size_t>(InterstitialAds::PauseToHome)], 0);
 }

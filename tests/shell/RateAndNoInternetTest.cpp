@@ -230,4 +230,20 @@ TEST_F(NoInternetTest, ItIsOverEveryPopupAndTakesTheBackKey) {
   EXPECT_EQ(DialogStack::GetInstance()->Count(), 1) << "the press went to the panel only";
 }
 
+TEST_F(NoInternetTest, ClosingOnceOnlineRunsTheConsentFlowAgain) {
+  int restarts = 0;
+  AdCalls::Get().restartConsent = [&restarts] { ++restarts; };
+  AdCalls::Get().remoteValuesApplied = [] { return true; };
+  world->Prefs().SetInt(StoredKeys::NointernetStop, 0);
+  GoOffline();
+  Run(1.0);
+  ASSERT_TRUE(Up());
+  panel->Retry();
+  EXPECT_EQ(restarts, 0) << "still offline: the panel stays";
+  GoOnline();
+  panel->Retry();
+  EXPECT_FALSE(Up());
+  EXPECT_EQ(restarts, 1);
+}
+
 }  // namespace

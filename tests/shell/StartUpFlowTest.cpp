@@ -255,6 +255,7 @@ TEST_F(GamePageStart, AdRulesOfTheStartAndOfTheHomeScene) {
   Frame();
   Frame();
   EXPECT_EQ(ads.interstitials, (std::vector<std::string>{"HomeToGame", "SplashToHome"}));
+  EXPECT_EQ(world->Prefs().GetInt(StoredKeys::SplashToHomeAd, 0), 1) << "noted on the way in";
 }
 
 }  // namespace
