@@ -383,6 +383,10 @@ struct GapCase {
   bool shown;
 };
 
+void PrintTo(const GapCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class GapAfterRewarded : public AdFormats, public ::testing::WithParamInterface<GapCase> {};
 
 TEST_P(GapAfterRewarded, KeepsInterstitialsAwayForItsSeconds) {
