@@ -45,6 +45,7 @@ void ReplayRecorder::Begin(std::string name, uint64_t seed, nlohmann::ordered_js
   m_replay.start = std::move(start);
   m_warned = false;
   m_awaitingStart = true;
+  m_retryAt = 0;
 }
 
 void ReplayRecorder::SetStart(nlohmann::ordered_json keys, ReplayState state) {
@@ -59,6 +60,7 @@ void ReplayRecorder::End() {
   CloseFile();
   m_replay = Replay();
   m_awaitingStart = false;
+  m_retryAt = 0;
 }
 
 std::filesystem::path ReplayRecorder::FileOf(std::string_view name) const {
@@ -104,6 +106,7 @@ bool ReplayRecorder::Continue(const std::string& name, int64_t committed) {
   m_replay = std::move(*replay);
   m_replay.name = name;
   m_awaitingStart = false;
+  m_retryAt = 0;
   // Commands the store never committed (written just before a kill) are not the game's.
   const size_t keep = committed >= 0 ? static_cast<size_t>(committed) : held;
   m_replay.commands.resize(keep);
@@ -166,6 +169,9 @@ bool ReplayRecorder::WriteWhole() {
 
 void ReplayRecorder::Failed() {
   CloseFile();
+  // A folder that cannot be written (read-only, full) is tried again as the game doubles, so
+  // that rewriting the whole file stays a constant cost a move.
+  m_retryAt = std::max<size_t>(m_replay.commands.size() * 2, m_replay.commands.size() + 16);
   if (m_warned) return;
   m_warned = true;
   engine::Log::Warning("The replay " + engine::Log::Quote(FileOf(m_replay.name).string()) +
@@ -177,7 +183,12 @@ void ReplayRecorder::Save(ReplayState final) {
   m_replay.final = std::move(final);
   if (m_folder.empty() || m_awaitingStart) return;
   if (m_needsWhole || m_fd < 0) {
-    if (!WriteWhole()) Failed();
+    if (m_replay.commands.size() < m_retryAt) return;
+    if (WriteWhole()) {
+      m_retryAt = 0;
+    } else {
+      Failed();
+    }
     return;
   }
   std::string bytes;

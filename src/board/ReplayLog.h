@@ -118,7 +118,8 @@ class ReplayRecorder {
   void End();
   void Add(ReplayCommand command);
   // Sets the final state and writes what is new. A file that cannot be written is logged once
-  // per game; the replay stays in memory and the next save writes the file whole.
+  // per game; the replay stays in memory and the file is written whole again once the game has
+  // doubled its commands.
   void Save(ReplayState final);
 
   // How many replays are kept besides the record games and the saved games' own.
@@ -148,5 +149,6 @@ class ReplayRecorder {
   std::string m_lastFinal;   // the final line in the file
   bool m_warned = false;
   bool m_awaitingStart = false;  // begun, the header not known yet: nothing to write
+  size_t m_retryAt = 0;          // after a failure: the command count to try the file again at
   uint64_t m_bytesWritten = 0;
 };

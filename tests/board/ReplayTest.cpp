@@ -197,6 +197,22 @@ TEST_F(ReplayBoard, ANewGameBeginsItsOwnFileAndLeavesTheLastOneAsItEnded) {
   EXPECT_EQ(reread->commands, first->commands);
 }
 
+TEST_F(ReplayBoard, AFolderThatCannotBeWrittenKeepsTheReplayInMemoryUntilItCanBe) {
+  Open(14);
+  std::filesystem::remove_all(dir / "replays");
+  std::ofstream(dir / "replays") << "a file where the folder should be";
+  board->StartNewGame();
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(DropSomewhere(i));
+  EXPECT_EQ(board->CurrentReplay().commands.size(), 10u);
+  std::filesystem::remove(dir / "replays");
+  for (int i = 0; i < 30 && board->CurrentReplay().commands.size() < 40; ++i)
+    ASSERT_TRUE(DropSomewhere(i));
+  const std::optional<Replay> replay = StoredReplay();
+  ASSERT_TRUE(replay.has_value());
+  EXPECT_EQ(replay->commands, board->CurrentReplay().commands) << "written whole again";
+}
+
 TEST_F(ReplayBoard, ReplaysBeyondTheKeptNumberGoButRecordGamesAndTheKeptGameStay) {
   Open(9);
   board->StartNewGame();
