@@ -12,7 +12,8 @@ if(UPMERGE_WEB_TEST)
   target_compile_definitions(upmerge_page PRIVATE UPMERGE_WEB_TEST=1)
 endif()
 set(page_js ${PROJECT_SOURCE_DIR}/web/page.js)
-set_property(TARGET upmerge_page APPEND PROPERTY LINK_DEPENDS ${page_js})
+set(page_library ${PROJECT_SOURCE_DIR}/web/library.js)
+set_property(TARGET upmerge_page APPEND PROPERTY LINK_DEPENDS ${page_js} ${page_library})
 target_link_options(
   upmerge_page
   PRIVATE
@@ -30,4 +31,7 @@ target_link_options(
   -sMAXIMUM_MEMORY=536870912
   -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency
-  -sEXPORTED_FUNCTIONS=_main$<$<BOOL:${UPMERGE_WEB_TEST}>:,_upmerge_state>)
+  --js-library
+  ${page_library}
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=upmerge_page_needs
+  -sEXPORTED_FUNCTIONS=_main$<$<BOOL:${UPMERGE_WEB_TEST}>:,_upmerge_state,_upmerge_popup>)

@@ -30,7 +30,7 @@ SOURCES=(
   gmp=2:6.2.1+dfsg1-1.1
 )
 # Raised whenever the way the libraries are built below changes.
-RECIPE=2
+RECIPE=3
 # Threads are on: the page is cross-origin isolated, so the game's worker threads (replay
 # writer, remote values, analytics upload) run as they do on the desktop.
 CFLAGS_WEB="-O2 -pthread"
@@ -123,7 +123,8 @@ build_libraries() {
   echo "== $((SECONDS - started)) s: freetype" >&2
   emcmake cmake -S "$ft" -B "$BUILD/freetype" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS="$CFLAGS_WEB" -DCMAKE_INSTALL_PREFIX="$PREFIX" -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BROTLI=ON \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
+    -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" \
     >/dev/null
   cmake --build "$BUILD/freetype" -j "$JOBS" --target install >/dev/null
 

@@ -37,6 +37,8 @@ def main():
     folder, port = sys.argv[1], int(sys.argv[2])
     handler = functools.partial(Handler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    # Port 0 takes a free one; the line names it (the browser tests read it).
+    port = server.server_address[1]
     print(f"upmerge: serving {folder} on http://127.0.0.1:{port}/", flush=True)
     try:
         server.serve_forever()

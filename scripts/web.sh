@@ -46,7 +46,7 @@ build() {
     --preload "$root/assets@/usr/share/upmerge/assets" \
     --preload "$fonts/truetype@/usr/share/fonts/truetype" \
     --preload "$fonts/opentype@/usr/share/fonts/opentype" \
-    --exclude '*.sh' --js-output=upmerge-data.js --use-preload-cache=0 >/dev/null)
+    --exclude '*.sh' --js-output=upmerge-data.js >/dev/null)
   cp "$objects"/src/upmerge.js "$objects"/src/upmerge.wasm "$objects"/src/upmerge.worker.js "$out/"
   cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/sw.js "$out/"
   for size in 192 512; do

@@ -26,4 +26,8 @@ std::string PageStateJson() {
   return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+const char* PagePopupName() {
+  return app::PopupName(app::TopPopup());
+}
+
 }  // namespace web

@@ -9,4 +9,8 @@ namespace web {
 // hook (window.upmerge.state()) returns it.
 std::string PageStateJson();
 
+// The popup the player is looking at, by its name ("none" when none): the test hook's
+// window.upmerge.popup().
+const char* PagePopupName();
+
 }  // namespace web

@@ -43,7 +43,7 @@ std::string QueryParameter(const char* name) {
   const int length = EM_ASM_INT(
       {
         const value = new URLSearchParams(location.search).get(UTF8ToString($0));
-        if (value == = null) return -1;
+        if (!value) return -1;
         stringToUTF8(value, $1, $2);
         return lengthBytesUTF8(value);
       },
@@ -66,6 +66,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* upmerge_state() {
   json = web::PageStateJson();
   return json.c_str();
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* upmerge_popup() {
+  return web::PagePopupName();
+}
 #endif
 
 int main() {
@@ -84,6 +88,9 @@ int main() {
   if (const std::string text = QueryParameter("seed"); !text.empty())
     seed = std::strtoull(text.c_str(), nullptr, 10);
 #endif
+  // The browser's WebGL draws at the device's pixel ratio; SDL's software path in the page fills
+  // only the canvas's size in CSS pixels, which blurs text on a phone.
+  setenv("UPMERGE_RENDERER", "accelerated", 0);
   web::StoreSync::Install();
   auto* page = new Page;  // lives as long as the page
   page->world = app::MakeGameWorld(prefsPath, seed);

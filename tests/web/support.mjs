@@ -1,0 +1,127 @@
+// What the browser tests share: the page's own server on a free loopback port, Debian's
+// Chromium (or the one UPMERGE_CHROMIUM names) driven by playwright-core, the game's canvas
+// coordinates, and the desktop program for the same moves.
+import {spawn, execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const pageDir = process.env.UPMERGE_WEB_DIR || path.join(root, 'build/web');
+export const desktopProgram = process.env.UPMERGE_BIN || path.join(root, 'build/ci/src/upmerge');
+
+function findChromium() {
+  if (process.env.UPMERGE_CHROMIUM) return process.env.UPMERGE_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  throw new Error('no chromium on PATH (set UPMERGE_CHROMIUM)');
+}
+
+// Serves build/web on 127.0.0.1 with the page's headers; resolves to {url, stop}.
+export function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('/usr/bin/python3', [path.join(root, 'scripts/web-serve.py'), pageDir, '0'],
+        {stdio: ['ignore', 'pipe', 'inherit']});
+    server.on('error', reject);
+    server.stdout.setEncoding('utf8');
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const match = text.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (match) resolve({url: match[0], stop: () => server.kill()});
+    });
+    server.on('exit', (code) => reject(new Error(`server exited ${code}`)));
+  });
+}
+
+// Flags that keep the browser off the network it has no business with.
+const quietFlags = ['--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+export async function launchBrowser() {
+  return chromium.launch({executablePath: findChromium(), args: quietFlags});
+}
+
+// A phone-sized, touch-driven context; its own profile, so every test starts as a first visit.
+export async function phoneContext(browser, options = {}) {
+  return browser.newContext({viewport: {width: 540, height: 960}, deviceScaleFactor: 2,
+    hasTouch: true, isMobile: true, serviceWorkers: 'allow', ...options});
+}
+
+// The canvas is 1080 x 1920 design pixels (top-left origin here), letterboxed into the page.
+export async function canvasToPage(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = Math.min(box.width / 1080, box.height / 1920);
+  const left = box.x + (box.width - 1080 * scale) / 2;
+  const top = box.y + (box.height - 1920 * scale) / 2;
+  return {x: left + x * scale, y: top + y * scale};
+}
+
+export async function tapCanvas(page, x, y) {
+  const at = await canvasToPage(page, x, y);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// The board's column c (1..5) at its middle row: cells sit 110 canvas units apart around the
+// centre (x = 110 * (c - 1) - 220 with y up).
+export async function tapColumn(page, column) {
+  await tapCanvas(page, 540 + 110 * (column - 1) - 220, 960);
+}
+
+export async function waitForGame(page) {
+  await page.waitForFunction(() => window.upmergeStarted === true, null, {timeout: 30000});
+}
+
+export async function state(page) {
+  return page.evaluate(() => window.upmerge.state());
+}
+
+// Waits until every move shown has reached IndexedDB.
+export async function waitStored(page) {
+  await page.waitForFunction(() => window.upmerge.stored() > 0 && window.upmerge.storeIdle(),
+      null, {timeout: 10000});
+}
+
+// Runs frames until the predicate on the page's state holds.
+export async function waitForState(page, predicate, what) {
+  const deadline = Date.now() + 20000;
+  for (;;) {
+    const current = await state(page);
+    if (current && predicate(current)) return current;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(current)}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The desktop program's `sim` for the same seed and drops: its last line.
+export function simLine(seed, drops) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'upmerge-sim-'));
+  try {
+    const args = ['--data-dir', dataDir, 'sim', '--seed', String(seed)];
+    for (const column of drops) args.push('--drop', String(column));
+    const out = execFileSync(desktopProgram, args, {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
+    const lines = out.trim().split('\n').filter((line) => line.startsWith('{'));
+    return JSON.parse(lines[drops.length - 1]);
+  } finally {
+    fs.rmSync(dataDir, {recursive: true, force: true});
+  }
+}
+
+// The desktop's off-screen picture of a state, as a PNG file path.
+export function desktopScreenshot(stateName, dir) {
+  const file = path.join(dir, `${stateName}-desktop.png`);
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'upmerge-shot-'));
+  try {
+    execFileSync(desktopProgram, ['--data-dir', dataDir, '--screenshot', file, '--state', stateName],
+        {stdio: 'ignore'});
+  } finally {
+    fs.rmSync(dataDir, {recursive: true, force: true});
+  }
+  return file;
+}
