@@ -46,7 +46,8 @@ build() {
     --preload "$root/assets@/usr/share/upmerge/assets" \
     --preload "$fonts/truetype@/usr/share/fonts/truetype" \
     --preload "$fonts/opentype@/usr/share/fonts/opentype" \
-    --exclude '*.sh' --js-output=upmerge-data.js >/dev/null)
+    --exclude '*.sh' --js-output=upmerge-data.js 2>&1 >/dev/null | grep -v '^Remember to build' >&2 || true)
+  [ -s "$out/upmerge.data" ] || { echo "upmerge: packing the assets failed" >&2; exit 1; }
   cp "$objects"/src/upmerge.js "$objects"/src/upmerge.wasm "$objects"/src/upmerge.worker.js "$out/"
   cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/sw.js "$out/"
   for size in 192 512; do

@@ -5,6 +5,7 @@
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
 #include "progress/PlayerProfile.h"
+#include "screen/GameScreen.h"
 
 namespace web {
 
@@ -28,6 +29,11 @@ std::string PageStateJson() {
 
 const char* PagePopupName() {
   return app::PopupName(app::TopPopup());
+}
+
+bool PageBusy() {
+  const GameScreen* screen = GameScreen::GetInstance();
+  return screen != nullptr && (screen->IsBusy() || screen->BufferedColumn() >= 0);
 }
 
 }  // namespace web

@@ -13,4 +13,8 @@ std::string PageStateJson();
 // window.upmerge.popup().
 const char* PagePopupName();
 
+// Whether the game screen still plays a move (or holds one back for the board to be still):
+// window.upmerge.busy(), so that a test taps the next column once the last move has settled.
+bool PageBusy();
+
 }  // namespace web

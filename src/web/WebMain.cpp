@@ -70,6 +70,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* upmerge_state() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* upmerge_popup() {
   return web::PagePopupName();
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE int upmerge_busy() {
+  return web::PageBusy() ? 1 : 0;
+}
 #endif
 
 int main() {

@@ -31,6 +31,19 @@ async function waitForPopup(page, name) {
   await page.waitForFunction((want) => window.upmerge.popup() === want, name, {timeout: 20000});
 }
 
+// Play on the home screen, pressed again while the screen still came in and missed it; a press
+// that reached the game is never repeated (it would launch a number).
+async function pressPlay(page) {
+  for (let attempt = 0; ; ++attempt) {
+    await tapCanvas(page, playButton.x, playButton.y);
+    try {
+      return await waitForState(page, () => true, 'the game screen', 3000);
+    } catch (error) {
+      if (attempt === 4) throw error;
+    }
+  }
+}
+
 // First visit to a played game: consent by touch, Play, then the drops by touch, each one
 // awaited until the board has settled on it.
 async function playFirstVisit(page) {
@@ -39,18 +52,13 @@ async function playFirstVisit(page) {
   await waitForPopup(page, 'consent');
   await tapCanvas(page, consentPersonalised.x, consentPersonalised.y);
   await page.waitForFunction(() => window.upmerge.popup() !== 'consent', null, {timeout: 10000});
-  await tapCanvas(page, playButton.x, playButton.y);
-  let shown = await waitForState(page, () => true, 'the game screen');
+  let shown = await pressPlay(page);
   for (const column of drops) {
     const before = shown.board;
     await tapColumn(page, column);
-    shown = await waitForState(page, (s) => s.board !== before, `the drop into column ${column}`);
-    // The chain may go on after the first change; the settled board is the one that stays.
-    for (let last = ''; last !== shown.board;) {
-      last = shown.board;
-      await page.waitForTimeout(600);
-      shown = await state(page);
-    }
+    await waitForState(page, (s) => s.board !== before, `the drop into column ${column}`);
+    await page.waitForFunction(() => !window.upmerge.busy(), null, {timeout: 20000});
+    shown = await state(page);
   }
   return shown;
 }
@@ -68,8 +76,7 @@ test('five drops by touch end where the desktop sim ends, and a reload keeps the
   await waitStored(page);
   await page.reload();
   await waitForGame(page);
-  await tapCanvas(page, playButton.x, playButton.y);
-  const resumed = await waitForState(page, () => true, 'the resumed game');
+  const resumed = await pressPlay(page);
   assert.equal(resumed.board, shown.board);
   assert.equal(resumed.score, shown.score);
   await context.close();
@@ -84,6 +91,7 @@ test('a reload with the network down plays on from the service worker', async ()
   await context.setOffline(true);
   await page.reload();
   await waitForGame(page);
+  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
   assert.equal(await page.evaluate(() => window.crossOriginIsolated), true);
   await waitForPopup(page, 'consent');
   await context.close();

@@ -89,8 +89,8 @@ export async function waitStored(page) {
 }
 
 // Runs frames until the predicate on the page's state holds.
-export async function waitForState(page, predicate, what) {
-  const deadline = Date.now() + 20000;
+export async function waitForState(page, predicate, what, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
   for (;;) {
     const current = await state(page);
     if (current && predicate(current)) return current;
