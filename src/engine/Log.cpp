@@ -55,7 +55,34 @@ std::size_t CharacterBoundary(std::string_view text, std::size_t length) {
   return length;
 }
 
+// The length of a rich-text mark at the start of text ("<color=green>", "</b>"), 0 for none.
+std::size_t MarkLength(std::string_view text) {
+  if (text.size() < 3 || text[0] != '<') return 0;
+  const std::size_t end = text.find('>');
+  if (end == std::string_view::npos) return 0;
+  std::string_view tag = text.substr(1, end - 1);
+  if (!tag.empty() && tag[0] == '/') tag.remove_prefix(1);
+  tag = tag.substr(0, tag.find('='));
+  for (std::string_view known : {"color", "b", "i", "size"})
+    if (tag == known) return end + 1;
+  return 0;
+}
+
 }  // namespace
+
+std::string Log::PlainText(std::string_view message) {
+  std::string plain;
+  plain.reserve(message.size());
+  for (std::size_t i = 0; i < message.size();) {
+    const std::size_t mark = message[i] == '<' ? MarkLength(message.substr(i)) : 0;
+    if (mark > 0) {
+      i += mark;
+    } else {
+      plain += message[i++];
+    }
+  }
+  return plain;
+}
 
 void Log::Info(std::string_view message) {
   Write(Level::Info, message);
@@ -74,7 +101,8 @@ void Log::Write(Level level, std::string_view message) {
     message = cut;
   }
   LogState& state = State();
-  state.printer->log(ToSpdlog(level), "{}", message);
+  if (state.printer->should_log(ToSpdlog(level)))
+    state.printer->log(ToSpdlog(level), "{}", PlainText(message));
   if (t_inListener) return;
   // Listeners run under the lock so none is called after RemoveListener returned; the recursion
   // guard above keeps a listener that logs from deadlocking.

@@ -42,6 +42,9 @@ class Log {
   static std::string Quote(std::string_view value, std::size_t length = kExcerptLength);
   // message itself, or its first kMaxLineLength bytes and a marker of what was cut.
   static std::string CutLine(std::string_view message);
+  // message without the rich-text marks that colour it on screen (<color=..>, </color>, <b>,
+  // <i>, <size=..> and their ends): how a line is printed.
+  static std::string PlainText(std::string_view message);
 };
 
 }  // namespace engine

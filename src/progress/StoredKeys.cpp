@@ -64,7 +64,7 @@ constexpr std::array kTable{
     Int(Vibration, 1),
     Int(AnimationSpeed, 1, 1, 4),
     Int(InstantChains, 0, 0, 1),
-    Int(InputBuffer, 0, 0, 1),
+    Int(InputBuffer, 1, 0, 1),
     Int(ReducedMotion, 0, 0, 1),
     Int(BlockMarks, 0, 0, 1),
     Int(LargeText, 0, 0, 1),

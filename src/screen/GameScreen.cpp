@@ -31,6 +31,7 @@
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
 #include "shell/RollingCounter.h"
+#include "shell/SettingsPopup.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ void GameScreen::LoadUI(bool showTxtTips, bool initLife) {
       m_txt_tips->SetText(m_data_tiptxts[static_cast<std::size_t>(std::clamp(m_step, 0, 3))]);
     if (m_powerUpPanel) m_powerUpPanel->SetActive(false);
   }
+  ShowGuideSpeed();
   const AdCalls& calls = AdCalls::Get();
   const PowerUps kinds[] = {PowerUps::Swap, PowerUps::Delete, PowerUps::Undo};
   for (std::size_t i = 0; i < powerUpPrices.size(); ++i) {
@@ -351,6 +353,7 @@ void GameScreen::OnClickBox(int idx) {
       board.FinishGuide();
       if (m_txt_tips) m_txt_tips->SetText(m_data_tiptxts[0]);
       propTemp = 1;
+      ShowGuideSpeed();
     }
   }
   if (board.m_isFinishGuide) {
@@ -547,6 +550,18 @@ void GameScreen::StopFingerAni() {
 void GameScreen::OnNullDelete() {
   ShowGuide();
   PlayFingerAni();
+}
+
+void GameScreen::ShowGuideSpeed() {
+  if (!guideSpeedButton) return;
+  guideSpeedButton->SetActive(!Model().m_isFinishGuide);
+  if (guideSpeedText)
+    guideSpeedText->SetText(SettingsPopup::SpeedText(PlayOptions::AnimationSpeed()));
+}
+
+void GameScreen::OnClickGuideSpeed() {
+  PlayOptions::SetAnimationSpeed(PlayOptions::NextAnimationSpeed(PlayOptions::AnimationSpeed()));
+  ShowGuideSpeed();
 }
 
 void GameScreen::OnRandomCoin() {

@@ -125,6 +125,9 @@ class GameScreen : public engine::Component {
   void PlayFingerAni();
   void StopFingerAni();
   void OnNullDelete();
+  // The guide's speed button: shown while the guide runs, each press the next speed.
+  void ShowGuideSpeed();
+  void OnClickGuideSpeed();
   void OnRandomCoin();
   void Pause();
 
@@ -193,6 +196,9 @@ class GameScreen : public engine::Component {
   std::array<engine::Node*, 5> queueViews{};  // entry 2: the current number's view
   std::vector<engine::Node*> mapColumns;      // hit areas of the five columns
   engine::Node* m_powerUpPanel = nullptr;
+  // The animation speed offered where the power-ups will be, while the first game's guide runs.
+  engine::Node* guideSpeedButton = nullptr;
+  engine::Text* guideSpeedText = nullptr;
   std::vector<engine::Node*> m_transformObjects;
   engine::Node* m_img_coin = nullptr;
   LanguageComponent* m_txt_tips = nullptr;  // its node's parent is the tip box

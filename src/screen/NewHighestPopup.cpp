@@ -16,6 +16,7 @@
 #include "screen/NumberAddedPopup.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/RollingCounter.h"
 
 namespace {}  // namespace
 
@@ -49,7 +50,8 @@ void NewHighestPopup::Start() {
   ShowButtonText();
 }
 
-void NewHighestPopup::FixedUpdate() {
+void NewHighestPopup::LateUpdate() {
+  // After the frame's tweens: the button reads the arrow where it is drawn.
   if (!clicked) ShowButtonText();
 }
 
@@ -63,19 +65,20 @@ void NewHighestPopup::SetNumber(const BigNum& number) {
 }
 
 int32_t NewHighestPopup::RewardShown() const {
-  const int32_t multiplier = arrow ? MultiplierAt(arrow->GetLocalPosition().x) : 1;
-  return m_base * multiplier;
+  return m_base * m_shownMultiplier;
 }
 
 void NewHighestPopup::ShowButtonText() {
-  if (buttonText) buttonText->SetText("+ " + std::to_string(RewardShown()));
+  m_shownMultiplier = arrow ? MultiplierAt(arrow->GetLocalPosition().x) : 1;
+  if (buttonText) buttonText->SetText("+ " + RollingCounter::CountText(RewardShown()));
 }
 
 void NewHighestPopup::OnAdClicked() {
   if (clicked || m_paying) return;
   clicked = true;
   m_arrowTween.Pause();
-  rewardMultiplier = arrow ? MultiplierAt(arrow->GetLocalPosition().x) : 1;
+  // The tap pays what the button showed, wherever the arrow has moved since it was drawn.
+  rewardMultiplier = m_shownMultiplier;
   engine::Ref<NewHighestPopup> self(this);
   const bool shown = AdCalls::Get().ShowRewarded(
       RewardedAdKind::NewHighestGems,

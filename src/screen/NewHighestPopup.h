@@ -31,7 +31,7 @@ class NewHighestPopup : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void FixedUpdate() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   void SetNumber(const BigNum& number);
@@ -57,5 +57,7 @@ class NewHighestPopup : public engine::Component {
   void SwingAgain();
   bool m_paying = false;
   int32_t m_base = 0;
+  // The band the button shows: what a tap fixes.
+  int32_t m_shownMultiplier = 1;
   engine::Tween m_arrowTween;
 };

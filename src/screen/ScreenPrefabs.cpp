@@ -24,6 +24,7 @@
 #include "screen/ValuePeek.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
+#include "shell/SettingsPopup.h"
 #include "shell/SkinPrefabs.h"
 
 namespace {
@@ -229,6 +230,18 @@ void BuildTips(Node* root, GameScreen* screen) {
   screen->pauseButton = pause;
 }
 
+// The first game's offer of the animation speed, where the power-up panel comes after the guide.
+void BuildGuideSpeed(Node* root, GameScreen* screen) {
+  auto* button = MakeButton(root, "btn_guide_speed", {640, 120}, {0, kPanelY}, kGreen,
+                            "TXT_NO_10301", "speed", nullptr, 130);
+  screen->guideSpeedText =
+      MakePlainText(button->GetNode(), "txt_speed", SettingsPopup::SpeedText(1), {110, 70},
+                    {250, 2}, 50, Color::White());
+  OnClick(button, screen, &GameScreen::OnClickGuideSpeed);
+  screen->guideSpeedButton = button->GetNode();
+  button->GetNode()->SetActive(false);
+}
+
 // The power-up panel "img_pros": Swap, Hammer and Undo with their gem prices.
 void BuildProps(Node* root, GameScreen* screen) {
   Node* panel = MakeNode(root, "img_pros", {900, 170}, {0, kPanelY});
@@ -347,6 +360,7 @@ Node* BuildGameScreen(Node* parent) {
 
   BuildLauncher(root, screen);
   BuildTips(root, screen);
+  BuildGuideSpeed(root, screen);
   BuildProps(root, screen);
   BuildEffects(root, screen);
 

@@ -119,3 +119,31 @@ TEST(LogTest, QuoteKeepsShortValuesWholeAndCutsLongOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Printed lines carry no rich-text marks; what is not a mark stays as it was.
+TEST(LogTest, PrintedLinesLeaveTheColourMarksOut) {
+  struct Case {
+    const char* line;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"<color=green>305 no. of diamonds</color>", "305 no. of diamonds"},
+      {"<color=#ff0000>red</color> and <b>bold</b>", "red and bold"},
+      {"<size=40>big</size><i>slant</i>", "bigslant"},
+      {"2 < 3 and 5 > 4", "2 < 3 and 5 > 4"},
+      {"<unknown> tag and an open <color", "<unknown> tag and an open <color"},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Log::PlainText(c.line), c.printed) << c.line;
+
+  testing::internal::CaptureStderr();
+  Log::Info("<color=green>CHANGING MAP PREF</color>");
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("CHANGING MAP PREF"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("<color"), std::string::npos) << printed;
+}
+
+}  // namespace

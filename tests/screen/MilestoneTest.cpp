@@ -14,6 +14,7 @@
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
+#include "shell/AdCalls.h"
 #include "shell/Confirm.h"
 #include "shell/DialogStack.h"
 #include "shell/Popups.h"
@@ -415,3 +416,34 @@ TEST_F(MilestoneTest, LevelUpShowsTheLevelAndPaysItsRow) {
   EXPECT_EQ(gm.gemBalance, row ? row->Item : 0);
   EXPECT_FALSE(board->m_isPaused);
 }
+
+namespace {
+
+// Tapped at any moment of the arrow's swing, the ad claim pays the amount its button showed.
+TEST_F(MilestoneTest, TheAdClaimPaysTheAmountItsButtonShowedAtTheTap) {
+  OpenGame({}, 2, 4);
+  board->isOnlyCreated = true;
+  AdCalls::Get().showRewarded = [](RewardedAdKind, std::function<void()> onReward,
+                                   std::function<void()>) {
+    onReward();
+    return true;
+  };
+  for (int frames = 1; frames <= 40; frames += 3) {
+    SetGems(0);
+    NewHighestPopup* popup = OpenNewBlock(1024);
+    Run(0.5);  // the popup has scaled in
+    for (int i = 0; i < frames; ++i)
+      Frame();
+    const std::string shown = popup->buttonText->GetText();
+    const engine::Vec2 at = popup->GetNode()->Find("panel/btn_ads")->GetPosition().XY();
+    world->GetInput().PointerDown(at);
+    world->GetInput().PointerUp(at);
+    Run(2.5);
+    EXPECT_EQ("+ " + std::to_string(PlayerProfile::GetInstance().gemBalance), shown)
+        << "after " << frames << " frames";
+    ASSERT_EQ(NewHighestPopup::GetInstance(), nullptr);
+  }
+  AdCalls::Get().showRewarded = nullptr;
+}
+
+}  // namespace

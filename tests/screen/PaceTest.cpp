@@ -13,6 +13,8 @@
 #include "engine/Clock.h"
 #include "engine/FadingGroup.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/KeyHandler.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
@@ -409,6 +411,44 @@ TEST_F(ReducedMotionBoard, NewHighestOpensWithoutConfetti) {
     EXPECT_TRUE(burst->IsPlaying()) << "the burst keeps its time";
     EXPECT_TRUE(burst->Particles().empty()) << "but shows no paper";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A new player meets the pace where it matters: the first game's guide offers the speed, and a
+// key pressed during a flight is kept without any setting.
+TEST_F(FirstGameTest, TheGuideOffersTheSpeedAndAKeyPressedInFlightIsKept) {
+  engine::Node* speed = Screen().guideSpeedButton;
+  ASSERT_NE(speed, nullptr);
+  ASSERT_TRUE(speed->IsActiveInHierarchy());
+  EXPECT_EQ(Screen().guideSpeedText->GetText(), "1\u00D7");
+  engine::Input& input = driver->World().GetInput();
+  for (int expected : {2, 4, 1, 2}) {
+    const engine::Vec2 at = speed->GetPosition().XY();
+    input.PointerDown(at);
+    input.PointerUp(at);
+    Frame();
+    EXPECT_EQ(PlayOptions::AnimationSpeed(), expected);
+    EXPECT_EQ(Screen().guideSpeedText->GetText(), std::to_string(expected) + "\u00D7");
+  }
+  EXPECT_TRUE(PlayOptions::InputBuffer()) << "on for a new player";
+
+  // The guide's drops: the second key comes while the first number flies.
+  input.KeyDown(engine::Key::Digit3);
+  Run(0.1);
+  ASSERT_TRUE(Screen().IsPlayingCommand());
+  input.KeyDown(engine::Key::Digit3);
+  ASSERT_TRUE(driver->Settle());
+  Run(0.2);
+  ASSERT_TRUE(driver->Settle());
+  EXPECT_EQ(Board().GetNumber(7, 2), BigNum(4)) << "both guided drops landed and merged";
+  for (int drop = 0; drop < 2; ++drop) {
+    driver->TapColumn(0);
+    driver->Settle();
+  }
+  EXPECT_FALSE(speed->IsActiveInHierarchy()) << "the guide is over";
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ TEST_F(RewardedAdTest, NewHighestAdPaysTheNeedlesMultiplier) {
   ASSERT_NE(popup, nullptr);
   engine::KillTweens(popup->arrow);
   popup->arrow->SetLocalPosition({-100, popup->arrow->GetLocalPosition().y, 0});  // x3
+  Frame();  // the button shows the needle's band before the player taps
   popup->OnAdClicked();
   ASSERT_EQ(ads.requests.size(), 1u);
   EXPECT_EQ(ads.requests[0].kind, RewardedAdKind::NewHighestGems);

@@ -120,50 +120,59 @@ TEST_F(SettingsTest, EachSwitchIsStoredAndAppliedAtOnce) {
   EXPECT_EQ(ShotsOf("sound_eff_popup"), 1);
 }
 
-// Every option row stores its option at a tap and shows what is stored each time it opens.
+// Every option row stores its option at a tap and shows what is stored each time it opens; the
+// input buffer starts on for a new player, the others off.
 TEST_F(SettingsTest, EachOptionRowStoresItsOptionAndShowsItWhenReopened) {
   struct Case {
     const char* row;
     const char* key;
     SwitchView SettingsPopup::*view;
     bool (*read)();
+    bool startsOn;
   };
   const Case cases[] = {
       {"instant_chains", StoredKeys::InstantChains, &SettingsPopup::m_img_instant_chains_switch,
-       &PlayOptions::InstantChains},
+       &PlayOptions::InstantChains, false},
       {"input_buffer", StoredKeys::InputBuffer, &SettingsPopup::m_img_input_buffer_switch,
-       &PlayOptions::InputBuffer},
+       &PlayOptions::InputBuffer, true},
       {"reduced_motion", StoredKeys::ReducedMotion, &SettingsPopup::m_img_reduced_motion_switch,
-       &PlayOptions::ReducedMotion},
+       &PlayOptions::ReducedMotion, false},
       {"block_marks", StoredKeys::BlockMarks, &SettingsPopup::m_img_block_marks_switch,
-       &PlayOptions::BlockMarks},
+       &PlayOptions::BlockMarks, false},
       {"large_text", StoredKeys::LargeText, &SettingsPopup::m_img_large_text_switch,
-       &PlayOptions::LargeText},
+       &PlayOptions::LargeText, false},
   };
   const auto close = [this](SettingsPopup* settings) {
     settings->OnClickClose();
     Run(0.5);
   };
+  // The knob sits right when on, left when off, and the track takes the matching colour.
+  const auto expectShown = [](SettingsPopup* settings, const Case& c, bool on, const char* when) {
+    const float x = (settings->*c.view).knob->GetAnchoredPosition().x;
+    EXPECT_EQ(x > 0, on) << when;
+    EXPECT_EQ((settings->*c.view).track->GetColor(),
+              on ? settings->m_asset_switch_on : settings->m_asset_switch_off)
+        << when;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     SettingsPopup* settings = Open();
     ASSERT_NE(settings, nullptr);
-    EXPECT_LT((settings->*c.view).knob->GetAnchoredPosition().x, 0) << "starts off";
+    expectShown(settings, c, c.startsOn, "at first");
+    EXPECT_EQ(c.read(), c.startsOn);
     Tap(settings->GetNode()->Find(std::string("panel/") + c.row));
-    EXPECT_EQ(world->Prefs().GetInt(c.key, -1), 1);
-    EXPECT_TRUE(c.read());
-    EXPECT_GT((settings->*c.view).knob->GetAnchoredPosition().x, 0) << "shows on";
-    EXPECT_EQ((settings->*c.view).track->GetColor(), settings->m_asset_switch_on);
+    EXPECT_EQ(world->Prefs().GetInt(c.key, -1), c.startsOn ? 0 : 1);
+    EXPECT_EQ(c.read(), !c.startsOn);
+    expectShown(settings, c, !c.startsOn, "after a tap");
     close(settings);
 
     settings = Open();
-    EXPECT_GT((settings->*c.view).knob->GetAnchoredPosition().x, 0) << "reopened on";
+    expectShown(settings, c, !c.startsOn, "reopened");
     Tap(settings->GetNode()->Find(std::string("panel/") + c.row));
-    EXPECT_EQ(world->Prefs().GetInt(c.key, -1), 0);
+    EXPECT_EQ(world->Prefs().GetInt(c.key, -1), c.startsOn ? 1 : 0);
     close(settings);
     settings = Open();
-    EXPECT_LT((settings->*c.view).knob->GetAnchoredPosition().x, 0) << "reopened off";
-    EXPECT_EQ((settings->*c.view).track->GetColor(), settings->m_asset_switch_off);
+    expectShown(settings, c, c.startsOn, "reopened after a second tap");
     close(settings);
   }
 }
