@@ -25,6 +25,7 @@
 #include "shell/AdCalls.h"
 #include "shell/ButtonAnalytics.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/StoredWorld.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -74,21 +75,11 @@ struct Receiver {
 
 }  // namespace
 
-class AnalyticsTest : public ::testing::Test {
+class AnalyticsTest : public StoredWorldTest {
  protected:
-  AnalyticsTest() {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
-    Open();
-  }
-  ~AnalyticsTest() override {
-    world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
+  AnalyticsTest() { Open(); }
   void Open() {
-    engine::WorldOptions options;
-    options.prefsPath = engine::PrefStore::PathIn(dir.String());
-    world = std::make_unique<engine::World>(std::move(options));
-    world->GetClock().SetWallClock(
+    OpenWorld().GetClock().SetWallClock(
         [] { return *core::LocalDateTime::Make(2026, 12, 24, 10, 30, 0, 0, 60); });
   }
   // A fetched set activated in this run, as the game has after a successful fetch.
@@ -115,9 +106,7 @@ class AnalyticsTest : public ::testing::Test {
     return settings;
   }
 
-  TempDir dir;
   fs::path events = dir / "analytics";
-  std::unique_ptr<engine::World> world;
 };
 
 TEST_F(AnalyticsTest, WithoutAnActivatedFetchOnlyTheGameServiceSends) {

@@ -20,6 +20,7 @@
 #include "shell/AdCalls.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ParamNames.h"
+#include "support/StoredWorld.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -192,26 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the run: defaults, sources, activation, the next start
 
-class RemoteConfigTest : public ::testing::Test {
+class RemoteConfigTest : public StoredWorldTest {
  protected:
-  RemoteConfigTest() {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
-    Open();
-  }
-  ~RemoteConfigTest() override {
-    world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
-  void Open() {
-    engine::WorldOptions options;
-    options.prefsPath = engine::PrefStore::PathIn(dir.String());
-    world = std::make_unique<engine::World>(std::move(options));
-  }
+  RemoteConfigTest() { OpenWorld(); }
   // A new run of the game on the same store.
-  void Restart() {
-    world.reset();
-    Open();
-  }
+  void Restart() { OpenWorld(); }
   RemoteConfig& Begin(const std::string& source, RemoteFetchSettings settings = {}) {
     RemoteConfig* remote = RemoteConfig::GetInstance();
     remote->Begin(source, settings);
@@ -235,9 +221,6 @@ class RemoteConfigTest : public ::testing::Test {
   }
   AdManager& Values() { return AdManager::GetInstance(); }
   engine::PrefStore& Prefs() { return world->Prefs(); }
-
-  TempDir dir;
-  std::unique_ptr<engine::World> world;
 };
 
 TEST_F(RemoteConfigTest, TheRegisteredDefaultsAllApplyWithoutAWarning) {
