@@ -116,21 +116,20 @@ bool PlayerProfile::AddExp(int32_t value) {
   const LevelRow* row = players.Find(lv);
   if (!row || exp <= row->Exp) return false;
 
+  const int32_t before = lv;
   while (true) {
+    // A row that needs no experience would climb for ever.
+    if (row->Exp <= 0) break;
     const int64_t rest = static_cast<int64_t>(exp) - row->Exp;
     if (rest <= 0) break;
     exp = static_cast<int32_t>(std::min<int64_t>(rest, std::numeric_limits<int32_t>::max()));
     ++lv;
     AchievementProgress::GetInstance().Add(AchievementProgress::kLevel, BigNum(1), true);
+    // Past the table the last row keeps counting; the next addition brings the level back to
+    // the top one, whose bar then holds at most its row.
     if (const LevelRow* next = players.Find(lv)) row = next;
-    // The top level ends the climb: what is left fills its bar at most (a row needing no
-    // experience would otherwise climb for ever).
-    if (lv >= kMaxLevel) {
-      lv = kMaxLevel;
-      if (const LevelRow* top = players.Find(kMaxLevel); top && top->Exp < exp) exp = top->Exp;
-      break;
-    }
   }
+  if (lv == before) return false;
   prefs.SetInt(StoredKeys::Exp, exp);
   prefs.SetInt(StoredKeys::Lv, lv);
   EventHub::EmitAddExpHandle(true);
