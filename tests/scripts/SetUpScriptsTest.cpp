@@ -93,11 +93,27 @@ class SetUpScripts : public ::testing::Test {
 
   // Runs a script of the copy with no terminal, as root unless uid says otherwise.
   ScriptRun Start(const std::string& command, int uid = 0, bool sudoWithoutPassword = false) {
-    const std::string line = "cd '" + dir.String() + "' && env PATH='" + (dir / "fakes").string() +
-                             ":/usr/bin:/bin' FAKE_ROOT='" + dir.String() +
-                             "' FAKE_UID=" + std::to_string(uid) +
-                             " FAKE_SUDO=" + (sudoWithoutPassword ? "yes" : "no") + " bash " +
-                             command + " </dev/null 2>&1";
+    return Read("cd '" + dir.String() + "' && " + Environment(uid, sudoWithoutPassword) + " bash " +
+                command + " </dev/null 2>&1");
+  }
+
+  // Runs it at a terminal of its own (util-linux's script), as a user without passwordless sudo.
+  ScriptRun StartAtTerminal(const std::string& command) {
+    std::ofstream(dir / "at-terminal.sh")
+        << Environment(1000, false) << " bash " << command << " 2>&1\n";
+    ScriptRun run = Read("cd '" + dir.String() +
+                         "' && script -qec 'sh at-terminal.sh' /dev/null </dev/null 2>&1");
+    run.out.erase(std::remove(run.out.begin(), run.out.end(), '\r'), run.out.end());
+    return run;
+  }
+
+  std::string Environment(int uid, bool sudoWithoutPassword) const {
+    return "env PATH='" + (dir / "fakes").string() + ":/usr/bin:/bin' FAKE_ROOT='" + dir.String() +
+           "' FAKE_UID=" + std::to_string(uid) +
+           " FAKE_SUDO=" + (sudoWithoutPassword ? "yes" : "no");
+  }
+
+  static ScriptRun Read(const std::string& line) {
     ScriptRun run;
     FILE* pipe = popen(line.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -181,6 +197,16 @@ TEST_F(SetUpScripts, AUserAsksSudoAfterTheListAndWithoutItIsToldWhatToInstall) {
   EXPECT_EQ(without.status, 1) << without.out;
   EXPECT_EQ(without.out.find("[apt-get"), std::string::npos) << without.out;
   EXPECT_NE(without.out.find("apt-get install " + play.front()), std::string::npos) << without.out;
+}
+
+TEST_F(SetUpScripts, AtATerminalSudoAsksForThePasswordOnlyAfterTheList) {
+  const std::vector<std::string> play = List("play");
+  const ScriptRun run = StartAtTerminal("scripts/deps.sh play");
+  EXPECT_EQ(run.status, 0) << run.out;
+  const std::size_t named = run.out.find(play.back());
+  ASSERT_NE(named, std::string::npos) << run.out;
+  EXPECT_LT(named, run.out.find("[sudo]")) << run.out;
+  EXPECT_EQ(Installed(run.out), play);
 }
 
 TEST_F(SetUpScripts, AnUnknownUseIsRefused) {
