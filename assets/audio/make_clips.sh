@@ -60,6 +60,10 @@ out bs.wav -C 3 $A/Bonus_Score.ogg
 sox $R -c 1 -n e1.wav synth 0.25 pinknoise lowpass 2500 fade q 0.002 0.25 0.22 vol 0.8
 sox $R -c 3 -n e2.wav synth 0.45 sine 2093 sine 2637 sine 3136 remix - tremolo 18 60 fade q 0.01 0.45 0.35 vol 0.4
 sox e1.wav e2.wav e.wav reverb 30; out e.wav -C 3 $A/Explosion_Prize.ogg
+# refuse: a column that cannot take the number, a low double buzz
+sox $R -c 1 -n r1.wav synth 0.06 square 220 fade q 0.003 0.06 0.03 vol 0.3
+sox $R -c 1 -n r2.wav synth 0.09 square 165 fade q 0.003 0.09 0.06 vol 0.3
+sox r1.wav r2.wav r.wav lowpass 1800; out r.wav -C 3 $A/sound_eff_refuse.ogg
 # bgm: a soft 19.2 s loop (I-vi-IV-V arpeggios over a sine bass) for the music source
 sox -r 16000 -c 1 -n p000.wav synth 0.3 triangle 523.25 fade q 0.005 0.3 0.25 vol 0.35
 sox -r 16000 -c 1 -n p001.wav synth 0.3 triangle 659.26 fade q 0.005 0.3 0.25 vol 0.35

@@ -68,6 +68,7 @@ constexpr std::array kTable{
     Int(ReducedMotion, 0, 0, 1),
     Int(BlockMarks, 0, 0, 1),
     Int(LargeText, 0, 0, 1),
+    Int(RefusedColumnTold, 0, 0, 1),
     Text(PreInsertTime, "nil"),
     Text(PreviousVideoTime, "nil"),
     Int(GdprAcept, 0),

@@ -58,6 +58,8 @@ inline constexpr const char* InputBuffer = "LocalData_InputBuffer";
 inline constexpr const char* ReducedMotion = "LocalData_ReducedMotion";
 inline constexpr const char* BlockMarks = "LocalData_BlockMarks";
 inline constexpr const char* LargeText = "LocalData_LargeText";
+// 1 once the player has been told why a column refused the number.
+inline constexpr const char* RefusedColumnTold = "LocalData_RefusedColumnTold";
 inline constexpr const char* PreInsertTime = "LocalData_PreInsertTime";
 inline constexpr const char* PreviousVideoTime = "LocalData_PreVedioTime";
 inline constexpr const char* GdprAcept = "GdprAcept";

@@ -14,6 +14,7 @@
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/PointerHandler.h"
+#include "engine/PrefStore.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
@@ -25,6 +26,7 @@
 #include "progress/PlayOptions.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredFlags.h"
+#include "progress/StoredKeys.h"
 #include "screen/BlockView.h"
 #include "screen/GameHost.h"
 #include "shell/AdCalls.h"
@@ -32,6 +34,7 @@
 #include "shell/HomeScreen.h"
 #include "shell/RollingCounter.h"
 #include "shell/SettingsPopup.h"
+#include "shell/ToastManager.h"
 
 namespace {
 
@@ -367,7 +370,10 @@ void GameScreen::OnClickBox(int idx) {
   m_comboCount = 0;
 
   MoveReport report = board.Drop(column);
-  if (!report.accepted) return;
+  if (!report.accepted) {
+    OnColumnRefused(column);
+    return;
+  }
   m_lastColumn = report.column;
   m_lastRow = report.row;
   m_lastMerges = report.Merges();
@@ -550,6 +556,23 @@ void GameScreen::StopFingerAni() {
 void GameScreen::OnNullDelete() {
   ShowGuide();
   PlayFingerAni();
+}
+
+void GameScreen::OnColumnRefused(int column) {
+  PlaySound(kRefuseSound);
+  if (!PlayOptions::ReducedMotion()) {
+    for (BlockView* view : blocks) {
+      if (!view || view->index % kCols != column) continue;
+      engine::Node* node = view->GetNode();
+      engine::KillTweens(node);
+      node->SetLocalPosition(CellPosition(view->index));
+      engine::DoPunchPosition(node, {14, 0, 0}, 0.3f, 12, 0.6f).SetTarget(node);
+    }
+  }
+  engine::PrefStore& prefs = GetWorld().Prefs();
+  if (prefs.GetInt(StoredKeys::RefusedColumnTold, 0) == 1) return;
+  prefs.SetInt(StoredKeys::RefusedColumnTold, 1);
+  ToastManager::GetInstance()->Show(kRefusedText, true);
 }
 
 void GameScreen::ShowGuideSpeed() {

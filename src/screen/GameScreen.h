@@ -125,6 +125,11 @@ class GameScreen : public engine::Component {
   void PlayFingerAni();
   void StopFingerAni();
   void OnNullDelete();
+  // A column that could not take the number answers: it shakes, buzzes and, the first time,
+  // says why.
+  void OnColumnRefused(int column);
+  static constexpr const char* kRefuseSound = "sound_eff_refuse";
+  static constexpr const char* kRefusedText = "TXT_NO_50401";
   // The guide's speed button: shown while the guide runs, each press the next speed.
   void ShowGuideSpeed();
   void OnClickGuideSpeed();

@@ -13,14 +13,20 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/PrefStore.h"
 #include "engine/Scene.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/LanguageManager.h"
+#include "progress/PlayOptions.h"
+#include "progress/StoredKeys.h"
 #include "screen/BlockView.h"
 #include "screen/ColumnKeys.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 #include "shell/SceneNames.h"
+#include "shell/Toast.h"
+#include "shell/ToastManager.h"
 
 namespace {
 
@@ -58,6 +64,41 @@ TEST_F(ScreenInput, RefusedTapOnTheCurrentNumberStillPulsesOnce) {
   EXPECT_FALSE(Screen().IsPlayingCommand());
   EXPECT_TRUE(Board().map == board);
   EXPECT_EQ(Board().CurrentNumber(), BigNum(2)) << "a refused drop keeps the current number";
+}
+
+// A refused column answers: its blocks shake, a short buzz plays, and the first refusal ever says
+// why; with reduced motion only the shake is left out.
+TEST_F(ScreenInput, ARefusedColumnShakesBuzzesAndTheFirstTimeSaysWhy) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    PlayOptions::SetReducedMotion(reduced);
+    driver->World().Prefs().DeleteKey(StoredKeys::RefusedColumnTold);
+    SetBoard({{{7, 2}, 4},
+              {{6, 2}, 8},
+              {{5, 2}, 4},
+              {{4, 2}, 8},
+              {{3, 2}, 4},
+              {{2, 2}, 8},
+              {{1, 2}, 4}});
+    const int buzzes = ShotsOf(GameScreen::kRefuseSound);
+    const size_t toasts = ToastManager::GetInstance()->Toasts().size();
+    driver->World().GetInput().KeyDown(engine::Key::Digit3);
+    driver->World().Run(6, ScreenDriver::kFrame);
+    EXPECT_EQ(ShotsOf(GameScreen::kRefuseSound), buzzes + 1);
+    const engine::Vec3 at = View(4, 2)->GetNode()->GetLocalPosition();
+    EXPECT_EQ(at != GameScreen::CellPosition(4, 2), !reduced) << "the column shakes";
+    ASSERT_EQ(ToastManager::GetInstance()->Toasts().size(), toasts + 1);
+    EXPECT_EQ(ToastManager::GetInstance()->Toasts().back()->text->GetText(),
+              Language::GetText(GameScreen::kRefusedText));
+    Run(1.0);
+    EXPECT_EQ(View(4, 2)->GetNode()->GetLocalPosition(), GameScreen::CellPosition(4, 2));
+
+    driver->World().GetInput().KeyDown(engine::Key::Digit3);
+    Run(0.5);
+    EXPECT_EQ(ShotsOf(GameScreen::kRefuseSound), buzzes + 2) << "every refusal buzzes";
+    EXPECT_EQ(ToastManager::GetInstance()->Toasts().size(), toasts + 1) << "said only once";
+    Run(3.0);  // the toast has gone
+  }
 }
 
 TEST_F(ScreenInput, PressOnAColumnDropsThere) {
