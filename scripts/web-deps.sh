@@ -14,7 +14,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 PACKAGES=(emscripten chromium python3-fonttools python3-brotli dpkg-dev tcl make cmake
-  fonts-noto-core fonts-noto-cjk fonts-eurofurence)
+  fonts-noto-core fonts-noto-cjk fonts-eurofurence librsvg2-bin imagemagick)
 
 # Debian 12's source packages, exactly as it ships them.
 SOURCES=(

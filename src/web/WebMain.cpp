@@ -54,8 +54,19 @@ std::string QueryParameter(const char* name) {
 
 void Frame(void* argument) {
   auto* page = static_cast<Page*>(argument);
+#ifdef UPMERGE_WEB_TEST
+  const double started = emscripten_get_now();
+#endif
   page->window->Step();
   web::StoreSync::AfterFrame();
+#ifdef UPMERGE_WEB_TEST
+  // The budget benchmark reads each pass's time and whether a move was playing in it.
+  EM_ASM(
+      {
+        (Module.upmergeFrames = Module.upmergeFrames || []).push([ $0, $1 ]);
+      },
+      emscripten_get_now() - started, web::PageBusy() ? 1 : 0);
+#endif
 }
 
 }  // namespace
@@ -95,6 +106,10 @@ int main() {
   // The browser's WebGL draws at the device's pixel ratio; SDL's software path in the page fills
   // only the canvas's size in CSS pixels, which blurs text on a phone.
   setenv("UPMERGE_RENDERER", "accelerated", 0);
+#ifdef UPMERGE_WEB_TEST
+  // The page notes when the first frame was presented (window.upmergeFirstFrameAt).
+  setenv("UPMERGE_REPORT_FIRST_FRAME", "1", 1);
+#endif
   web::StoreSync::Install();
   auto* page = new Page;  // lives as long as the page
   page->world = app::MakeGameWorld(prefsPath, seed);

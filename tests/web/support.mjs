@@ -113,12 +113,15 @@ export function simLine(seed, drops) {
   }
 }
 
-// The desktop's off-screen picture of a state, as a PNG file path.
+// The desktop's off-screen picture of a new player's scene ("home", "game": --scene) or of a
+// named --state, as a PNG file path.
 export function desktopScreenshot(stateName, dir) {
   const file = path.join(dir, `${stateName}-desktop.png`);
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'upmerge-shot-'));
+  const scene = stateName === 'home' || stateName === 'game';
+  const what = scene ? ['--scene', stateName] : ['--state', stateName];
   try {
-    execFileSync(desktopProgram, ['--data-dir', dataDir, '--screenshot', file, '--state', stateName],
+    execFileSync(desktopProgram, ['--data-dir', dataDir, '--screenshot', file, ...what],
         {stdio: 'ignore'});
   } finally {
     fs.rmSync(dataDir, {recursive: true, force: true});
