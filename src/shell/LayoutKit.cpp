@@ -55,7 +55,10 @@ engine::Text* MakeLabel(Node* parent, const std::string& name, const std::string
   Node* node = MakeNode(parent, name, size, position);
   engine::Text* text = AddText(node, fontSize, color);
   auto* language = node->AddComponent<LanguageComponent>(textId);
-  language->m_linespace_default = 0;  // keep the label's own spacing
+  // Russian runs longer and wraps onto more lines: they sit a little closer.
+  language->m_linespace_ru = kRussianLineSpacing;
+  language->m_linespace_default = 1.0f;
+  language->Set();
   return text;
 }
 

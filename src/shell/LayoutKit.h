@@ -24,6 +24,8 @@ using engine::Vec2;
 
 inline constexpr Color kPanel = Color::FromRgb(0xFFF7EC);
 inline constexpr Color kInk = Color::FromRgb(0x3B3660);
+// The line spacing of a label in Russian (1 elsewhere).
+inline constexpr float kRussianLineSpacing = 0.9f;
 inline constexpr Color kInkSoft = Color::FromRgb(0x8A84B0);
 inline constexpr Color kGreen = Color::FromRgb(0x43C46B);
 inline constexpr Color kBlue = Color::FromRgb(0x4C8DF0);
