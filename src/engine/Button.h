@@ -13,6 +13,9 @@ namespace engine {
 class Button : public Component, public PointerHandler {
  public:
   core::Event<> onClick;
+  // A click on the button while it is not interactable itself: what a screen answers so that a
+  // control that cannot be used now does not feel dead.
+  core::Event<> onRefusedClick;
 
   // Raised by a click of any button of the world, before that button's own listeners: the press
   // sound hangs here once (the audio layer subscribes) rather than on every button. One per world.

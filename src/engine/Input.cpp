@@ -8,6 +8,8 @@
 #include "engine/FadingGroup.h"
 #include "engine/FocusNavigator.h"
 #include "engine/Graphic.h"
+#include "engine/Node.h"
+#include "engine/ScrollView.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -260,6 +262,17 @@ bool Input::RouteKey(Key key) const {
         if (h->OnKeyDown(key)) return true;
       }
     }
+  }
+  return false;
+}
+
+bool Input::Wheel(Vec2 position, float notches) {
+  if (notches == 0) return false;
+  const std::vector<Node*> hits = HitTest(position);
+  // Only what a press would reach: a list under a popup's mask stays where it is.
+  for (Node* node = hits.empty() ? nullptr : hits.front(); node; node = node->GetParent()) {
+    if (auto* list = node->GetComponent<ScrollView>())
+      return list->IsActiveAndEnabled() && list->ScrollBy(-notches * kWheelStep);
   }
   return false;
 }

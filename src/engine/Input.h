@@ -68,6 +68,12 @@ class Input {
   // OnSecondaryClick; ignored while a press is down. True when a handler took it.
   bool SecondaryClick(Vec2 position, int pointerId = 0);
 
+  // A mouse wheel turned over position by notches (positive away from the player: towards the
+  // start of a list): the scrolling list under the pointer, if nothing covers it, moves by
+  // kWheelStep a notch. True when a list moved.
+  bool Wheel(Vec2 position, float notches);
+  static constexpr float kWheelStep = 120;
+
   // Offers the key to the handlers from the top of the draw order; true when one took it.
   bool KeyDown(Key key);
   void Back() { KeyDown(Key::Back); }

@@ -72,6 +72,14 @@ void ScrollView::SetNormalizedPosition(float position) {
   SetOffset(std::clamp(position, 0.0f, 1.0f) * ScrollRange());
 }
 
+bool ScrollView::ScrollBy(float distance) {
+  const float range = ScrollRange();
+  if (range <= 0 || m_dragging) return false;
+  m_velocity = 0;
+  SetOffset(std::clamp(Offset() + distance, 0.0f, range));
+  return true;
+}
+
 void ScrollView::Update(float dt) {
   if (m_dragging || dt <= 0 || !GetContent()) return;
   float offset = Offset();

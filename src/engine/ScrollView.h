@@ -27,6 +27,9 @@ class ScrollView : public Component, public PointerHandler {
   float ScrollRange() const;
   float GetNormalizedPosition() const;
   void SetNormalizedPosition(float position);
+  // Moves the content by distance along the axis (positive towards the end), inside its bounds;
+  // false when there is nothing to scroll.
+  bool ScrollBy(float distance);
   bool IsMoving() const { return m_dragging || m_velocity != 0 || OutOfBounds() != 0; }
 
   void Update(float dt) override;

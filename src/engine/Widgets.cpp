@@ -100,6 +100,10 @@ bool Button::OnPointerDown(const PointerEvent&) {
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
+  if (IsActiveAndEnabled() && !m_interactable) {
+    onRefusedClick.Raise();
+    return;
+  }
   Click();
 }
 

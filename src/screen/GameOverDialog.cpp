@@ -20,6 +20,7 @@
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/RollingCounter.h"
+#include "shell/ToastManager.h"
 
 GameOverDialog* GameOverDialog::Open(const BigNum& score, const BigNum& maxScore) {
   engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
@@ -98,6 +99,8 @@ void GameOverDialog::OnClickShare() {
   engine::ISystem& system = GetWorld().GetPlatform().System();
   system.Share(text, [](bool done) {
     if (!done) return;
+    // On the desktop the share is the clipboard: the player learns where the score went.
+    if (ToastManager* toasts = ToastManager::GetInstance()) toasts->Show(kSharedText, true);
     PlayerProfile& gm = PlayerProfile::GetInstance();
     if (!gm.isFirstShare()) return;
     gm.ResetFirstShare(1);

@@ -24,6 +24,7 @@ class GameOverDialog : public engine::Component {
   // "Highest Score: {0}"
   static constexpr const char* kRecordTextId = "TXT_NO_50309";
   static constexpr int32_t kShareGems = 5;
+  static constexpr const char* kSharedText = "TXT_NO_50403";
   static constexpr float kTipSeconds = 4;
 
   // Instantiates and opens the dialog with the score and record.

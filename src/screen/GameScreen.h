@@ -125,6 +125,9 @@ class GameScreen : public engine::Component {
   void PlayFingerAni();
   void StopFingerAni();
   void OnNullDelete();
+  // The undo button pressed with nothing to take back: says so (unless a move is playing).
+  void OnUndoUnavailable();
+  static constexpr const char* kNothingToUndoText = "TXT_NO_50402";
   // A column that could not take the number answers: it shakes, buzzes and, the first time,
   // says why.
   void OnColumnRefused(int column);

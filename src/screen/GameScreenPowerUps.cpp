@@ -131,6 +131,11 @@ void GameScreen::UndoPowerUp(int type) {
   Play(model.Undo(PriceOf(static_cast<int>(PowerUps::Undo))));
 }
 
+void GameScreen::OnUndoUnavailable() {
+  if (m_playing) return;
+  ToastManager::GetInstance()->Show(kNothingToUndoText, true);
+}
+
 void GameScreen::OnClickBlock(BlockView* block) {
   if (block == nullptr) return;
   switch (Model().currentPowerUp) {

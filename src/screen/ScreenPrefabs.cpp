@@ -265,6 +265,9 @@ void BuildProps(Node* root, GameScreen* screen) {
     if (type == static_cast<int>(PowerUps::Undo)) {
       screen->undoButton = button;
       OnClick(button, screen, [type](GameScreen& self) { self.UndoPowerUp(type); });
+      button->onRefusedClick.Add([ref = engine::Ref<GameScreen>(screen)] {
+        if (GameScreen* self = ref.Get()) self->OnUndoUnavailable();
+      });
     } else {
       OnClick(button, screen, [type](GameScreen& self) { self.OnClickProp(type); });
     }

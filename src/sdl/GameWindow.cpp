@@ -336,6 +336,21 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
       input.PointerDown(WindowPointToCanvas(static_cast<float>(event.button.x),
                                             static_cast<float>(event.button.y)));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+      const int x = event.wheel.mouseX;
+      const int y = event.wheel.mouseY;
+#else
+      int x = 0;
+      int y = 0;
+      SDL_GetMouseState(&x, &y);
+#endif
+      const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                            : event.wheel.preciseY;
+      input.Wheel(WindowPointToCanvas(static_cast<float>(x), static_cast<float>(y)), notches);
+      break;
+    }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       if (!m_mouseDown) {

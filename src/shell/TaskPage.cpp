@@ -70,7 +70,11 @@ void TaskPageRow::OnClickButton() {
     if (!Collect()) EventHub::EmitDoClickBottom();
     return;
   }
-  // Still to do: back to the game list to play it.
+  // Still to do: the videos are watched from the shop, everything else is played on the game list.
+  if (id == DailyTasks::kWatchVideos) {
+    EventHub::EmitClickPageButtonHandle("shop", 0);
+    return;
+  }
   EventHub::EmitDoClickBottom();
 }
 

@@ -1,5 +1,6 @@
-// The game at the keyboard in the program's window: Enter launches whenever no button is focused,
-// and a popup closed from the keys leaves no focus behind on the home screen's bar.
+// The game at the keyboard and mouse in the program's window: Enter launches whenever no button is
+// focused, a popup closed from the keys leaves no focus behind on the home screen's bar, and the
+// mouse wheel scrolls the list under it.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include "engine/FocusNavigator.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/ScrollView.h"
 #include "shell/DialogStack.h"
+#include "shell/NotationKeyPopup.h"
 #include "shell/Pause.h"
 #include "shell/ToastManager.h"
 
@@ -66,6 +69,32 @@ TEST_F(GameWindowTest, EnterAfterRestartCancelledLaunchesIntoTheGame) {
   session.Press(SDLK_RETURN);
   EXPECT_EQ(BlocksOnTheBoard(session.Board()), 1) << "Enter launched";
   EXPECT_EQ(ToastManager::GetInstance()->Toasts().size(), toasts) << "no level toast";
+}
+
+TEST_F(GameWindowTest, TheMouseWheelScrollsTheNotationKeysList) {
+  Session session(dir, false, "notation");
+  ASSERT_TRUE(session.EnterGame());
+  session.Play("notation");
+  engine::Node* top = DialogStack::GetInstance()->Top();
+  NotationKeyPopup* key = top ? top->GetComponentInChildren<NotationKeyPopup>() : nullptr;
+  ASSERT_NE(key, nullptr);
+  ASSERT_GT(key->list->ScrollRange(), 0);
+  const float before = key->list->GetNormalizedPosition();
+  // The wheel turned towards the player over the middle of the list.
+  const engine::Vec2 middle = key->list->GetNode()->GetPosition().XY();
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(session.window->Window(), &width, &height);
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = -1;
+  e.wheel.preciseY = -1;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.mouseX = static_cast<int>(width * 0.5f + middle.x * width / 1080.0f);
+  e.wheel.mouseY = static_cast<int>(height * 0.5f - middle.y * height / 1920.0f);
+  session.window->HandleEvent(e);
+  session.game->Run(0.1);
+  EXPECT_GT(key->list->GetNormalizedPosition(), before) << "the list moved on";
 }
 
 }  // namespace

@@ -268,4 +268,25 @@ TEST_F(ScrollTest, MaskClipsHitsToTheViewport) {
   EXPECT_EQ(items.back().clip, (Rect{-200, -250, 400, 500}));
 }
 
+// The mouse wheel scrolls the list under the pointer a notch at a time, inside its bounds, and
+// never one covered by something a press would reach first.
+TEST_F(ScrollTest, TheWheelScrollsTheListUnderThePointer) {
+  Input& input = world.GetInput();
+  EXPECT_TRUE(input.Wheel({0, 100}, -2));  // towards the player: down the list
+  EXPECT_FLOAT_EQ(scroll->GetNormalizedPosition(), 2 * Input::kWheelStep / 1000);
+  EXPECT_TRUE(input.Wheel({0, 100}, 1));
+  EXPECT_FLOAT_EQ(scroll->GetNormalizedPosition(), Input::kWheelStep / 1000);
+  EXPECT_TRUE(input.Wheel({0, 100}, 5));
+  EXPECT_FLOAT_EQ(scroll->GetNormalizedPosition(), 0) << "stops at the start";
+  EXPECT_TRUE(input.Wheel({0, 100}, -100));
+  EXPECT_FLOAT_EQ(scroll->GetNormalizedPosition(), 1) << "stops at the end";
+  EXPECT_FALSE(input.Wheel({0, 400}, -1)) << "outside the list";
+
+  Node* cover = world.CreateNode("cover");
+  cover->SetSizeDelta({1080, 1920});
+  cover->AddComponent<Image>();
+  EXPECT_FALSE(input.Wheel({0, 100}, 3));
+  EXPECT_FLOAT_EQ(scroll->GetNormalizedPosition(), 1);
+}
+
 }  // namespace

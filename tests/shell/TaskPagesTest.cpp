@@ -159,6 +159,13 @@ TEST_F(TaskPages, ATaskStillToDoLeadsBackToTheGameList) {
   EXPECT_EQ(Gems(), before);
 }
 
+TEST_F(TaskPages, TheVideoTaskStillToDoLeadsToTheShopsVideos) {
+  OpenTasks();
+  Tap(TaskRowOf(DailyTasks::kWatchVideos)->button->GetNode());
+  Run(0.5);
+  EXPECT_EQ(scene->curBtnType, "shop");
+}
+
 TEST_F(TaskPages, TheChangeOfDayRefreshesTheShownTaskPage) {
   const TaskRow& row = *DesignData::Tasks().Find(DailyTasks::kMergeBlocks);
   DailyTasks::GetInstance().Add(DailyTasks::kMergeBlocks, row.Value, false);
