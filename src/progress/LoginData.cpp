@@ -47,11 +47,8 @@ void LoginData::RunSerialDay() {
     return;
   }
   for (const int32_t state : *states) {
-    if (state != kClaimable) continue;
-    // The reached day waits until it is claimed; today still counts as played, so claiming it
-    // late does not read as a gap tomorrow.
-    SaveLastLoginTime(false);
-    return;
+    // The reached day waits until it is claimed; the calendar does not move, its date neither.
+    if (state == kClaimable) return;
   }
   int32_t next = count + 1;
   if (next > kDays) {

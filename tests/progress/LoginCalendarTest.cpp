@@ -94,13 +94,17 @@ TEST_F(LoginCalendar, AnUnclaimedDayWaitsAndASecondStartTheSameDayChangesNothing
   EXPECT_TRUE(Login().ShouldOffer());
   LoginData::Initialize();  // started again the same day
   EXPECT_EQ(Login().GetSerialLoginCount(), 3);
+  const std::string reachedOn = Prefs().GetString(StoredKeys::LastLogin, "");
   NextDay();  // day 3 left unclaimed
   EXPECT_EQ(Login().GetSerialLoginCount(), 3);
   EXPECT_EQ(Login().ClaimableDay(), 3);
+  EXPECT_EQ(Prefs().GetString(StoredKeys::LastLogin, ""), reachedOn)
+      << "the waiting day keeps the date it was reached on";
   EXPECT_EQ(Login().Claim(3, 1), RowGems(3));
+  // Claimed a day late: the next day is two days after the step, a gap.
   NextDay();
-  EXPECT_EQ(Login().ClaimableDay(), 4);
-  EXPECT_EQ(Login().GetSignInData(), (States{2, 2, 2, 1, 0, 0, 0}));
+  EXPECT_EQ(Login().ClaimableDay(), 1);
+  EXPECT_EQ(Login().GetSignInData(), (States{1, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(LoginCalendar, AMissedDayOrAClockSetBackRestartsAtDayOne) {
