@@ -1,12 +1,16 @@
 // Whole-process figures of the playable program, each from a child `upmerge` run on a fresh
 // data directory: process start to the first frame presented in a window, the peak resident
-// memory (VmHWM) after a scripted minute of play, and `sim --autoplay` throughput through the
-// real game screen. The window ones need a display (run under xvfb-run) and xdotool for the
-// scripted keys; without them they are skipped.
+// memory (VmHWM) after a scripted minute of play and along the player's path through the home
+// screen's popups, and `sim --autoplay` throughput through the real game screen. The window ones
+// need a display (run under xvfb-run) and xdotool for the scripted keys; without them they are
+// skipped.
 //
-//   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/bench_window
+//   xvfb-run -a -s "-screen 0 1200x2000x24" build/release/bench/bench_window
 //
-// UPMERGE_RENDERER is passed through, so each renderer can be measured on its own.
+// UPMERGE_RENDERER is passed through, so each renderer can be measured on its own, and
+// UPMERGE_BASELINE_PROGRAM names another build of the program whose memory and sim figures are
+// measured beside this one's in the same run (counters ending in _baseline).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,14 +19,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "app/GameSetup.h"
+#include "engine/Button.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/World.h"
+#include "screen/ScreenDriver.h"
+#include "shell/DialogStack.h"
+#include "shell/GameStartButton.h"
 
 extern char** environ;
 
@@ -156,6 +172,159 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
+// The programs measured: this build's, and the one UPMERGE_BASELINE_PROGRAM names (the code
+// before a change, built elsewhere), measured side by side in the same run.
+std::vector<std::pair<std::string, std::filesystem::path>> Programs() {
+  std::vector<std::pair<std::string, std::filesystem::path>> programs{{"", ProgramPath()}};
+  if (const char* baseline = std::getenv("UPMERGE_BASELINE_PROGRAM"); baseline && *baseline)
+    programs.emplace_back("_baseline", baseline);
+  return programs;
+}
+
+// Where the home screen's buttons are on the canvas (origin at the centre, y up), and the close
+// button of the popup each opens, found on a headless home screen built and pressed as the
+// program builds it.
+struct PopupButtons {
+  std::string name;
+  engine::Vec2 open;
+  std::optional<engine::Vec2> close;  // none: Escape closes it
+};
+struct HomeButtons {
+  std::optional<engine::Vec2> startClose;  // of what the start opens by itself
+  std::vector<PopupButtons> popups;
+  engine::Vec2 play;
+};
+
+engine::Vec2 CentreOf(const engine::Node* node) {
+  return node->TransformPoint(node->GetRect().Center());
+}
+
+// The close button of the popup on top of the dialog stack.
+std::optional<engine::Vec2> TopCloseButton() {
+  DialogStack* dialogs = DialogStack::GetInstance();
+  engine::Node* top = dialogs && dialogs->IsShow() ? dialogs->Top() : nullptr;
+  if (!top) return std::nullopt;
+  for (engine::Button* button : top->GetComponentsInChildren<engine::Button>()) {
+    if (button->GetNode()->GetName().find("close") == std::string::npos) continue;
+    const engine::Vec2 at = CentreOf(button->GetNode());
+    button->Click();
+    return at;
+  }
+  return std::nullopt;
+}
+
+HomeButtons FindHomeButtons() {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  HomeButtons found;
+  std::unique_ptr<engine::World> world = app::MakeGameWorld(":memory:", 1);
+  std::unique_ptr<ScreenDriver> home = app::StartHome(*world);
+  home->Run(1.0);
+  found.startClose = TopCloseButton();
+  home->Run(1.0);
+  for (const char* name : {"settingButton", "dailyGiftButton", "loginCalendarButton", "icon_ads"}) {
+    engine::Node* node = world->FindNode(name);
+    engine::Button* button = node ? node->GetComponent<engine::Button>() : nullptr;
+    if (!button) continue;
+    PopupButtons popup{name, CentreOf(node), std::nullopt};
+    button->Click();
+    home->Run(1.5);
+    popup.close = TopCloseButton();
+    home->Run(1.0);
+    found.popups.push_back(popup);
+  }
+  for (GameStartButton* start : world->FindComponents<GameStartButton>()) {
+    const engine::Node* node = start->GetNode();
+    if (!node->GetComponent<engine::Button>()) continue;
+    const engine::Vec2 at = CentreOf(node);
+    if (std::abs(at.x) > 540) continue;  // a page beside the one shown
+    found.play = at;
+    break;
+  }
+  home.reset();
+  return found;
+}
+
+// The player's path in a window of the argument's width (16:9 portrait): the home screen, each
+// popup of the home screen opened by its button and closed by Escape, then Play and a minute of
+// play by keys as above. Then VmHWM, of this build and of the baseline when one is named. The
+// window's size is stored before the start, as a window the player sized is.
+void BM_PlayersPathMemory(benchmark::State& state) {
+  if (!HasDisplay()) {
+    state.SkipWithError("no DISPLAY (run under xvfb-run)");
+    return;
+  }
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 16 / 9;
+  const HomeButtons buttons = FindHomeButtons();
+  auto click = [&](engine::Vec2 canvas) {
+    const int x = static_cast<int>((canvas.x + 540.0f) * static_cast<float>(width) / 1080.0f);
+    const int y = static_cast<int>((960.0f - canvas.y) * static_cast<float>(height) / 1920.0f);
+    Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+  };
+  auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  setenv("UPMERGE_REPORT_FIRST_FRAME", "1", 1);
+  for (auto _ : state) {
+    for (const auto& [suffix, program] : Programs()) {
+      DataDir dir;
+      Run({program.string(), "--data-dir", dir.path.string(), "prefs", "set",
+           "LocalData_WindowRect", "0,0," + std::to_string(width) + "," + std::to_string(height)});
+      Child child({program.string(), "--data-dir", dir.path.string()});
+      if (!child.WaitForLine(kFirstFrameLine, Clock::now() + std::chrono::seconds(20), nullptr)) {
+        state.SkipWithError("no first frame reported");
+        return;
+      }
+      const std::string pid = std::to_string(child.Pid());
+      if (Run({"sh", "-c",
+               "xdotool windowfocus --sync $(xdotool search --sync --pid " + pid +
+                   " | head -n 1)"}) != 0) {
+        state.SkipWithError("xdotool cannot focus the window");
+        return;
+      }
+      pause(3000);  // the splash and whatever the start opens (the login calendar)
+      if (buttons.startClose) click(*buttons.startClose);
+      pause(1000);
+      for (const PopupButtons& popup : buttons.popups) {
+        click(popup.open);
+        pause(1500);
+        if (popup.close) {
+          click(*popup.close);
+        } else {
+          Run({"xdotool", "key", "Escape"});
+        }
+        pause(1000);
+      }
+      const double homeMb =
+          static_cast<double>(StatusField(child.Pid(), "VmHWM").value_or(0)) / 1024.0;
+      click(buttons.play);
+      pause(1500);
+      const auto end = Clock::now() + std::chrono::seconds(60);
+      for (int press = 0; Clock::now() < end; ++press) {
+        std::string key = press % 10 == 9 ? "Return" : std::to_string(1 + press % 5);
+        Run({"xdotool", "key", key});
+        pause(300);
+      }
+      const std::optional<long> peak = StatusField(child.Pid(), "VmHWM");
+      if (!peak) {
+        state.SkipWithError("the program ended on the way");
+        return;
+      }
+      state.counters["homePopups_VmHWM_MB" + suffix] = homeMb;
+      state.counters["VmHWM_MB" + suffix] = static_cast<double>(*peak) / 1024.0;
+    }
+  }
+  state.counters["popupsOpened"] = static_cast<double>(buttons.popups.size());
+  state.counters["closedByButton"] =
+      static_cast<double>(std::count_if(buttons.popups.begin(), buttons.popups.end(),
+                                        [](const PopupButtons& p) { return p.close.has_value(); }));
+  unsetenv("UPMERGE_REPORT_FIRST_FRAME");
+}
+BENCHMARK(BM_PlayersPathMemory)
+    ->Arg(540)
+    ->Arg(1080)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 // A minute of play by keys: a drop into a column every 300 ms, cycling 1..5, with Enter now and
 // then for whatever popup is up (a new game after game over, the level-up's OK). Then VmHWM.
 void BM_MinuteOfPlayMemory(benchmark::State& state) {
@@ -164,33 +333,34 @@ void BM_MinuteOfPlayMemory(benchmark::State& state) {
     return;
   }
   setenv("UPMERGE_REPORT_FIRST_FRAME", "1", 1);
-  double peakMb = 0;
   for (auto _ : state) {
-    DataDir dir;
-    Child child({ProgramPath().string(), "--data-dir", dir.path.string()});
-    if (!child.WaitForLine(kFirstFrameLine, Clock::now() + std::chrono::seconds(20), nullptr)) {
-      state.SkipWithError("no first frame reported");
-      break;
+    for (const auto& [suffix, program] : Programs()) {
+      DataDir dir;
+      Child child({program.string(), "--data-dir", dir.path.string()});
+      if (!child.WaitForLine(kFirstFrameLine, Clock::now() + std::chrono::seconds(20), nullptr)) {
+        state.SkipWithError("no first frame reported");
+        return;
+      }
+      const std::string pid = std::to_string(child.Pid());
+      // Focus the game's window so that the keys reach it (no window manager under Xvfb).
+      if (Run({"sh", "-c",
+               "xdotool windowfocus --sync $(xdotool search --sync --pid " + pid +
+                   " | head -n 1)"}) != 0) {
+        state.SkipWithError("xdotool cannot focus the window");
+        return;
+      }
+      const auto end = Clock::now() + std::chrono::seconds(60);
+      for (int press = 0; Clock::now() < end; ++press) {
+        std::string key = press % 10 == 9 ? "Return" : std::to_string(1 + press % 5);
+        Run({"xdotool", "key", key});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+      state.counters["VmHWM_MB" + suffix] =
+          static_cast<double>(StatusField(child.Pid(), "VmHWM").value_or(0)) / 1024.0;
+      state.counters["threads" + suffix] =
+          static_cast<double>(StatusField(child.Pid(), "Threads").value_or(0));
     }
-    const std::string pid = std::to_string(child.Pid());
-    // Focus the game's window so that the keys reach it (no window manager under Xvfb).
-    if (Run({"sh", "-c",
-             "xdotool windowfocus --sync $(xdotool search --sync --pid " + pid +
-                 " | head -n 1)"}) != 0) {
-      state.SkipWithError("xdotool cannot focus the window");
-      break;
-    }
-    const auto end = Clock::now() + std::chrono::seconds(60);
-    for (int press = 0; Clock::now() < end; ++press) {
-      std::string key = press % 10 == 9 ? "Return" : std::to_string(1 + press % 5);
-      Run({"xdotool", "key", key});
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    peakMb = static_cast<double>(StatusField(child.Pid(), "VmHWM").value_or(0)) / 1024.0;
-    state.counters["threads"] =
-        static_cast<double>(StatusField(child.Pid(), "Threads").value_or(0));
   }
-  state.counters["VmHWM_MB"] = peakMb;
   unsetenv("UPMERGE_REPORT_FIRST_FRAME");
 }
 BENCHMARK(BM_MinuteOfPlayMemory)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
@@ -198,25 +368,25 @@ BENCHMARK(BM_MinuteOfPlayMemory)->Unit(benchmark::kSecond)->UseRealTime()->Itera
 // `upmerge sim --seed 1 --autoplay GAMES`: settled moves per second of wall time.
 void BM_SimAutoplay(benchmark::State& state) {
   const std::string games = std::to_string(state.range(0));
-  double moves = 0;
-  double seconds = 0;
   for (auto _ : state) {
-    DataDir dir;
-    const auto start = Clock::now();
-    Child child({ProgramPath().string(), "--data-dir", dir.path.string(), "sim", "--seed", "1",
-                 "--autoplay", games},
-                true);
-    std::string summary;
-    if (!child.WaitForLine("{\"games\"", Clock::now() + std::chrono::minutes(10), &summary)) {
-      state.SkipWithError("sim printed no summary");
-      break;
+    for (const auto& [suffix, program] : Programs()) {
+      DataDir dir;
+      const auto start = Clock::now();
+      Child child({program.string(), "--data-dir", dir.path.string(), "sim", "--seed", "1",
+                   "--autoplay", games},
+                  true);
+      std::string summary;
+      if (!child.WaitForLine("{\"games\"", Clock::now() + std::chrono::minutes(10), &summary)) {
+        state.SkipWithError("sim printed no summary");
+        return;
+      }
+      child.Wait();
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      const size_t at = summary.find("\"moves\":");
+      const double moves = at != std::string::npos ? std::stod(summary.substr(at + 8)) : 0;
+      state.counters["movesPerSecond" + suffix] = seconds > 0 ? moves / seconds : 0;
     }
-    child.Wait();
-    seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    const size_t at = summary.find("\"moves\":");
-    if (at != std::string::npos) moves += std::stod(summary.substr(at + 8));
   }
-  state.counters["movesPerSecond"] = seconds > 0 ? moves / seconds : 0;
 }
 BENCHMARK(BM_SimAutoplay)->Arg(30)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
