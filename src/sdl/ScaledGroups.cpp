@@ -282,13 +282,21 @@ bool ScaledGroups::Paint(Picture& picture, const std::vector<PaintItem>& atRest,
     painter.Draw(item, unitPx);
   }
   SDL_RenderSetClipRect(m_renderer, nullptr);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(box.w) * box.h);
-  const bool read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                         pixels.data(), box.w * 4) == 0;
+  // A band of rows at a time, so that no second copy of a large picture is held.
+  constexpr int kBandRows = 32;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(box.w) * kBandRows);
+  bool ok = true;
+  for (int y = 0; ok && y < box.h; y += kBandRows) {
+    const SDL_Rect band{0, y, box.w, std::min(kBandRows, box.h - y)};
+    pixels.resize(static_cast<std::size_t>(band.w) * band.h);
+    ok = SDL_RenderReadPixels(m_renderer, &band, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                              box.w * 4) == 0;
+    if (!ok) break;
+    Unpremultiply(pixels);
+    ok = SDL_UpdateTexture(picture.texture, &band, pixels.data(), box.w * 4) == 0;
+  }
   SDL_SetRenderTarget(m_renderer, before);
-  if (!read) return false;
-  Unpremultiply(pixels);
-  return SDL_UpdateTexture(picture.texture, nullptr, pixels.data(), box.w * 4) == 0;
+  return ok;
 }
 
 }  // namespace sdl

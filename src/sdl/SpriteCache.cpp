@@ -76,7 +76,7 @@ int SvgStep(float px) {
 constexpr std::uint64_t kKeepFrames = 90;
 // Over the budget, textures that have gone unused for a few frames are dropped, oldest first;
 // what is on screen stays whatever it weighs.
-constexpr std::uint64_t kMaxBytes = 6ull << 20;
+constexpr std::uint64_t kMaxBytes = 4ull << 20;
 constexpr std::uint64_t kBudgetGraceFrames = 10;
 
 }  // namespace
