@@ -57,6 +57,9 @@ AdManager::AdManager() {
   calls.showBanner = [this] { ShowBannerAd(BannerAdKind::Adaptive); };
   calls.showAdaptiveBanner = [this] { ShowBannerAd(BannerAdKind::Adaptive); };
   calls.initializeRewardVideoGate = [] { VideoAdGate::Initialize(); };
+  calls.playTaskInterstitial = [](std::function<void()> finish) {
+    VideoAdGate::GetInstance().Play(VideoAdKind::GetTask, std::move(finish), {}, 0, {});
+  };
   calls.newBlockUnlockedEvent = [](const std::string& block) {
     engine::Log::Info("New block unlocked: " + block);
   };
@@ -80,6 +83,7 @@ AdManager::~AdManager() {
     calls->showBanner = nullptr;
     calls->showAdaptiveBanner = nullptr;
     calls->initializeRewardVideoGate = nullptr;
+    calls->playTaskInterstitial = nullptr;
     calls->newBlockUnlockedEvent = nullptr;
     calls->doubleItEvent = nullptr;
   }

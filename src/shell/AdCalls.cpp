@@ -84,6 +84,14 @@ void AdCalls::ShowConsent() const {
   if (showConsent) showConsent();
 }
 
+void AdCalls::PlayTaskInterstitial(std::function<void()> finish) const {
+  if (playTaskInterstitial) {
+    playTaskInterstitial(std::move(finish));
+  } else if (finish) {
+    finish();
+  }
+}
+
 void AdCalls::RestartConsent() const {
   if (restartConsent) restartConsent();
 }

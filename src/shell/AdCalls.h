@@ -93,6 +93,10 @@ struct AdCalls {
   // Runs the consent flow again as at the start (the no-internet panel closed): the stored
   // answer starts the network, a missing one asks.
   std::function<void()> restartConsent;
+  // The interstitial step before a collected task pays: finish runs when it ended (at once when
+  // none shows).
+  std::function<void(std::function<void()> finish)> playTaskInterstitial;
+  void PlayTaskInterstitial(std::function<void()> finish) const;
   // True once remote values have been applied (in this run or kept from an earlier one). Unset
   // or false: never applied, and the no-internet panel follows the registered default (off).
   std::function<bool()> remoteValuesApplied;

@@ -14,6 +14,7 @@
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
 #include "progress/LanguageManager.h"
+#include "shell/AdCalls.h"
 #include "shell/RowLook.h"
 #include "shell/ToastManager.h"
 
@@ -66,8 +67,16 @@ void TaskPageRow::OnClickButton() {
     return;
   }
   if (record.status == DailyTasks::TASK_STATUS_FINISHED) {
+    if (m_collecting) return;
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(kCollectSound);
-    if (!Collect()) EventHub::EmitDoClickBottom();
+    // The collect waits for the interstitial the ad layer shows first.
+    m_collecting = true;
+    AdCalls::Get().PlayTaskInterstitial([ref = engine::Ref<TaskPageRow>(this)] {
+      TaskPageRow* row = ref.Get();
+      if (!row) return;
+      row->m_collecting = false;
+      if (!row->Collect()) EventHub::EmitDoClickBottom();
+    });
     return;
   }
   // Still to do: the videos are watched from the shop, everything else is played on the game list.

@@ -49,6 +49,7 @@ class TaskPageRow : public engine::Component {
   core::Subscription m_refresh;
   bool m_started = false;
   bool m_attention = false;
+  bool m_collecting = false;  // its interstitial is on screen; the collect follows
 };
 
 // The task page ("Prefabs/task", the home screen's page "task"): today's tasks, one row each,

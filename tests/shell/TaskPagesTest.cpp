@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "core/Date.h"
@@ -22,6 +24,7 @@
 #include "progress/PlayerProfile.h"
 #include "progress/SkinPalette.h"
 #include "shell/AchievementPage.h"
+#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/DotManager.h"
 #include "shell/FreeVideoGate.h"
@@ -148,6 +151,29 @@ TEST_F(TaskPages, CollectingATaskPaysOnceAndClearsTheDot) {
   EXPECT_EQ(Gems(), before + row.Item);
   EXPECT_EQ(LastToast(), "Already claimed");
   EXPECT_EQ(scene->curBtnType, "task");
+}
+
+TEST_F(TaskPages, ACollectWaitsForItsInterstitialAndPaysWhenItEnds) {
+  std::vector<std::function<void()>> asked;
+  AdCalls::Get().playTaskInterstitial = [&asked](std::function<void()> finish) {
+    asked.push_back(std::move(finish));
+  };
+  const TaskRow& row = *DesignData::Tasks().Find(DailyTasks::kDropNumbers);
+  DailyTasks::GetInstance().Add(DailyTasks::kDropNumbers, row.Value, false);
+  OpenTasks();
+  TaskPageRow* shown = TaskRowOf(DailyTasks::kDropNumbers);
+  const int32_t before = Gems();
+  Tap(shown->button->GetNode());
+  Run(0.1);
+  Tap(shown->button->GetNode());  // pressed again while the ad shows
+  Run(0.1);
+  ASSERT_EQ(asked.size(), 1u) << "one interstitial per collect";
+  EXPECT_EQ(Gems(), before) << "nothing is paid before the ad ends";
+  asked[0]();
+  Run(0.5);
+  EXPECT_EQ(Gems(), before + row.Item);
+  EXPECT_EQ(scene->curBtnType, "task") << "the page stays";
+  AdCalls::Get().playTaskInterstitial = nullptr;
 }
 
 TEST_F(TaskPages, ATaskStillToDoLeadsBackToTheGameList) {
