@@ -273,6 +273,7 @@ Component* FocusNavigator::ControlUnder(Vec2 position) const {
 }
 
 void FocusNavigator::Hover(Vec2 position) {
+  m_hoverAt = position;
   Component* button = ControlUnder(position);
   if (button == m_hovered.Get()) return;
   m_hovered.Reset(button);
@@ -292,8 +293,14 @@ Component* FocusNavigator::Hovered() const {
 
 void FocusNavigator::Follow() {
   if (!m_overlay && !m_shown && !m_hovered) return;
+  const long long frame = m_world.GetClock().FrameCount();
+  // A popup opened by the hovered button (or over it) covers it: the light goes to whatever the
+  // still mouse is now over, never across the popup.
+  if (m_hovered && frame - m_hoverCheckedFrame >= kCheckEveryFrames) {
+    m_hoverCheckedFrame = frame;
+    if (!IsReachable(m_hovered.Get())) m_hovered.Reset(ControlUnder(m_hoverAt));
+  }
   if (m_shown) {
-    const long long frame = m_world.GetClock().FrameCount();
     Component* focused = Focused();
     // A popup opening over the focus, or closing with it, takes the focus to what is left.
     if (!focused || frame - m_checkedFrame >= kCheckEveryFrames) {

@@ -85,6 +85,8 @@ class FocusNavigator {
   Ref<Node> m_ring;
   Ref<Node> m_light;
   long long m_checkedFrame = -1;
+  Vec2 m_hoverAt{};
+  long long m_hoverCheckedFrame = -1;
 };
 
 }  // namespace engine

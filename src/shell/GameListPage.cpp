@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "board/BoardModel.h"
+#include "board/ReplayRecords.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "engine/World.h"
 #include "progress/AchievementProgress.h"
 #include "progress/EventHub.h"
 #include "progress/LanguageManager.h"
@@ -66,10 +68,15 @@ void GameListPage::Init() {
                    gm.GetScoreRecord(3).ToString()});
 }
 
+BigNum GameListPage::RecordBlock() {
+  const BigNum kept = ReplayRecords::Read(engine::World::Current().Prefs()).HighestBlock();
+  const BigNum made = AchievementProgress::GetInstance().Get(kRecordAchievement).value;
+  return std::max(kept, made);
+}
+
 void GameListPage::RefreshRecord(int type) {
   if (type != 3 && type != kRecordAchievement) return;
-  const BigNum made = AchievementProgress::GetInstance().Get(kRecordAchievement).value;
-  m_record_number = std::max(BigNum(kRecordFloor), made);
+  m_record_number = std::max(BigNum(kRecordFloor), RecordBlock());
   NumberTiles::Get().Show(m_maxNumber02, m_record_number);
 }
 

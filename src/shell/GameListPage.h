@@ -35,6 +35,9 @@ class GameListPage : public engine::Component {
   void Init();
   // Achievement type 3 or 6 changed: the record block may have grown.
   void RefreshRecord(int type);
+  // The highest block the player has ever made: the record kept across games, or the block of
+  // the game in play when that is higher.
+  static BigNum RecordBlock();
   // The three games' best-score texts; this game's is the second.
   void RefreshMaxScore(const std::vector<std::string>& texts);
   // The record blocks fade to the record and pop.

@@ -23,6 +23,7 @@
 #include "progress/StoredFlags.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/GameListPage.h"
 #include "shell/NumberTiles.h"
 #include "shell/PageBackKey.h"
 #include "shell/RatePrompt.h"
@@ -141,8 +142,8 @@ void HomeScreen::RefreshLevel() {
 }
 
 void HomeScreen::RefreshMenuBlock() {
-  const auto stored = BigNum::Parse(StoredFlags::HighestNumberInMap());
-  NumberTiles::Get().Show(menuBlock, stored ? *stored : BigNum(2));
+  // "Highest Block": the player's record, not the board's highest of the game left last.
+  NumberTiles::Get().Show(menuBlock, std::max(BigNum(2), GameListPage::RecordBlock()));
 }
 
 void HomeScreen::RefreshFreeGems() {

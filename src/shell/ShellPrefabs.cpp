@@ -456,7 +456,7 @@ Node* BuildHomeScreen(Node* parent) {
 
   Node* toasts = MakeStretch(root, "Toasts");
   toasts->AddComponent<engine::SortingOverride>(ToastManager::kLayerOrder);
-  Node* toastParent = MakeNode(toasts, "toast_parent", {760, 110}, {0, -300});
+  Node* toastParent = MakeNode(toasts, "toast_parent", {760, 110}, {0, ToastManager::kStackY});
   auto* toastManager = toasts->AddComponent<ToastManager>();
   toastManager->m_parent = toastParent;
   return root;

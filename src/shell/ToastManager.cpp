@@ -21,7 +21,7 @@ ToastManager* ToastManager::GetInstance() {
   layer->SetSizeDelta({0, 0});
   layer->AddComponent<engine::SortingOverride>(kLayerOrder);
   engine::Node* holder = world.CreateNode("toast_parent", layer);
-  holder->SetLocalPosition({0, -300, 0});
+  holder->SetLocalPosition({0, kStackY, 0});
   auto* manager = layer->AddComponent<ToastManager>();
   manager->m_parent = holder;
   return manager;

@@ -16,6 +16,9 @@ class ToastManager : public engine::Component {
   static constexpr const char* kToastPrefab = "Prefabs/toast";
   static constexpr float kMoveSeconds = 0.2f;
   static constexpr int kLayerOrder = 200;
+  // Where the stack starts: above the cards' buttons (popups keep theirs in their lower half,
+  // the pages under their title), so a toast never lies over the button that raised it.
+  static constexpr float kStackY = 480;
 
   static ToastManager* GetInstance();
 

@@ -278,6 +278,18 @@ TEST_F(FocusTest, HoverStopsAtAMaskOverTheButton) {
   EXPECT_EQ(focus().Hovered()->GetNode()->GetName(), "no");
 }
 
+// A click that opens a popup over the still mouse: the light leaves the covered button at once
+// (it was drawn across the popup) and lights what the mouse is over now.
+TEST_F(FocusTest, APopupOpenedUnderTheStillMouseTakesTheLightOffTheCoveredButton) {
+  MakeButton("buy", {0, 600});
+  input().PointerHover({0, 600});
+  ASSERT_NE(focus().Hovered(), nullptr);
+  OpenPopup();
+  Step(static_cast<int>(FocusNavigator::kCheckEveryFrames) + 1);
+  EXPECT_EQ(focus().Hovered(), nullptr);
+  EXPECT_FALSE(Light()->IsActiveSelf());
+}
+
 TEST_F(FocusTest, AButtonDisabledUnderTheMouseLosesItsLight) {
   Button* b = MakeButton("a", {0, 0});
   input().PointerHover({0, 0});

@@ -152,16 +152,29 @@ TEST_F(HomeScreenTest, TheRecordBlockGrowsWithTheBlockOfOneGame) {
   EXPECT_EQ(list->highScoreText->GetText(), "1M");
 }
 
-TEST_F(HomeScreenTest, TheHighestBlockShowsTheBoardsHighestWhenTheMenuReturns) {
+// "Highest Block" and the record card show the player's record: what one game made stays after
+// the next game starts, whatever lies on the board.
+TEST_F(HomeScreenTest, TheHighestBlockAndTheRecordCardShowThePlayersRecord) {
   std::vector<double> cells(BoardModel::kCellCount, 0);
-  cells[static_cast<size_t>(Cell(7, 0))] = 256;
-  OpenGame(cells, 2, 4);
-  screen->OnClickBox(3);
-  Run(2.0);
+  cells[static_cast<size_t>(Cell(7, 0))] = 1024;
+  cells[static_cast<size_t>(Cell(7, 3))] = 256;
+  OpenGame(cells, 1024, 4);
+  screen->OnClickBox(0);
+  Run(3.0);
+  ASSERT_EQ(board->GetNumber(7, 0), BigNum(2048));
+  while (DialogStack::GetInstance()->IsShow()) {
+    DialogStack::GetInstance()->Close();
+    Run(0.5);
+  }
+  board->StartNewGame();  // the next game starts from an empty board
+  Run(0.5);
   GoHome();
   auto* view = home->menuBlock->GetComponent<BlockView>();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->number, BigNum(256));
+  EXPECT_EQ(view->number, BigNum(2048));
+  Run(1.5);
+  EXPECT_EQ(List()->m_record_number, BigNum(2048));
+  EXPECT_EQ(List()->m_maxNumber02->GetComponent<BlockView>()->number, BigNum(2048));
 }
 
 // A game that ended at its game-over dialog, left by the dialog's home button: every page closed

@@ -40,13 +40,14 @@ TEST(ToastOverAPopup, HidesThePopupUnderItsStripWhileItHolds) {
     DesignData::LoadConfig();
     PlayerProfile::GetInstance().Init();
     RegisterShellPrefabs(world.Prefabs());
-    // A popup of a white half and a green half, like a button beside its panel.
+    // A tall popup of a white half and a green half, like a button beside its panel, reaching
+    // up under the toasts.
     engine::Node* popup = world.CreateNode("popup");
-    popup->SetSizeDelta({1000, 600});
+    popup->SetSizeDelta({1000, 1400});
     for (float x : {-250.0f, 250.0f}) {
       engine::Node* half = world.CreateNode("half", popup);
       half->SetLocalPosition({x, 0, 0});
-      half->SetSizeDelta({500, 600});
+      half->SetSizeDelta({500, 1400});
       half->AddComponent<engine::Image>()->SetColor(x < 0 ? Color::White()
                                                           : Color::FromRgb(0x43b05c));
     }
@@ -57,7 +58,7 @@ TEST(ToastOverAPopup, HidesThePopupUnderItsStripWhileItHolds) {
     ASSERT_NE(toast, nullptr);
     world.RunFor(0.3, 1.0 / 60);  // in place, not fading yet
     const Vec2 centre = toast->GetNode()->GetPosition().XY();
-    ASSERT_LT(std::abs(centre.y - popup->GetPosition().y), 300.0f) << "the toast is over the popup";
+    ASSERT_LT(std::abs(centre.y - popup->GetPosition().y), 700.0f) << "the toast is over the popup";
 
     sdl::Offscreen target(540, 960, world.GetResources().AssetsDir());
     ASSERT_TRUE(target.IsOk());
