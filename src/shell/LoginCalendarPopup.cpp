@@ -10,6 +10,8 @@
 #include "progress/AudioManager.h"
 #include "progress/DesignData.h"
 #include "progress/LanguageManager.h"
+#include "progress/PlayerProfile.h"
+#include "progress/SkinPalette.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
@@ -42,9 +44,12 @@ void LoginCalendarPopup::Fill() {
     const LoginDayRow* row = DesignData::LoginDays().Find(i + 1);
     if (card.gems) card.gems->SetText(row ? std::to_string(row->Item) : "-");
     SetShown(card.claimedMark, state == LoginData::kClaimed);
+    SetShown(card.claimedText, state == LoginData::kClaimed);
+    if (card.gems) SetShown(card.gems->GetNode(), state != LoginData::kClaimed);
+    // The reached and the claimed days wear the skin's colours, as the task rows do.
     if (card.background) {
-      card.background->SetColor(state == LoginData::kClaimable ? layout::kGold
-                                : state == LoginData::kClaimed ? layout::kGrey
+      card.background->SetColor(state == LoginData::kClaimable ? SkinPalette::Of(SkinRole::RowClaim)
+                                : state == LoginData::kClaimed ? SkinPalette::Of(SkinRole::RowDone)
                                                                : kAheadColor);
     }
     claimable = claimable || state == LoginData::kClaimable;

@@ -34,6 +34,7 @@ class LoginCalendarPopup : public engine::Component, public engine::KeyHandler {
     engine::Image* background = nullptr;
     engine::Node* claimedMark = nullptr;
     engine::Text* gems = nullptr;
+    engine::Node* claimedText = nullptr;  // "Already claimed", in the gems' place once claimed
   };
 
   void Start() override;

@@ -40,6 +40,10 @@ LoginCalendarPopup::DayCard BuildDay(Node* parent, int day) {
   AddIcon(finish, "check", kGreen);
   finish->SetActive(false);
   card.claimedMark = finish;
+  engine::Text* claimed =
+      MakeLabel(node, "txt_claimed", "TXT_NO_50006", {184, 70}, {0, -76}, 28, kInk);
+  claimed->GetNode()->SetActive(false);
+  card.claimedText = claimed->GetNode();
   return card;
 }
 

@@ -19,6 +19,7 @@
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"
+#include "progress/SkinPalette.h"
 #include "progress/StoredKeys.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
@@ -138,6 +139,27 @@ TEST_F(LoginPopup, LayoutIsTidyInEveryLanguage) {
     const layout_checks::Box card = layout_checks::WorldBox(popup->GetNode()->Find("panel"));
     for (const LoginCalendarPopup::DayCard& day : popup->days)
       EXPECT_TRUE(layout_checks::WorldBox(day.background->GetNode()).Inside(card)) << what;
+  }
+}
+
+TEST_F(LoginPopup, DayCardsWearTheSkinAndClaimedOnesSayIt) {
+  OnDayThree();
+  for (const int32_t skin : {1, 2}) {
+    SCOPED_TRACE(skin);
+    PlayerProfile::GetInstance().SetLocalSkinID(skin);
+    LoginCalendarPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    const LoginCalendarPopup::DayCard& claimed = popup->days[0];
+    const LoginCalendarPopup::DayCard& reached = popup->days[2];
+    EXPECT_EQ(reached.background->GetColor(), SkinPalette::Of(SkinRole::RowClaim, skin));
+    EXPECT_EQ(claimed.background->GetColor(), SkinPalette::Of(SkinRole::RowDone, skin));
+    ASSERT_TRUE(claimed.claimedText->IsActiveSelf());
+    EXPECT_EQ(claimed.claimedText->GetComponent<engine::Text>()->GetText(),
+              Language::GetText("TXT_NO_50006"));
+    EXPECT_FALSE(reached.claimedText->IsActiveSelf());
+    EXPECT_TRUE(reached.gems->GetNode()->IsActiveSelf());
+    popup->OnClickClose();
+    Run(1);
   }
 }
 
