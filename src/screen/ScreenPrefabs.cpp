@@ -331,8 +331,9 @@ void BuildEffects(Node* root, GameScreen* screen) {
     paper.colorVariant = side == 0 ? kPink : kGreen;
     paper.sprite = "confetti";
     confetti->AddComponent<engine::ParticleBurst>(paper);
-    // The new-highest popup opens with the confetti: the paper falls over its dimming and card.
-    confetti->AddComponent<engine::SortingOverride>(DialogStack::kLayerOrder + 10);
+    // The new-highest popup opens with the confetti: the paper falls behind its card (and its
+    // dimming), never over the claim buttons.
+    confetti->AddComponent<engine::SortingOverride>(DialogStack::kLayerOrder - 1);
     confetti->SetActive(false);
     screen->confettis.push_back(confetti);
   }

@@ -97,10 +97,11 @@ void ShopPage::StartAttention() {
   engine::Node* node = videoButton->GetNode();
   engine::KillTweens(node);
   engine::Sequence nudge = engine::Sequence::Create();
-  nudge.Append(engine::DoScale(node, 1.2f, 0.25f));
+  // The button sits close to its card's edge: the pulse and the rock stay inside the card.
+  nudge.Append(engine::DoScale(node, 1.06f, 0.25f));
   nudge.Append(engine::DoScale(node, 1.0f, 0.25f));
-  nudge.Append(engine::DoLocalRotate(node, 8, 0.08f));
-  nudge.Append(engine::DoLocalRotate(node, -8, 0.16f));
+  nudge.Append(engine::DoLocalRotate(node, 4, 0.08f));
+  nudge.Append(engine::DoLocalRotate(node, -4, 0.16f));
   nudge.Append(engine::DoLocalRotate(node, 0, 0.08f));
   nudge.AppendInterval(1.2f);
   nudge.SetLoops(-1).SetTarget(node).BindTo(this);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PopupWorld.h"
+#include "engine/DrawOrder.h"
 #include "engine/Platform.h"
 #include "engine/Text.h"
 #include "progress/DesignData.h"
@@ -444,6 +445,28 @@ TEST_F(MilestoneTest, TheAdClaimPaysTheAmountItsButtonShowedAtTheTap) {
     ASSERT_EQ(NewHighestPopup::GetInstance(), nullptr);
   }
   AdCalls::Get().showRewarded = nullptr;
+}
+
+// The confetti of a new highest number falls behind the popup: both claim buttons draw over every
+// piece of paper.
+TEST_F(MilestoneTest, TheConfettiFallsBehindTheClaimButtons) {
+  OpenGame({}, 2, 4);
+  screen->PlayNewNumber(BigNum(2048));
+  Run(0.8);
+  NewHighestPopup* popup = NewHighestPopup::GetInstance();
+  ASSERT_NE(popup, nullptr);
+  const std::vector<engine::DrawItem> items = engine::BuildDrawList(*world);
+  std::size_t lastPaper = 0;
+  std::size_t firstButton = items.size();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].particles && items[i].node->GetName().rfind("confetti", 0) == 0) lastPaper = i;
+    if (items[i].node->IsChildOf(popup->GetNode()) &&
+        items[i].node->GetName().rfind("btn_", 0) == 0)
+      firstButton = std::min(firstButton, i);
+  }
+  ASSERT_GT(lastPaper, 0u) << "the confetti flies";
+  ASSERT_LT(firstButton, items.size());
+  EXPECT_LT(lastPaper, firstButton);
 }
 
 }  // namespace

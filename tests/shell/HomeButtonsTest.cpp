@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -313,6 +315,32 @@ TEST_F(HomeButtons, NoAdLeavesTheGemsAsTheyWere) {
   Tap(scene->freeGemsButton);
   EXPECT_EQ(LastToast(), "No video available. Please try again later.");
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, before);
+}
+
+// The free video's attention pulse (scale and rock) keeps the button inside its row's card at every
+// frame of its loop.
+TEST_F(HomeButtons, TheFreeVideosPulseStaysInsideItsCard) {
+  Tap(scene->gemButton);
+  ShopPage* shop = ShopPage::GetInstance();
+  ASSERT_NE(shop, nullptr);
+  engine::Node* button = shop->videoButton->GetNode();
+  const engine::Node* row = button->GetParent();
+  const engine::Vec2 half = button->GetSize() * 0.5f;
+  const engine::Vec2 rowHalf = row->GetSize() * 0.5f;
+  for (int frame = 0; frame < 200; ++frame) {
+    Frame();
+    ASSERT_TRUE(engine::IsTweening(button));
+    const float scale = button->GetLocalScale().x;
+    const float radians = button->GetLocalRotation() * 3.14159265f / 180;
+    const engine::Vec3 at = button->GetLocalPosition();
+    // The farthest a corner reaches from the button's centre along each axis.
+    const float reachX =
+        scale * (half.x * std::abs(std::cos(radians)) + half.y * std::abs(std::sin(radians)));
+    const float reachY =
+        scale * (half.x * std::abs(std::sin(radians)) + half.y * std::abs(std::cos(radians)));
+    ASSERT_LE(std::abs(at.x) + reachX, rowHalf.x) << "frame " << frame;
+    ASSERT_LE(std::abs(at.y) + reachY, rowHalf.y) << "frame " << frame;
+  }
 }
 
 TEST_F(HomeButtons, TheShopOffersItsVideoAndGemsAndClosesToTheGameList) {
