@@ -1,5 +1,6 @@
 // The exact digits a value peek spells out, against the display form every tile already pays
-// for, at powers of two from the named magnitudes to far past anything a game reaches.
+// for, at powers of two from the named magnitudes to far past anything a game reaches; and the
+// cost of one addition on the exact path of whole counts and on the path across magnitudes.
 
 #include <benchmark/benchmark.h>
 
@@ -36,5 +37,25 @@ void BM_ExactDigits(benchmark::State& state) {
   state.counters["chars"] = static_cast<double>(digits);
 }
 BENCHMARK(BM_ExactDigits)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// One addition as the counters make it: a whole count plus one (the exact path), and a block
+// value plus a far smaller one (the path through the magnitudes).
+void BM_AddOneToACount(benchmark::State& state) {
+  BigNum count(2499);
+  for (auto _ : state) {
+    BigNum next = count + BigNum(1);
+    benchmark::DoNotOptimize(next);
+  }
+}
+BENCHMARK(BM_AddOneToACount);
+
+void BM_AddAcrossMagnitudes(benchmark::State& state) {
+  const BigNum big = PowerOfTwo(100);
+  for (auto _ : state) {
+    BigNum next = big + BigNum(1024);
+    benchmark::DoNotOptimize(next);
+  }
+}
+BENCHMARK(BM_AddAcrossMagnitudes);
 
 }  // namespace
