@@ -19,8 +19,10 @@ using namespace layout;
 
 constexpr float kRowWidth = 960;
 constexpr float kRowHeight = 220;
-constexpr float kRowGap = 240;
-constexpr float kFirstRowY = 380;
+constexpr float kRowGap = 232;
+constexpr float kFirstRowY = 430;
+// The video button under the rows, clear of the bottom bar.
+constexpr float kVideoY = -480;
 
 // The tasks and chains the pages show, in their order.
 constexpr std::array<int32_t, 4> kTaskIds{100101, 100102, 100104, 100105};
@@ -98,7 +100,7 @@ Node* BuildTaskPage(Node* parent) {
   OnClick(close, page, &TaskPage::OnClickReturn);
   for (size_t i = 0; i < kTaskIds.size(); ++i)
     page->items.push_back(MakeTaskRow(panel, static_cast<int>(i), kTaskIds[i]));
-  page->video.Build(panel, {0, -600}, "Task");
+  page->video.Build(panel, {0, kVideoY}, "Task");
   OnClick(page->video.button, page, &TaskPage::OnClickVideo);
   return root;
 }
@@ -142,7 +144,7 @@ Node* BuildAchievementPage(Node* parent) {
   OnClick(close, page, &AchievementPage::OnClickReturn);
   for (size_t i = 0; i < kChainTypes.size(); ++i)
     page->m_items.push_back(MakeAchievementRow(panel, static_cast<int>(i), kChainTypes[i]));
-  page->video.Build(panel, {0, -600}, "Achievement");
+  page->video.Build(panel, {0, kVideoY}, "Achievement");
   OnClick(page->video.button, page, &AchievementPage::OnClickVideo);
   return root;
 }
