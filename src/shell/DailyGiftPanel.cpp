@@ -135,6 +135,8 @@ engine::Routine DailyGiftPanel::Open() {
   m_busy = false;
   if (closeButton) closeButton->SetActive(true);
   Refresh();
+  // The gift is done: the panel closes itself, with the popup sound of every close.
+  DialogStack::GetInstance()->CloseDialog(GetNode());
 }
 
 engine::Routine DailyGiftPanel::PlayCoins(bool doubled) {

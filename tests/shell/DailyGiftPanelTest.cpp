@@ -8,6 +8,7 @@
 #include "ShellFixture.h"
 #include "engine/Clock.h"
 #include "engine/Node.h"
+#include "engine/Platform.h"
 #include "engine/Text.h"
 #include "progress/DesignData.h"
 #include "progress/LanguageManager.h"
@@ -50,11 +51,17 @@ TEST_F(DailyGiftPanelTest, OpeningPaysOnceAsTheCoinsLandThenCountsDown) {
   EXPECT_TRUE(Shown(panel->doubleRewardsButton));
   EXPECT_FALSE(Shown(panel->closeButton));
 
-  Run(DailyGiftPanel::kDoublingSeconds + 0.5);
-  EXPECT_FALSE(panel->IsBusy());
+  const engine::Ref<engine::Node> node(panel->GetNode());
+  Audio().ClearShots();
+  Run(DailyGiftPanel::kDoublingSeconds + 1.5);
+  EXPECT_TRUE(Gone(node)) << "the panel closes itself after the doubling window";
+  EXPECT_EQ(ShotsOf("sound_eff_popup"), 1);
+  EXPECT_EQ(Gems(), before + FirstGift());
+  panel = DailyGiftPanel::Show();
+  Run(0.5);
+  ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(Shown(panel->doubleRewardsButton));
   EXPECT_TRUE(Shown(panel->closeButton));
-  EXPECT_EQ(Gems(), before + FirstGift());
   EXPECT_EQ(Countdown(), Language::GetText("TXT_NO_10220") + " 24:00:00");
 
   wall.AdvanceSeconds(3600 + 61);
@@ -80,18 +87,26 @@ TEST_F(DailyGiftPanelTest, TheDoubleAsksForOneAdAndPaysOnce) {
   ads.rewarded[0].onReward();
   ads.rewarded[0].onReward();
   EXPECT_EQ(Gems(), before + 2 * FirstGift());
+  const engine::Ref<engine::Node> node(panel->GetNode());
   Run(DailyGiftPanel::kCoinSeconds + 1);
-  EXPECT_FALSE(panel->IsBusy());
+  EXPECT_TRUE(Gone(node));
+  panel = DailyGiftPanel::Show();
+  Run(0.5);
+  ASSERT_NE(panel, nullptr);
   panel->OnClickDouble();
   EXPECT_EQ(ads.rewarded.size(), 1u);
   EXPECT_EQ(Gems(), before + 2 * FirstGift());
 }
 
-TEST_F(DailyGiftPanelTest, CloseIsRefusedWhileOpeningAndWorksAfter) {
+TEST_F(DailyGiftPanelTest, CloseIsRefusedWhileOpeningAndWorksBeforeAClaim) {
   panel->OnClickClaim();
   panel->OnClickClose();
   EXPECT_TRUE(DialogStack::GetInstance()->IsShow());
   Run(2.1 + DailyGiftPanel::kDoublingSeconds + 0.5);
+  EXPECT_FALSE(DialogStack::GetInstance()->IsShow()) << "closed by itself";
+  panel = DailyGiftPanel::Show();
+  Run(0.5);
+  ASSERT_TRUE(DialogStack::GetInstance()->IsShow());
   panel->OnClickClose();
   Run(1);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
