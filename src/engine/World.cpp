@@ -115,6 +115,8 @@ Node* World::FindNode(std::string_view path) const {
 }
 
 void World::Collect(Node* node, std::vector<Component*>& out) {
+  // Nothing under an inactive node starts or runs; becoming active rebuilds the lists.
+  if (!node->m_activeInHierarchy) return;
   for (auto& c : node->m_components)
     out.push_back(c.get());
   for (auto& child : node->m_children)

@@ -163,8 +163,11 @@ class World {
     m_treeDirty = true;
     ++m_hierarchyVersion;
   }
-  // A node became active or inactive in the hierarchy.
-  void ActiveChanged() { ++m_hierarchyVersion; }
+  // A node became active or inactive in the hierarchy: the frame walks skip inactive subtrees.
+  void ActiveChanged() {
+    m_treeDirty = true;
+    ++m_hierarchyVersion;
+  }
   void QueueDestroy(Node* node);
   void QueueDestroy(Component* component);
   void NodeGoingAway(Node* node);
