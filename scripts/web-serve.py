@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Serves the page's folder on 127.0.0.1 with the headers the page needs.
 
-    web-serve.py DIR PORT
+    web-serve.py DIR PORT [--exit-with-stdin]
+
+--exit-with-stdin: stop when standard input closes (the browser tests hold it open, so a test
+runner that dies takes its server with it).
 
 The page is cross-origin isolated (its threads share memory), which asks the server for the
 opener and embedder policies on every answer; the service worker keeps them with what it
@@ -9,7 +12,9 @@ caches. Compressed copies are not made: the answers go as the files are.
 """
 import functools
 import http.server
+import os
 import sys
+import threading
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -35,6 +40,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 def main():
     folder, port = sys.argv[1], int(sys.argv[2])
+    if "--exit-with-stdin" in sys.argv[3:]:
+        threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
     handler = functools.partial(Handler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     # Port 0 takes a free one; the line names it (the browser tests read it).

@@ -138,11 +138,13 @@ try {
   const page = await openGame(server, context, '?seed=3');
   result.idleHomeCpuPercent = await idleCpuPercent(page, 10);
   await enterGame(page);
-  result.idleGameCpuPercent = await idleCpuPercent(page, 10);
 
-  // A minute of play: the frames while moves play, then the memory.
+  // A minute of play: the frames while moves play, then the memory; then the settled game (its
+  // first moves' tutorial hand long gone).
   await page.evaluate(() => { Module.upmergeFrames = []; });
   await play(page, 60);
+  await page.waitForFunction(() => !window.upmerge.busy(), null, {timeout: 20000});
+  result.idleGameCpuPercent = await idleCpuPercent(page, 10);
   const frames = await page.evaluate(() => Module.upmergeFrames);
   const busy = frames.filter(([, moving]) => moving).map(([ms]) => ms);
   result.chainFrameMs = {p99: percentile(busy, 99), median: percentile(busy, 50),
@@ -154,6 +156,7 @@ try {
     wasm: Module.wasmMemory.buffer.byteLength,
   }));
   result.memoryAfterAMinute = {...memory, totalMB: (memory.jsHeap + memory.wasm) / 1048576};
+  result.state = await page.evaluate(() => window.upmerge.state());
   await context.close();
 } finally {
   await browser.close();

@@ -26,8 +26,9 @@ function findChromium() {
 // Serves build/web on 127.0.0.1 with the page's headers; resolves to {url, stop}.
 export function startServer() {
   return new Promise((resolve, reject) => {
-    const server = spawn('/usr/bin/python3', [path.join(root, 'scripts/web-serve.py'), pageDir, '0'],
-        {stdio: ['ignore', 'pipe', 'inherit']});
+    const server = spawn('/usr/bin/python3',
+        [path.join(root, 'scripts/web-serve.py'), pageDir, '0', '--exit-with-stdin'],
+        {stdio: ['pipe', 'pipe', 'inherit']});
     server.on('error', reject);
     server.stdout.setEncoding('utf8');
     let text = '';
