@@ -153,6 +153,31 @@ TEST_P(RemoteForms, ATextSetsItsFields) {
   EXPECT_TRUE(c.holds(values));
 }
 
+// A text that fits its form but lies under the key's lowest value is named as such.
+TEST(RemoteWarnings, NameTheRealProblem) {
+  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const struct {
+    const char* key;
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"StartEliminationFrom", "1", "is below the lowest value it takes, 2"},
+      {"StartEliminationFrom", "one", "is not a number"},
+      {"IAd_AdBreak", "1_0", "is below the lowest value it takes, 1"},
+  };
+  for (const auto& c : cases) {
+    RemoteValues values;
+    LogLines log;
+    values.Apply([&c](std::string_view name) -> std::optional<std::string> {
+      if (name == c.key) return std::string(c.text);
+      return std::nullopt;
+    });
+    ASSERT_EQ(log.warnings.size(), 1u) << c.key << " = " << c.text;
+    EXPECT_NE(log.warnings[0].find(c.says), std::string::npos) << log.warnings[0];
+  }
+  engine::Log::SetPrintLevel(engine::Log::Level::Info);
+}
+
 constexpr size_t kPauseToHome = static_cast<size_t>(InterstitialAds::PauseToHome);
 constexpr size_t kSplash = static_cast<size_t>(InterstitialAds::SplashToHome);
 constexpr size_t kNewBlock = static_cast<size_t>(InterstitialAds::NewHighestPopup);
@@ -181,6 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
             "IAd_PauseToHome", "1_3",
             [](auto& v) { return v.state_IAd[kPauseToHome] && v.counter_IAd[kPauseToHome] == 3; }},
         FormCase{"IAd_PauseToHome", "2_3", [](auto& v) { return !v.state_IAd[kPauseToHome]; }},
+        FormCase{
+            "IAd_PauseToHome", "1_-2",
+            [](auto& v) { return v.state_IAd[kPauseToHome] && v.counter_IAd[kPauseToHome] == 1; }},
+        FormCase{"IAd_GapAfterRewarded", "45",
+                 [](auto& v) { return v.interstitialGapAfterRewarded == 45; }},
         FormCase{"IAd_NewBlockCreated", "1_5",
                  [](auto& v) { return v.state_IAd[kNewBlock] && v.counter_IAd[kNewBlock] == 1; }},
         FormCase{"IAd_AdBreak", "1_90",
