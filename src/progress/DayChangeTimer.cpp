@@ -1,5 +1,6 @@
 #include "progress/DayChangeTimer.h"
 
+#include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -16,7 +17,9 @@ namespace {
 // The per-frame caller of DayChangeTimer::Update.
 class DayChangeTicker : public engine::Component {
  public:
-  void Update(float) override { DayChangeTimer::GetInstance().Update(); }
+  void Update(float) override {
+    DayChangeTimer::GetInstance().Update(engine::World::Current().GetClock().UnscaledDeltaTime());
+  }
 };
 
 }  // namespace
@@ -49,8 +52,12 @@ void DayChangeTimer::StartTicking() {
   timer.m_ticker = node->AddComponent<DayChangeTicker>();
 }
 
-void DayChangeTimer::Update() {
+void DayChangeTimer::Update(double frameSeconds) {
   if (auto& ads = ProgressHooks::Get().adsUpdate) ads();
+  m_sinceCheck += frameSeconds;
+  // Frame times summed in floating point may fall a hair short of a whole second.
+  if (m_sinceCheck < kCheckEverySeconds - 1e-6) return;
+  m_sinceCheck = 0;
   if (DayHasChanged()) ChangeDay();
 }
 

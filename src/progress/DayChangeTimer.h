@@ -28,9 +28,12 @@ class DayChangeTimer {
   // loads leave alone. A second call changes nothing.
   static void StartTicking();
 
-  // Per frame: the ad manager's frame work, then the change of day when a whole day has passed
-  // since the last one (or the clock was set back by a day or more).
-  void Update();
+  // Per frame, with the real seconds since the previous call: the ad manager's frame work, then
+  // the change of day when a whole day has passed since the last one (or the clock was set back
+  // by a day or more). The wall clock is read at most once a second; the first call reads it.
+  void Update(double frameSeconds);
+
+  static constexpr double kCheckEverySeconds = 1.0;
 
   // Stores today's date under "LocalData_Timer".
   void SaveTime();
@@ -49,4 +52,5 @@ class DayChangeTimer {
   void ChangeDay();
 
   engine::Ref<engine::Component> m_ticker;
+  double m_sinceCheck = kCheckEverySeconds;
 };

@@ -66,5 +66,5 @@ void HomeStartUp::Start() {
 }
 
 void HomeStartUp::Update(float) {
-  DayChangeTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update(engine::World::Current().GetClock().UnscaledDeltaTime());
 }

@@ -253,7 +253,8 @@ TEST_F(GameWindowTest, ARunningWindowAcrossMidnightStartsTheNewDay) {
   EXPECT_FALSE(dots->m_loginDot->IsActiveSelf()) << "nothing to claim before midnight";
 
   int stepsPastMidnight = -1;
-  for (int step = 0; step < 40 && stepsPastMidnight < 0; ++step) {
+  // The day is looked at once a second of frames, while the wall clock runs ahead of them here.
+  for (int step = 0; step < 200 && stepsPastMidnight < 0; ++step) {
     const bool newDay = wall.Now().day == 24;
     ASSERT_TRUE(session.window->Step());
     if (!newDay) {

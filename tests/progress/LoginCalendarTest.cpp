@@ -41,7 +41,7 @@ class LoginCalendar : public ProgressWorld {
   // The game left running into the next day.
   void NextDay(int days = 1) {
     clock.AdvanceDays(days);
-    DayChangeTimer::GetInstance().Update();
+    DayChangeTimer::GetInstance().Update(1.0);
   }
   LoginData& Login() { return LoginData::GetInstance(); }
   int32_t Gems() { return PlayerProfile::GetInstance().gemBalance; }

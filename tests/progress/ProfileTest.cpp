@@ -394,12 +394,12 @@ TEST_F(Profile, SkinTrialEndsAtTheFirstRolloverFourDaysAfterItsStart) {
   DayChangeTimer& timer = DayChangeTimer::GetInstance();
   for (int day = 1; day <= 3; ++day) {
     clock.Set(At(2026, 3, 10 + day, 0, 0, 5));
-    timer.Update();
+    timer.Update(1.0);
     EXPECT_EQ(gm.GetSkinData().at(1), 2) << "day " << day;
     EXPECT_EQ(gm.m_skinID, 2) << "day " << day;
   }
   clock.Set(At(2026, 3, 14, 0, 0, 10));
-  timer.Update();
+  timer.Update(1.0);
   EXPECT_EQ(gm.GetSkinData().at(1), 1);
   EXPECT_EQ(gm.m_skinID, 1);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::SkinID), 1);
@@ -560,7 +560,7 @@ TEST_P(DamagedStore, FallsBackWithoutLosingTheRest) {
     Start();
     PlayerProfile& gm = PlayerProfile::GetInstance();
     c.check(gm, Prefs());
-    DayChangeTimer::GetInstance().Update();
+    DayChangeTimer::GetInstance().Update(1.0);
   }
   PlayerProfile& gm = PlayerProfile::GetInstance();
   if (std::string(c.key) != StoredKeys::Gems) {

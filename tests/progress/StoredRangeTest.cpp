@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongTextCase{"score_piece", StoredKeys::RecordScore,
                                    [] { PlayerProfile::GetInstance().GetScoreRecord(1); }},
                       LongTextCase{"day_change_date", StoredKeys::Timer,
-                                   [] { DayChangeTimer::GetInstance().Update(); }},
+                                   [] { DayChangeTimer::GetInstance().Update(1.0); }},
                       LongTextCase{"lowest_number", StoredKeys::LowestNumber, [] {}},
                       LongTextCase{"task_record", StoredKeys::TaskKey(DailyTasks::kMergeBlocks),
                                    [] {}}),

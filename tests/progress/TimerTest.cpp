@@ -24,7 +24,7 @@ class DayChange : public ProgressWorld {
     DayChangeTimer::GetInstance().RefreshHandle.Add([this] { ++changes; });
   }
   // One frame of the start-up object.
-  void Frame() { DayChangeTimer::GetInstance().Update(); }
+  void Frame() { DayChangeTimer::GetInstance().Update(1.0); }
 
   int changes = 0;
 };
@@ -135,13 +135,13 @@ TEST_F(DayChange, DailyResetsRunInTheirFixedOrder) {
   };
 
   clock.Set(At(2026, 3, 11, 0, 0));
-  DayChangeTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update(1.0);
   EXPECT_EQ(order, (std::vector<std::string>{"ads", "refresh", "login", "badges"}));
   EXPECT_TRUE(gm.isFirstShare());
 
   // Without a change of day only the ad manager's frame work runs.
   order.clear();
-  DayChangeTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update(1.0);
   EXPECT_EQ(order, std::vector<std::string>{"ads"});
 }
 
@@ -156,7 +156,7 @@ TEST_F(DayChange, EveryTaskRestartsIncludingCollectedOnes) {
   tasks.Add(DailyTasks::kMergeBlocks, BigNum(3), true);
 
   clock.Set(At(2026, 3, 11, 8, 0));
-  DayChangeTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update(1.0);
   for (const auto& [id, record] : tasks.tasks) {
     EXPECT_EQ(record.value, BigNum(0)) << id;
     EXPECT_EQ(record.status, DailyTasks::TASK_STATUS_FINISHING) << id;
@@ -176,10 +176,27 @@ TEST_F(DayChange, FramesCheckTheDayOnceTickingHasStarted) {
   DailyTasks::GetInstance().Add(DailyTasks::kDropNumbers, BigNum(4), true);
   world->RunFor(1.0);
   EXPECT_EQ(changes, 0);
-  clock.AdvanceSeconds(3);  // past midnight while frames run
-  world->RunFor(0.5);
+  clock.AdvanceSeconds(3);  // past midnight while frames run: seen within a second of them
+  world->RunFor(DayChangeTimer::kCheckEverySeconds);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value, BigNum(0));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-11");
+}
+
+// Frames between two readings of the wall clock do not see a midnight passed meanwhile; the
+// frame that completes a second does.
+TEST_F(DayChange, TheWallClockIsReadOnceASecondOfFrames) {
+  Prefs().SetString(StoredKeys::Timer, "2026-03-10");
+  Start();
+  Watch();
+  DayChangeTimer& timer = DayChangeTimer::GetInstance();
+  timer.Update(0.02);  // the first frame reads the clock
+  clock.Set(At(2026, 3, 11, 0, 0, 1));
+  timer.Update(0.5);
+  timer.Update(0.25);
+  EXPECT_EQ(changes, 0);
+  timer.Update(0.25);
+  EXPECT_EQ(changes, 1);
   EXPECT_EQ(Prefs().GetString(StoredKeys::Timer), "2026-03-11");
 }
 
@@ -200,10 +217,10 @@ TEST_F(DayChange, ShareRewardIsDueAgainAfterTheRollover) {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   gm.ResetFirstShare(1);
   clock.Set(At(2026, 3, 10, 22, 0));
-  DayChangeTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update(1.0);
   EXPECT_FALSE(gm.isFirstShare());
   clock.Set(At(2026, 3, 11, 0, 5));
-  DayChangeTimer::GetInstance().Update();
+  DayChangeTimer::GetInstance().Update(1.0);
   EXPECT_TRUE(gm.isFirstShare());
 }
 

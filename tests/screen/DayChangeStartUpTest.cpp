@@ -57,7 +57,7 @@ TEST_F(DayChangeStartUp, MidnightWhilePlayingRestartsTheTasks) {
   driver->Run(1.0);
   EXPECT_EQ(Drops(), BigNum(9));  // the same day: progress stays
   clock.AdvanceSeconds(20);
-  driver->Run(0.5);
+  driver->Run(1.0);  // the day is looked at once a second
   EXPECT_EQ(Drops(), BigNum(0));
   EXPECT_EQ(world->Prefs().GetString(StoredKeys::Timer), "2026-05-21");
 }

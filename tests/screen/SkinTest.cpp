@@ -313,7 +313,7 @@ class SkinTrial : public SkinTest, public ::testing::WithParamInterface<TrialCas
   void GoTo(int day, int hour) {
     clock.Set(At(2026, 6, day, hour, 0));
     if (GetParam().restartBetween) Restart();
-    Run(0.2);
+    Run(1.0);  // played on, the day is looked at once a second
   }
 };
 

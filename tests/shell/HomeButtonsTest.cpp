@@ -228,7 +228,7 @@ TEST_F(HomeButtons, TheTaskDotClearsAtTheChangeOfDay) {
   Run(0.1);
   EXPECT_TRUE(dots->m_taskDot->IsActiveSelf());
   wall.AdvanceDays(1);
-  Run(0.1);
+  Run(1.0);  // the day is looked at once a second
   EXPECT_FALSE(dots->m_taskDot->IsActiveSelf());
 }
 

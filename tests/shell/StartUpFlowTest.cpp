@@ -216,7 +216,7 @@ TEST_F(HomeStartUpTest, DrivesTheTimerEachFrameAndARepeatedStartReadsTheStore) {
   world->Run(3);
   EXPECT_EQ(ticks, 3) << "one step of the timer per frame";
   wall.AdvanceSeconds(60);
-  world->Frame(1.0 / 60);
+  world->RunFor(1.0);  // the day is looked at once a second
   EXPECT_EQ(world->Prefs().GetString(StoredKeys::Timer), "2026-03-10") << "midnight while home";
 
   // The home scene loaded again repeats the start-up on what the store holds now.

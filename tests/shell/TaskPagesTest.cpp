@@ -202,7 +202,7 @@ TEST_F(TaskPages, TheChangeOfDayRefreshesTheShownTaskPage) {
   TaskPageRow* shown = TaskRowOf(DailyTasks::kMergeBlocks);
   ASSERT_EQ(shown->txt_button->Id(), "TXT_NO_20004");
   wall.AdvanceDays(1);
-  Run(0.2);
+  Run(1.0);  // the day is looked at once a second
   EXPECT_EQ(shown->txt_button->Id(), "TXT_NO_20002");
   EXPECT_EQ(shown->txt_progress->GetText(),
             "0/" + std::to_string(static_cast<int32_t>(row.Value.ToDouble())));
