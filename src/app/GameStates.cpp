@@ -311,6 +311,9 @@ void OpenDeveloperPanel(ScreenDriver& game) {
       "Remote values fetched: NoInternet=0, Interval=45, BannerOn=1, "
       "RewardedCap=12, InterstitialFirst=120, AdBreakTimer=90");
   engine::Log::Error("Purchase failed: the store is not reachable");
+  PlayerProfile::GetInstance().AddGems(0, false);  // the gem line, in its colour marks
+  // New categories start hidden; the picture shows them all.
+  panel->ShowAll();
   game.Run(0.2);
 }
 

@@ -82,7 +82,6 @@ engine::Color DeveloperPanel::CategoryColor(const std::string& category) {
 
 void DeveloperPanel::Awake() {
   GetWorld().SetLive(this);
-  m_ignoreDefLog = ignoreDefLogOnStart;
   BindButtons();
   PaintDefLogButton();
   // OnDestroy removes the listener, so the panel outlives every call it gets.
@@ -283,7 +282,7 @@ DeveloperPanel::Message& DeveloperPanel::Register(const std::string& key, const 
 void DeveloperPanel::ShowLine(const Message& message) {
   engine::Text* line = message.line.Get();
   if (!line) return;
-  std::string shown = message.text;
+  std::string shown = message.name + ": " + message.text;
   if (message.repeats > 1) shown += "  (x" + std::to_string(message.repeats) + ")";
   line->SetText(shown);
 }

@@ -63,8 +63,11 @@ class DeveloperPanel : public engine::Component {
 
   // --- settings, read when the panel wakes
   bool lockOnStart = true;
-  bool ignoreDefLogOnStart = false;
-  bool hideNewCategories = false;
+  // Carried with the panel's other settings; the engine log is taken from the start whatever it
+  // says (the default-log button stops it).
+  bool ignoreDefLogOnStart = true;
+  // A category met for the first time starts hidden: the developer picks what to read.
+  bool hideNewCategories = true;
 
   void Awake() override;
   void OnDestroy() override;
@@ -93,8 +96,9 @@ class DeveloperPanel : public engine::Component {
 
   // A line of the engine log, as its listener hands it over.
   void HandleLog(engine::Log::Level level, std::string_view message);
-  // Posts text under name in category; a second post with the same name and category replaces
-  // the first one's text and counts the repeat.
+  // Posts text under name in category, shown as "name: text" (rich-text colour marks in it colour
+  // the line); a second post with the same name and category replaces the first one's text and
+  // counts the repeat.
   void Post(const std::string& name, const std::string& category, const std::string& text);
   void Post(const std::string& name, const std::string& text) { Post(name, kCategoryNone, text); }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/Button.h"
 #include "engine/FadingGroup.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RectMask.h"
 #include "engine/ScrollView.h"
@@ -99,7 +101,7 @@ engine::Text* MakeDeveloperPanelLine(engine::Node* logContent, engine::Color col
       layout::MakePlainText(logContent, "line", "", {kListSize.x, kLineStep}, {}, kLineFont, color);
   line->SetAlignment(engine::Text::Alignment::UpperLeft);
   line->SetBestFit(false);
-  line->SetRichText(false);  // a logged "<color=..>" is shown as it was written
+  line->SetRichText(true);  // a logged "<color=green>..</color>" colours its words
   line->SetWrap(true);
   engine::Node* node = line->GetNode();
   node->SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -109,7 +111,9 @@ engine::Text* MakeDeveloperPanelLine(engine::Node* logContent, engine::Color col
 
 float DeveloperPanelLineHeight(const engine::Text& line) {
   const float perRow = std::floor(kListSize.x / kGlyphWidth);
-  const float rows = std::ceil(static_cast<float>(line.GetText().size()) / perRow);
+  // Colour marks take no room on screen.
+  const std::size_t shown = engine::Log::PlainText(line.GetText()).size();
+  const float rows = std::ceil(static_cast<float>(shown) / perRow);
   return kLineStep * std::clamp(rows, 1.0f, static_cast<float>(kMaxLineRows));
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "engine/Button.h"
@@ -17,6 +19,7 @@
 #include "engine/Node.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "shell/DeveloperPanelLayout.h"
 #include "shell/LayoutKit.h"
 
 namespace {
@@ -29,14 +32,23 @@ class DeveloperPanelTest : public ShellWorld {
     Frame();
   }
 
-  // The texts of the lines on show, oldest first.
+  // The texts of the lines on show, oldest first, each after its "name: ".
   std::vector<std::string> ShownTexts() const {
     std::vector<std::string> texts;
     for (const DeveloperPanel::Message& message : panel->Messages()) {
       engine::Text* line = message.line.Get();
-      if (line && line->GetNode()->IsActiveInHierarchy()) texts.push_back(line->GetText());
+      if (!line || !line->GetNode()->IsActiveInHierarchy()) continue;
+      const std::string prefix = message.name + ": ";
+      const std::string& shown = line->GetText();
+      EXPECT_EQ(shown.substr(0, prefix.size()), prefix);
+      texts.push_back(shown.substr(std::min(prefix.size(), shown.size())));
     }
     return texts;
+  }
+
+  float ButtonAlpha(const std::string& category) const {
+    const engine::Button* button = panel->Categories().at(category).button.Get();
+    return button ? button->GetNode()->GetComponent<engine::Image>()->GetColor().a : -1;
   }
 
   DeveloperPanel* panel = nullptr;
@@ -61,9 +73,15 @@ TEST_F(DeveloperPanelTest, EachLevelReachesTheListInItsCategoryAndColour) {
     EXPECT_EQ(last.category, c.category);
     EXPECT_EQ(last.text, text);
     ASSERT_NE(last.line.Get(), nullptr);
-    EXPECT_EQ(last.line->GetText(), text);
+    // An engine line is named by a number made from its text.
+    ASSERT_FALSE(last.name.empty());
+    EXPECT_EQ(last.name.find_first_not_of("0123456789"), std::string::npos) << last.name;
+    EXPECT_EQ(last.line->GetText(), last.name + ": " + text);
     EXPECT_EQ(last.line->GetColor(), c.color) << c.category;
-    EXPECT_TRUE(panel->IsCategoryShown(c.category));
+    // A category met for the first time starts hidden, its button faded.
+    EXPECT_FALSE(panel->IsCategoryShown(c.category));
+    EXPECT_FALSE(last.line->GetNode()->IsActiveSelf());
+    EXPECT_FLOAT_EQ(ButtonAlpha(c.category), 0.5f);
   }
   EXPECT_EQ(panel->Messages().size(), 3u);
   EXPECT_EQ(panel->Categories().size(), 3u);
@@ -73,6 +91,7 @@ TEST_F(DeveloperPanelTest, ARepeatedLineCountsOnOneRowAtTheFoot) {
   engine::Log::Info("again");
   engine::Log::Info("between");
   engine::Log::Info("again");
+  panel->ShowAll();
   ASSERT_EQ(panel->Messages().size(), 2u);
   EXPECT_EQ(panel->Messages().back().repeats, 2);
   EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"between", "again  (x2)"}));
@@ -83,13 +102,20 @@ TEST_F(DeveloperPanelTest, CategoriesFilterTheListAndTheirButtonsFade) {
   engine::Log::Info("plain");
   engine::Log::Warning("careful");
   engine::Log::Error("broken");
+  EXPECT_TRUE(ShownTexts().empty());
 
-  const engine::Button* warnings = panel->Categories().at("Warning").button.Get();
+  engine::Button* warnings = panel->Categories().at("Warning").button.Get();
   ASSERT_NE(warnings, nullptr);
-  const_cast<engine::Button*>(warnings)->Click();
+  warnings->Click();
+  EXPECT_TRUE(panel->IsCategoryShown("Warning"));
+  EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"careful"}));
+  EXPECT_FLOAT_EQ(ButtonAlpha("Warning"), 1.0f);
+
+  panel->showAllButton->Click();
+  warnings->Click();
   EXPECT_FALSE(panel->IsCategoryShown("Warning"));
   EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"plain", "broken"}));
-  EXPECT_FLOAT_EQ(warnings->GetNode()->GetComponent<engine::Image>()->GetColor().a, 0.5f);
+  EXPECT_FLOAT_EQ(ButtonAlpha("Warning"), 0.5f);
 
   panel->hideAllButton->Click();
   EXPECT_TRUE(ShownTexts().empty());
@@ -98,7 +124,7 @@ TEST_F(DeveloperPanelTest, CategoriesFilterTheListAndTheirButtonsFade) {
   EXPECT_TRUE(ShownTexts().empty());
   panel->showAllButton->Click();
   EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"plain", "careful", "broken", "while hidden"}));
-  EXPECT_FLOAT_EQ(warnings->GetNode()->GetComponent<engine::Image>()->GetColor().a, 1.0f);
+  EXPECT_FLOAT_EQ(ButtonAlpha("Warning"), 1.0f);
 }
 
 TEST_F(DeveloperPanelTest, ClearRemovesEveryLineAndTheListGoesOn) {
@@ -129,6 +155,7 @@ TEST_F(DeveloperPanelTest, TheDefaultLogButtonStopsAndResumesTheEngineLog) {
   panel->Post("boot", DeveloperPanel::kCategorySystem, "ready");
   ASSERT_EQ(panel->Messages().size(), 1u);
   EXPECT_EQ(panel->Messages().back().line->GetColor(), (engine::Color{0.4f, 1, 0.6f, 1}));
+  EXPECT_EQ(panel->Messages().back().line->GetText(), "boot: ready");
   panel->deflogButton->Click();
   engine::Log::Error("taken");
   EXPECT_EQ(panel->Messages().back().text, "taken");
@@ -177,6 +204,7 @@ TEST_F(DeveloperPanelTest, TheListKeepsTheNewestLinesUpToItsBound) {
   const std::size_t extra = 15;
   for (std::size_t i = 0; i < DeveloperPanel::kMaxMessages + extra; ++i)
     engine::Log::Info("line " + std::to_string(i));
+  panel->ShowAll();
   Frame();
   ASSERT_EQ(panel->Messages().size(), DeveloperPanel::kMaxMessages);
   EXPECT_EQ(panel->Messages().front().text, "line " + std::to_string(extra));
@@ -189,6 +217,7 @@ TEST_F(DeveloperPanelTest, TheListFollowsNewLinesUnlessScrolledAway) {
   panel->Unlock();
   for (int i = 0; i < 60; ++i)
     engine::Log::Info("line " + std::to_string(i));
+  panel->ShowAll();
   Frame();
   engine::ScrollView* view = panel->logView;
   ASSERT_GT(view->ScrollRange(), 0.0f);
@@ -217,11 +246,14 @@ TEST_F(DeveloperPanelTest, DelegateButtonsRunTheirActionsWhileUnlockedAndShown) 
   engine::Button* add = panel->DelegateButton("Add gems");
   ASSERT_NE(add, nullptr);
   EXPECT_NE(add, panel->DelegateButton("Reset"));
-  EXPECT_TRUE(panel->IsCategoryShown(DeveloperPanel::kDelegatesCategory));
 
-  // Locked (as it starts), the buttons are away.
+  // Locked (as it starts), the buttons are away; unlocked, they wait for their category, which
+  // starts hidden like every new one.
   EXPECT_FALSE(add->GetNode()->IsActiveSelf());
   panel->Unlock();
+  EXPECT_FALSE(panel->IsCategoryShown(DeveloperPanel::kDelegatesCategory));
+  EXPECT_FALSE(add->GetNode()->IsActiveSelf());
+  panel->Categories().at(DeveloperPanel::kDelegatesCategory).button->Click();
   ASSERT_TRUE(add->GetNode()->IsActiveInHierarchy());
   Tap(add->GetNode());
   EXPECT_EQ(gems, 101);
@@ -257,6 +289,37 @@ TEST_F(DeveloperPanelTest, ADestroyedPanelHearsNoMoreLines) {
   EXPECT_TRUE(again->Messages().empty());
   engine::Log::Info("new");
   EXPECT_EQ(again->Messages().size(), 1u);
+}
+
+// A panel as the scene leaves it: locked, taking the engine log, new categories hidden.
+TEST_F(DeveloperPanelTest, AFreshPanelIsLockedTakesTheEngineLogAndHidesNewCategories) {
+  EXPECT_TRUE(panel->IsLocked());
+  EXPECT_FALSE(panel->IgnoresDefaultLog());
+  engine::Log::Warning("heard");
+  ASSERT_EQ(panel->Messages().size(), 1u);
+  EXPECT_TRUE(ShownTexts().empty());
+
+  // With the setting off, a new category shows at once; the hidden one stays as it was.
+  panel->hideNewCategories = false;
+  engine::Log::Error("seen");
+  EXPECT_TRUE(panel->IsCategoryShown("Error"));
+  EXPECT_FALSE(panel->IsCategoryShown("Warning"));
+  EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"seen"}));
+}
+
+// Colour marks stay in the line for the renderer, which colours the words they wrap; they take no
+// room when the line's height is worked out.
+TEST_F(DeveloperPanelTest, ColourMarksColourTheLineAndTakeNoRoom) {
+  // Long enough that the marks alone would carry the line onto a second row.
+  const std::string words(59, 'w');
+  panel->Post("a", words);
+  panel->Post("b", "<color=green>" + words + "</color>");
+  ASSERT_EQ(panel->Messages().size(), 2u);
+  const engine::Text* plain = panel->Messages().front().line.Get();
+  const engine::Text* marked = panel->Messages().back().line.Get();
+  EXPECT_TRUE(marked->GetRichText());
+  EXPECT_EQ(marked->GetText(), "b: <color=green>" + words + "</color>");
+  EXPECT_FLOAT_EQ(DeveloperPanelLineHeight(*marked), DeveloperPanelLineHeight(*plain));
 }
 
 TEST_F(DeveloperPanelTest, CreateKeepsOnePanelAcrossScenes) {
