@@ -1,6 +1,8 @@
 #include "shell/DailyGiftPanel.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "engine/Clock.h"
@@ -24,7 +26,27 @@ void SetShown(engine::Node* node, bool on) {
   if (node) node->SetActive(on);
 }
 
+// The gift's item types by their number in the table. Gems are the one paying type and are named
+// in the player's language; the others never pay and keep their item names.
+constexpr int32_t kSnakeType = 1;
+constexpr const char* kGemsName = "TXT_NO_10040";
+constexpr const char* kOtherItemNames[] = {"Magnet", "Ghost", "ExtraLife"};  // types 2 to 4
+
+std::string ItemName(int32_t type) {
+  if (type == DailyGift::kGemType) return Language::GetText(kGemsName);
+  const int32_t other = type - kSnakeType - 1;
+  if (other >= 0 && other < static_cast<int32_t>(std::size(kOtherItemNames)))
+    return kOtherItemNames[other];
+  return "";
+}
+
 }  // namespace
+
+std::string DailyGiftPanel::AmountText(const DailyGiftRow& row) {
+  if (row.Type == kSnakeType) return "";
+  const std::string name = ItemName(row.Type);
+  return (name.empty() ? "x" : name + " x") + std::to_string(row.Count);
+}
 
 DailyGiftPanel* DailyGiftPanel::Show() {
   engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
@@ -108,7 +130,7 @@ engine::Routine DailyGiftPanel::Open() {
   SetShown(openImage, true);
   SetShown(aboutToBreakEgg, false);
   if (const DailyGiftRow* row = m_gift.NextGift(); row && countText)
-    countText->SetText("x" + std::to_string(row->Count));
+    countText->SetText(AmountText(*row));
   if (claimPanel) {
     claimPanel->SetAlpha(0);
     claimPanel->GetNode()->SetActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/KeyHandler.h"
@@ -40,6 +41,10 @@ class DailyGiftPanel : public engine::Component, public engine::KeyHandler {
 
   // Shows the egg and its buttons when a gift is ready, else the open egg and the countdown.
   void Refresh();
+
+  // The amount over the open egg: the item's name and " x" with its count ("Gems x10"); empty for
+  // a snake, which has no amount to show.
+  static std::string AmountText(const DailyGiftRow& row);
 
   // Whether the opening or the doubling window is under way.
   bool IsBusy() const { return m_busy; }

@@ -68,11 +68,13 @@ Node* BuildPanel(Node* parent) {
   burst->SetActive(false);
 
   // What the gift gave: its amount over the open egg.
-  Node* claim = MakeNode(stage, "claimPanel", {400, 140}, {0, -30});
+  Node* claim = MakeNode(stage, "claimPanel", {540, 140}, {0, -30});
   AddImage(claim, "pill", Color{0.12f, 0.14f, 0.25f, 0.85f});
   SkinComponent::ThemeImage(claim, SkinRole::Sunken);  // skin colour
-  AddIcon(MakeNode(claim, "iconImage", {100, 100}, {-110, 0}), "gem");
-  panel->countText = MakePlainText(claim, "countText", "x0", {220, 100}, {50, 0}, 72, kGold);
+  AddIcon(MakeNode(claim, "iconImage", {100, 100}, {-190, 0}), "gem");
+  // One line: a long item name shrinks to fit rather than break.
+  panel->countText = MakePlainText(claim, "countText", "", {370, 100}, {55, 0}, 64, kGold);
+  panel->countText->SetWrap(false);
   panel->claimPanel = claim->AddComponent<engine::FadingGroup>();
 
   Node* ready = MakeNode(card, "readyText", {740, 80}, {0, -190});

@@ -47,6 +47,8 @@ TEST_F(DailyGiftPanelTest, OpeningPaysOnceAsTheCoinsLandThenCountsDown) {
   EXPECT_EQ(Gems(), before) << "nothing is paid before the coins land";
   Run(0.6);
   EXPECT_EQ(Gems(), before + FirstGift());
+  EXPECT_EQ(panel->countText->GetText(),
+            Language::GetText("TXT_NO_10040") + " x" + std::to_string(FirstGift()));
   EXPECT_EQ(world->Prefs().GetInt(StoredKeys::LastRewardIndex), 1) << "stored with the payment";
   EXPECT_TRUE(Shown(panel->doubleRewardsButton));
   EXPECT_FALSE(Shown(panel->closeButton));
@@ -71,6 +73,30 @@ TEST_F(DailyGiftPanelTest, OpeningPaysOnceAsTheCoinsLandThenCountsDown) {
   wall.AdvanceSeconds(86400);
   Run(1.1);
   EXPECT_TRUE(Shown(panel->claimButton)) << "the egg is back once the interval has passed";
+}
+
+TEST_F(DailyGiftPanelTest, TheAmountNamesTheItemInThePlayersLanguage) {
+  struct Case {
+    int32_t type;
+    int32_t count;
+    const char* english;
+    const char* russian;
+  };
+  const Case cases[] = {
+      {0, 10, "Gems x10", "Кристаллы x10"},
+      {1, 5, "", ""},  // a snake has no amount
+      {3, 2, "Ghost x2", "Ghost x2"},
+      {9, 7, "x7", "x7"},  // a type without a name shows its count alone
+  };
+  for (const Case& c : cases) {
+    DailyGiftRow row;
+    row.Type = c.type;
+    row.Count = c.count;
+    Language::GetInstance().Set(Language::kEnglish);
+    EXPECT_EQ(DailyGiftPanel::AmountText(row), c.english) << c.type;
+    Language::GetInstance().Set(Language::kRussian);
+    EXPECT_EQ(DailyGiftPanel::AmountText(row), c.russian) << c.type;
+  }
 }
 
 TEST_F(DailyGiftPanelTest, TheDoubleAsksForOneAdAndPaysOnce) {
