@@ -19,6 +19,7 @@
 #include "sdl/RendererChoice.h"
 #include "sdl/SdlControllers.h"
 #include "sdl/SdlHaptics.h"
+#include "sdl/WindowManagerCheck.h"
 
 namespace sdl {
 namespace {
@@ -132,6 +133,10 @@ bool GameWindow::Open() {
   // Fullscreen from the start still leaves the window at its windowed place.
   m_windowed = {x, y, width, height};
   if (!IsFullscreen()) SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+  if (IsFullscreen() && !DesktopTakesFullscreen(m_window)) {
+    SDL_SetWindowFullscreen(m_window, 0);
+    EnterFullscreen();
+  }
   m_controllers = std::make_unique<SdlControllers>();
   if (!CreateRenderer()) return false;
   UpdateFit();
@@ -237,19 +242,49 @@ engine::Vec2 GameWindow::WindowPointToCanvas(float x, float y) const {
 }
 
 bool GameWindow::IsFullscreen() const {
-  return m_window != nullptr && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (m_window == nullptr) return false;
+  return m_coveringDisplay || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void GameWindow::ToggleFullscreen() {
-  const bool full = IsFullscreen();
-  SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (IsFullscreen()) {
+    LeaveFullscreen();
+  } else {
+    EnterFullscreen();
+  }
   RenewOutput();
   SavePlacement();
+}
+
+void GameWindow::EnterFullscreen() {
+  if (DesktopTakesFullscreen(m_window)) {
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Nobody would answer the request: the window covers its display itself, with no frame to hide.
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_window), 0), &bounds) != 0) return;
+  m_coveringDisplay = true;
+  SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+  SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+}
+
+void GameWindow::LeaveFullscreen() {
+  if (m_coveringDisplay) {
+    m_coveringDisplay = false;
+  } else {
+    SDL_SetWindowFullscreen(m_window, 0);
+  }
+  // The windowed place is set again rather than awaited: a desktop that never took the
+  // fullscreen sends no change back, and SDL would keep the display's size.
+  SDL_SetWindowSize(m_window, m_windowed.width, m_windowed.height);
+  SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
 }
 
 void GameWindow::NotePlacement() {
   // Fullscreen and maximised sizes are the display's; the windowed place is what comes back.
   const Uint32 flags = SDL_GetWindowFlags(m_window);
+  if (m_coveringDisplay) return;
   if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
   engine::WindowRect now;
   SDL_GetWindowPosition(m_window, &now.x, &now.y);

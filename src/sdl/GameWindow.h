@@ -96,6 +96,8 @@ class GameWindow {
   void UpdateFit();
   void RenewOutput();
   void ToggleFullscreen();
+  void EnterFullscreen();
+  void LeaveFullscreen();
   void NotePlacement();
   void SavePlacement();
   void RouteKeys(const std::vector<engine::Key>& keys);
@@ -121,7 +123,8 @@ class GameWindow {
   bool m_quit = false;
   bool m_dirty = true;
   bool m_ownsVideo = false;
-  bool m_onSurface = false;  // SDL's software renderer on the window's own surface
+  bool m_onSurface = false;        // SDL's software renderer on the window's own surface
+  bool m_coveringDisplay = false;  // fullscreen without a window manager: placed over the display
   std::uint64_t m_lastPrint = 0;
   std::uint64_t m_lastTicks = 0;
   std::uint64_t m_busyUntil = 0;  // ms: input keeps the loop at full rate for a moment
