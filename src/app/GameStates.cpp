@@ -33,6 +33,7 @@
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 #include "screen/ValuePeek.h"
+#include "shell/ActivityDialog.h"
 #include "shell/AdCalls.h"
 #include "shell/DailyGiftPanel.h"
 #include "shell/DialogStack.h"
@@ -404,6 +405,12 @@ void OpenLoginWeek(ScreenDriver& game) {
   if (auto* press = button ? button->GetComponent<engine::Button>() : nullptr) press->Click();
 }
 
+// The notice of one day's reward, as a change of day on the home screen brings day 4.
+void OpenLoginDayNotice(ScreenDriver& game) {
+  ActivityDialog::Show(4);
+  game.Run(0.6);
+}
+
 // --- keyboard, controller and mouse: the column cursor moved one column right of the middle,
 // the settings popup with its second button focused, the home screen's Play under the mouse.
 
@@ -543,6 +550,8 @@ const std::vector<GameState> kStates = {
      "the login calendar's reward as day 3 is claimed"},
     {"loginweek", StateScene::Home, PrepareLoginWeek, OpenLoginWeek, 60,
      "the login calendar opened from its home button, today's day already claimed"},
+    {"loginnotice", StateScene::Home, PrepareLoginWeek, OpenLoginDayNotice, 60,
+     "the notice of a new login day's reward, day 4"},
     {"cursor", StateScene::Game, PrepareBusyBoard, OpenColumnCursor, 60,
      "the keyboard and controller's column cursor over column 4"},
     {"focus", StateScene::Home, nullptr, OpenSettingsFocus, 60,

@@ -15,6 +15,7 @@
 #include "progress/LargeTextScale.h"
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
+#include "shell/ActivityDialog.h"
 #include "shell/AdCalls.h"
 #include "shell/Popups.h"
 #include "shell/SaveTroubleNotice.h"
@@ -48,6 +49,7 @@ void HomeStartUp::Awake() {
   LoginData::Initialize();
   Step(kTimer);
   SkinTrialNotice::Follow();  // before the first change of day
+  ActivityDialog::OfferAtChangeOfDay();
   DayChangeTimer::Initialize();
   Step(kRewardVideoGate);
   AdCalls::Get().InitializeRewardVideoGate();

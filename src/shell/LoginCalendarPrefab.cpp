@@ -9,6 +9,7 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "progress/DesignData.h"
+#include "shell/ActivityDialog.h"
 #include "shell/AdCalls.h"
 #include "shell/ButtonAnalytics.h"
 #include "shell/LayoutKit.h"
@@ -121,8 +122,42 @@ Node* BuildActivity(Node* parent) {
   return root;
 }
 
+// The one-day notice: the calendar's title, the day's name, its gems on a turning glow, OK.
+Node* BuildActivityDialog(Node* parent) {
+  constexpr Vec2 kCardSize{760, 820};
+  Node* card = nullptr;
+  Node* root = MakeCard(parent, "activityDialog", kCardSize, &card);
+  auto* dialog = root->AddComponent<ActivityDialog>();
+  const float top = kCardSize.y * 0.5f;
+
+  Node* ribbon = MakeNode(card, "ribbon", {560, 120}, {0, top});
+  AddImage(ribbon, "button", kPink);
+  MakeLabel(ribbon, "lb_title", "TXT_NO_10240", {500, 96}, {0, 6}, 54, Color::White())
+      ->SetWrap(false);
+  dialog->m_txt_day = MakeLabel(card, "txt_day", "", {600, 90}, {0, top - 150}, 60, kInk);
+  dialog->m_txt_day->SetWrap(false);
+  for (int day = 1; day <= LoginData::kDays; ++day) {
+    const LoginDayRow* row = DesignData::LoginDays().Find(day);
+    dialog->m_languages[static_cast<size_t>(day - 1)] = row ? row->Desc : "";
+  }
+
+  constexpr Vec2 kGemAt{0, 20};
+  Node* circle = MakeNode(card, "img_circle", {380, 380}, kGemAt);
+  AddIcon(circle, "sparkle", Color{1, 0.82f, 0.4f, 0.85f});
+  dialog->m_img_circle = circle;
+  AddIcon(MakeNode(card, "img_gem", {170, 170}, kGemAt), "gem");
+  dialog->m_txt_awards = MakePlainText(card, "txt_awards", "+0", {400, 110}, {0, -195}, 90, kGreen);
+  dialog->m_txt_awards->SetWrap(false);
+
+  engine::Button* ok = MakeButton(card, "button", {340, 130}, {0, -320}, kGreen, "TXT_NO_20005");
+  OnClick(ok, dialog, &ActivityDialog::OnClickButton);
+  dialog->m_button = ok->GetNode();
+  return root;
+}
+
 }  // namespace
 
 void RegisterLoginCalendarPrefab(engine::PrefabRegistry& registry) {
   registry.Register(LoginCalendarPopup::kPrefab, BuildActivity);
+  registry.Register(ActivityDialog::kPrefab, BuildActivityDialog);
 }

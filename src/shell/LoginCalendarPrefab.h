@@ -4,5 +4,6 @@ namespace engine {
 class PrefabRegistry;
 }
 
-// Registers the login calendar popup's template ("Prefabs/activity").
+// Registers the templates of the login calendar popup ("Prefabs/activity") and of its one-day
+// notice ("Prefabs/activityDialog").
 void RegisterLoginCalendarPrefab(engine::PrefabRegistry& registry);
