@@ -124,7 +124,7 @@ Node* BuildActivity(Node* parent) {
 
 // The one-day notice: the calendar's title, the day's name, its gems on a turning glow, OK.
 Node* BuildActivityDialog(Node* parent) {
-  constexpr Vec2 kCardSize{760, 820};
+  constexpr Vec2 kCardSize{760, 860};
   Node* card = nullptr;
   Node* root = MakeCard(parent, "activityDialog", kCardSize, &card);
   auto* dialog = root->AddComponent<ActivityDialog>();
@@ -146,10 +146,10 @@ Node* BuildActivityDialog(Node* parent) {
   AddIcon(circle, "sparkle", Color{1, 0.82f, 0.4f, 0.85f});
   dialog->m_img_circle = circle;
   AddIcon(MakeNode(card, "img_gem", {170, 170}, kGemAt), "gem");
-  dialog->m_txt_awards = MakePlainText(card, "txt_awards", "+0", {400, 110}, {0, -195}, 90, kGreen);
+  dialog->m_txt_awards = MakePlainText(card, "txt_awards", "+0", {400, 110}, {0, -185}, 90, kGreen);
   dialog->m_txt_awards->SetWrap(false);
 
-  engine::Button* ok = MakeButton(card, "button", {340, 130}, {0, -320}, kGreen, "TXT_NO_20005");
+  engine::Button* ok = MakeButton(card, "button", {340, 130}, {0, -335}, kGreen, "TXT_NO_20005");
   OnClick(ok, dialog, &ActivityDialog::OnClickButton);
   dialog->m_button = ok->GetNode();
   return root;
