@@ -155,6 +155,10 @@ SpriteCache::Sprite SpriteCache::Get(std::string_view spriteId, float widthPx, f
   if (it == m_entries.end()) {
     Entry entry = Make(id, source, width, height, unitPx, rounded ? radiusKey : -1, tintRgb);
     if (entry.texture == nullptr) return {};
+    if (auto dropped = m_droppedOverBudget.find(key); dropped != m_droppedOverBudget.end()) {
+      entry.recurring = true;
+      m_droppedOverBudget.erase(dropped);
+    }
     m_bytes += static_cast<std::uint64_t>(entry.width) * entry.height * 4;
     m_bytesMade += static_cast<std::uint64_t>(entry.width) * entry.height * 4;
     it = m_entries.emplace(key, entry).first;
@@ -239,14 +243,19 @@ void SpriteCache::EndFrame() {
       it = drop(it);
       continue;
     }
-    if (it->second.lastFrame + kBudgetGraceFrames < m_frame) idle.push_back(it);
+    if (!it->second.recurring && it->second.lastFrame + kBudgetGraceFrames < m_frame) {
+      idle.push_back(it);
+    }
     ++it;
   }
+  std::erase_if(m_droppedOverBudget,
+                [this](const auto& dropped) { return dropped.second + kKeepFrames < m_frame; });
   if (m_bytes <= kMaxBytes) return;
   std::sort(idle.begin(), idle.end(),
             [](const auto& a, const auto& b) { return a->second.lastFrame < b->second.lastFrame; });
   for (auto it : idle) {
     if (m_bytes <= kMaxBytes) break;
+    m_droppedOverBudget[it->first] = m_frame;
     drop(it);
   }
 }

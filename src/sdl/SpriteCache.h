@@ -58,6 +58,9 @@ class SpriteCache {
     int height = 0;
     bool art = false;
     std::uint64_t lastFrame = 0;
+    // Made again soon after the budget dropped it (a pulse that rests between beats): kept over
+    // the budget until it has gone unused for the whole keeping time.
+    bool recurring = false;
   };
   using Key = std::tuple<std::string, int, int, int, std::uint32_t>;  // id, w, h, radius, tint
   enum class Source { Missing, Png, Svg, Builtin };
@@ -70,6 +73,7 @@ class SpriteCache {
   SDL_Renderer* m_renderer;
   std::string m_assetsDir;
   std::map<Key, Entry> m_entries;
+  std::map<Key, std::uint64_t> m_droppedOverBudget;  // the frame each was dropped in
   std::map<std::string, Source, std::less<>> m_sources;
   std::set<std::string, std::less<>> m_warned;
   std::uint64_t m_frame = 1;

@@ -107,4 +107,28 @@ TEST_F(SpriteReuseTest, TexturesGoneFromTheScreenAreDroppedOverTheBudget) {
   EXPECT_EQ(Sprites().Bytes(), 0u) << "unused textures go after a while";
 }
 
+// A shape drawn for a few frames and then resting, again and again (a pulse between beats), is
+// made once more after the budget first dropped it, and then kept: re-rasterising it at every beat
+// is work for nothing, as the panel on screen keeps the cache over its budget anyway.
+TEST_F(SpriteReuseTest, AShapeDrawnAgainAfterEachRestIsKeptOverTheBudget) {
+  sdl::SpriteCache& sprites = Sprites();
+  auto frame = [&](bool withRing) {
+    sprites.Get("panel", 1000, 1400, 1);  // 5.6 MB on screen: over the budget
+    if (withRing) sprites.Get("ring", 380, 380, 1);
+    sprites.EndFrame();
+  };
+  std::uint64_t madeAfterSecondBeat = 0;
+  for (int beat = 0; beat < 6; ++beat) {
+    for (int i = 0; i < 10; ++i)
+      frame(true);
+    if (beat == 1) madeAfterSecondBeat = sprites.BytesMade();
+    for (int i = 0; i < 20; ++i)
+      frame(false);
+  }
+  EXPECT_EQ(sprites.BytesMade(), madeAfterSecondBeat) << "the ring was made again at a beat";
+  for (int i = 0; i < 100; ++i)
+    frame(false);
+  EXPECT_EQ(sprites.TextureCount(), 1u) << "a ring gone for good is dropped after a while";
+}
+
 }  // namespace
