@@ -4,6 +4,14 @@
 // followed by another). A write the browser refuses (private mode, a full quota) shows the
 // page's storage notice and play goes on, as on a full disk.
 if (typeof ENVIRONMENT_IS_PTHREAD === 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
+  // A write completes only once it is on the disk: Chromium's default (relaxed) reports it done
+  // while it may still sit in the browser's memory, and a browser that dies then loses it.
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function(stores, mode, options) {
+    if (mode === 'readwrite') options = Object.assign({durability: 'strict'}, options);
+    return transaction.call(this, stores, mode, options);
+  };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     FS.mkdir('/data');

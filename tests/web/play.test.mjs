@@ -3,15 +3,11 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {launchBrowser, phoneContext, simLine, startServer, state, tapCanvas, tapColumn,
-  waitForGame, waitForState, waitStored} from './support.mjs';
+import {acceptConsent, drop, launchBrowser, phoneContext, pressPlay, simLine, startServer, state,
+  waitForGame, waitForPopup, waitStored} from './support.mjs';
 
 const seed = 7;
 const drops = [1, 3, 3, 5, 2];
-// Where the buttons sit on the 1080 x 1920 canvas (top-left origin).
-const consentPersonalised = {x: 540, y: 1197};
-const playButton = {x: 585, y: 1386};
-
 let server;
 let browser;
 before(async () => {
@@ -23,44 +19,16 @@ after(async () => {
   server?.stop();
 });
 
-async function popup(page) {
-  return page.evaluate(() => window.upmerge.popup());
-}
-
-async function waitForPopup(page, name) {
-  await page.waitForFunction((want) => window.upmerge.popup() === want, name, {timeout: 20000});
-}
-
-// Play on the home screen, pressed again while the screen still came in and missed it; a press
-// that reached the game is never repeated (it would launch a number).
-async function pressPlay(page) {
-  for (let attempt = 0; ; ++attempt) {
-    await tapCanvas(page, playButton.x, playButton.y);
-    try {
-      return await waitForState(page, () => true, 'the game screen', 3000);
-    } catch (error) {
-      if (attempt === 4) throw error;
-    }
-  }
-}
-
 // First visit to a played game: consent by touch, Play, then the drops by touch, each one
 // awaited until the board has settled on it.
 async function playFirstVisit(page) {
   await page.goto(`${server.url}?seed=${seed}`);
   await waitForGame(page);
-  await waitForPopup(page, 'consent');
-  await tapCanvas(page, consentPersonalised.x, consentPersonalised.y);
-  await page.waitForFunction(() => window.upmerge.popup() !== 'consent', null, {timeout: 10000});
-  let shown = await pressPlay(page);
-  for (const column of drops) {
-    const before = shown.board;
-    await tapColumn(page, column);
-    await waitForState(page, (s) => s.board !== before, `the drop into column ${column}`);
-    await page.waitForFunction(() => !window.upmerge.busy(), null, {timeout: 20000});
-    shown = await state(page);
-  }
-  return shown;
+  await acceptConsent(page);
+  await pressPlay(page);
+  for (const column of drops) await drop(page, column);
+  await page.waitForFunction(() => !window.upmerge.busy(), null, {timeout: 20000});
+  return state(page);
 }
 
 test('five drops by touch end where the desktop sim ends, and a reload keeps them', async () => {

@@ -49,10 +49,12 @@ export async function launchBrowser() {
   return chromium.launch({executablePath: findChromium(), args: quietFlags});
 }
 
+const phone = {viewport: {width: 540, height: 960}, deviceScaleFactor: 2, hasTouch: true,
+  isMobile: true, serviceWorkers: 'allow'};
+
 // A phone-sized, touch-driven context; its own profile, so every test starts as a first visit.
 export async function phoneContext(browser, options = {}) {
-  return browser.newContext({viewport: {width: 540, height: 960}, deviceScaleFactor: 2,
-    hasTouch: true, isMobile: true, serviceWorkers: 'allow', ...options});
+  return browser.newContext({...phone, ...options});
 }
 
 // The canvas is 1080 x 1920 design pixels (top-left origin here), letterboxed into the page.
@@ -128,4 +130,41 @@ export function desktopScreenshot(stateName, dir) {
     fs.rmSync(dataDir, {recursive: true, force: true});
   }
   return file;
+}
+
+// Where the buttons sit on the 1080 x 1920 canvas (top-left origin).
+export const consentPersonalised = {x: 540, y: 1197};
+export const playButton = {x: 585, y: 1386};
+
+export async function waitForPopup(page, name) {
+  await page.waitForFunction((want) => window.upmerge.popup() === want, name, {timeout: 20000});
+}
+
+// The first visit's consent, answered by touch.
+export async function acceptConsent(page) {
+  await waitForPopup(page, 'consent');
+  await tapCanvas(page, consentPersonalised.x, consentPersonalised.y);
+  await page.waitForFunction(() => window.upmerge.popup() !== 'consent', null, {timeout: 10000});
+}
+
+// Play on the home screen, pressed again while the screen still came in and missed it; a press
+// that reached the game is never repeated (it would launch a number).
+export async function pressPlay(page) {
+  for (let attempt = 0; ; ++attempt) {
+    await tapCanvas(page, playButton.x, playButton.y);
+    try {
+      return await waitForState(page, () => true, 'the game screen', 3000);
+    } catch (error) {
+      if (attempt === 4) throw error;
+    }
+  }
+}
+
+// A tap on the column once the last move has settled; resolves when the model has taken it
+// (the screen may still be playing its steps).
+export async function drop(page, column) {
+  await page.waitForFunction(() => !window.upmerge.busy(), null, {timeout: 20000});
+  const before = (await state(page)).board;
+  await tapColumn(page, column);
+  return waitForState(page, (s) => s.board !== before, `the drop into column ${column}`);
 }
