@@ -122,8 +122,8 @@ void GameScreen::Update(float) {
   const BoardModel& board = Model();
   DialogStack* dialogs = DialogStack::GetInstance();
   // A popup takes the player's attention: a column chosen before it is not launched after it.
-  if ((dialogs && dialogs->IsShow()) || m_pendingPopups > 0 || board.m_isPaused ||
-      board.m_isGameOver) {
+  if ((dialogs && (dialogs->IsShow() || dialogs->HasWaiting())) || m_pendingPopups > 0 ||
+      board.m_isPaused || board.m_isGameOver) {
     m_bufferedColumn = -1;
     return;
   }
@@ -340,6 +340,8 @@ void GameScreen::OnClickBox(int idx) {
   BoardModel& board = Model();
   if (!board.m_isStart) board.m_isStart = true;
   if (board.m_isPaused) return;
+  // Between two popups of one move the board is not the player's yet.
+  if (DialogStack* dialogs = DialogStack::GetInstance(); dialogs && dialogs->HasWaiting()) return;
   if (m_playing) {
     // One deep: the last column chosen during the move waits for the board to be still.
     if (PlayOptions::InputBuffer()) m_bufferedColumn = idx;

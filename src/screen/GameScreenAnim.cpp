@@ -142,19 +142,25 @@ void GameScreen::PlayNewNumber(const BigNum& number) {
       kNewNumberDelay,
       [this, number] {
         --m_pendingPopups;
-        engine::Node* popup = GetWorld().Prefabs().Instantiate(kNewBlockPrefab, GetNode());
-        if (popup) {
-          if (auto* view = popup->GetComponentInChildren<BlockView>(true)) view->setNum(number);
-          if (DialogStack* dialogs = DialogStack::GetInstance())
+        DialogStack* dialogs = DialogStack::GetInstance();
+        if (!dialogs) return;
+        // Behind a level-up of the same move it opens once that has gone, with its confetti.
+        engine::Ref<engine::Node> screen(GetNode());
+        dialogs->ShowWhenFree([this, screen, number, dialogs] {
+          if (!screen.Get() || screen.Get()->IsDestroyed()) return;
+          engine::Node* popup = GetWorld().Prefabs().Instantiate(kNewBlockPrefab, GetNode());
+          if (popup) {
+            if (auto* view = popup->GetComponentInChildren<BlockView>(true)) view->setNum(number);
             dialogs->show(popup, false, "sound_eff_newNum");
-        }
-        for (engine::Node* confetti : confettis) {
-          if (!confetti) continue;
-          confetti->SetActive(true);
-          for (auto* burst : confetti->GetComponentsInChildren<engine::ParticleBurst>())
-            burst->Play();
-        }
-        DisableConfetti();
+          }
+          for (engine::Node* confetti : confettis) {
+            if (!confetti) continue;
+            confetti->SetActive(true);
+            for (auto* burst : confetti->GetComponentsInChildren<engine::ParticleBurst>())
+              burst->Play();
+          }
+          DisableConfetti();
+        });
       },
       GetNode())
       .BindTo(this);

@@ -130,13 +130,16 @@ void DialogStack::CloseEntry(size_t index, std::function<void()> callfunc) {
   engine::Sequence seq = engine::Sequence::Create();
   seq.Append(engine::DoScale(popup, 0.0f, kCloseDuration).SetEase(engine::Ease::InBack));
   seq.SetTarget(GetNode());
-  seq.OnComplete([data, callback = std::move(callfunc)] {
+  ++m_closing;
+  seq.OnComplete([this, data, callback = std::move(callfunc)] {
+    --m_closing;
     if (engine::Node* child = data.child.Get()) engine::KillTweens(child);
     if (engine::Node* mask = data.parent.Get()) {
       engine::KillTweens(mask);
       mask->Destroy();
     }
     if (callback) callback();
+    OpenNextWaiting();
   });
   AudioManager::GetInstance()->PlayEffect("sound_eff_popup");
 }
@@ -144,6 +147,32 @@ void DialogStack::CloseEntry(size_t index, std::function<void()> callfunc) {
 bool DialogStack::IsShow() {
   DropDead();
   return !m_childs.empty();
+}
+
+void DialogStack::ShowWhenFree(std::function<void()> open) {
+  if (!open) return;
+  if (m_waiting.empty() && m_closing == 0 && !IsShow()) {
+    open();
+    return;
+  }
+  m_waiting.push_back(std::move(open));
+}
+
+void DialogStack::OpenNextWaiting() {
+  if (m_waiting.empty() || m_nextDue || m_closing > 0 || IsShow()) return;
+  m_nextDue = true;
+  engine::DelayedCall(
+      kQueuedPause,
+      [this] {
+        m_nextDue = false;
+        // Something else may have opened during the pause: the turn waits for it.
+        if (m_waiting.empty() || m_closing > 0 || IsShow()) return;
+        std::function<void()> open = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        open();
+      },
+      GetNode())
+      .BindTo(this);
 }
 
 bool DialogStack::isIgnoreBack() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ class DialogStack : public engine::Component {
   static constexpr const char* kMaskPrefab = "Prefabs/mask";
   static constexpr float kShowDuration = 0.4f;
   static constexpr float kCloseDuration = 0.4f;
-  static constexpr int kLayerOrder = 100;  // draw layer of the popup layer made on demand
+  static constexpr float kQueuedPause = 0.05f;  // after a popup has gone, before the next one
+  static constexpr int kLayerOrder = 100;       // draw layer of the popup layer made on demand
 
   static DialogStack* GetInstance();
 
@@ -37,6 +39,12 @@ class DialogStack : public engine::Component {
   // ad) may lie on top of it.
   bool CloseDialog(const engine::Node* node, std::function<void()> callfunc = {});
   bool IsShow();
+  // Runs open, which shows a popup, at once when none is open or closing; otherwise after the
+  // last of them has gone and a short pause, in the order asked. What one move brings opens one
+  // after another this way instead of over each other.
+  void ShowWhenFree(std::function<void()> open);
+  // Whether a popup waits for its turn.
+  bool HasWaiting() const { return !m_waiting.empty(); }
   // The top popup's back-key flag (false when none is open).
   bool isIgnoreBack();
 
@@ -58,7 +66,11 @@ class DialogStack : public engine::Component {
   void CloseEntry(size_t index, std::function<void()> callfunc);
   engine::Node* MaskParent() const;
   void MakeModal(engine::Node* mask);
+  void OpenNextWaiting();
 
   std::vector<DialogEntry> m_childs;
   engine::Ref<engine::Node> m_mask;  // made at start and kept hidden
+  std::deque<std::function<void()>> m_waiting;
+  int m_closing = 0;       // close animations still running
+  bool m_nextDue = false;  // the pause before the next waiting popup has started
 };

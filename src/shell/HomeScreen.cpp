@@ -364,18 +364,24 @@ void HomeScreen::OnAddExp(bool isLevelUp) {
 }
 
 void HomeScreen::ShowLevelUp() {
-  engine::PrefabRegistry& prefabs = GetWorld().Prefabs();
-  engine::Node* popup = prefabs.Instantiate(kLevelUpPrefab, nullptr);
-  if (!popup) return;
-  DialogStack::GetInstance()->show(popup, false, "sound_eff_popup");
-  if (prefabs.Contains(kLevelUpEffectPrefab)) {
-    if (engine::Node* effect = prefabs.Instantiate(kLevelUpEffectPrefab, panel_maxTop)) {
-      engine::DelayedCall(
-          kLevelUpEffectSeconds, [effect] { effect->Destroy(); }, effect)
-          .BindTo(this);
+  DialogStack* dialogs = DialogStack::GetInstance();
+  engine::Ref<engine::Node> home(GetNode());
+  // A popup of the same move may be open: the level-up takes its turn after it.
+  dialogs->ShowWhenFree([this, home, dialogs] {
+    if (!home.Get() || home.Get()->IsDestroyed()) return;
+    engine::PrefabRegistry& prefabs = GetWorld().Prefabs();
+    engine::Node* popup = prefabs.Instantiate(kLevelUpPrefab, nullptr);
+    if (!popup) return;
+    dialogs->show(popup, false, "sound_eff_popup");
+    if (prefabs.Contains(kLevelUpEffectPrefab)) {
+      if (engine::Node* effect = prefabs.Instantiate(kLevelUpEffectPrefab, panel_maxTop)) {
+        engine::DelayedCall(
+            kLevelUpEffectSeconds, [effect] { effect->Destroy(); }, effect)
+            .BindTo(this);
+      }
     }
-  }
-  AudioManager::GetInstance()->PlayEffect("sound_eff_levelUp");
+    AudioManager::GetInstance()->PlayEffect("sound_eff_levelUp");
+  });
 }
 
 // --- buttons

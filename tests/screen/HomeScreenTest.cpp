@@ -12,6 +12,7 @@
 #include "screen/FreeGemsOffer.h"
 #include "screen/GameOverDialog.h"
 #include "screen/LevelUp.h"
+#include "screen/NewHighestPopup.h"
 #include "shell/DialogStack.h"
 #include "shell/GameListPage.h"
 #include "shell/Pause.h"
@@ -93,6 +94,30 @@ TEST_F(LevelUpInGame, TheBackKeyClosesThePopupAndTheGameGoesOn) {
   screen->OnClickBox(2);
   Run(2.0);
   EXPECT_FALSE(board->GetNumber(Cell(7, 2)).IsZero());
+}
+
+// A move that levels up and makes a new highest number: the popups open one after the other,
+// with a pause between them in which no drop is taken.
+TEST_F(HomeScreenTest, ALevelUpAndANewHighestOfOneMoveOpenOneAfterTheOther) {
+  OpenGame({}, 2, 4);
+  PlayerProfile::GetInstance().AddExp(DesignData::Levels().Find(1)->Exp + 1);
+  screen->PlayNewNumber(BigNum(2048));
+  Run(0.8);
+  DialogStack* dialogs = DialogStack::GetInstance();
+  ASSERT_EQ(dialogs->Count(), 1);
+  auto* levelUp = dialogs->Top()->GetComponent<LevelUp>();
+  ASSERT_NE(levelUp, nullptr);
+  EXPECT_EQ(NewHighestPopup::GetInstance(), nullptr);
+
+  levelUp->OnClickOK();
+  Run(DialogStack::kCloseDuration + 0.02);
+  EXPECT_FALSE(dialogs->IsShow());
+  screen->OnClickBox(2);
+  Run(DialogStack::kQueuedPause + 0.05);
+  ASSERT_NE(NewHighestPopup::GetInstance(), nullptr);
+  EXPECT_EQ(dialogs->Count(), 1);
+  EXPECT_EQ(dialogs->Top(), NewHighestPopup::GetInstance()->GetNode());
+  EXPECT_LT(screen->LastRow(), 0) << "the tap in the pause launched nothing";
 }
 
 TEST_F(HomeScreenTest, TheFirstVisitGuidesToTheStartButtonOnce) {

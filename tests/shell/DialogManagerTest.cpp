@@ -209,6 +209,48 @@ TEST_F(DialogTest, ACloseCallbackMayOpenTheNextPopup) {
 
 namespace {
 
+// Popups one move brings open one after another, each after the last has gone and a pause.
+TEST_F(DialogTest, PopupsAskedForWhileOneIsOpenWaitTheirTurnsInOrder) {
+  std::vector<std::string> opened;
+  auto openLater = [&](const std::string& name) {
+    Dialogs().ShowWhenFree([&, name] {
+      opened.push_back(name);
+      Open(name);
+    });
+  };
+  openLater("level up");
+  EXPECT_EQ(opened, std::vector<std::string>{"level up"}) << "nothing open: at once";
+  openLater("new highest");
+  openLater("number added");
+  EXPECT_EQ(Dialogs().Count(), 1);
+  EXPECT_TRUE(Dialogs().HasWaiting());
+  Run(0.5);
+
+  Dialogs().Close();
+  Run(DialogStack::kCloseDuration + 0.02);
+  EXPECT_FALSE(Dialogs().IsShow()) << "a pause between one popup and the next";
+  EXPECT_EQ(opened.size(), 1u);
+  Run(DialogStack::kQueuedPause);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(Dialogs().Top()->GetName(), "new highest");
+  EXPECT_EQ(Dialogs().Count(), 1);
+  Run(0.5);
+
+  // A popup its close opens straight away comes first; the waiting one follows it.
+  Dialogs().Close([&] { Open("reward"); });
+  Run(DialogStack::kCloseDuration + DialogStack::kQueuedPause + 0.05);
+  EXPECT_EQ(Dialogs().Top()->GetName(), "reward");
+  EXPECT_EQ(opened.size(), 2u);
+  Dialogs().Close();
+  Run(DialogStack::kCloseDuration + DialogStack::kQueuedPause + 0.05);
+  EXPECT_EQ(opened, (std::vector<std::string>{"level up", "new highest", "number added"}));
+  EXPECT_FALSE(Dialogs().HasWaiting());
+}
+
+}  // namespace
+
+namespace {
+
 TEST_F(DialogTest, APopupDestroyedWhileClosingStillCallsBackAndClearsItsMask) {
   Ref<Node> popup = Open("self-destroying");
   Ref<Node> mask = popup->GetParent();

@@ -121,9 +121,19 @@ TEST_F(HomeButtons, EveryLevelUpOpensItsOwnPopup) {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   for (int level = 1; level <= 3; ++level)
     gm.AddExp(DesignData::Levels().Find(gm.lv)->Exp - gm.exp + 1);
-  EXPECT_EQ(*levelUps, 3);
-  EXPECT_EQ(DialogStack::GetInstance()->Count(), 3);
   EXPECT_EQ(scene->txt_lv->GetText(), "4");
+  // One at a time: each opens once the one before it has gone.
+  DialogStack* dialogs = DialogStack::GetInstance();
+  EXPECT_EQ(*levelUps, 1);
+  EXPECT_EQ(dialogs->Count(), 1);
+  for (int closed = 1; closed < 3; ++closed) {
+    Run(0.5);
+    dialogs->Close();
+    Run(DialogStack::kCloseDuration + DialogStack::kQueuedPause + 0.05);
+    EXPECT_EQ(*levelUps, closed + 1);
+    EXPECT_EQ(dialogs->Count(), 1);
+  }
+  EXPECT_FALSE(dialogs->HasWaiting());
 }
 
 TEST_F(HomeButtons, AMissingLevelUpTemplateChangesOnlyTheBar) {
