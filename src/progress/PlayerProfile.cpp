@@ -119,15 +119,24 @@ bool PlayerProfile::AddExp(int32_t value) {
   const int32_t before = lv;
   while (true) {
     // A row that needs no experience would climb for ever.
-    if (row->Exp <= 0) break;
-    const int64_t rest = static_cast<int64_t>(exp) - row->Exp;
-    if (rest <= 0) break;
-    exp = static_cast<int32_t>(std::min<int64_t>(rest, std::numeric_limits<int32_t>::max()));
+    if (row->Exp <= 0 || exp <= row->Exp) break;
+    const LevelRow* next = players.Find(lv + 1);
+    if (!next) {
+      // Past the table the last row keeps counting, so the rest of the climb is one division
+      // (a huge gain on a small row would otherwise take billions of steps); the next addition
+      // brings the level back to the top one, whose bar then holds at most its row.
+      const int64_t climbs = (static_cast<int64_t>(exp) - 1) / row->Exp;
+      exp = static_cast<int32_t>(exp - climbs * row->Exp);
+      lv =
+          static_cast<int32_t>(std::min<int64_t>(lv + climbs, std::numeric_limits<int32_t>::max()));
+      AchievementProgress::GetInstance().Add(AchievementProgress::kLevel,
+                                             BigNum(static_cast<double>(climbs)), true);
+      break;
+    }
+    exp -= row->Exp;
     ++lv;
     AchievementProgress::GetInstance().Add(AchievementProgress::kLevel, BigNum(1), true);
-    // Past the table the last row keeps counting; the next addition brings the level back to
-    // the top one, whose bar then holds at most its row.
-    if (const LevelRow* next = players.Find(lv)) row = next;
+    row = next;
   }
   if (lv == before) return false;
   prefs.SetInt(StoredKeys::Exp, exp);

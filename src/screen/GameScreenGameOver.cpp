@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kFinishLimit = 1000;
 constexpr float kDangerSlack = 0.55f;
-constexpr float kEffectSeconds = 2;
 
 }  // namespace
 
