@@ -232,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpCase{"surplus exactly fills the next bar", 1, 0, 40 + 70, 2, 70, true},
                       ExpCase{"119 to 120 keeps the carry", 119, 90, 120, 120, 110, true},
                       ExpCase{"carry past the top bar climbs on", 119, 90, 400, 121, 190, true},
+                      // Ten million levels past the table: counted at once, not one by one.
+                      ExpCase{"a huge carry past the top climbs in one go", 119, 0, 2'000'000'100,
+                              10'000'119, 200, true},
                       ExpCase{"at 120 experience stops at the bar", 120, 150, 1000, 120, 200,
                               false},
                       ExpCase{"above 120 is pulled back", 130, 0, 5, 120, 5, false},
