@@ -133,7 +133,7 @@ void Analytics::ButtonTracks(const std::string& menu, const std::string& button)
     Write(kPlatformService, "Btn_" + menu + "_" + button, {});
     engine::Log::Info("Analytics: Button_" + menu + "_" + button);
   }
-  Tempbuttonname = button;
+  lastButtonName = button;
   buttonName = menu + "/" + button;
 }
 

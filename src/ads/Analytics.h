@@ -68,7 +68,7 @@ class Analytics {
   // --- the platform service (only once a fetched remote set is active)
   void ButtonTracks(const std::string& menu, const std::string& buttonName);
   // A rewarded ad has loaded: the platform's "RewardedAd_Available" with the placement (the last
-  // reported button, Tempbuttonname) and the game service's loaded event.
+  // reported button, lastButtonName) and the game service's loaded event.
   void RewardedAvailable(const std::string& placement);
   // The ad funnel events ("RewardedAd_Opened", "InterstitialAd_closed", ...) with a placement.
   void AdFunnel(const std::string& eventName, const std::string& placement);
@@ -87,7 +87,7 @@ class Analytics {
   static AdType TypeOf(AdFormat format);
 
   // The last reported button: its name, and panel + "/" + name.
-  std::string Tempbuttonname;
+  std::string lastButtonName;
   std::string buttonName;
   const std::map<std::string, std::string>& UserProperties() const { return m_userProperties; }
 

@@ -34,7 +34,7 @@ RewardedAdController::RewardedAdController() : FullScreenAdController(AdFormat::
 
 void RewardedAdController::OnAdLoaded() {
   Analytics& analytics = Analytics::GetInstance();
-  analytics.RewardedAvailable(analytics.Tempbuttonname);
+  analytics.RewardedAvailable(analytics.lastButtonName);
 }
 
 bool RewardedAdController::ShowAd(const std::string& placement, std::function<void()> onClosed,

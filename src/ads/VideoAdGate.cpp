@@ -89,7 +89,7 @@ bool VideoAdGate::IsWatch() const {
 }
 
 bool VideoAdGate::IsPlayingVideo() const {
-  return m_isPlayVedioAds || AdManager::GetInstance().PendingKind().has_value();
+  return m_isPlayingVideoAd || AdManager::GetInstance().PendingKind().has_value();
 }
 
 int64_t VideoAdGate::SecondsLeft() const {
@@ -112,21 +112,21 @@ void VideoAdGate::Play(VideoAdKind kind, std::function<void()> finish, std::func
     if (!shown && finish) finish();
     return;
   }
-  m_isPlayVedioAds = true;
+  m_isPlayingVideoAd = true;
   const bool multi = kind == VideoAdKind::MultiAwards;
   const bool shown = ads.ShowRewarded(
       RewardedKindOf(kind),
       [this, finish, multi, awardValue] {
-        m_isPlayVedioAds = false;
+        m_isPlayingVideoAd = false;
         if (multi) PlayerProfile::GetInstance().AddGems(awardValue, true, AnimGemPosition::Center);
         if (finish) finish();
       },
       [this, cancel] {
-        m_isPlayVedioAds = false;
+        m_isPlayingVideoAd = false;
         if (cancel) cancel();
       });
   if (!shown) {
-    m_isPlayVedioAds = false;
+    m_isPlayingVideoAd = false;
     if (unLoad) unLoad();
   }
 }

@@ -59,5 +59,5 @@ class VideoAdGate {
   static int64_t NowSeconds();
 
  private:
-  bool m_isPlayVedioAds = false;
+  bool m_isPlayingVideoAd = false;
 };

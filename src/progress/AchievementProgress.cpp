@@ -73,7 +73,7 @@ bool AchievementProgress::Has(int32_t type) const {
   return achievements.Has(type);
 }
 
-bool AchievementProgress::isFinised(int32_t type) const {
+bool AchievementProgress::IsFinished(int32_t type) const {
   return Get(type).status == ACHIEVEMENT_STATUS_FINISHED;
 }
 

@@ -32,7 +32,7 @@ class AchievementProgress {
   // The record of chain type; a type absent from the table gives the empty record (type 0).
   ProgressRecord Get(int32_t type) const;
   bool Has(int32_t type) const;
-  bool isFinised(int32_t type) const;
+  bool IsFinished(int32_t type) const;
 
   // Reports progress: added when isMerge, else replaces. A chain absent from the table is ignored.
   void Add(int32_t type, const BigNum& value, bool isMerge);

@@ -59,7 +59,7 @@ bool DailyTasks::Has(int32_t type) const {
   return tasks.Has(type);
 }
 
-bool DailyTasks::isFinised(int32_t type) const {
+bool DailyTasks::IsFinished(int32_t type) const {
   return Get(type).status == TASK_STATUS_FINISHED;
 }
 

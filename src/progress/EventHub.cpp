@@ -84,7 +84,7 @@ EventHub::IntEvent& EventHub::AchievementsChanged() {
 EventHub::MaxScoreEvent& EventHub::OnRefreshMaxScoreHandle() {
   return TheHub().refreshMaxScore;
 }
-EventHub::VoidEvent& EventHub::DoTransiformSkin() {
+EventHub::VoidEvent& EventHub::DoTransformSkin() {
   return TheHub().transiformSkin;
 }
 EventHub::IntEvent& EventHub::SkinTrialEnded() {

@@ -46,7 +46,7 @@ class EventHub {
   // (array): the best-score record text changed, split into its pieces.
   static MaxScoreEvent& OnRefreshMaxScoreHandle();
   // The skin in use changed; raised directly by PlayerProfile::SetLocalSkinID.
-  static VoidEvent& DoTransiformSkin();
+  static VoidEvent& DoTransformSkin();
   // (skin): the free trial of that skin ended at the change of day.
   static IntEvent& SkinTrialEnded();
   // One of the player's options (PlayOptions) changed; raised directly by its setter.

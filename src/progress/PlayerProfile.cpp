@@ -203,7 +203,7 @@ void PlayerProfile::SetLocalSkinID(int32_t id) {
   if (id < 1 || id > kSkinCount) id = 1;
   m_skinID = id;
   progress::Prefs().SetInt(StoredKeys::SkinID, id);
-  EventHub::DoTransiformSkin().Raise();
+  EventHub::DoTransformSkin().Raise();
 }
 
 std::vector<int32_t> PlayerProfile::GetSkinData() const {

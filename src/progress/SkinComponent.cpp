@@ -16,7 +16,7 @@ SkinComponent* SkinComponent::ThemeText(engine::Node* node, SkinRole role) {
 void SkinComponent::Awake() {
   // Themed when added, so the element never shows a frame in the wrong skin.
   Transiform();
-  m_skinChanged = EventHub::DoTransiformSkin().Subscribe([this] { Transiform(); });
+  m_skinChanged = EventHub::DoTransformSkin().Subscribe([this] { Transiform(); });
 }
 
 void SkinComponent::Transiform() {

@@ -98,7 +98,7 @@ void BlockView::Init(const BigNum& num, int idx) {
 
 void BlockView::Awake() {
   // A view already on screen takes the new skin's colours at once, and gains or loses its mark.
-  m_skinChanged = EventHub::DoTransiformSkin().Subscribe([this] {
+  m_skinChanged = EventHub::DoTransformSkin().Subscribe([this] {
     if (m_unknown) {
       ShowUnknown();
     } else {

@@ -30,7 +30,7 @@ GameHost* GameHost::GetInstance() {
 
 GameHost* GameHost::Attach(HomeScreen& home) {
   if (GameHost* live = GetInstance()) return live;
-  engine::Node* host = home.panel_cotent ? home.panel_cotent : home.GetNode();
+  engine::Node* host = home.panel_content ? home.panel_content : home.GetNode();
   auto* list = host->AddComponent<GameHost>();
   list->gamelist = home.gamelist;
   list->content = home.content;

@@ -54,14 +54,14 @@ void LevelUp::Start() {
     m_txt_awards->GetNode()->SetActive(row != nullptr);
     if (row) m_txt_awards->SetText("+" + std::to_string(row->Item));
   }
-  if (m_img_cirlce) {
-    engine::Node* glow = m_img_cirlce->GetNode();
+  if (m_img_circle) {
+    engine::Node* glow = m_img_circle->GetNode();
     engine::Sequence loop = engine::Sequence::Create();
-    loop.AppendCallback([glow, image = m_img_cirlce] {
+    loop.AppendCallback([glow, image = m_img_circle] {
       glow->SetLocalScale(0.8f);
       image->SetAlpha(1);
     });
-    loop.Append(engine::DoFade(m_img_cirlce, 0.0f, 1.0f).SetEase(engine::Ease::Linear));
+    loop.Append(engine::DoFade(m_img_circle, 0.0f, 1.0f).SetEase(engine::Ease::Linear));
     loop.Join(engine::DoScale(glow, 1.2f, 1.0f).SetEase(engine::Ease::Linear));
     loop.AppendInterval(1.0f);
     loop.SetLoops(-1).SetTarget(glow);
@@ -70,7 +70,7 @@ void LevelUp::Start() {
 
 void LevelUp::OnDestroy() {
   GetWorld().ClearLive(this);
-  if (m_img_cirlce) engine::KillTweens(m_img_cirlce->GetNode());
+  if (m_img_circle) engine::KillTweens(m_img_circle->GetNode());
   // Closed some other way than its button (the stack cleared): the game must not stay stopped.
   ResumeGame();
 }

@@ -21,7 +21,7 @@ class LevelUp : public engine::Component {
   void OnDestroy() override;
   void OnClickOK();
 
-  engine::Image* m_img_cirlce = nullptr;
+  engine::Image* m_img_circle = nullptr;
   engine::Text* m_txt_lv_value = nullptr;
   engine::Text* m_txt_awards = nullptr;
 

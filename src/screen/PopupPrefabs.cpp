@@ -317,7 +317,7 @@ Node* BuildLevelUp(Node* parent) {
   auto* popup = root->AddComponent<LevelUp>();
   MakeRibbon(card, 450, kPurple, "TXT_NO_10031");
   Node* glow = MakeNode(card, "img_circle", {380, 380}, {0, 200});
-  popup->m_img_cirlce = AddImage(glow, "ring", kGold);  // a ripple round the badge
+  popup->m_img_circle = AddImage(glow, "ring", kGold);  // a ripple round the badge
   MakeBadge(card, "badge", 220, {0, 200}, kOrange, "star", 130);
   popup->m_txt_lv_value =
       MakePlainText(card, "txt_lv_value", "Level 1", {700, 110}, {0, -40}, 90, kInk);

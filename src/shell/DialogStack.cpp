@@ -63,7 +63,7 @@ engine::Node* DialogStack::CreateMask() {
 
 const DialogEntry* DialogStack::EntryOfMask(const engine::Node* mask) {
   DropDead();
-  for (const DialogEntry& data : m_childs)
+  for (const DialogEntry& data : m_children)
     if (mask && data.parent.Get() == mask) return &data;
   return nullptr;
 }
@@ -74,7 +74,7 @@ void DialogStack::show(engine::Node* obj, bool ignoreBack, const std::string& so
     return;
   }
   DropDead();
-  for (const DialogEntry& data : m_childs) {
+  for (const DialogEntry& data : m_children) {
     if (data.child.Get() == obj) {
       engine::Log::Warning("DialogStack: popup " + obj->GetName() + " is already open");
       return;
@@ -98,20 +98,20 @@ void DialogStack::show(engine::Node* obj, bool ignoreBack, const std::string& so
   seq.Append(engine::DoScale(obj, 1.0f, kShowDuration).SetEase(engine::Ease::OutBack));
   seq.SetTarget(mask);
 
-  m_childs.emplace_back(mask, obj, ignoreBack);
+  m_children.emplace_back(mask, obj, ignoreBack);
   if (!soundName.empty()) AudioManager::GetInstance()->PlayEffect(soundName);
 }
 
 void DialogStack::Close(std::function<void()> callfunc) {
   DropDead();
-  if (m_childs.empty()) return;
-  CloseEntry(m_childs.size() - 1, std::move(callfunc));
+  if (m_children.empty()) return;
+  CloseEntry(m_children.size() - 1, std::move(callfunc));
 }
 
 bool DialogStack::CloseDialog(const engine::Node* node, std::function<void()> callfunc) {
   DropDead();
-  for (size_t i = m_childs.size(); i-- > 0;) {
-    const engine::Node* child = m_childs[i].child.Get();
+  for (size_t i = m_children.size(); i-- > 0;) {
+    const engine::Node* child = m_children[i].child.Get();
     for (const engine::Node* n = node; n; n = n->GetParent()) {
       if (n == child) {
         CloseEntry(i, std::move(callfunc));
@@ -123,8 +123,8 @@ bool DialogStack::CloseDialog(const engine::Node* node, std::function<void()> ca
 }
 
 void DialogStack::CloseEntry(size_t index, std::function<void()> callfunc) {
-  DialogEntry data = m_childs[index];
-  m_childs.erase(m_childs.begin() + static_cast<std::ptrdiff_t>(index));
+  DialogEntry data = m_children[index];
+  m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
 
   engine::Node* popup = data.child.Get();
   engine::Sequence seq = engine::Sequence::Create();
@@ -146,7 +146,7 @@ void DialogStack::CloseEntry(size_t index, std::function<void()> callfunc) {
 
 bool DialogStack::IsShow() {
   DropDead();
-  return !m_childs.empty();
+  return !m_children.empty();
 }
 
 void DialogStack::ShowWhenFree(std::function<void()> open) {
@@ -177,23 +177,23 @@ void DialogStack::OpenNextWaiting() {
 
 bool DialogStack::isIgnoreBack() {
   DropDead();
-  return !m_childs.empty() && m_childs.back().isIgnoreBack;
+  return !m_children.empty() && m_children.back().isIgnoreBack;
 }
 
 engine::Node* DialogStack::Top() {
   DropDead();
-  return m_childs.empty() ? nullptr : m_childs.back().child.Get();
+  return m_children.empty() ? nullptr : m_children.back().child.Get();
 }
 
 int DialogStack::Count() {
   DropDead();
-  return static_cast<int>(m_childs.size());
+  return static_cast<int>(m_children.size());
 }
 
 // A popup that destroyed itself without Close leaves no record behind (the back key and IsShow
 // must not see a popup that is gone) and no empty mask dimming the screen.
 void DialogStack::DropDead() {
-  std::erase_if(m_childs, [](const DialogEntry& data) {
+  std::erase_if(m_children, [](const DialogEntry& data) {
     if (data.IsAlive()) return false;
     if (engine::Node* mask = data.parent.Get(); mask && !mask->IsDestroyed()) mask->Destroy();
     return true;

@@ -68,7 +68,7 @@ class DialogStack : public engine::Component {
   void MakeModal(engine::Node* mask);
   void OpenNextWaiting();
 
-  std::vector<DialogEntry> m_childs;
+  std::vector<DialogEntry> m_children;
   engine::Ref<engine::Node> m_mask;  // made at start and kept hidden
   std::deque<std::function<void()>> m_waiting;
   int m_closing = 0;       // close animations still running

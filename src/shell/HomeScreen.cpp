@@ -202,9 +202,9 @@ void HomeScreen::onClickBottom(const std::string& type) {
   for (auto& [pageName, shown] : nodes)
     SetActive(shown.Get(), false);
   if (!page) {
-    page = GetWorld().Prefabs().Instantiate(path, panel_cotent);
+    page = GetWorld().Prefabs().Instantiate(path, panel_content);
     if (!page) return;  // the builder made nothing; the registry has said so
-    page->SetParent(panel_cotent ? panel_cotent : GetNode(), false);
+    page->SetParent(panel_content ? panel_content : GetNode(), false);
     page->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     page->SetAnchoredPosition({0, 0});
     page->SetName(name);

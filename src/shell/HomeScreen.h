@@ -131,7 +131,7 @@ class HomeScreen : public engine::Component {
   engine::Node* icon_gem = nullptr;
   engine::Node* rateUsButton = nullptr;
   RollingCounter* txt_gems = nullptr;
-  engine::Node* panel_cotent = nullptr;
+  engine::Node* panel_content = nullptr;
   engine::Node* panel_handle = nullptr;
   engine::Node* panel_top = nullptr;
   engine::Node* panel_maxTop = nullptr;

@@ -324,7 +324,7 @@ Node* BuildHomeScreen(Node* parent) {
   scene->bgImage = bg;
 
   Node* pages = MakeStretch(root, "panel_content");
-  scene->panel_cotent = pages;
+  scene->panel_content = pages;
   Node* mainPage = MakeStretch(pages, "main");
   scene->nodes["main"] = mainPage;
   BuildGameList(mainPage, scene);

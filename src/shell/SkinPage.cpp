@@ -35,7 +35,7 @@ SkinPage* SkinPage::GetInstance() {
 
 void SkinPage::Awake() {
   GetWorld().SetLive(this);
-  m_skinChanged = EventHub::DoTransiformSkin().Subscribe([this] { Refresh(); });
+  m_skinChanged = EventHub::DoTransformSkin().Subscribe([this] { Refresh(); });
 }
 
 void SkinPage::OnEnable() {

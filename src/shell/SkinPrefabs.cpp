@@ -130,7 +130,7 @@ Node* BuildSkinBuy(Node* parent) {
 
   engine::Button* video =
       MakeButton(card, "btn_vedio", kBuySize, {0, -290}, kOrange, "TXT_NO_20011", "video");
-  OnClick(video, popup, &SkinUnlockPopup::OnClickVedio);
+  OnClick(video, popup, &SkinUnlockPopup::OnClickVideo);
   ButtonAnalytics::Track(video->GetNode(), "SkinBuy", RewardedAdName(RewardedAdKind::Skin));
   MakeLabel(card, "txt_trial", "TXT_NO_50018", {620, 60}, {0, -400}, 36, kInkSoft)->SetWrap(false);
 

@@ -64,7 +64,7 @@ void SkinUnlockPopup::OnClickBuy() {
   Close();
 }
 
-void SkinUnlockPopup::OnClickVedio() {
+void SkinUnlockPopup::OnClickVideo() {
   if (m_closing) return;
   // An ad that pays after the popup has gone starts nothing.
   AdCalls::Get().ShowRewarded(RewardedAdKind::Skin, [ref = engine::Ref<SkinUnlockPopup>(this)] {

@@ -26,7 +26,7 @@ class SkinUnlockPopup : public engine::Component, public engine::KeyHandler {
   // Shows skin skinID: its picture and its price.
   void Load(int32_t skinID);
   void OnClickBuy();
-  void OnClickVedio();
+  void OnClickVideo();
   void OnClickClose();
   void SetOnUnlockSuccess(std::function<void(int32_t)> callfunc);
   bool OnKeyDown(engine::Key key) override;

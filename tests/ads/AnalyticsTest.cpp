@@ -125,7 +125,7 @@ TEST_F(AnalyticsTest, WithoutAnActivatedFetchOnlyTheGameServiceSends) {
   EXPECT_EQ(lines[1]["params"]["action"], "Loaded");
   EXPECT_EQ(lines[1]["params"]["type"], "Interstitial");
   // The button is remembered all the same.
-  EXPECT_EQ(analytics.Tempbuttonname, "Play");
+  EXPECT_EQ(analytics.lastButtonName, "Play");
   EXPECT_EQ(analytics.buttonName, "Home/Play");
   EXPECT_TRUE(analytics.UserProperties().empty());
 }
@@ -176,7 +176,7 @@ TEST_F(AnalyticsTest, ButtonAndAdFunnelEventsAfterActivation) {
   ActivateRemote();
   Analytics& analytics = Start();
   AdCalls::Get().TrackButton("Home", "Shop");
-  analytics.RewardedAvailable(analytics.Tempbuttonname);
+  analytics.RewardedAvailable(analytics.lastButtonName);
   analytics.AdFunnel("InterstitialAd_closed", "IAd_PauseToHome");
   analytics.AdFrequencyAtPlacement("IAd_PauseToHome", 3);
   const auto lines = LinesIn(events);

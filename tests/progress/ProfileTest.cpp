@@ -369,7 +369,7 @@ TEST_F(Profile, BoolAccessorsReadOnlyOneAsTrue) {
 
 TEST_F(Profile, ChoosingASkinRedrawsEverySkinnedElement) {
   int redraws = 0;
-  EventHub::DoTransiformSkin().Add([&] {
+  EventHub::DoTransformSkin().Add([&] {
     ++redraws;
     EXPECT_EQ(PlayerProfile::GetInstance().m_skinID, 2);  // listeners see the new skin
   });
@@ -483,14 +483,14 @@ TEST_F(Profile, NewGameClearsTheHighestNumberButKeepsACompletedStep) {
       DesignData::Achievements().Find(achievements.Get(AchievementProgress::kHighestBlock).key);
   ASSERT_NE(first, nullptr);
   achievements.Add(AchievementProgress::kHighestBlock, first->Value, false);
-  ASSERT_TRUE(achievements.isFinised(AchievementProgress::kHighestBlock));
+  ASSERT_TRUE(achievements.IsFinished(AchievementProgress::kHighestBlock));
   Prefs().SetString(StoredKeys::HighestNumber, "1.024K");
   int boardResets = 0;
   ProgressHooks::Get().resetBoardHighest = [&] { ++boardResets; };
 
   gm.ResetToNewGame();
   EXPECT_EQ(achievements.Get(AchievementProgress::kHighestBlock).value, BigNum(0));
-  EXPECT_TRUE(achievements.isFinised(AchievementProgress::kHighestBlock));
+  EXPECT_TRUE(achievements.IsFinished(AchievementProgress::kHighestBlock));
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "0");
   EXPECT_EQ(boardResets, 1);
 }

@@ -101,19 +101,19 @@ TEST_F(Goals, TaskCompletesAtItsTargetAndPaysOnceWhenCollected) {
 
   tasks.Add(100101, BigNum(1), true);
   tasks.Add(100101, BigNum(1), true);
-  EXPECT_FALSE(tasks.isFinised(100101));
+  EXPECT_FALSE(tasks.IsFinished(100101));
   EXPECT_EQ(tasks.Collect(100101), 0);  // not completed yet
   EXPECT_EQ(refreshed.size(), 2u);
 
   tasks.Add(100101, BigNum(1), true);
-  EXPECT_TRUE(tasks.isFinised(100101));
+  EXPECT_TRUE(tasks.IsFinished(100101));
   EXPECT_EQ(refreshed.size(), 4u);  // once for the progress, once more for the completion
   EXPECT_EQ(badgeChecks, 1);
   EXPECT_EQ(Prefs().GetString("LocalData_Task_100101"), "-1,3,100101,-2");
 
   tasks.Add(100101, BigNum(2), true);  // progress keeps growing after completion
   EXPECT_EQ(tasks.Get(100101).value, BigNum(5));
-  EXPECT_TRUE(tasks.isFinised(100101));
+  EXPECT_TRUE(tasks.IsFinished(100101));
 
   EXPECT_EQ(tasks.Collect(100101), 20);
   EXPECT_EQ(gm.gemBalance, 520);
@@ -130,7 +130,7 @@ TEST_F(Goals, ReachTaskTakesTheValueInsteadOfAdding) {
   tasks.Add(100104, BigNum(256), false);
   EXPECT_EQ(tasks.Get(100104).value, BigNum(256));
   tasks.Add(100104, BigNum(1024), false);
-  EXPECT_TRUE(tasks.isFinised(100104));
+  EXPECT_TRUE(tasks.IsFinished(100104));
 }
 
 TEST_F(Goals, StoredProgressIsReadBack) {
@@ -142,7 +142,7 @@ TEST_F(Goals, StoredProgressIsReadBack) {
   AchievementProgress::Initialize();
   EXPECT_EQ(tasks.Get(100101).value, BigNum(2));
   EXPECT_EQ(achievements.Get(2).value, BigNum(12));
-  EXPECT_TRUE(achievements.isFinised(2));
+  EXPECT_TRUE(achievements.IsFinished(2));
 }
 
 TEST_F(Goals, ChainWalksItsStepsAndPaysEachOnCollection) {
@@ -152,7 +152,7 @@ TEST_F(Goals, ChainWalksItsStepsAndPaysEachOnCollection) {
   achievements.Add(2, BigNum(9), true);
   EXPECT_EQ(achievements.Collect(2), 0);  // in progress: nothing to collect
   achievements.Add(2, BigNum(1), true);
-  EXPECT_TRUE(achievements.isFinised(2));
+  EXPECT_TRUE(achievements.IsFinished(2));
   // Each report, and the step reached.
   EXPECT_EQ(refreshed, (std::vector<int>{2, 2, 2}));
 
@@ -165,7 +165,7 @@ TEST_F(Goals, ChainWalksItsStepsAndPaysEachOnCollection) {
   EXPECT_EQ(achievements.Collect(2), 6);
   // Already past the next target: completed on the new step at once.
   EXPECT_EQ(achievements.Get(2).key, 203);
-  EXPECT_TRUE(achievements.isFinised(2));
+  EXPECT_TRUE(achievements.IsFinished(2));
   EXPECT_EQ(achievements.Collect(2), 7);
   EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED);
   EXPECT_EQ(Prefs().GetString("LocalData_Achive_2"), "2,210,203,-3");
@@ -182,7 +182,7 @@ TEST_F(Goals, LevelChainFollowsLevelUps) {
   const int need = DesignData::Levels().Find(1)->Exp;
   EXPECT_TRUE(gm.AddExp(need + 1));
   EXPECT_EQ(achievements.Get(1).value, BigNum(2));
-  EXPECT_TRUE(achievements.isFinised(1));
+  EXPECT_TRUE(achievements.IsFinished(1));
   EXPECT_EQ(achievements.Collect(1), 9);
 }
 
@@ -197,7 +197,7 @@ TEST_F(Goals, GoalsLeftOutOfTheDataAreIgnored) {
   }
   tasks.Add(100102, BigNum(1), true);
   EXPECT_FALSE(tasks.Has(100102));
-  EXPECT_FALSE(tasks.isFinised(100102));
+  EXPECT_FALSE(tasks.IsFinished(100102));
   EXPECT_EQ(tasks.Collect(100102), 0);
   EXPECT_FALSE(Prefs().HasKey(StoredKeys::TaskKey(100102)));
   gm.ResetToNewGame();  // reports to the absent chain 6 without harm

@@ -221,7 +221,7 @@ TEST_F(SkinTest, OwnedSkinIsNeverPaidForTwiceNorPutOnTrial) {
   SkinUnlockPopup* popup = OpenPopup();
   ASSERT_NE(popup, nullptr);
   world->Prefs().SetString(StoredKeys::SkinData, "0,0");
-  popup->OnClickVedio();
+  popup->OnClickVideo();
   ASSERT_EQ(ads.size(), 1u);
   ads[0].onReward();
   EXPECT_EQ(Statuses(), "0,0");
@@ -303,7 +303,7 @@ class SkinTrial : public SkinTest, public ::testing::WithParamInterface<TrialCas
   void StartTrial() {
     SkinUnlockPopup* popup = OpenPopup();
     ASSERT_NE(popup, nullptr);
-    popup->OnClickVedio();
+    popup->OnClickVideo();
     ASSERT_EQ(ads.size(), 1u);
     ads[0].onReward();
     Run(0.6);

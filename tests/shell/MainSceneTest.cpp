@@ -209,7 +209,7 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
   EXPECT_EQ(made, 1);
   ASSERT_TRUE(scene->nodes.count("task"));
   Node* task = scene->nodes["task"].Get();
-  EXPECT_EQ(task->GetParent(), scene->panel_cotent);
+  EXPECT_EQ(task->GetParent(), scene->panel_content);
   EXPECT_EQ(task->GetName(), "task");
   EXPECT_FALSE(mainPage->IsActiveSelf());
   EXPECT_FALSE(scene->MenuStuff->IsActiveSelf());
