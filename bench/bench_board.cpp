@@ -43,6 +43,19 @@ BoardModel::MapData MidGameBoard() {
   return map;
 }
 
+// The board on a world with the design data and the profile, the guide already seen.
+BoardModel* OpenBoard(engine::World& world) {
+  DesignData::LoadConfig();
+  world.Prefs().SetInt(StoredKeys::GuideGame02, 1);
+  PlayerProfile::GetInstance().Init();
+  AchievementProgress::Initialize();
+  DailyTasks::Initialize();
+  DayChangeTimer::Initialize();
+  BoardModel* board = world.CreateNode("G002")->AddComponent<BoardModel>();
+  world.Frame(0.02);
+  return board;
+}
+
 void MoveWithChain(benchmark::State& state, bool onDisk) {
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
   const std::string path =
@@ -54,14 +67,7 @@ void MoveWithChain(benchmark::State& state, bool onDisk) {
     options.prefsPath = onDisk ? path : ":memory:";
     options.seed = 1;
     engine::World world(std::move(options));
-    DesignData::LoadConfig();
-    world.Prefs().SetInt(StoredKeys::GuideGame02, 1);
-    PlayerProfile::GetInstance().Init();
-    AchievementProgress::Initialize();
-    DailyTasks::Initialize();
-    DayChangeTimer::Initialize();
-    BoardModel* board = world.CreateNode("G002")->AddComponent<BoardModel>();
-    world.Frame(0.02);
+    BoardModel* board = OpenBoard(world);
     const BoardModel::MapData start = MidGameBoard();
     engine::PrefStore& prefs = world.Prefs();
 
@@ -114,14 +120,7 @@ void BM_ResumeAtTheDrawCap(benchmark::State& state) {
   options.prefsPath = ":memory:";
   options.seed = 1;
   engine::World world(std::move(options));
-  DesignData::LoadConfig();
-  world.Prefs().SetInt(StoredKeys::GuideGame02, 1);
-  PlayerProfile::GetInstance().Init();
-  AchievementProgress::Initialize();
-  DailyTasks::Initialize();
-  DayChangeTimer::Initialize();
-  BoardModel* board = world.CreateNode("G002")->AddComponent<BoardModel>();
-  world.Frame(0.02);
+  BoardModel* board = OpenBoard(world);
   const std::string capped = "mt64 1 " + std::to_string(core::Random::kMostRestoredDraws);
   if (!board->rd.RestoreState(capped)) state.SkipWithError("the capped state was refused");
   board->SaveGame();

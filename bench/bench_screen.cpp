@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowCpu.h"
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
 #include "board/BoardModel.h"
@@ -43,13 +44,6 @@ struct ChainGame {
     world.reset();
   }
 };
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // One iteration is the whole chain: the drop, the launch, six merges and the settle, every
 // frame drawn at the size the argument gives (its width; 16:9 portrait). Besides the rate, the
@@ -151,20 +145,7 @@ void BM_StillWindowCpu(benchmark::State& state) {
     if (!window.Open()) {
       state.SkipWithError("the window does not open");
     } else {
-      // Let the first frames and the start-up animations pass.
-      const auto warm = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-      while (std::chrono::steady_clock::now() < warm && window.Step()) {
-      }
-      for (auto _ : state) {
-        const double cpu = CpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        const auto end = start + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end && window.Step()) {
-        }
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        share = (CpuSeconds() - cpu) / wall;
-      }
+      share = bench::MeasureWindowCpu(state, window);
       state.counters["cpuPercent"] = share * 100;
       state.counters["framesDrawn"] = static_cast<double>(window.FramesDrawn());
       state.counters["framesRun"] = static_cast<double>(window.FramesRun());

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "WindowCpu.h"
 #include "app/GameSetup.h"
 #include "app/GameStates.h"
 #include "engine/Log.h"
@@ -22,13 +23,6 @@
 #include "sdl/GameWindow.h"
 
 namespace {
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Screens that stand still and popups left open.
 const char* const kStates[] = {"home", "midgame",   "settings", "levelup",
@@ -58,19 +52,7 @@ void BM_StillStateCpu(benchmark::State& state, const char* name) {
     if (!window.Open()) {
       state.SkipWithError("the window does not open");
     } else {
-      const auto warm = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-      while (std::chrono::steady_clock::now() < warm && window.Step()) {
-      }
-      for (auto _ : state) {
-        const double cpu = CpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        const auto end = start + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end && window.Step()) {
-        }
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        share = (CpuSeconds() - cpu) / wall;
-      }
+      share = bench::MeasureWindowCpu(state, window);
       state.counters["cpuPercent"] = share * 100;
       state.counters["framesDrawn"] = static_cast<double>(window.FramesDrawn());
     }

@@ -151,6 +151,19 @@ std::optional<long> StatusField(pid_t pid, const std::string& field) {
 
 constexpr const char* kFirstFrameLine = "upmerge: first frame presented";
 
+// Waits for the game's first frame and focuses its window, so that keys and clicks reach it (no
+// window manager under Xvfb); says why when either fails.
+std::string ShowFocused(Child& child) {
+  if (!child.WaitForLine(kFirstFrameLine, Clock::now() + std::chrono::seconds(20), nullptr))
+    return "no first frame reported";
+  const std::string pid = std::to_string(child.Pid());
+  if (Run({"sh", "-c",
+           "xdotool windowfocus --sync $(xdotool search --sync --pid " + pid + " | head -n 1)"}) !=
+      0)
+    return "xdotool cannot focus the window";
+  return "";
+}
+
 // Process start to the first frame presented in the window.
 void BM_StartToFirstFrame(benchmark::State& state) {
   if (!HasDisplay()) {
@@ -269,15 +282,8 @@ void BM_PlayersPathMemory(benchmark::State& state) {
       Run({program.string(), "--data-dir", dir.path.string(), "prefs", "set",
            "LocalData_WindowRect", "0,0," + std::to_string(width) + "," + std::to_string(height)});
       Child child({program.string(), "--data-dir", dir.path.string()});
-      if (!child.WaitForLine(kFirstFrameLine, Clock::now() + std::chrono::seconds(20), nullptr)) {
-        state.SkipWithError("no first frame reported");
-        return;
-      }
-      const std::string pid = std::to_string(child.Pid());
-      if (Run({"sh", "-c",
-               "xdotool windowfocus --sync $(xdotool search --sync --pid " + pid +
-                   " | head -n 1)"}) != 0) {
-        state.SkipWithError("xdotool cannot focus the window");
+      if (const std::string why = ShowFocused(child); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
       }
       pause(3000);  // the splash and whatever the start opens (the login calendar)
@@ -337,16 +343,8 @@ void BM_MinuteOfPlayMemory(benchmark::State& state) {
     for (const auto& [suffix, program] : Programs()) {
       DataDir dir;
       Child child({program.string(), "--data-dir", dir.path.string()});
-      if (!child.WaitForLine(kFirstFrameLine, Clock::now() + std::chrono::seconds(20), nullptr)) {
-        state.SkipWithError("no first frame reported");
-        return;
-      }
-      const std::string pid = std::to_string(child.Pid());
-      // Focus the game's window so that the keys reach it (no window manager under Xvfb).
-      if (Run({"sh", "-c",
-               "xdotool windowfocus --sync $(xdotool search --sync --pid " + pid +
-                   " | head -n 1)"}) != 0) {
-        state.SkipWithError("xdotool cannot focus the window");
+      if (const std::string why = ShowFocused(child); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
       }
       const auto end = Clock::now() + std::chrono::seconds(60);
