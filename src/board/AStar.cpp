@@ -37,11 +37,11 @@ std::vector<Cell*> AStar::Find(GridPoint startPos, GridPoint endPos) {
   openList.clear();
   closeList.clear();
   grid->Clear();
-  if (!grid->isInside(startPos.x, startPos.y) || !grid->isInside(endPos.x, endPos.y)) {
+  if (!grid->Contains(startPos.x, startPos.y) || !grid->Contains(endPos.x, endPos.y)) {
     return result;
   }
-  Cell* start = &grid->getNode(startPos.x, startPos.y);
-  Cell* end = &grid->getNode(endPos.x, endPos.y);
+  Cell* start = &grid->CellAt(startPos.x, startPos.y);
+  Cell* end = &grid->CellAt(endPos.x, endPos.y);
   // A start cell that cannot be walked still keeps the last search's state; reset it here.
   start->parent = nullptr;
   start->g = start->h = start->f = 0;
@@ -58,7 +58,7 @@ std::vector<Cell*> AStar::Find(GridPoint startPos, GridPoint endPos) {
     closeList.emplace_back(node->x, node->y, node->isOpened, true);
     if (node->x == end->x && node->y == end->y) return BackTrace(node, start);
 
-    for (Cell* neighbour : grid->find(*node, diagonalMovement)) {
+    for (Cell* neighbour : grid->WalkableNeighbours(*node, diagonalMovement)) {
       if (neighbour->isClosed) continue;
       const bool straight = neighbour->x == node->x || neighbour->y == node->y;
       const float ng = node->g + (straight ? 1.0f : 1.4f);

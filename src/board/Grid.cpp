@@ -11,12 +11,12 @@ Grid::Grid(int pCol, int pRow) : row(pRow > 0 ? pRow : 0), col(pCol > 0 ? pCol :
   }
 }
 
-bool Grid::isWalk(int x, int y) const {
-  return isInside(x, y) && nodes[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].isWalk;
+bool Grid::IsWalkable(int x, int y) const {
+  return Contains(x, y) && nodes[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].isWalk;
 }
 
-void Grid::setWalk(int x, int y, bool value) {
-  if (isInside(x, y)) getNode(x, y).isWalk = value;
+void Grid::SetWalkable(int x, int y, bool value) {
+  if (Contains(x, y)) CellAt(x, y).isWalk = value;
 }
 
 void Grid::Clear() {
@@ -30,7 +30,7 @@ void Grid::Clear() {
   }
 }
 
-std::vector<Cell*> Grid::find(const Cell& node, DiagonalMovement diagonalMovement) {
+std::vector<Cell*> Grid::WalkableNeighbours(const Cell& node, DiagonalMovement diagonalMovement) {
   const int x = node.x;
   const int y = node.y;
   std::vector<Cell*> neighbours;
@@ -38,9 +38,9 @@ std::vector<Cell*> Grid::find(const Cell& node, DiagonalMovement diagonalMovemen
   const int sides[4][2] = {{x, y + 1}, {x + 1, y}, {x, y - 1}, {x - 1, y}};
   bool open[4] = {};
   for (int i = 0; i < 4; ++i) {
-    if (isWalk(sides[i][0], sides[i][1])) {
+    if (IsWalkable(sides[i][0], sides[i][1])) {
       open[i] = true;
-      neighbours.push_back(&getNode(sides[i][0], sides[i][1]));
+      neighbours.push_back(&CellAt(sides[i][0], sides[i][1]));
     }
   }
   if (diagonalMovement == DiagonalMovement::NEVER) return neighbours;
@@ -64,8 +64,8 @@ std::vector<Cell*> Grid::find(const Cell& node, DiagonalMovement diagonalMovemen
       case DiagonalMovement::NEVER:
         break;
     }
-    if (allowed && isWalk(corners[i][0], corners[i][1])) {
-      neighbours.push_back(&getNode(corners[i][0], corners[i][1]));
+    if (allowed && IsWalkable(corners[i][0], corners[i][1])) {
+      neighbours.push_back(&CellAt(corners[i][0], corners[i][1]));
     }
   }
   return neighbours;

@@ -34,16 +34,16 @@ class Grid {
  public:
   Grid(int pCol, int pRow);
 
-  Cell& getNode(int x, int y) {
+  Cell& CellAt(int x, int y) {
     return nodes[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
   }
-  bool isInside(int x, int y) const { return x >= 0 && x < col && y >= 0 && y < row; }
-  bool isWalk(int x, int y) const;
-  void setWalk(int x, int y, bool value);
+  bool Contains(int x, int y) const { return x >= 0 && x < col && y >= 0 && y < row; }
+  bool IsWalkable(int x, int y) const;
+  void SetWalkable(int x, int y, bool value);
   // Resets the search state of every walkable node.
   void Clear();
   // The walkable neighbours of node under the movement rule.
-  std::vector<Cell*> find(const Cell& node, DiagonalMovement diagonalMovement);
+  std::vector<Cell*> WalkableNeighbours(const Cell& node, DiagonalMovement diagonalMovement);
 
   int row = 0;
   int col = 0;

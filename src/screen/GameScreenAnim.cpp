@@ -53,7 +53,7 @@ std::vector<GameScreen::MergeRoute> GameScreen::FindPath(const std::vector<int>&
       const int gameCol = minCol + gridCol;
       const int cell = BoardModel::GetIndex(gameRow, gameCol);
       const bool walk = gameRow < kRows && listed(cell);
-      grid.setWalk(gridCol, gridRow, walk);
+      grid.SetWalkable(gridCol, gridRow, walk);
       if (!walk) continue;
       if (cell == index)
         end = astar::GridPoint(gridCol, gridRow);

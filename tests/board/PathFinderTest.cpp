@@ -20,7 +20,7 @@ using Cells = std::vector<std::pair<int, int>>;
 Grid MakeGrid(int cols, int rows, const Cells& walkable) {
   Grid grid(cols, rows);
   for (auto [x, y] : walkable)
-    grid.setWalk(x, y, true);
+    grid.SetWalkable(x, y, true);
   return grid;
 }
 
@@ -78,25 +78,25 @@ TEST(PathFinder, WalledOffEndAndOutsidePositions) {
   EXPECT_TRUE(finder.Find(GridPoint(0, 0), GridPoint(2, 0)).empty());
   EXPECT_TRUE(finder.Find(GridPoint(-1, 0), GridPoint(2, 0)).empty());
   EXPECT_TRUE(finder.Find(GridPoint(0, 0), GridPoint(3, 0)).empty());
-  EXPECT_FALSE(grid.isWalk(5, 5));
-  EXPECT_FALSE(grid.isInside(3, 0));
-  EXPECT_TRUE(grid.isInside(2, 0));
+  EXPECT_FALSE(grid.IsWalkable(5, 5));
+  EXPECT_FALSE(grid.Contains(3, 0));
+  EXPECT_TRUE(grid.Contains(2, 0));
 }
 
 TEST(PathFinder, NeighbourRules) {
   Grid grid(3, 3);
   for (int x = 0; x < 3; ++x)
     for (int y = 0; y < 3; ++y)
-      grid.setWalk(x, y, true);
-  const astar::Cell& centre = grid.getNode(1, 1);
-  const Cells sides = Route(grid.find(centre, DiagonalMovement::NEVER));
+      grid.SetWalkable(x, y, true);
+  const astar::Cell& centre = grid.CellAt(1, 1);
+  const Cells sides = Route(grid.WalkableNeighbours(centre, DiagonalMovement::NEVER));
   EXPECT_EQ(sides, (Cells{{1, 2}, {2, 1}, {1, 0}, {0, 1}}));
-  EXPECT_EQ(grid.find(centre, DiagonalMovement::ALWAYS).size(), 8u);
-  grid.setWalk(1, 2, false);
-  grid.setWalk(2, 1, false);
+  EXPECT_EQ(grid.WalkableNeighbours(centre, DiagonalMovement::ALWAYS).size(), 8u);
+  grid.SetWalkable(1, 2, false);
+  grid.SetWalkable(2, 1, false);
   // Corner (2,2) sits between two blocked sides.
-  EXPECT_EQ(grid.find(centre, DiagonalMovement::ONLYWHENNOOBSTACLES).size(), 3u);
-  EXPECT_EQ(grid.find(centre, DiagonalMovement::IFATMOSTONEOBSTACLE).size(), 5u);
+  EXPECT_EQ(grid.WalkableNeighbours(centre, DiagonalMovement::ONLYWHENNOOBSTACLES).size(), 3u);
+  EXPECT_EQ(grid.WalkableNeighbours(centre, DiagonalMovement::IFATMOSTONEOBSTACLE).size(), 5u);
 }
 
 TEST(PathFinder, Heuristics) {
