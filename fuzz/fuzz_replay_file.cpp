@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/ReplayLog.h"
+#include "board/Replay.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "app/SeedOption.h"
 #include "app/StopSignals.h"
 #include "board/BoardModel.h"
-#include "board/ReplayLog.h"
+#include "board/Replay.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "board/ReplayLog.h"
+#include "board/Replay.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "progress/StoredKeys.h"

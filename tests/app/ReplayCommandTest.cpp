@@ -14,7 +14,7 @@
 #include "app/PopupAnswers.h"
 #include "app/RunProgram.h"
 #include "board/BoardModel.h"
-#include "board/ReplayLog.h"
+#include "board/Replay.h"
 #include "engine/Button.h"
 #include "engine/Log.h"
 #include "engine/Node.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <system_error>
 
-#include "board/ReplayLog.h"
+#include "board/Replay.h"
 
 // The replay file's text: writing it out and reading it back.
 
