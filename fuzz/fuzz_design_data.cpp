@@ -178,7 +178,7 @@ void Tasks(engine::World&, std::string_view text) {
     Check(tasks.Has(row.ID));
     tasks.Add(row.ID, BigNum(1, 30), true);
     tasks.Collect(row.ID);
-    Check(tasks.Get(row.ID).status == DailyTasks::TASK_STATUS_RECEIVED ||
+    Check(tasks.Get(row.ID).status == ProgressStatus::Collected ||
           !(tasks.Get(row.ID).value >= row.Value));
   }
   tasks.Reset();

@@ -59,7 +59,7 @@ void AchievementProgress::Read() {
   for (const AchievementRow* first : firstSteps) {
     ProgressRecord& record = achievements.Load(first->Type, [first] {
       return ProgressRecord(first->Type, InitialValue(first->Type), first->ID,
-                            ACHIEVEMENT_STATUS_FINISHING);
+                            ProgressStatus::InProgress);
     });
     record.type = first->Type;
   }
@@ -74,7 +74,7 @@ bool AchievementProgress::Has(int32_t type) const {
 }
 
 bool AchievementProgress::IsFinished(int32_t type) const {
-  return Get(type).status == ACHIEVEMENT_STATUS_FINISHED;
+  return Get(type).status == ProgressStatus::Completed;
 }
 
 void AchievementProgress::Add(int32_t type, const BigNum& value, bool isMerge) {
@@ -89,8 +89,8 @@ void AchievementProgress::Add(int32_t type, const BigNum& value, bool isMerge) {
   record = achievements.Find(type);
   if (!record) return;
   const AchievementRow* step = DesignData::Achievements().Find(record->key);
-  if (step && record->status == ACHIEVEMENT_STATUS_FINISHING && record->value >= step->Value) {
-    record->status = ACHIEVEMENT_STATUS_FINISHED;
+  if (step && record->status == ProgressStatus::InProgress && record->value >= step->Value) {
+    record->status = ProgressStatus::Completed;
     achievements.Save(type);
     // The step is now waiting to be collected: the badge and the page's row show it at once.
     CheckAchievementBadge();
@@ -101,7 +101,7 @@ void AchievementProgress::Add(int32_t type, const BigNum& value, bool isMerge) {
 bool AchievementProgress::MarkReceived(int32_t type) {
   ProgressRecord* record = achievements.Find(type);
   if (!record) return false;
-  if (record->status != ACHIEVEMENT_STATUS_FINISHED) return false;
+  if (record->status != ProgressStatus::Completed) return false;
   const AchievementRow* step = DesignData::Achievements().Find(record->key);
   if (!step) {
     engine::Log::Error("Achievement step " + std::to_string(record->key) + " is not in the table");
@@ -113,11 +113,11 @@ bool AchievementProgress::MarkReceived(int32_t type) {
     engine::Log::Error("Achievement step " + std::to_string(step->Next) +
                        " is not in the table; the chain ends here");
   if (!next) {
-    record->status = ACHIEVEMENT_STATUS_RECEIVED;
+    record->status = ProgressStatus::Collected;
   } else {
     record->key = next->ID;
     record->status =
-        record->value >= next->Value ? ACHIEVEMENT_STATUS_FINISHED : ACHIEVEMENT_STATUS_FINISHING;
+        record->value >= next->Value ? ProgressStatus::Completed : ProgressStatus::InProgress;
   }
   achievements.Save(type);
   CheckAchievementBadge();

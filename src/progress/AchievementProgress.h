@@ -14,10 +14,6 @@ class AchievementProgress {
  public:
   AchievementProgress();
 
-  static constexpr int32_t ACHIEVEMENT_STATUS_FINISHING = -1;
-  static constexpr int32_t ACHIEVEMENT_STATUS_FINISHED = -2;
-  static constexpr int32_t ACHIEVEMENT_STATUS_RECEIVED = -3;
-
   // Chain types that gameplay reports to.
   static constexpr int32_t kLevel = 1;
   static constexpr int32_t kMergeBlocks = 2;

@@ -22,7 +22,7 @@ std::vector<int32_t> SortedTaskIds() {
 }
 
 ProgressRecord FreshTask(int32_t id) {
-  return ProgressRecord(-1, BigNum(0), id, DailyTasks::TASK_STATUS_FINISHING);
+  return ProgressRecord(-1, BigNum(0), id, ProgressStatus::InProgress);
 }
 
 void CheckTaskBadge() {
@@ -60,7 +60,7 @@ bool DailyTasks::Has(int32_t type) const {
 }
 
 bool DailyTasks::IsFinished(int32_t type) const {
-  return Get(type).status == TASK_STATUS_FINISHED;
+  return Get(type).status == ProgressStatus::Completed;
 }
 
 void DailyTasks::Add(int32_t type, const BigNum& value, bool isMerge) {
@@ -73,8 +73,9 @@ void DailyTasks::Add(int32_t type, const BigNum& value, bool isMerge) {
   // Looked up again: a listener may have restarted the tasks.
   record = tasks.Find(type);
   const TaskRow* row = DesignData::Tasks().Find(type);
-  if (record && row && record->status == TASK_STATUS_FINISHING && record->value >= row->Value) {
-    record->status = TASK_STATUS_FINISHED;
+  if (record && row && record->status == ProgressStatus::InProgress &&
+      record->value >= row->Value) {
+    record->status = ProgressStatus::Completed;
     tasks.Save(type);
     CheckTaskBadge();
     EventHub::EmitRefreshTaskHandle(type);
@@ -85,8 +86,9 @@ bool DailyTasks::MarkReceived(int32_t type) {
   ProgressRecord* record = tasks.Find(type);
   if (!record) return false;
   const TaskRow* row = DesignData::Tasks().Find(type);
-  if (record->status != TASK_STATUS_FINISHED || !row || record->value < row->Value) return false;
-  record->status = TASK_STATUS_RECEIVED;
+  if (record->status != ProgressStatus::Completed || !row || record->value < row->Value)
+    return false;
+  record->status = ProgressStatus::Collected;
   tasks.Save(type);
   CheckTaskBadge();
   EventHub::EmitRefreshTaskHandle(type);

@@ -14,10 +14,6 @@ class DailyTasks {
  public:
   DailyTasks();
 
-  static constexpr int32_t TASK_STATUS_FINISHING = -1;
-  static constexpr int32_t TASK_STATUS_FINISHED = -2;
-  static constexpr int32_t TASK_STATUS_RECEIVED = -3;
-
   // Task IDs that gameplay reports to.
   static constexpr int32_t kMergeBlocks = 100101;
   static constexpr int32_t kDropNumbers = 100102;

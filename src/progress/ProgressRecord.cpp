@@ -7,8 +7,8 @@
 #include "progress/ProgressEnv.h"
 
 std::string ProgressRecord::ToText() const {
-  return core::JoinCommas(
-      {std::to_string(type), value.ToStorageString(), std::to_string(key), std::to_string(status)});
+  return core::JoinCommas({std::to_string(type), value.ToStorageString(), std::to_string(key),
+                           std::to_string(static_cast<int32_t>(status))});
 }
 
 std::optional<ProgressRecord> ProgressRecord::Parse(std::string_view text) {
@@ -19,7 +19,7 @@ std::optional<ProgressRecord> ProgressRecord::Parse(std::string_view text) {
   const auto key = progress::ParseInt(parts[2]);
   const auto status = progress::ParseInt(parts[3]);
   if (!type || !value || !key || !status) return std::nullopt;
-  return ProgressRecord(*type, *value, *key, *status);
+  return ProgressRecord(*type, *value, *key, static_cast<ProgressStatus>(*status));
 }
 
 ProgressRecord ProgressRecord::FromStored(std::string_view text) {

@@ -60,10 +60,10 @@ void AchievementPageRow::BindDataToUI() {
     img_icon->SetSprite(sprites[entry - 1]);
   }
   switch (record.status) {
-    case AchievementProgress::ACHIEVEMENT_STATUS_FINISHED:
+    case ProgressStatus::Completed:
       row_look::ShowButton(button, txt_button, RowButtonState::Claim, "TXT_NO_20001");
       break;
-    case AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED:
+    case ProgressStatus::Collected:
       row_look::ShowButton(button, txt_button, RowButtonState::Done, "TXT_NO_20004");
       break;
     default:
@@ -71,16 +71,16 @@ void AchievementPageRow::BindDataToUI() {
       row_look::ShowButton(button, txt_button, RowButtonState::Go, "TXT_NO_20002");
       break;
   }
-  SetAttention(record.status == AchievementProgress::ACHIEVEMENT_STATUS_FINISHED);
+  SetAttention(record.status == ProgressStatus::Completed);
 }
 
 void AchievementPageRow::OnClickButton() {
   const ProgressRecord record = AchievementProgress::GetInstance().Get(type);
-  if (record.status == AchievementProgress::ACHIEVEMENT_STATUS_FINISHING) {
+  if (record.status == ProgressStatus::InProgress) {
     ShowToast(kNotDoneToast);
     return;
   }
-  if (record.status == AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED) {
+  if (record.status == ProgressStatus::Collected) {
     ShowToast(kAllClaimedToast);
     return;
   }

@@ -68,8 +68,7 @@ void DotManager::CheckAchiev() {
   const AchievementProgress& achievements = AchievementProgress::GetInstance();
   bool waiting = false;
   for (int32_t type : kAchievements) {
-    if (achievements.Get(type).status == AchievementProgress::ACHIEVEMENT_STATUS_FINISHED)
-      waiting = true;
+    if (achievements.Get(type).status == ProgressStatus::Completed) waiting = true;
   }
   Show(m_achievDot, waiting);
 }
@@ -78,7 +77,7 @@ void DotManager::CheckTask() {
   const DailyTasks& tasks = DailyTasks::GetInstance();
   bool waiting = false;
   for (int32_t type : kTasks) {
-    if (tasks.Get(type).status == DailyTasks::TASK_STATUS_FINISHED) waiting = true;
+    if (tasks.Get(type).status == ProgressStatus::Completed) waiting = true;
   }
   Show(m_taskDot, waiting);
 }

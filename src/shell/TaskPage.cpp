@@ -46,27 +46,27 @@ void TaskPageRow::BindDataToUI() {
   if (txt_progress) txt_progress->SetText(row_look::ProgressText(record.value, row->Value));
   row_look::ShowFill(img_progress, record.value, row->Value);
   switch (record.status) {
-    case DailyTasks::TASK_STATUS_FINISHED:
+    case ProgressStatus::Completed:
       row_look::ShowButton(button, txt_button, RowButtonState::Claim, "TXT_NO_20001");
       break;
-    case DailyTasks::TASK_STATUS_RECEIVED:
+    case ProgressStatus::Collected:
       row_look::ShowButton(button, txt_button, RowButtonState::Done, "TXT_NO_20004");
       break;
     default:
       row_look::ShowButton(button, txt_button, RowButtonState::Go, "TXT_NO_20002");
       break;
   }
-  SetAttention(record.status == DailyTasks::TASK_STATUS_FINISHED);
+  SetAttention(record.status == ProgressStatus::Completed);
 }
 
 void TaskPageRow::OnClickButton() {
   if (id == 0 || !DesignData::Tasks().Find(id)) return;
   const ProgressRecord record = DailyTasks::GetInstance().Get(id);
-  if (record.status == DailyTasks::TASK_STATUS_RECEIVED) {
+  if (record.status == ProgressStatus::Collected) {
     if (ToastManager* toasts = ToastManager::GetInstance()) toasts->Show(kReceivedToast, true);
     return;
   }
-  if (record.status == DailyTasks::TASK_STATUS_FINISHED) {
+  if (record.status == ProgressStatus::Completed) {
     if (m_collecting) return;
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(kCollectSound);
     // The collect waits for the interstitial the ad layer shows first.

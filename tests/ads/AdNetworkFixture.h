@@ -26,19 +26,20 @@
 #include "shell/ShellPrefabs.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/QuietLog.h"
 #include "support/TempDir.h"
 
 // A fresh world with the ad manager, on an in-memory store or a given file, and the simulated
 // network started on demand with the settings of the case. Keeps every log line it hears.
 class AdNetworkFixture : public ::testing::Test {
  public:
+  QuietLog quietLog;
   static constexpr double kFrame = 1.0 / 60;
 
-  AdNetworkFixture() { engine::Log::SetPrintLevel(engine::Log::Level::Error); }
+  AdNetworkFixture() {}
   ~AdNetworkFixture() override {
     engine::Log::RemoveListener(m_listener);
     world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
   }
 
   // The world on prefsPath; the guide done unless told otherwise.

@@ -25,11 +25,12 @@
 #include "shell/ShellPrefabs.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/QuietLog.h"
 
 class AdsTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   AdsTest() {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     world = std::make_unique<engine::World>(engine::WorldOptions{});
     DesignData::LoadConfig();
     PlayerProfile::GetInstance().Init();
@@ -39,10 +40,7 @@ class AdsTest : public ::testing::Test {
     ads = &AdManager::GetInstance();
     ads->interstitialShown.Add([this](const std::string& key) { shown.push_back(key); });
   }
-  ~AdsTest() override {
-    world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
+  ~AdsTest() override { world.reset(); }
   void Offline(bool off) {
     world->GetPlatform().HeadlessSystemOrNull()->SetReachability(
         off ? engine::Reachability::NotReachable : engine::Reachability::ViaLocalArea);

@@ -20,6 +20,7 @@
 #include "shell/AdCalls.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ParamNames.h"
+#include "support/QuietLog.h"
 #include "support/StoredWorld.h"
 #include "support/TempDir.h"
 
@@ -110,7 +111,7 @@ void CopyKey(const RemoteValues::Key& key, const RemoteValues& from, RemoteValue
 // --- the apply pass on its own
 
 TEST(RemoteApplyPass, ABadValueAtAnyPositionKeepsOnlyThatKey) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   RemoteValues allGood;
   allGood.Apply([](std::string_view name) { return GoodText(*RemoteValues::FindKey(name)); });
   for (const RemoteValues::Key& bad : RemoteValues::Keys()) {
@@ -130,7 +131,6 @@ TEST(RemoteApplyPass, ABadValueAtAnyPositionKeepsOnlyThatKey) {
     ASSERT_EQ(log.warnings.size(), 1u);
     EXPECT_NE(log.warnings[0].find(std::string(bad.name)), std::string::npos);
   }
-  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 struct FormCase {
@@ -155,7 +155,7 @@ TEST_P(RemoteForms, ATextSetsItsFields) {
 
 // A text that fits its form but lies under the key's lowest value is named as such.
 TEST(RemoteWarnings, NameTheRealProblem) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   const struct {
     const char* key;
     const char* text;
@@ -175,7 +175,6 @@ TEST(RemoteWarnings, NameTheRealProblem) {
     ASSERT_EQ(log.warnings.size(), 1u) << c.key << " = " << c.text;
     EXPECT_NE(log.warnings[0].find(c.says), std::string::npos) << log.warnings[0];
   }
-  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 constexpr size_t kPauseToHome = static_cast<size_t>(InterstitialAds::PauseToHome);

@@ -35,6 +35,7 @@
 #include "shell/GameListPage.h"
 #include "shell/Pause.h"
 #include "shell/Restart.h"
+#include "support/QuietLog.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -59,11 +60,9 @@ T* Live() {
 // opened again as the program would be.
 class RecordedGame : public ::testing::Test {
  protected:
-  RecordedGame() { engine::Log::SetPrintLevel(engine::Log::Level::Error); }
-  ~RecordedGame() override {
-    Close();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
+  QuietLog quietLog;
+  RecordedGame() {}
+  ~RecordedGame() override { Close(); }
 
   void Open(uint64_t seed) {
     Close();

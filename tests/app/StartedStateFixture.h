@@ -10,16 +10,17 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "screen/ScreenDriver.h"
+#include "support/QuietLog.h"
 
 // The game started as the program starts it on a fresh in-memory store, with a named state
 // prepared and played.
 class StartedStateTest : public ::testing::Test {
  protected:
-  StartedStateTest() { engine::Log::SetPrintLevel(engine::Log::Level::Error); }
+  QuietLog quietLog;
+  StartedStateTest() {}
   ~StartedStateTest() override {
     game.reset();
     world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
   }
   void Start(const std::string& state) {
     world = app::MakeGameWorld(":memory:", 1);

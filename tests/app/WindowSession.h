@@ -21,6 +21,7 @@
 #include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
 #include "shell/SceneNames.h"
+#include "support/QuietLog.h"
 
 namespace window_test {
 
@@ -116,8 +117,8 @@ struct Session {
 
 class GameWindowTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   void SetUp() override {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
@@ -129,7 +130,6 @@ class GameWindowTest : public ::testing::Test {
     SDL_Quit();
     std::error_code ignored;
     if (!dir.empty()) fs::remove_all(dir, ignored);
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
   }
   std::string dir;
 };

@@ -12,13 +12,11 @@
 #include "progress/StoredKeys.h"
 
 BoardWorld::BoardWorld() {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
   MakeWorld();
 }
 
 BoardWorld::~BoardWorld() {
   world.reset();
-  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 void BoardWorld::MakeWorld(const std::string& prefsPath, uint64_t seed) {

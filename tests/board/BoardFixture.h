@@ -11,11 +11,13 @@
 #include "board/MoveStep.h"
 #include "core/BigNum.h"
 #include "engine/World.h"
+#include "support/QuietLog.h"
 
 // A fresh world whose progress managers are started as the game starts them, with the board
 // model on a game-screen node. The store is in memory unless a file path is given.
 class BoardWorld : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   BoardWorld();
   ~BoardWorld() override;
 

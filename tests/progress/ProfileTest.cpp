@@ -632,7 +632,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](PlayerProfile&, engine::PrefStore& prefs) {
                      const ProgressRecord task = DailyTasks::GetInstance().Get(100101);
                      EXPECT_EQ(task.type, -1);
-                     EXPECT_EQ(task.status, -1);
+                     EXPECT_EQ(task.status, ProgressStatus::InProgress);
                      EXPECT_EQ(task.value, BigNum(0));
                      EXPECT_EQ(prefs.GetString("LocalData_Task_100101"), "-1,0,100101,-1");
                    }},

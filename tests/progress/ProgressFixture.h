@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "support/QuietLog.h"
 
 // Records what was logged while it lives.
 class LogRecorder {
@@ -48,17 +49,14 @@ inline core::LocalDateTime At(int year, int month, int day, int hour = 0, int mi
 // in the order of the game's start-up).
 class ProgressWorld : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   explicit ProgressWorld(std::string assetsDir = {}) {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     engine::WorldOptions options;
     options.assetsDir = std::move(assetsDir);
     world = std::make_unique<engine::World>(std::move(options));
     clock.Install(world->GetClock());
   }
-  ~ProgressWorld() override {
-    world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
+  ~ProgressWorld() override { world.reset(); }
 
   // Configuration tables, profile, stores and timer, as the game starts them.
   void Start();

@@ -36,15 +36,15 @@ TaskRow Task(int id, double value, int item) {
 }
 
 TEST(LocalDataText, StoredFormRoundTripsAndDamageIsRejected) {
-  const ProgressRecord big(6, BigNum(3.5, 12), 612,
-                           AchievementProgress::ACHIEVEMENT_STATUS_FINISHED);
+  const ProgressRecord big(6, BigNum(3.5, 12), 612, ProgressStatus::Completed);
   const auto back = ProgressRecord::Parse(big.ToText());
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->type, 6);
   EXPECT_EQ(back->value, big.value);
   EXPECT_EQ(back->key, 612);
-  EXPECT_EQ(back->status, -2);
-  EXPECT_EQ(ProgressRecord(-1, BigNum(1024), 100104, -1).ToText(), "-1,1.024K,100104,-1");
+  EXPECT_EQ(back->status, ProgressStatus::Completed);
+  EXPECT_EQ(ProgressRecord(-1, BigNum(1024), 100104, ProgressStatus::InProgress).ToText(),
+            "-1,1.024K,100104,-1");
 
   for (const char* damaged : {"", "nil", "-1,0,100101", "-1,0,100101,-1,5", "-1,x,100101,-1",
                               "a,0,1,-1", "-1,0,1.5,-1", "-1,0,1,", "-1,0,99999999999,-1"})
@@ -117,12 +117,12 @@ TEST_F(Goals, TaskCompletesAtItsTargetAndPaysOnceWhenCollected) {
 
   EXPECT_EQ(tasks.Collect(100101), 20);
   EXPECT_EQ(gm.gemBalance, 520);
-  EXPECT_EQ(tasks.Get(100101).status, DailyTasks::TASK_STATUS_RECEIVED);
+  EXPECT_EQ(tasks.Get(100101).status, ProgressStatus::Collected);
   EXPECT_EQ(tasks.Collect(100101), 0);  // a second collect pays nothing
   EXPECT_FALSE(tasks.MarkReceived(100101));
   EXPECT_EQ(gm.gemBalance, 520);
   tasks.Add(100101, BigNum(1), true);  // collected stays collected
-  EXPECT_EQ(tasks.Get(100101).status, DailyTasks::TASK_STATUS_RECEIVED);
+  EXPECT_EQ(tasks.Get(100101).status, ProgressStatus::Collected);
 }
 
 TEST_F(Goals, ReachTaskTakesTheValueInsteadOfAdding) {
@@ -158,7 +158,7 @@ TEST_F(Goals, ChainWalksItsStepsAndPaysEachOnCollection) {
 
   EXPECT_EQ(achievements.Collect(2), 5);  // step 201 pays 5 and the chain moves to 202
   EXPECT_EQ(achievements.Get(2).key, 202);
-  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIEVEMENT_STATUS_FINISHING);
+  EXPECT_EQ(achievements.Get(2).status, ProgressStatus::InProgress);
   EXPECT_EQ(achievements.Get(2).value, BigNum(10));  // progress carries over
 
   achievements.Add(2, BigNum(200), true);  // past both remaining targets
@@ -167,13 +167,13 @@ TEST_F(Goals, ChainWalksItsStepsAndPaysEachOnCollection) {
   EXPECT_EQ(achievements.Get(2).key, 203);
   EXPECT_TRUE(achievements.IsFinished(2));
   EXPECT_EQ(achievements.Collect(2), 7);
-  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED);
+  EXPECT_EQ(achievements.Get(2).status, ProgressStatus::Collected);
   EXPECT_EQ(Prefs().GetString("LocalData_Achive_2"), "2,210,203,-3");
   EXPECT_EQ(gm.gemBalance, 500 + 5 + 6 + 7);
 
   // The last step is done for good.
   achievements.Add(2, BigNum(1000), true);
-  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED);
+  EXPECT_EQ(achievements.Get(2).status, ProgressStatus::Collected);
   EXPECT_EQ(achievements.Collect(2), 0);
 }
 
@@ -217,7 +217,7 @@ TEST_F(Goals, ChainWhoseNextStepIsMissingEndsThere) {
   achievements.Add(2, BigNum(10), true);
   LogRecorder log;
   EXPECT_EQ(achievements.Collect(2), 5);
-  EXPECT_EQ(achievements.Get(2).status, AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED);
+  EXPECT_EQ(achievements.Get(2).status, ProgressStatus::Collected);
   EXPECT_TRUE(log.ErrorMentions("299"));
 }
 
@@ -240,8 +240,7 @@ TEST_F(ProgressWorld, ShippedChainsWalkToTheirEndPayingEveryStep) {
       ++collected;
     EXPECT_EQ(collected, steps) << "chain " << type;
     EXPECT_EQ(gm.gemBalance - before, expected) << "chain " << type;
-    EXPECT_EQ(achievements.Get(std::stoi(type)).status,
-              AchievementProgress::ACHIEVEMENT_STATUS_RECEIVED);
+    EXPECT_EQ(achievements.Get(std::stoi(type)).status, ProgressStatus::Collected);
   }
 }
 

@@ -159,7 +159,7 @@ TEST_F(DayChange, EveryTaskRestartsIncludingCollectedOnes) {
   DayChangeTimer::GetInstance().Update(1.0);
   for (const auto& [id, record] : tasks.tasks) {
     EXPECT_EQ(record.value, BigNum(0)) << id;
-    EXPECT_EQ(record.status, DailyTasks::TASK_STATUS_FINISHING) << id;
+    EXPECT_EQ(record.status, ProgressStatus::InProgress) << id;
     EXPECT_EQ(Prefs().GetString("LocalData_Task_" + id), "-1,0," + id + ",-1");
   }
   EXPECT_EQ(tasks.tasks.Size(), DesignData::Tasks().Size());

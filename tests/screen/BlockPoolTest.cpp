@@ -11,14 +11,15 @@
 #include "screen/BlockPool.h"
 #include "screen/BlockView.h"
 #include "screen/ScreenPrefabs.h"
+#include "support/QuietLog.h"
 
 namespace {
 
 // A bare world whose block template is the game's own, counted each time it builds a view.
 class BlockPoolTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   BlockPoolTest() {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     world = std::make_unique<engine::World>();
     RegisterScreenPrefabs(templates);
     world->Prefabs().Register(BlockView::kPrefab, [this](engine::Node* parent) {
@@ -27,10 +28,7 @@ class BlockPoolTest : public ::testing::Test {
     });
     board = world->CreateNode("map");
   }
-  ~BlockPoolTest() override {
-    world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
+  ~BlockPoolTest() override { world.reset(); }
 
   static BlockView* ViewOf(engine::Node* node) {
     return node ? node->GetComponent<BlockView>() : nullptr;

@@ -13,20 +13,20 @@
 #include "progress/DailyTasks.h"
 #include "progress/StoredKeys.h"
 #include "screen/ScreenDriver.h"
+#include "support/QuietLog.h"
 
 namespace {
 
 class DayChangeStartUp : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   DayChangeStartUp() {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     world = std::make_unique<engine::World>();
     clock.Install(world->GetClock());
   }
   ~DayChangeStartUp() override {
     driver.reset();
     world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
   }
 
   // A record of the drop task with progress made on an earlier day.

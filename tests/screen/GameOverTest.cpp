@@ -17,6 +17,7 @@
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/ShopPage.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -286,7 +287,7 @@ TEST_F(GameOverTest, PauseRestartStartsAFreshGame) {
 // A whole game through the real screen, answering every popup as a player would: the queue's
 // milestones, one gem continue, then the decline and a new game.
 TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   ScreenDriver::Options options;
   options.seed = 21;
   options.finishGuide = true;
@@ -354,5 +355,4 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
   EXPECT_FALSE(driver.Board().m_isPaused);
   EXPECT_EQ(driver.Board().GetMapMaxNumber().ToDouble(), 1);
   EXPECT_GE(driver.TapColumn(2).row, 1);
-  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }

@@ -17,6 +17,7 @@
 #include "screen/GameScreen.h"
 #include "screen/LevelUp.h"
 #include "shell/DialogStack.h"
+#include "support/QuietLog.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -141,7 +142,7 @@ namespace {
 
 // Closing and reopening the program finds the game as it was: board, queue and score, shown.
 TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   TempDir dir("upmerge-screen-resume");
   const std::string path = (dir / "prefs.sqlite3").string();
   BoardModel::MapData board{};
@@ -173,13 +174,12 @@ TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
     auto* current = driver.Screen().queueViews[GameScreen::kCurrentSlot]->GetComponent<BlockView>();
     EXPECT_EQ(current->number, queue[2]);
   }
-  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 // The program closed while a chain is still animating (the store is all that is left) reopens
 // on the settled board the chain ends with, never on one between a merge and its gravity.
 TEST(ScreenResume, ClosedMidChainReopensOnTheSettledBoard) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   TempDir dir("upmerge-screen-midchain");
   const std::string path = (dir / "prefs.sqlite3").string();
   BoardModel::MapData settled{};
@@ -220,7 +220,6 @@ TEST(ScreenResume, ClosedMidChainReopensOnTheSettledBoard) {
     }
   }
   ExpectViewsMatchBoard(driver.Screen(), driver.Board(), "after reopening mid-chain");
-  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "screen/ContinueDialog.h"
 #include "screen/GameScreen.h"
 #include "shell/DialogStack.h"
+#include "support/QuietLog.h"
 #include "support/RunUntil.h"
 
 namespace {
@@ -102,8 +103,7 @@ PlayedGame PlayGreedy(const Pace& pace, int moves) {
 
 class SameGameAtEveryPace : public ::testing::TestWithParam<Pace> {
  protected:
-  SameGameAtEveryPace() { engine::Log::SetPrintLevel(engine::Log::Level::Error); }
-  ~SameGameAtEveryPace() override { engine::Log::SetPrintLevel(engine::Log::Level::Info); }
+  QuietLog quietLog;
 };
 
 // The options change how a move is shown, never what it does: the same seed and columns give

@@ -28,25 +28,23 @@
 #include "shell/HomeScreen.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/QuietLog.h"
 
 // A fresh world started as the program starts it; a game is then opened from a saved board (row 0
 // first) into the home screen's content, as the game list does.
 class PopupWorld : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   static constexpr double kFrame = 1.0 / 60;
 
   PopupWorld() {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     engine::WorldOptions options;
     options.seed = 11;
     world = std::make_unique<engine::World>(std::move(options));
     ScreenDriver::Install(*world);
     world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
   }
-  ~PopupWorld() override {
-    world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
+  ~PopupWorld() override { world.reset(); }
 
   void Frame() { world->Frame(kFrame); }
   void Run(double seconds) { world->RunFor(seconds, kFrame); }

@@ -9,7 +9,6 @@
 #include "screen/GameScreen.h"
 
 ScreenTest::ScreenTest(bool guideDone) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
   ScreenDriver::Options options;
   options.seed = 7;
   options.finishGuide = guideDone;
@@ -18,7 +17,6 @@ ScreenTest::ScreenTest(bool guideDone) {
 
 ScreenTest::~ScreenTest() {
   driver.reset();
-  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 void ScreenTest::SetBoard(std::initializer_list<std::pair<std::pair<int, int>, double>> cells,

@@ -9,6 +9,7 @@
 
 #include "core/BigNum.h"
 #include "screen/ScreenDriver.h"
+#include "support/QuietLog.h"
 
 class GameScreen;
 class BlockView;
@@ -18,6 +19,7 @@ class BoardModel;
 // engine clock at 60 frames a second. With `guideDone` the first-game guide is stored as finished.
 class ScreenTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   explicit ScreenTest(bool guideDone = true);
   ~ScreenTest() override;
 

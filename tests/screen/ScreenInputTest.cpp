@@ -27,6 +27,7 @@
 #include "shell/SceneNames.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -299,7 +300,7 @@ namespace {
 // What the window does: the home scene loaded between frames, the clock stepped by the window,
 // and Play pressed on the game list.
 TEST(GameScene, HomeSceneLoadedBetweenFramesLeadsIntoTheGameThroughPlay) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   engine::World world;
   ScreenDriver::Install(world);
   ASSERT_TRUE(world.Scenes().LoadScene(shell::kHomeScene));
@@ -312,7 +313,6 @@ TEST(GameScene, HomeSceneLoadedBetweenFramesLeadsIntoTheGameThroughPlay) {
   screen->OnClickBox(0);
   world.RunFor(1.5);
   EXPECT_FALSE(BoardModel::GetInstance()->GetNumber(7, 2).IsZero()) << "the guide's first drop";
-  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 }  // namespace

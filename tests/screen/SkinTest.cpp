@@ -35,6 +35,7 @@
 #include "shell/SkinUnlockPopup.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/QuietLog.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -48,20 +49,15 @@ core::LocalDateTime At(int year, int month, int day, int hour = 0, int minute = 
 // file, as a player quitting and coming back.
 class SkinTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   struct Ad {
     RewardedAdKind kind;
     std::function<void()> onReward;
     std::function<void()> onCancel;
   };
 
-  SkinTest() {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
-    Launch();
-  }
-  ~SkinTest() override {
-    Close();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
+  SkinTest() { Launch(); }
+  ~SkinTest() override { Close(); }
 
   void Launch() {
     engine::WorldOptions options;

@@ -22,6 +22,7 @@
 #include "sdl/Offscreen.h"
 #include "sdl/PaintItem.h"
 #include "sdl/Painter.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ SDL_Rect OutputRect(const engine::CanvasFit& fit, Vec2 centre, Vec2 size) {
 
 class ChangedRegionTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   void SetUp() override {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     SDL_Init(0);
     target = std::make_unique<sdl::Offscreen>(540, 960, world.GetResources().AssetsDir());
     ASSERT_TRUE(target->IsOk());
@@ -208,7 +209,7 @@ TEST_F(ChangedRegionTest, APulsingLabelKeepsItsLayout) {
 
 // The bars beside a letterboxed canvas continue its backdrop, also when a skin recolours it.
 TEST(LetterboxBars, ContinueTheBackdrop) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   SDL_Init(0);
   {
     engine::World world;
@@ -243,7 +244,7 @@ TEST(LetterboxBars, ContinueTheBackdrop) {
 // A whole chain of merges and the pulses after it, repainted piecewise in one target and whole
 // in another: every frame has the same pixels, but for rounding where a stretched sprite is cut.
 TEST(ChangedRegionPixels, AChainRepaintedPiecewiseMatchesWholeFrames) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   SDL_Init(0);
   {
     std::unique_ptr<engine::World> world = app::MakeGameWorld(":memory:", 1);

@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "sdl/GameWindow.h"
+#include "support/QuietLog.h"
 #include "support/SdlEvents.h"
 #include "support/XServer.h"
 #include "support/XWindowGeometry.h"
@@ -66,7 +67,7 @@ TEST_P(FullscreenWithoutWindowManager, EachToggleShowsTheWholeCanvasAtTheWindows
     ~LeakCheckPause() { __lsan_enable(); }
   } leakCheckPause;
 #endif
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   struct VideoGuard {

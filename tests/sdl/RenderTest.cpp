@@ -22,6 +22,7 @@
 #include "sdl/Offscreen.h"
 #include "sdl/Painter.h"
 #include "sdl/SpriteCache.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ using engine::Vec3;
 // A fresh world drawn into a half-size (540 x 960) software target.
 class RenderTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   void SetUp() override {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(0);
     target = std::make_unique<sdl::Offscreen>(540, 960, world.GetResources().AssetsDir());

@@ -14,6 +14,7 @@
 #include "sdl/NodeRenderer.h"
 #include "sdl/Offscreen.h"
 #include "sdl/ScaledGroups.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ int LargestDifference(const sdl::Offscreen& a, const sdl::Offscreen& b) {
 // A popup's card with a see-through glow, a button and a label, growing in over a backdrop.
 class ScaledGroupsTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   void SetUp() override {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(0);
     const std::string assets = world.GetResources().AssetsDir();

@@ -13,6 +13,7 @@
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlSystem.h"
 #include "sdl/TextCache.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ TEST(SdlSystem, OnlyWebAndMailAddressesAreOpened) {
 
 class AudioTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   void SetUp() override {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     SDL_Init(0);
   }

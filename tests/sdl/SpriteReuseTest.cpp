@@ -13,6 +13,7 @@
 #include "sdl/Offscreen.h"
 #include "sdl/Painter.h"
 #include "sdl/SpriteCache.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ using engine::Node;
 // sprite textures behind it.
 class SpriteReuseTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   void SetUp() override {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(0);
     target = std::make_unique<sdl::Offscreen>(540, 960, world.GetResources().AssetsDir());

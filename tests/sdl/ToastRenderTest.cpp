@@ -19,6 +19,7 @@
 #include "shell/ShellPrefabs.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool Near(Color a, Color b) {
 }
 
 TEST(ToastOverAPopup, HidesThePopupUnderItsStripWhileItHolds) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_Init(0);
   {
@@ -72,7 +73,6 @@ TEST(ToastOverAPopup, HidesThePopupUnderItsStripWhileItHolds) {
     EXPECT_LT(overWhite.r + overWhite.g + overWhite.b, 0.6f) << "the dark strip, not the popup";
   }
   SDL_Quit();
-  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/World.h"
 #include "sdl/GameWindow.h"
 #include "support/DummyVideo.h"
+#include "support/QuietLog.h"
 #include "support/SdlEvents.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -72,7 +73,7 @@ struct WindowSize {
 
 // A click at a cell centre lands on that cell in windows letterboxed either way.
 TEST(WindowInput, AClickAtACellCentreHitsThatCellThroughTheLetterbox) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   const DummyVideo video;
   ASSERT_TRUE(video.Started()) << SDL_GetError();
   for (WindowSize size : {WindowSize{900, 900}, WindowSize{400, 1000}, WindowSize{540, 960}}) {
@@ -299,7 +300,7 @@ TEST(WindowUnderX, OpensRendersAndClosesCleanly) {
 
 // The window draws on its own surface; a new size brings a new surface, drawn whole.
 TEST(WindowDrawing, AResizedWindowIsDrawnWholeOnItsNewSurface) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   const DummyVideo video;
   ASSERT_TRUE(video.Started()) << SDL_GetError();
   {

@@ -34,6 +34,7 @@
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
 #include "support/LayoutChecks.h"
+#include "support/QuietLog.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -279,7 +280,7 @@ TEST_F(SettingsTest, TheRowsFitTheCardAndTheCardFitsTheScreen) {
 
 // The switches as stored are what the next start applies.
 TEST(SettingsRestart, SwitchesOffStayOffAfterARestart) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   TempDir dir;
   const std::string file = (dir / "prefs.sqlite3").string();
   auto startWorld = [&] {
@@ -435,7 +436,7 @@ TEST_F(SettingsTest, PickingALanguageRedrawsTheLabelsAlreadyShown) {
 
 // Every language picked in the popup is the language of the next start, on a store reopened.
 TEST(LanguageRestart, EverySevenLanguagesSurviveARestart) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
+  const QuietLog quietLog;
   TempDir dir;
   const std::string file = (dir / "prefs.sqlite3").string();
   auto startWorld = [&] {

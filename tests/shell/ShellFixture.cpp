@@ -29,7 +29,6 @@ AdRecorder::~AdRecorder() {
 }
 
 ShellWorld::ShellWorld(core::LocalDateTime today) : wall(today) {
-  engine::Log::SetPrintLevel(engine::Log::Level::Error);
   world = std::make_unique<engine::World>(engine::WorldOptions{});
   wall.Install(world->GetClock());
   DesignData::LoadConfig();
@@ -39,7 +38,6 @@ ShellWorld::ShellWorld(core::LocalDateTime today) : wall(today) {
 
 ShellWorld::~ShellWorld() {
   world.reset();
-  engine::Log::SetPrintLevel(engine::Log::Level::Info);
 }
 
 void ShellWorld::Tap(engine::Node* node) {

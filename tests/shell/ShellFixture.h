@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "shell/AdCalls.h"
+#include "support/QuietLog.h"
 
 namespace engine {
 class Button;
@@ -45,6 +46,7 @@ struct AdRecorder {
 // date (its install day is stored on that first read).
 class ShellWorld : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   static constexpr double kFrame = 1.0 / 60;
 
   explicit ShellWorld(core::LocalDateTime today = *core::LocalDateTime::Make(2026, 12, 24, 10, 0));

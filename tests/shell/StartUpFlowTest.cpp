@@ -33,6 +33,7 @@
 #include "shell/SceneNames.h"
 #include "shell/Splash.h"
 #include "shell/SplashToHomeAdRequest.h"
+#include "support/QuietLog.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ namespace {
 // was built, so the tests see when the splash let it in.
 class SceneFlow : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   SceneFlow() {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     world = std::make_unique<engine::World>();
     engine::SceneManager& scenes = world->Scenes();
     scenes.Register(shell::kSplashScene, Splash::BuildScene);
@@ -51,10 +52,7 @@ class SceneFlow : public ::testing::Test {
     });
     scenes.Register(shell::kLoadingScene, LoadingScreen::BuildScene);
   }
-  ~SceneFlow() override {
-    world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
+  ~SceneFlow() override { world.reset(); }
   Splash* TheSplash() {
     const auto found = world->FindComponents<Splash>();
     return found.empty() ? nullptr : found[0];
@@ -153,8 +151,8 @@ TEST_F(SceneFlow, LoadingBarFillsInEightSecondsWhenTheHomeSceneStartsLoading) {
 // last and with everything before it made.
 class HomeStartUpTest : public ::testing::Test {
  protected:
+  QuietLog quietLog;
   HomeStartUpTest() {
-    engine::Log::SetPrintLevel(engine::Log::Level::Error);
     world = std::make_unique<engine::World>();
     wall.Install(world->GetClock());
     listener = engine::Log::AddListener([this](engine::Log::Level, std::string_view message) {
@@ -166,7 +164,6 @@ class HomeStartUpTest : public ::testing::Test {
   ~HomeStartUpTest() override {
     engine::Log::RemoveListener(listener);
     world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
   }
   void StartHomeScene() { world->CreateNode("Main")->AddComponent<HomeStartUp>(); }
 

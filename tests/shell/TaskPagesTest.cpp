@@ -140,7 +140,7 @@ TEST_F(TaskPages, CollectingATaskPaysOnceAndClearsTheDot) {
   Run(0.1);
   EXPECT_EQ(Gems(), before + row.Item);
   EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).status,
-            DailyTasks::TASK_STATUS_RECEIVED);
+            ProgressStatus::Collected);
   EXPECT_EQ(shown->txt_button->Id(), "TXT_NO_20004");
   EXPECT_FALSE(dots->m_taskDot->IsActiveSelf());
   EXPECT_EQ(ShotsOf(TaskPageRow::kCollectSound), 1);

@@ -7,18 +7,14 @@
 #include <memory>
 #include <utility>
 
-#include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "support/QuietLog.h"
 #include "support/TempDir.h"
 
 class StoredWorldTest : public ::testing::Test {
  protected:
-  StoredWorldTest() { engine::Log::SetPrintLevel(engine::Log::Level::Error); }
-  ~StoredWorldTest() override {
-    world.reset();
-    engine::Log::SetPrintLevel(engine::Log::Level::Info);
-  }
+  ~StoredWorldTest() override { world.reset(); }
 
   // A run of the game on the store: a new world on it, once the one before has ended.
   engine::World& OpenWorld() {
@@ -29,6 +25,7 @@ class StoredWorldTest : public ::testing::Test {
     return *world;
   }
 
+  QuietLog quietLog;
   TempDir dir;
   std::unique_ptr<engine::World> world;
 };
