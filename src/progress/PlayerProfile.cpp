@@ -348,8 +348,12 @@ void PlayerProfile::SaveScoreRecord(int32_t gameID, const BigNum& score) {
 }
 
 BigNum PlayerProfile::GetScoreRecord(int32_t gameID) const {
+  return ScoreRecordIn(progress::Prefs(), gameID);
+}
+
+BigNum PlayerProfile::ScoreRecordIn(engine::PrefStore& prefs, int32_t gameID) {
   if (gameID < 1) return BigNum();
-  const std::string stored = progress::Prefs().GetString(StoredKeys::RecordScore, "0,0,0");
+  const std::string stored = prefs.GetString(StoredKeys::RecordScore, "0,0,0");
   const auto parts = core::SplitCommas(stored);
   if (parts.size() < static_cast<std::size_t>(gameID)) return BigNum();
   return ParseScorePiece(parts[gameID - 1], StoredKeys::RecordScore);

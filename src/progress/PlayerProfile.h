@@ -8,6 +8,10 @@
 #include "core/Date.h"
 #include "progress/GameTypes.h"
 
+namespace engine {
+class PrefStore;
+}
+
 // The game manager: the player's profile (gems, level and experience, skin, first-time flags,
 // install date) and the saved game and score texts. One per world, reached through GetInstance();
 // every change is written through to the world's preference store at once.
@@ -64,6 +68,8 @@ class PlayerProfile {
   BigNum GetScore(int32_t gameID) const;
   void SaveScoreRecord(int32_t gameID, const BigNum& score);
   BigNum GetScoreRecord(int32_t gameID) const;
+  // The same, from a store that no world holds (the statistics command).
+  static BigNum ScoreRecordIn(engine::PrefStore& prefs, int32_t gameID);
 
   int32_t gemBalance = 0;  // gem balance
   int32_t lv = 1;          // player level, 1..120

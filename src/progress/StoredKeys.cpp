@@ -95,6 +95,12 @@ constexpr std::array kTable{
     Text(ReplayRecords, ""),
     Text(SecondChanceGame, ""),
     Int(SecondChanceMoves, 0, 0, kMost),
+    // the statistics and the day's challenge
+    Int(GameSummaries, 0, 0, kMost),
+    Text(GameSummaryPrefix, "", true),
+    Int(GameSummariesRebuilt, 0, 0, 1),
+    Text(DailyResults, "{}"),
+    Text(DailyDate, ""),
 };
 
 }  // namespace

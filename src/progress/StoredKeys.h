@@ -97,6 +97,16 @@ inline constexpr const char* ReplayRecords = "LocalData_ReplayRecords";
 // and the drops played in the new game since.
 inline constexpr const char* SecondChanceGame = "LocalData_SecondChance_Game";
 inline constexpr const char* SecondChanceMoves = "LocalData_SecondChance_Moves";
+// The finished games' summaries for the statistics: how many rows, each row (+ its number from
+// 1, a JSON object), and 1 once the games played before them were summarised from their replays.
+inline constexpr const char* GameSummaries = "LocalData_GameSummaries";
+inline constexpr const char* GameSummaryPrefix = "LocalData_GameSummary_";
+inline constexpr const char* GameSummariesRebuilt = "LocalData_GameSummariesRebuilt";
+// The day's challenge: the results by the day of their deal (a JSON object "yyyy-MM-dd" → result;
+// the streaks are worked out from it) and, among a challenge game's own keys, the day its deal
+// belongs to.
+inline constexpr const char* DailyResults = "LocalData_DailyResults";
+inline constexpr const char* DailyDate = "LocalData_DailyDate";
 
 enum class Kind { Int, Text };
 
