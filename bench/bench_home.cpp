@@ -80,7 +80,7 @@ void PageSwitchFrames(benchmark::State& state, bool render) {
   };
   // Both pages made and their caches warm before anything is timed.
   for (const char* page : {"shop", "main"}) {
-    screen->onClickBottom(page);
+    screen->OnClickBottom(page);
     for (int i = 0; i < kSwitchFrames; ++i)
       frame();
   }
@@ -96,7 +96,7 @@ void PageSwitchFrames(benchmark::State& state, bool render) {
     }
     for (int i = 0; i < kSwitchFrames; ++i) {
       const auto start = Clock::now();
-      if (i == 0) screen->onClickBottom(pages[next]);
+      if (i == 0) screen->OnClickBottom(pages[next]);
       frame();
       switching.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
@@ -126,7 +126,7 @@ void BM_ShopFirstShow(benchmark::State& state) {
     HomeScreen* screen = HomeScreen::GetInstance();
     state.ResumeTiming();
     const auto start = Clock::now();
-    screen->onClickBottom("shop");
+    screen->OnClickBottom("shop");
     home->game->Frame();
     first.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     state.PauseTiming();

@@ -66,7 +66,7 @@ void BM_ChainFrames(benchmark::State& state) {
       target.RenderChanges(*chain->world);
     }
     state.ResumeTiming();
-    chain->game->Screen().OnClickBox(app::kChainColumn);
+    chain->game->Screen().DropIntoColumn(app::kChainColumn);
     for (int i = 0; i < 60 * 30; ++i) {
       const auto start = std::chrono::steady_clock::now();
       chain->game->Frame();

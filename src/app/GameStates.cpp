@@ -145,7 +145,7 @@ void PrepareBusyBoard(engine::PrefStore& prefs) {
 // --- what the player does once the scene shows
 
 void OpenMerge(ScreenDriver& game) {
-  game.Screen().OnClickBox(kChainColumn);
+  game.Screen().DropIntoColumn(kChainColumn);
 }
 
 void OpenContinue(ScreenDriver& game) {
@@ -166,7 +166,7 @@ void OpenNewHighest(ScreenDriver& game) {
 void OpenSwap(ScreenDriver& game) {
   // Power-ups wait for the game's first move.
   game.TapColumn(0);
-  game.Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
+  game.Screen().TogglePowerUp(static_cast<int>(PowerUps::Swap));
 }
 
 // --- the settings and common popups of the home scene
@@ -284,7 +284,7 @@ void PrepareProgressedPlayer(engine::PrefStore& prefs) {
 }
 
 void OpenShop(ScreenDriver&) {
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("shop");
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("shop");
 }
 
 // The experience that completes the current level.
@@ -340,11 +340,11 @@ void PrepareTaskProgress(engine::PrefStore& prefs) {
 }
 
 void OpenTasks(ScreenDriver&) {
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("task");
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("task");
 }
 
 void OpenAchievements(ScreenDriver&) {
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("achive");
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("achive");
 }
 
 // --- the daily gift: the egg ready, the egg opened with its coins, and the countdown of a

@@ -404,7 +404,7 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
         dialog->OnClickPowerUp(static_cast<int32_t>(kind));
       driver.Run(kAnswerSeconds);
     } else {
-      screen.OnClickProp(static_cast<int>(kind));
+      screen.TogglePowerUp(static_cast<int>(kind));
     }
     for (int cell : cells) {
       BlockView* view = block(cell);
@@ -412,7 +412,7 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
         why = "no block in cell " + std::to_string(cell);
         return false;
       }
-      screen.OnClickBlock(view);
+      screen.UsePowerUpOn(*view);
     }
     return true;
   };

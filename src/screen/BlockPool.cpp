@@ -12,8 +12,11 @@ engine::Node* BlockPool::Create(const BigNum& number, int index, engine::Node* p
     view = m_free.front().Get();
     m_free.pop_front();
   }
-  if (view == nullptr)
+  if (view == nullptr) {
     view = engine::World::Current().Prefabs().Instantiate(BlockView::kPrefab, parent);
+    if (auto* block = view ? view->GetComponent<BlockView>() : nullptr)
+      m_clicks.push_back(block->Clicked.Subscribe([this](BlockView& v) { BlockClicked.Raise(v); }));
+  }
   if (view == nullptr) return nullptr;
   view->SetActive(true);
   if (auto* block = view->GetComponent<BlockView>()) block->Init(number, index);

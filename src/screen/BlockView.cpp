@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "board/BoardModel.h"
 #include "engine/Button.h"
@@ -17,8 +18,6 @@
 #include "progress/EventHub.h"
 #include "progress/PlayOptions.h"
 #include "progress/SkinPalette.h"
-#include "screen/GameScreen.h"
-#include "screen/ValuePeek.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ void BlockView::Init(const BigNum& num, int idx) {
   if (engine::Node* mark = SelectMark()) mark->SetActive(false);
   RemoveClick();
   index = idx;
-  setNum(num);
+  SetNumber(num);
   GetNode()->SetLocalPosition(GetToPosition(idx));
   GetNode()->SetLocalScale(1);
 }
@@ -102,14 +101,14 @@ void BlockView::Awake() {
     if (m_unknown) {
       ShowUnknown();
     } else {
-      setNum(number);
+      SetNumber(number);
     }
   });
   BlockMarksShown();
   m_optionsChanged = EventHub::PlayOptionsChanged().Subscribe([this] { ShowBandMark(); });
 }
 
-void BlockView::setNum(const BigNum& num) {
+void BlockView::SetNumber(const BigNum& num) {
   number = num;
   m_unknown = false;
   m_colorIndex = ColorIndex(num);
@@ -131,7 +130,7 @@ void BlockView::setNum(const BigNum& num) {
 }
 
 void BlockView::ShowUnknown() {
-  setNum(BigNum(2));
+  SetNumber(BigNum(2));
   m_unknown = true;
   if (txt_number) {
     txt_number->SetText("?");
@@ -215,16 +214,17 @@ engine::Tween BlockView::Move(int idx) {
   return engine::DoLocalMove(GetNode(), GetToPosition(idx), kMoveSeconds);
 }
 
-engine::Tween BlockView::DelayMove(int idx, float delay) {
+engine::Tween BlockView::DelayMove(int idx, float delay,
+                                   std::function<void(engine::Node*)> arrived) {
   // The move dies with the node it moves, so the node is alive in its completion.
   engine::Node* node = GetNode();
   return engine::DoLocalMove(node, GetToPosition(idx), kMoveSeconds)
       .SetDelay(delay)
-      .OnComplete([node] {
+      .OnComplete([node, arrived = std::move(arrived)] {
         if (AudioManager* audio = AudioManager::GetInstance())
           audio->PlayHaptic(engine::HapticPreset::RigidImpact);
-        if (GameScreen* screen = GameScreen::GetInstance())
-          screen->Pool().Free(node);
+        if (arrived)
+          arrived(node);
         else
           node->SetActive(false);
       });
@@ -290,18 +290,13 @@ void BlockView::RemoveClick() {
 }
 
 void BlockView::OnClick() {
-  BoardModel* board = BoardModel::GetInstance();
-  GameScreen* screen = GameScreen::GetInstance();
-  if (!board || !screen) return;
-  board->tempGameover = false;
-  if (screen->IsPlayingCommand() || !board->m_isPaused) return;
-  if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect("sound_eff_click_1");
-  screen->OnClickBlock(this);
+  Clicked.Raise(*this);
 }
 
 bool BlockView::OnSecondaryClick(const engine::PointerEvent&) {
-  ValuePeek* peek = ValuePeek::GetInstance();
-  return peek && peek->PeekAt(this);
+  bool taken = false;
+  GetWorld().Instance<BlockSecondaryClick>().clicked.Raise(*this, taken);
+  return taken;
 }
 
 engine::Node* BlockView::SelectMark() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ class Text;
 // the number. It serves the board, the current and next numbers, the popups and the home list.
 // Board views come from the game screen's pool (BlockPool); the template "Prefabs/G00201"
 // (ScreenPrefabs) builds it. Its colours are the skin's in use (SkinPalette), and it redraws at
-// once when the skin or the player's options change.
+// once when the skin or the player's options change. A click is raised as Clicked and a right click
+// as the world's BlockSecondaryClick: the view knows nobody who listens.
 class BlockView : public engine::Component, public engine::PointerHandler {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00201";
@@ -55,7 +57,7 @@ class BlockView : public engine::Component, public engine::PointerHandler {
   void Awake() override;
 
   void Init(const BigNum& num, int idx);
-  void setNum(const BigNum& num);
+  void SetNumber(const BigNum& num);
   // A block whose number is not known yet: a "?" on a plain tile, without a band mark.
   void ShowUnknown();
   void SetPosition(int row, int col);
@@ -65,15 +67,18 @@ class BlockView : public engine::Component, public engine::PointerHandler {
   static engine::Vec3 GetToPosition(int row, int col);
   engine::Color GetCurrentColor() const;
   engine::Tween Move(int idx);
-  engine::Tween DelayMove(int idx, float delay);
+  // A move to cell idx after delay; arrived takes the node once it is there (without one the
+  // node is hidden).
+  engine::Tween DelayMove(int idx, float delay, std::function<void(engine::Node*)> arrived = {});
   void ShowScore();
   engine::Sequence FadeOut();
   engine::Sequence FadeIn();
   void HideNumber();
   void AddClickListener();
   void RemoveClick();
+  // Raises Clicked (the button AddClickListener gives the view calls it).
   void OnClick();
-  // A right click on a board block opens the value peek (ValuePeek), whoever takes its presses.
+  // A right click raises the world's BlockSecondaryClick, whoever takes the view's presses.
   bool OnSecondaryClick(const engine::PointerEvent& e) override;
 
   // The crown's and the selection mark's nodes (null when the template has none).
@@ -90,6 +95,7 @@ class BlockView : public engine::Component, public engine::PointerHandler {
   engine::Text* txt_number = nullptr;
   std::string prefabScore = kScorePrefab;
   engine::Node* crown = nullptr;
+  core::Event<BlockView&> Clicked;
 
  private:
   // Shows, updates or hides the band mark for the option, the value and the number's visibility.
@@ -106,4 +112,10 @@ class BlockView : public engine::Component, public engine::PointerHandler {
   core::Subscription m_click;
   core::Subscription m_skinChanged;
   core::Subscription m_optionsChanged;
+};
+
+// A right click on any block view, for whoever shows more of a block (the value peek): the
+// listener that takes the click sets `taken`. One per world (engine::World::Instance).
+struct BlockSecondaryClick {
+  core::Event<BlockView&, bool&> clicked;
 };

@@ -23,7 +23,7 @@ namespace {
 
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("shop02");
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("shop02");
 }
 
 bool ShopShown() {
@@ -85,7 +85,7 @@ void ContinueDialog::Pulse(engine::Button* button) {
 void ContinueDialog::Load(int32_t gameId, const BigNum& number) {
   m_gameID = gameId;
   m_number = number;
-  if (m_block) m_block->setNum(number);
+  if (m_block) m_block->SetNumber(number);
 }
 
 void ContinueDialog::OnClickPowerUp(int32_t id) {
@@ -113,7 +113,7 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
     if (board) board->NoteContinuePayment("powerup");
     if (ContinueDialog* dialog = self.Get())
       DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
-    if (GameScreen* game = GameScreen::GetInstance()) game->OnClickProp(id);
+    if (GameScreen* game = GameScreen::GetInstance()) game->TogglePowerUp(id);
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
     co_await engine::Wait(0.2);
     if ((home = HomeScreen::GetInstance())) home->SetBlackFade(false);

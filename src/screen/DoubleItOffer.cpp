@@ -27,7 +27,7 @@ DoubleItOffer* DoubleItOffer::Open(const BigNum& number, int indexInMap) {
   if (offer) {
     offer->indexInMap = indexInMap;
     offer->valueToDouble = number;
-    if (offer->block) offer->block->setNum(number);
+    if (offer->block) offer->block->SetNumber(number);
   }
   DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
   AudioManager::GetInstance()->PlayEffect("sound_eff_newNum");
@@ -73,7 +73,7 @@ void DoubleItOffer::DoubleIt() {
   const int32_t cost = StoredFlags::DoubleHighestBlockPrice();
   if (!gm.isFullGEM(cost)) {
     ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-    if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("shop02");
+    if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("shop02");
     return;
   }
   BoardModel* board = BoardModel::GetInstance();

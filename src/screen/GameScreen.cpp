@@ -85,6 +85,7 @@ BlockView* GameScreen::ViewOf(engine::Node* node) const {
 void GameScreen::Awake() {
   GetWorld().SetLive(this);
   blocks.assign(kCells, nullptr);
+  m_blockClicked = m_pool.BlockClicked.Subscribe([this](BlockView& view) { OnBlockClicked(view); });
 }
 
 void GameScreen::Start() {
@@ -99,7 +100,7 @@ void GameScreen::Start() {
   SetCrowns();
   // A saved game's coin is where it was left.
   OnRandomCoin();
-  checkGameover();
+  CheckGameOver();
 }
 
 void GameScreen::OnEnable() {
@@ -128,7 +129,7 @@ void GameScreen::Update(float) {
     return;
   }
   if (IsBusy()) return;
-  OnClickBox(std::exchange(m_bufferedColumn, -1));
+  DropIntoColumn(std::exchange(m_bufferedColumn, -1));
 }
 
 void GameScreen::OnDestroy() {
@@ -159,7 +160,7 @@ void GameScreen::InitEvent() {
   m_gameLoaded = board.GameLoaded.Subscribe([this](bool fresh) { OnGameLoaded(fresh); });
   m_continueGranted = board.ContinueGranted.Subscribe([this] { ClearRowsForContinue(); });
   if (HomeScreen* home = HomeScreen::GetInstance())
-    home->onCancelPowerUp = [this] { OnClickProp(static_cast<int>(PowerUps::Swap)); };
+    home->onCancelPowerUp = [this] { TogglePowerUp(static_cast<int>(PowerUps::Swap)); };
   m_eventsBound = true;
 }
 
@@ -245,7 +246,7 @@ void GameScreen::RefreshMap(bool showTxtTips, bool fullRefresh) {
 
 void GameScreen::RefreshScore(bool isAni) {
   const std::string text = RollingCounter::ScoreText(Showing().score);
-  scoreTemp = text;
+  shownScoreText = text;
   HomeScreen* home = HomeScreen::GetInstance();
   if (!home || !home->txt_score) return;
   if (!isAni) {
@@ -285,14 +286,14 @@ void GameScreen::ShowNextNumber(const BigNum& next) {
   if (next.IsZero()) {
     view->ShowUnknown();
   } else {
-    view->setNum(next);
+    view->SetNumber(next);
   }
   if (view->crown) view->crown->SetActive(false);
 }
 
 void GameScreen::ShowCurrentNumber(const BigNum& current) {
   if (BlockView* view = ViewOf(queueViews[kCurrentSlot])) {
-    view->setNum(current);
+    view->SetNumber(current);
     return;
   }
   ShowCurrentNumberView();
@@ -308,20 +309,20 @@ void GameScreen::PlayQueueAdvance() {
       engine::DoLocalMoveX(view, 0, 0.2f);
     }
   }
-  if (item3) {
-    engine::KillTweens(item3);
-    item3->SetLocalScale({0, 0, 1});
-    engine::DoScale(item3, 1, 0.2f);
+  if (nextNumberHolder) {
+    engine::KillTweens(nextNumberHolder);
+    nextNumberHolder->SetLocalScale({0, 0, 1});
+    engine::DoScale(nextNumberHolder, 1, 0.2f);
   }
 }
 
 void GameScreen::PlayUndoQueue() {
-  if (item3) {
-    engine::KillTweens(item3);
-    item3->SetAnchoredPosition({540, 500});
-    item3->SetLocalScale({2, 2, 1});
-    engine::DoScale(item3, 1, 0.2f);
-    engine::DoAnchorPos(item3, {622.5f, 478.5f}, 0.2f);
+  if (nextNumberHolder) {
+    engine::KillTweens(nextNumberHolder);
+    nextNumberHolder->SetAnchoredPosition({540, 500});
+    nextNumberHolder->SetLocalScale({2, 2, 1});
+    engine::DoScale(nextNumberHolder, 1, 0.2f);
+    engine::DoAnchorPos(nextNumberHolder, {622.5f, 478.5f}, 0.2f);
   }
   if (launcherSlots.size() > kCurrentSlot) {
     if (engine::Node* view = BlockPool::FindActiveChild(launcherSlots[kCurrentSlot])) {
@@ -336,7 +337,7 @@ void GameScreen::PlayUndoQueue() {
 
 // --- a drop
 
-void GameScreen::OnClickBox(int idx) {
+void GameScreen::DropIntoColumn(int idx) {
   BoardModel& board = Model();
   if (!board.m_isStart) board.m_isStart = true;
   if (board.m_isPaused) return;
@@ -357,16 +358,16 @@ void GameScreen::OnClickBox(int idx) {
     if (m_step == 4) {
       board.FinishGuide();
       if (m_txt_tips) m_txt_tips->SetText(m_data_tiptxts[0]);
-      propTemp = 1;
+      m_powerUpPanelWait = 1;
       ShowGuideSpeed();
     }
   }
   if (board.m_isFinishGuide) {
-    if (propTemp == 1) {
-      propTemp = 2;
+    if (m_powerUpPanelWait == 1) {
+      m_powerUpPanelWait = 2;
     } else {
       if (m_powerUpPanel) m_powerUpPanel->SetActive(true);
-      propTemp = 0;
+      m_powerUpPanelWait = 0;
     }
   }
   m_comboCount = 0;
@@ -393,7 +394,7 @@ bool GameScreen::OnColumnKey(int column) {
   // A key names its column: during the guide only the column the finger points at launches.
   const int guided = GuidedColumn();
   if (guided >= 0 && column != guided) return false;
-  OnClickBox(column);
+  DropIntoColumn(column);
   return true;
 }
 
@@ -403,7 +404,7 @@ void GameScreen::ScheduleGameOverCheck() {
       kGameOverCheckDelay,
       [this] {
         --m_gameOverChecks;
-        checkGameover();
+        CheckGameOver();
       },
       GetNode())
       .BindTo(this);
@@ -441,7 +442,7 @@ void GameScreen::OnLauncherUp(const engine::PointerEvent& e) {
   engine::Node* slot = launcherSlots[kCurrentSlot];
   if (queueViews[kCurrentSlot]) queueViews[kCurrentSlot]->SetParent(slot, false);
   if (!Inside(slot, e.position)) return;
-  OnClickBox(kCurrentSlot);
+  DropIntoColumn(kCurrentSlot);
   if (AudioManager* audio = AudioManager::GetInstance())
     audio->PlayHaptic(engine::HapticPreset::LightImpact);
 }
@@ -464,7 +465,7 @@ void GameScreen::OnMapUp(const engine::PointerEvent& e) {
   const float width = m_map->GetSize().x;
   const int column = static_cast<int>(std::floor((local.x + width * 0.5f) / kCell));
   if (column < 0 || column >= kCols) return;
-  OnClickBox(column);
+  DropIntoColumn(column);
   DestroyDropGhost();
 }
 
@@ -553,11 +554,6 @@ void GameScreen::StopFingerAni() {
   engine::KillTweens(finger);
   m_fingerTween = engine::Tween();
   finger->SetActive(false);
-}
-
-void GameScreen::OnNullDelete() {
-  ShowGuide();
-  PlayFingerAni();
 }
 
 void GameScreen::OnColumnRefused(int column) {

@@ -100,7 +100,7 @@ class GameScreen : public engine::Component {
   void ShowCurrentNumberView();
   void CreateQueueView(const BigNum& number, engine::Node* parent, int idx);
   // A drop into column idx (0..4; the first game's guide picks its own columns).
-  void OnClickBox(int idx);
+  void DropIntoColumn(int idx);
   // A number key for column (0..4): taken as a drop, except during the guide, where only the
   // guided column's key launches. Returns whether the key was taken.
   bool OnColumnKey(int column);
@@ -124,7 +124,6 @@ class GameScreen : public engine::Component {
   void ShowGuide();
   void PlayFingerAni();
   void StopFingerAni();
-  void OnNullDelete();
   // The undo button pressed with nothing to take back: says so (unless a move is playing).
   void OnUndoUnavailable();
   static constexpr const char* kNothingToUndoText = "TXT_NO_50402";
@@ -164,7 +163,9 @@ class GameScreen : public engine::Component {
 
   // --- move animation (GameScreenAnim.cpp)
   std::vector<MergeRoute> FindPath(const std::vector<int>& list, int index) const;
-  void BackMap(int type);
+  // The board's push up after a landing, a merge and a continue.
+  enum class BoardPush { Landing, Merge, Continue };
+  void PushBoard(BoardPush push);
   void PlayDoubleAni();
   void PlayNewNumber(const BigNum& number);
   void DisableConfetti();
@@ -172,19 +173,20 @@ class GameScreen : public engine::Component {
   // --- game over and power-ups ---
   // Implemented in GameScreenGameOver.cpp and GameScreenPowerUps.cpp; members of that work go in
   // this section.
-  void checkGameover();
+  void CheckGameOver();
   void GameOver();
   void ClearRowsForContinue();
   void OnClickReturn(GameHost* obj);
-  void OnClickProp(int type);
+  void TogglePowerUp(int type);
   void ShowPowerUpPanel(bool isDel);
   void UndoPowerUp(int type);
-  void OnClickBlock(BlockView* block);
+  // The chosen power-up applied to a block: the hammer's target or a swap's pick.
+  void UsePowerUpOn(BlockView& block);
   // The swap choice: a block tapped while Swap is selected joins it (or, tapped again, empties
   // it); two blocks of different numbers are then swapped, equal ones refused with a toast.
   void GetBlocksToSwap(BlockView* block);
   void ClearSwap();
-  void hammerBreakAnim(BlockView* block);
+  void SmashBlock(BlockView* block);
   // The in-game rewarded ad for gems; when it pays, the gems come with a burst over the board.
   void WatchRewardedAd();
   void OnRewardedGems(int32_t amount);
@@ -229,13 +231,13 @@ class GameScreen : public engine::Component {
   std::array<engine::Text*, 3> powerUpPrices{};
   // Holds back the power-up panel for one drop after the guide ends. One per screen (the screen
   // exists once per world) so that a fresh world starts from 0.
-  int propTemp = 0;
+  int m_powerUpPanelWait = 0;
   engine::Ref<engine::Node> dropGhost;
-  std::string scoreTemp;
+  std::string shownScoreText;
 
   // The next-number preview (also the model's nextNumber1) and its holder "item3".
   engine::Node* nextNumber = nullptr;
-  engine::Node* item3 = nullptr;
+  engine::Node* nextNumberHolder = nullptr;
   engine::Node* pauseButton = nullptr;
   engine::Node* gemParticle = nullptr;
 
@@ -257,6 +259,8 @@ class GameScreen : public engine::Component {
   void HideDoubleBadge();
   void SyncShownWithModel();
   void OnGameLoaded(bool fresh);
+  // A tap on a block view: taken while a power-up is chosen and no command plays.
+  void OnBlockClicked(BlockView& block);
 
   // The step player (GameScreenSteps.cpp): each step shows itself and then calls
   // PlayNextStep, at once or when its animation ends.
@@ -295,6 +299,7 @@ class GameScreen : public engine::Component {
   engine::Node* m_launched = nullptr;  // the view flying from the launcher
 
   bool m_eventsBound = false;
+  core::Subscription m_blockClicked;
   core::Subscription m_gameLoaded;
   core::Subscription m_continueGranted;
   engine::Tween m_fingerTween;

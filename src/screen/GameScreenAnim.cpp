@@ -76,12 +76,12 @@ std::vector<GameScreen::MergeRoute> GameScreen::FindPath(const std::vector<int>&
   return result;
 }
 
-void GameScreen::BackMap(int type) {
+void GameScreen::PushBoard(BoardPush push) {
   if (!m_map) return;
-  const float push = type == 1   ? static_cast<float>(m_backLength)
-                     : type == 3 ? kContinuePush
-                                 : static_cast<float>(m_deleteBackLength);
-  m_backTotal += push;
+  const float distance = push == BoardPush::Landing    ? static_cast<float>(m_backLength)
+                         : push == BoardPush::Continue ? kContinuePush
+                                                       : static_cast<float>(m_deleteBackLength);
+  m_backTotal += distance;
   const float y = m_map->GetLocalPosition().y;
   if (y + m_backTotal > 0) m_backTotal = -y;
   m_isBack = true;
@@ -150,7 +150,8 @@ void GameScreen::PlayNewNumber(const BigNum& number) {
           if (!screen.Get() || screen.Get()->IsDestroyed()) return;
           engine::Node* popup = GetWorld().Prefabs().Instantiate(kNewBlockPrefab, GetNode());
           if (popup) {
-            if (auto* view = popup->GetComponentInChildren<BlockView>(true)) view->setNum(number);
+            if (auto* view = popup->GetComponentInChildren<BlockView>(true))
+              view->SetNumber(number);
             dialogs->show(popup, false, "sound_eff_newNum");
           }
           for (engine::Node* confetti : confettis) {

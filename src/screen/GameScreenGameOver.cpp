@@ -33,7 +33,7 @@ constexpr float kDangerSlack = 0.55f;
 
 }  // namespace
 
-void GameScreen::checkGameover() {
+void GameScreen::CheckGameOver() {
   BoardModel& model = Model();
   const BigNum current = model.CurrentNumber();
   for (int index = kCols; index < 2 * kCols; ++index) {
@@ -53,7 +53,7 @@ void GameScreen::checkGameover() {
       co_await engine::Until([this] { return !m_playing; });
       --m_gameOverChecks;
       if (BoardModel* board = BoardModel::GetInstance(); board && !board->m_isGameOver)
-        checkGameover();
+        CheckGameOver();
     });
     return;
   }
@@ -94,7 +94,7 @@ void GameScreen::ClearRowsForContinue() {
       break;
     }
   }
-  BackMap(3);
+  PushBoard(BoardPush::Continue);
   model.m_isStart = true;
   model.m_isGameOver = false;
   // The full board is gone: the overlay's buttons may cancel a power-up again.

@@ -33,7 +33,7 @@ int32_t PriceOf(int type) {
 
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->onClickBottom("shop02");
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("shop02");
 }
 
 void LiftAboveOverlay(engine::Node* node) {
@@ -55,7 +55,7 @@ void ShowMark(BlockView* block, bool on) {
 
 }  // namespace
 
-void GameScreen::OnClickProp(int type) {
+void GameScreen::TogglePowerUp(int type) {
   BoardModel& model = Model();
   if (m_playing || !model.m_isStart) return;
   model.currentPowerUp = static_cast<PowerUps>(type);
@@ -136,14 +136,21 @@ void GameScreen::OnUndoUnavailable() {
   ToastManager::GetInstance()->Show(kNothingToUndoText, true);
 }
 
-void GameScreen::OnClickBlock(BlockView* block) {
-  if (block == nullptr) return;
+void GameScreen::OnBlockClicked(BlockView& block) {
+  BoardModel& board = Model();
+  board.tempGameover = false;
+  if (m_playing || !board.m_isPaused) return;
+  PlaySound("sound_eff_click_1");
+  UsePowerUpOn(block);
+}
+
+void GameScreen::UsePowerUpOn(BlockView& block) {
   switch (Model().currentPowerUp) {
     case PowerUps::Delete:
-      hammerBreakAnim(block);
+      SmashBlock(&block);
       break;
     case PowerUps::Swap:
-      GetBlocksToSwap(block);
+      GetBlocksToSwap(&block);
       break;
     default:
       break;
@@ -175,7 +182,7 @@ void GameScreen::ClearSwap() {
   blocksToSwap.clear();
 }
 
-void GameScreen::hammerBreakAnim(BlockView* block) {
+void GameScreen::SmashBlock(BlockView* block) {
   if (m_playing || block == nullptr) return;
   Play(Model().Hammer(block->index, PriceOf(static_cast<int>(PowerUps::Delete))));
 }

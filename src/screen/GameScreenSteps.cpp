@@ -139,7 +139,7 @@ void GameScreen::ShowLaunch(const MoveStep& step) {
           ShowNextNumber(next);
           PlayQueueAdvance();
         }
-        if (BlockView* view = ViewOf(queueViews[kCurrentSlot])) view->setNum(current);
+        if (BlockView* view = ViewOf(queueViews[kCurrentSlot])) view->SetNumber(current);
         ScheduleGameOverCheck();
       })
       .OnComplete([this, node, index] {
@@ -151,7 +151,7 @@ void GameScreen::ShowLaunch(const MoveStep& step) {
 
 void GameScreen::ShowLand(const MoveStep& step) {
   step.PlayNotices();
-  BackMap(1);
+  PushBoard(BoardPush::Landing);
   if (undoButton) undoButton->SetInteractable(true);
   if (step.coinCollected && m_img_coin) m_img_coin->SetActive(false);
   PlayNextStep();
@@ -190,14 +190,15 @@ void GameScreen::ShowMerge(const MoveStep& step) {
     const int row = BoardModel::GetRow(path.index) + (path.paths[1].y - path.paths[0].y);
     const int col = BoardModel::GetCol(path.index) + (path.paths[1].x - path.paths[0].x);
     const float delay = static_cast<float>(longest - path.paths.size()) * kMergeStepDelay;
-    sequence.Insert(0, view->DelayMove(BoardModel::GetIndex(row, col), delay));
+    sequence.Insert(0, view->DelayMove(BoardModel::GetIndex(row, col), delay,
+                                       [this](engine::Node* node) { m_pool.Free(node); }));
   }
   RefreshScore(true);
 
   sequence.BindTo(this).OnComplete([this, index, value] {
     PlayDoubleAni();
-    BackMap(2);
-    if (BlockView* target = blocks[static_cast<std::size_t>(index)]) target->setNum(value);
+    PushBoard(BoardPush::Merge);
+    if (BlockView* target = blocks[static_cast<std::size_t>(index)]) target->SetNumber(value);
     PlayNextStep();
     // Whatever block rests in the merge cell once the board has settled pops.
     if (BlockView* landed = blocks[static_cast<std::size_t>(index)]) Pop(landed->GetNode());
@@ -218,7 +219,7 @@ void GameScreen::ShowInstantChain() {
     ++m_comboCount;
     // Merge by merge as the plain chain does, so the badge draws its look as often.
     PlayDoubleAni();
-    BackMap(2);
+    PushBoard(BoardPush::Merge);
   }
   m_nextStep = end;
   TakeShownState(m_steps[end - 1]);
@@ -334,8 +335,8 @@ engine::Routine GameScreen::SwapFlight(int cellA, int cellB) {
 
   if (BlockView* viewA = refA.Get(); viewA && refB.Get()) {
     const BigNum numberA = viewA->number;
-    viewA->setNum(refB->number);
-    refB->setNum(numberA);
+    viewA->SetNumber(refB->number);
+    refB->SetNumber(numberA);
   }
   ClearSwap();
   RefreshMap(false, false);

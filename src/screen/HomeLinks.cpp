@@ -19,7 +19,7 @@ void LinkHomeScreen() {
   HomeScreen::Extensions().onStart = [](HomeScreen& home) { GameHost::Attach(home); };
   NumberTiles& tiles = NumberTiles::Get();
   tiles.show = [](engine::Node* tile, const BigNum& number) {
-    if (auto* view = tile->GetComponent<BlockView>()) view->setNum(number);
+    if (auto* view = tile->GetComponent<BlockView>()) view->SetNumber(number);
   };
   tiles.playRecord = [](engine::Node* tile, const BigNum& number) {
     auto* view = tile->GetComponent<BlockView>();
@@ -33,7 +33,7 @@ void LinkHomeScreen() {
         .OnComplete([ref = engine::Ref<BlockView>(view), number] {
           BlockView* live = ref.Get();
           if (!live) return;
-          live->setNum(number);
+          live->SetNumber(number);
           live->FadeIn();
           engine::Node* node = live->GetNode();
           engine::Sequence pop = engine::Sequence::Create();

@@ -61,7 +61,7 @@ void NewHighestPopup::OnDestroy() {
 }
 
 void NewHighestPopup::SetNumber(const BigNum& number) {
-  if (block) block->setNum(number);
+  if (block) block->SetNumber(number);
 }
 
 int32_t NewHighestPopup::RewardShown() const {

@@ -64,10 +64,10 @@ void NumberAddedPopup::Start() {
 }
 
 void NumberAddedPopup::UpdateTexts(const BigNum& number) {
-  if (currentAdded) currentAdded->setNum(number);
-  if (nextAdded) nextAdded->setNum(number * 2);
+  if (currentAdded) currentAdded->SetNumber(number);
+  if (nextAdded) nextAdded->SetNumber(number * 2);
   if (prevAdded) {
-    prevAdded->setNum(Half(number));
+    prevAdded->SetNumber(Half(number));
     prevAdded->GetNode()->SetActive(!(number < BigNum(128)));
   }
 }

@@ -45,10 +45,10 @@ void NumberRemovedNotice::OnDestroy() {
 void NumberRemovedNotice::UpdateTexts() {
   // The numbers below the new lowest one left play: the highest of them is its half.
   removingNumber = testNumber.IsZero() ? BigNum(2) : NumberAddedPopup::Half(testNumber);
-  if (currentRemoved) currentRemoved->setNum(removingNumber);
-  if (nextRemoved) nextRemoved->setNum(removingNumber * 2);
+  if (currentRemoved) currentRemoved->SetNumber(removingNumber);
+  if (nextRemoved) nextRemoved->SetNumber(removingNumber * 2);
   if (prevRemoved) {
-    prevRemoved->setNum(NumberAddedPopup::Half(removingNumber));
+    prevRemoved->SetNumber(NumberAddedPopup::Half(removingNumber));
     prevRemoved->GetNode()->SetActive(removingNumber != BigNum(2));
   }
 }

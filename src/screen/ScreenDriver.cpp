@@ -156,7 +156,7 @@ ScreenDriver::Move ScreenDriver::Play(Fn&& drop) {
 }
 
 ScreenDriver::Move ScreenDriver::TapColumn(int col) {
-  return Play([this, col] { Screen().OnClickBox(col); });
+  return Play([this, col] { Screen().DropIntoColumn(col); });
 }
 
 ScreenDriver::Move ScreenDriver::PressColumn(int col, int row) {

@@ -69,7 +69,7 @@ Node* BuildBlock(Node* parent) {
   AddImage(select, "ring", kPanel);
   select->SetActive(false);
 
-  view->setNum(BigNum(2));
+  view->SetNumber(BigNum(2));
   return root;
 }
 
@@ -194,7 +194,7 @@ void BuildLauncher(Node* root, GameScreen* screen) {
   Node* next = MakeNode(root, "item3", {60, 60});
   next->SetAnchors({0, 0}, {0, 0});
   next->SetAnchoredPosition({622.5f, 478.5f});
-  screen->item3 = next;
+  screen->nextNumberHolder = next;
   Node* nextView = engine::World::Current().Prefabs().Instantiate(BlockView::kPrefab, next);
   if (nextView) {
     nextView->SetLocalPosition({0, 0, 0});
@@ -269,7 +269,7 @@ void BuildProps(Node* root, GameScreen* screen) {
         if (GameScreen* self = ref.Get()) self->OnUndoUnavailable();
       });
     } else {
-      OnClick(button, screen, [type](GameScreen& self) { self.OnClickProp(type); });
+      OnClick(button, screen, [type](GameScreen& self) { self.TogglePowerUp(type); });
     }
   }
 }

@@ -56,10 +56,13 @@ ValuePeek* ValuePeek::GetInstance() {
 
 void ValuePeek::Awake() {
   GetWorld().SetLive(this);
+  m_secondaryClicks = GetWorld().Instance<BlockSecondaryClick>().clicked.Subscribe(
+      [this](BlockView& view, bool& taken) { taken = taken || PeekAt(&view); });
 }
 
 void ValuePeek::OnDestroy() {
   Close();
+  m_secondaryClicks.Reset();
   GetWorld().ClearLive(this);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/BigNum.h"
+#include "core/Event.h"
 #include "engine/Component.h"
 #include "engine/KeyHandler.h"
 #include "engine/Math.h"
@@ -87,6 +88,7 @@ class ValuePeek : public engine::Component, public engine::PointerHandler {
   engine::Ref<engine::Node> m_panel;
   engine::Ref<engine::Node> m_card;
   std::string m_lines;
+  core::Subscription m_secondaryClicks;  // right clicks on block views
 };
 
 // Closes the peek on Back or Confirm; any other key closes it too and goes on to the screen. Put

@@ -175,7 +175,7 @@ void HomeScreen::StopGuide() {
   if (stopGuideAni) stopGuideAni();
 }
 
-void HomeScreen::onClickBottom(const std::string& type) {
+void HomeScreen::OnClickBottom(const std::string& type) {
   std::string name = type;
   if (type == "shop02") {
     AdCalls::Get().ShowInterstitial(BoardModel::GetInstance() ? "GameToStore" : "HomeToStore");
@@ -281,7 +281,7 @@ void HomeScreen::Update(float dt) {
 }
 
 void HomeScreen::OnDoClickBottomButton() {
-  onClickBottom("main");
+  OnClickBottom("main");
 }
 
 void HomeScreen::OnClickPageButton(const std::string& name, int32_t value) {
@@ -292,7 +292,7 @@ void HomeScreen::OnClickPageButton(const std::string& name, int32_t value) {
     curBtnType = "main";
     OnClickStartGame(value);
   } else {
-    onClickBottom(name);
+    OnClickBottom(name);
   }
 }
 
@@ -317,7 +317,7 @@ void HomeScreen::OnClickStartGame(int32_t id) {
 }
 
 void HomeScreen::MenuIn() {
-  SetActive(MenuStuff, true);
+  SetActive(menuButtons, true);
   RefreshMenuBlock();
   RefreshFreeGems();
   SetActive(gemButton, true);
@@ -325,7 +325,7 @@ void HomeScreen::MenuIn() {
 }
 
 void HomeScreen::MenuOut() {
-  SetActive(MenuStuff, false);
+  SetActive(menuButtons, false);
 }
 
 // --- gems
@@ -387,7 +387,7 @@ void HomeScreen::ShowLevelUp() {
 // --- buttons
 
 void HomeScreen::Shop() {
-  onClickBottom("shop02");
+  OnClickBottom("shop02");
 }
 
 void HomeScreen::OnClickSetting() {
@@ -398,7 +398,7 @@ void HomeScreen::OnClickSetting() {
   DialogStack::GetInstance()->show(popup, false, "sound_eff_popup");
 }
 
-void HomeScreen::onClickAds() {
+void HomeScreen::OnClickAds() {
   AdCalls::Get().ShowRewarded(RewardedAdKind::HomeGems, [ref = engine::Ref<HomeScreen>(this)] {
     if (HomeScreen* home = ref.Get()) home->OnRewarded();
   });

@@ -64,7 +64,7 @@ class HomeScreen : public engine::Component {
   // Switches the bottom-bar page ("main", "shop", "shop02", "achive", "task", "skin", "setting",
   // "G00103", "G003"); a page is created from "Prefabs/<resource>" the first time it is shown.
   // A page whose template is not registered logs an error and the current page stays.
-  void onClickBottom(const std::string& type);
+  void OnClickBottom(const std::string& type);
   void OnDoClickBottomButton();
   void OnClickPageButton(const std::string& name, int32_t value);
   void OnClickStartGame(int32_t id);
@@ -81,7 +81,7 @@ class HomeScreen : public engine::Component {
   void Shop();
   void OnClickSetting();
   // Free gems: a rewarded ad paying the free-gems reward.
-  void onClickAds();
+  void OnClickAds();
   void OnRewarded();
   // The rating prompt; the button goes once it has been used.
   void Rate();
@@ -139,7 +139,7 @@ class HomeScreen : public engine::Component {
   engine::Node* content = nullptr;
   engine::Node* settingButton = nullptr;
   engine::Node* gemButton = nullptr;
-  engine::Node* MenuStuff = nullptr;
+  engine::Node* menuButtons = nullptr;
   engine::Node* propPanel = nullptr;
   std::array<engine::Button*, 3> propObj{};  // by power-up - 1: Swap, Delete, Undo
   engine::Node* bgImage = nullptr;

@@ -306,7 +306,7 @@ DotManager* BuildBottomBar(Node* root, HomeScreen* scene) {
     MakeLabel(node, "label", b.label, {188, 44}, {0, -52}, 30, kNightInk)->SetWrap(false);
     auto* button = node->AddComponent<engine::Button>();
     OnClick(button, scene,
-            [page = std::string(b.page)](HomeScreen& home) { home.onClickBottom(page); });
+            [page = std::string(b.page)](HomeScreen& home) { home.OnClickBottom(page); });
     scene->pageButtons[b.page] = node;
     if (std::string(b.page) == "shop") dots->m_videoDot = MakeDot(node, {56, 62});
     if (std::string(b.page) == "task") dots->m_taskDot = MakeDot(node, {56, 62});
@@ -331,7 +331,7 @@ Node* BuildHomeScreen(Node* parent) {
   scene->content = MakeStretch(mainPage, "content");
   scene->content->SetActive(false);
 
-  scene->MenuStuff = MakeStretch(root, "MenuStuff");
+  scene->menuButtons = MakeStretch(root, "MenuStuff");
 
   // Top bar: level on the left, the gem balance on the right, the score in the middle.
   Node* top = MakeNode(root, "panel_top", {1080, 190});
@@ -377,35 +377,35 @@ Node* BuildHomeScreen(Node* parent) {
 
   // The home menu: rate and settings in the corners, the highest block of the board between
   // them, free gems under the settings.
-  Node* rate = MakeRoundButton(scene->MenuStuff, "rateUsButton", {-440, 670}, kPink, "star");
+  Node* rate = MakeRoundButton(scene->menuButtons, "rateUsButton", {-440, 670}, kPink, "star");
   OnPress(rate, scene, &HomeScreen::Rate);
   scene->rateUsButton = rate;
 
   Node* settings =
-      MakeRoundButton(scene->MenuStuff, "settingButton", {440, 670}, kBlue, "settings");
+      MakeRoundButton(scene->menuButtons, "settingButton", {440, 670}, kBlue, "settings");
   OnPress(settings, scene, &HomeScreen::OnClickSetting);
   scene->settingButton = settings;
 
-  MakeLabel(scene->MenuStuff, "lb_highest", "TXT_NO_10036", {480, 50}, {0, 735}, 36, kNightInk)
+  MakeLabel(scene->menuButtons, "lb_highest", "TXT_NO_10036", {480, 50}, {0, 735}, 36, kNightInk)
       ->SetWrap(false);
-  scene->menuBlock = MakeTile(scene->MenuStuff, "menuBlock", 130, {0, 630});
+  scene->menuBlock = MakeTile(scene->menuButtons, "menuBlock", 130, {0, 630});
 
-  Node* free = MakeRoundButton(scene->MenuStuff, "icon_ads", {430, 500}, kOrange, "video");
-  OnPress(free, scene, &HomeScreen::onClickAds);
+  Node* free = MakeRoundButton(scene->menuButtons, "icon_ads", {430, 500}, kOrange, "video");
+  OnPress(free, scene, &HomeScreen::OnClickAds);
   ButtonAnalytics::Track(free, "Home", RewardedAdName(RewardedAdKind::HomeGems));
   scene->freeGemsButton = free;
   // The daily gift, opposite the free gems.
-  BuildDailyGiftButton(scene->MenuStuff, {-430, 500});
+  BuildDailyGiftButton(scene->menuButtons, {-430, 500});
   // The login calendar beside it, to look at the week or claim a day declined at the start.
   Node* calendar =
-      MakeRoundButton(scene->MenuStuff, "loginCalendarButton", {-250, 500}, kPurple, "calendar");
+      MakeRoundButton(scene->menuButtons, "loginCalendarButton", {-250, 500}, kPurple, "calendar");
   OnPress(calendar, scene, [](HomeScreen&) { Popups::ShowLoginCalendar(); });
-  Node* freeAmount = MakeNode(scene->MenuStuff, "free_amount", {190, 56}, {430, 400});
+  Node* freeAmount = MakeNode(scene->menuButtons, "free_amount", {190, 56}, {430, 400});
   AddImage(freeAmount, "pill", Color::FromRgb(0x151833));
   AddIcon(MakeNode(freeAmount, "icon_gem", {48, 48}, {-62, 2}), "gem");
   scene->txt_freeGemsAmount = MakePlainText(freeAmount, "txt_freeGemsAmount", "+100", {120, 48},
                                             {24, 2}, 36, Color::White());
-  Node* burst = MakeNode(scene->MenuStuff, "gemParticle", {20, 20}, {430, 500});
+  Node* burst = MakeNode(scene->menuButtons, "gemParticle", {20, 20}, {430, 500});
   engine::ParticleBurst::Settings gemsBurst;
   gemsBurst.count = 14;
   gemsBurst.lifetime = 1.1f;

@@ -125,7 +125,7 @@ class RecordedGame : public ::testing::Test {
     }
     return {-1, -1};
   }
-  void Tap(int cell) { Screen().OnClickBlock(Screen().blocks[static_cast<size_t>(cell)]); }
+  void Tap(int cell) { Screen().UsePowerUpOn(*Screen().blocks[static_cast<size_t>(cell)]); }
 
   struct Played {
     RunResult result;
@@ -174,13 +174,13 @@ TEST_F(RecordedGame, AGameWithPowerUpsAndAContinueReplaysToTheSameBoardQueueAndS
   PlayMoves(15);
   const auto [a, b] = SwapPair();
   ASSERT_GE(b, 0);
-  Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
+  Screen().TogglePowerUp(static_cast<int>(PowerUps::Swap));
   Tap(a);
   Tap(b);
   driver->Settle();
   PlayMoves(3);
   const auto [c, unused] = SwapPair();
-  Screen().OnClickProp(static_cast<int>(PowerUps::Delete));
+  Screen().TogglePowerUp(static_cast<int>(PowerUps::Delete));
   Tap(c);
   driver->Settle();
   PlayMoves(1);

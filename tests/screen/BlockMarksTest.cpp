@@ -94,7 +94,7 @@ TEST_F(BlockMarksTest, EachValueShowsItsBandsMark) {
   SetBoard({{{7, 0}, 2}});
   BlockView* view = View(7, 0);
   for (const Case& c : cases) {
-    view->setNum(BigNum(c.value));
+    view->SetNumber(BigNum(c.value));
     const BandMark mark = BandMarks::Of(view->CurrentColorIndex());
     EXPECT_EQ(mark.shape, c.shape) << c.value;
     EXPECT_EQ(mark.count, c.count) << c.value;

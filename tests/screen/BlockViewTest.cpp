@@ -40,7 +40,7 @@ TEST_P(SetNum, TextAndColoursFollowTheValue) {
   engine::Node* node = driver->World().Prefabs().Instantiate(BlockView::kPrefab);
   ASSERT_NE(node, nullptr);
   auto* view = node->GetComponent<BlockView>();
-  view->setNum(BigNum(c.value));
+  view->SetNumber(BigNum(c.value));
   EXPECT_EQ(view->txt_number->GetText(), c.text);
   EXPECT_EQ(view->CurrentColorIndex(), c.colorIndex);
   const auto& table = SkinPalette::Blocks(1);
@@ -119,7 +119,8 @@ TEST_F(BlockViewTest, DelayMoveWithoutDelayStartsAtOnceAndReturnsToThePool) {
   SetBoard({{{7, 0}, 8}});
   BlockView* view = View(7, 0);
   engine::Node* node = view->GetNode();
-  view->DelayMove(BoardModel::GetIndex(7, 1), 0);
+  view->DelayMove(BoardModel::GetIndex(7, 1), 0,
+                  [this](engine::Node* moved) { Screen().Pool().Free(moved); });
   Frame();
   EXPECT_GT(node->GetLocalPosition().x, BlockView::GetToPosition(7, 0).x);
   driver->Run(0.2);

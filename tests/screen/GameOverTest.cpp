@@ -54,7 +54,7 @@ class RowOneFull : public PopupWorld, public ::testing::WithParamInterface<RowOn
 TEST_P(RowOneFull, OpensTheContinueDialogOnlyWithoutAMatch) {
   GameScreen& game = OpenGame(RowOneGap(), 2, GetParam().next);
   ASSERT_EQ(ContinueDialog::GetInstance(), nullptr);
-  game.OnClickBox(2);
+  game.DropIntoColumn(2);
   Run(1.5);
   EXPECT_EQ(board->GetNumber(1, 2).ToDouble(), 2);
   EXPECT_EQ(ContinueDialog::GetInstance() != nullptr, GetParam().over);
@@ -75,7 +75,7 @@ TEST_F(GameOverTest, SavedFullBoardOpensTheDialogAtOnceAndOnlyOnce) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->m_gameID, BoardModel::kGameId);
   EXPECT_EQ(dialog->m_number.ToDouble(), 1024);
-  screen->checkGameover();  // a second test while the dialog is open does nothing
+  screen->CheckGameOver();  // a second test while the dialog is open does nothing
   Run(0.5);
   EXPECT_EQ(DialogStack::GetInstance()->Count(), 1);
   EXPECT_EQ(board->m_finishCount, 1);
@@ -133,7 +133,7 @@ TEST_F(GameOverTest, GemContinueClearsRowsFromTheDangerLineAndCharges) {
   EXPECT_FALSE(board->m_isGameOver);
   EXPECT_FALSE(board->tempGameover);
   // The cleared board takes drops again.
-  screen->OnClickBox(0);
+  screen->DropIntoColumn(0);
   Run(2.0);
   EXPECT_EQ(board->GetNumber(3, 0).ToDouble(), 8);
 }

@@ -56,7 +56,7 @@ class LevelUpInGame : public HomeScreenTest {
     OpenGame(cells, 2, 4);
     PlayerProfile& gm = PlayerProfile::GetInstance();
     gm.AddExp(DesignData::Levels().Find(1)->Exp - 1);
-    screen->OnClickBox(0);
+    screen->DropIntoColumn(0);
     for (int i = 0; i < 300 && !DialogStack::GetInstance()->IsShow(); ++i)
       Frame();
   }
@@ -91,7 +91,7 @@ TEST_F(LevelUpInGame, TheBackKeyClosesThePopupAndTheGameGoesOn) {
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
   EXPECT_FALSE(board->m_isPaused);
   Run(1.0);
-  screen->OnClickBox(2);
+  screen->DropIntoColumn(2);
   Run(2.0);
   EXPECT_FALSE(board->GetNumber(Cell(7, 2)).IsZero());
 }
@@ -112,7 +112,7 @@ TEST_F(HomeScreenTest, ALevelUpAndANewHighestOfOneMoveOpenOneAfterTheOther) {
   levelUp->OnClickOK();
   Run(DialogStack::kCloseDuration + 0.02);
   EXPECT_FALSE(dialogs->IsShow());
-  screen->OnClickBox(2);
+  screen->DropIntoColumn(2);
   Run(DialogStack::kQueuedPause + 0.05);
   ASSERT_NE(NewHighestPopup::GetInstance(), nullptr);
   EXPECT_EQ(dialogs->Count(), 1);
@@ -133,7 +133,7 @@ TEST_F(HomeScreenTest, TheFirstVisitGuidesToTheStartButtonOnce) {
   const float y = list->m_img_finger->GetLocalPosition().y;
   Run(0.3);
   EXPECT_GT(list->m_img_finger->GetLocalPosition().y, y);  // it moves up to the button
-  home->onClickBottom("shop");
+  home->OnClickBottom("shop");
   EXPECT_FALSE(list->IsGuiding());
 
   // The next home screen does not guide again.
@@ -184,7 +184,7 @@ TEST_F(HomeScreenTest, TheHighestBlockAndTheRecordCardShowThePlayersRecord) {
   cells[static_cast<size_t>(Cell(7, 0))] = 1024;
   cells[static_cast<size_t>(Cell(7, 3))] = 256;
   OpenGame(cells, 1024, 4);
-  screen->OnClickBox(0);
+  screen->DropIntoColumn(0);
   Run(3.0);
   ASSERT_EQ(board->GetNumber(7, 0), BigNum(2048));
   while (DialogStack::GetInstance()->IsShow()) {
@@ -213,7 +213,7 @@ TEST_F(HomeScreenTest, PagesClosedAfterAGameEndedAtItsDialogBringTheMenuBack) {
   engine::Node* over = DialogStack::GetInstance()->Top();
   ASSERT_TRUE(over && over->GetComponent<GameOverDialog>());
   Click(over->GetComponent<GameOverDialog>()->m_btn_main->GetNode());
-  ASSERT_TRUE(home->MenuStuff->IsActiveInHierarchy());
+  ASSERT_TRUE(home->menuButtons->IsActiveInHierarchy());
   for (int visit = 1; visit <= 2; ++visit) {
     Click(home->pageButtons["shop"]);
     ASSERT_EQ(home->curBtnType, "shop");
@@ -221,7 +221,7 @@ TEST_F(HomeScreenTest, PagesClosedAfterAGameEndedAtItsDialogBringTheMenuBack) {
     FreeGemsOffer* offer = FreeGemsOffer::GetInstance();
     ASSERT_NE(offer, nullptr) << "visit " << visit;
     Click(offer->GetNode()->Find("panel/btn_no"));
-    EXPECT_TRUE(home->MenuStuff->IsActiveInHierarchy()) << "visit " << visit;
+    EXPECT_TRUE(home->menuButtons->IsActiveInHierarchy()) << "visit " << visit;
     EXPECT_TRUE(home->menuBlock->IsActiveInHierarchy()) << "visit " << visit;
   }
   Click(home->pageButtons["task"]);

@@ -80,7 +80,7 @@ TEST_F(Layout, BoardAndLauncherLineUp) {
   EXPECT_GE(Screen().launcherSlots.size(), 6u) << "five slots and the guide's target";
   EXPECT_EQ(Screen().mapColumns.size(), 5u);
   EXPECT_FLOAT_EQ(Screen().launcherSlots[2]->GetPosition().y, -460);
-  EXPECT_EQ(Screen().GetNode()->Find("item3"), Screen().item3);
+  EXPECT_EQ(Screen().GetNode()->Find("item3"), Screen().nextNumberHolder);
 }
 
 // A continue clears from the first block at or under the danger line: a full row 1 must be there.
@@ -117,7 +117,7 @@ TEST_F(Layout, HammerButtonSelectsAndAgainCancels) {
   EXPECT_TRUE(Board().m_isPaused);
   driver->Run(0.1);
   // The panel's button is lent to the overlay; a press there cancels.
-  Screen().OnClickProp(static_cast<int>(PowerUps::Delete));
+  Screen().TogglePowerUp(static_cast<int>(PowerUps::Delete));
   EXPECT_EQ(Board().m_curPropId, 0);
   EXPECT_FALSE(Board().m_isPaused);
 }
@@ -164,7 +164,7 @@ TEST_P(OverlayLayout, ExplanationPanelLeavesTheLentButtonFree) {
   engine::Node* lent = Screen().GetNode()->Find("img_pros/item" + std::to_string(type));
   ASSERT_NE(lent, nullptr);
   const Box before = WorldBox(lent);
-  Screen().OnClickProp(type);
+  Screen().TogglePowerUp(type);
   Run(0.1);
   HomeScreen* home = driver->Home();
   ASSERT_TRUE(home->panel_handle->IsActiveInHierarchy());
@@ -205,20 +205,20 @@ INSTANTIATE_TEST_SUITE_P(Chosen, OverlayLayout, ::testing::Values(PowerUps::Swap
 // is shown, also when the game list's own start brings the game back after a trip home.
 TEST_F(Layout, HomeMenuIsHiddenWhileAGameIsShown) {
   HomeScreen* home = driver->Home();
-  ASSERT_NE(home->MenuStuff, nullptr);
-  EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());
+  ASSERT_NE(home->menuButtons, nullptr);
+  EXPECT_FALSE(home->menuButtons->IsActiveInHierarchy());
   Screen().Pause();
   Run(0.5);
   Pause* pause = DialogStack::GetInstance()->Top()->GetComponent<Pause>();
   ASSERT_NE(pause, nullptr);
   pause->OnClickHome();
   Run(0.5);
-  ASSERT_TRUE(home->MenuStuff->IsActiveInHierarchy()) << "home shows its menu";
+  ASSERT_TRUE(home->menuButtons->IsActiveInHierarchy()) << "home shows its menu";
   ASSERT_FALSE(Screen().GetNode()->IsActiveInHierarchy());
   GameHost::GetInstance()->OnClickStartGame(BoardModel::kGameId);
   Run(0.5);
   EXPECT_TRUE(Screen().GetNode()->IsActiveInHierarchy());
-  EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());
+  EXPECT_FALSE(home->menuButtons->IsActiveInHierarchy());
 }
 
 // After a trip home the game list's start button leads back into the game it left.
@@ -237,7 +237,7 @@ TEST_F(Layout, HomeStartButtonReturnsToTheGame) {
   Run(0.5);
   EXPECT_TRUE(Screen().GetNode()->IsActiveInHierarchy());
   EXPECT_FALSE(home->gamelist->IsActiveInHierarchy());
-  EXPECT_FALSE(home->MenuStuff->IsActiveInHierarchy());
+  EXPECT_FALSE(home->menuButtons->IsActiveInHierarchy());
   EXPECT_EQ(Board().GetNumber(7, 2).ToDouble(), 64) << "the same game goes on";
 }
 

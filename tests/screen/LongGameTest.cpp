@@ -99,7 +99,7 @@ TEST_F(LongGame, AutoplayStopsAtTheFirstDialog) {
 TEST_F(LongGame, NewHighestNumberOpensThePopupWithConfetti) {
   // 512 + 512 makes the first 1024: a new highest number at the threshold.
   SetBoard({{{7, 0}, 512}}, 512);
-  Screen().OnClickBox(0);
+  Screen().DropIntoColumn(0);
   for (int i = 0; i < 600 && !driver->DialogOpen(); ++i)
     Frame();
   ASSERT_TRUE(driver->DialogOpen());
@@ -121,17 +121,17 @@ TEST_F(LongGame, PushRisesTowardTheRestingHeightAndNoFurther) {
   SetBoard({});
   engine::Node* map = Screen().m_map;
   map->SetLocalPosition({0, -300, 0});
-  Screen().BackMap(1);
+  Screen().PushBoard(GameScreen::BoardPush::Landing);
   driver->Run(0.2);
   EXPECT_FLOAT_EQ(map->GetLocalPosition().y, -250);
-  Screen().BackMap(2);
+  Screen().PushBoard(GameScreen::BoardPush::Merge);
   driver->Run(0.2);
   EXPECT_FLOAT_EQ(map->GetLocalPosition().y, -150);
-  Screen().BackMap(3);
+  Screen().PushBoard(GameScreen::BoardPush::Continue);
   driver->Run(0.2);
   EXPECT_FLOAT_EQ(map->GetLocalPosition().y, 0) << "a continue's push stops at the resting height";
   EXPECT_FALSE(Screen().m_isBack);
-  Screen().BackMap(1);
+  Screen().PushBoard(GameScreen::BoardPush::Landing);
   driver->Run(0.2);
   EXPECT_FLOAT_EQ(map->GetLocalPosition().y, 0);
 }
@@ -200,7 +200,7 @@ TEST(ScreenResume, ClosedMidChainReopensOnTheSettledBoard) {
     model.queue[2] = BigNum(2);
     model.SaveGame();
     driver.Screen().RefreshMap(false, true);
-    driver.Screen().OnClickBox(2);
+    driver.Screen().DropIntoColumn(2);
     ASSERT_TRUE(driver.Screen().IsPlayingCommand());
     driver.Run(0.4);  // mid-chain: the first merge is still sliding
     ASSERT_TRUE(driver.Screen().IsPlayingCommand());

@@ -309,7 +309,7 @@ TEST_F(MilestoneTest, AMoveMatchingTheHighestNumberOffersToDoubleIt) {
   cells[static_cast<size_t>(Cell(7, 0))] = 1024;
   cells[static_cast<size_t>(Cell(7, 1))] = 8;
   GameScreen& game = OpenGame(cells, 1024, 4);
-  game.OnClickBox(0);
+  game.DropIntoColumn(0);
   Run(3.0);
   ASSERT_EQ(board->GetNumber(7, 0).ToDouble(), 2048);
   std::vector<DoubleItOffer*> offers = world->FindComponents<DoubleItOffer>();
@@ -318,7 +318,7 @@ TEST_F(MilestoneTest, AMoveMatchingTheHighestNumberOffersToDoubleIt) {
   EXPECT_EQ(offers[0]->valueToDouble.ToDouble(), 2048);
   EXPECT_EQ(offers[0]->block->number.ToDouble(), 2048);
   // Only one offer per highest number.
-  game.OnClickBox(3);
+  game.DropIntoColumn(3);
   Run(2.0);
   EXPECT_EQ(world->FindComponents<DoubleItOffer>().size(), 1u);
   // The 2048 rose to the top after its merge: that is the block that doubles.

@@ -185,7 +185,7 @@ TEST_F(PaceFollowing, PauseHoldsTheBoardAtFourTimesSpeed) {
   PaceSettings::Follow();
   SetBoard({});
   Board().m_isPaused = true;
-  Screen().OnClickBox(2);
+  Screen().DropIntoColumn(2);
   Run(2);
   EXPECT_FALSE(Screen().IsBusy());
   EXPECT_TRUE(Board().GetNumber(7, 2).IsZero()) << "no drop while paused";
@@ -257,7 +257,7 @@ using InstantChain = ScreenTest;
 TEST_F(InstantChain, ShowsTheEndOfTheChainInOneShortSettle) {
   ApplyPace({"instant", 1, true});
   SetBoard({{{7, 0}, 8}, {{7, 1}, 4}, {{6, 1}, 2}});
-  Screen().OnClickBox(1);
+  Screen().DropIntoColumn(1);
   std::vector<std::string> shownBoards;
   std::string badge;
   for (int frame = 0; frame < 600 && !driver->IsSettled(); ++frame) {
@@ -292,7 +292,7 @@ TEST_F(InstantChain, ShowsTheEndOfTheChainInOneShortSettle) {
 TEST_F(InstantChain, NewHighestPopupStillOpensAfterTheChain) {
   ApplyPace({"instant", 4, true});
   SetBoard({{{7, 0}, 512}}, 512);
-  Screen().OnClickBox(0);
+  Screen().DropIntoColumn(0);
   for (int i = 0; i < 600 && !driver->DialogOpen(); ++i)
     Frame();
   ASSERT_TRUE(driver->DialogOpen());
@@ -321,7 +321,7 @@ TEST_P(InputBuffer, LaunchesTheLastColumnChosenOnceTheBoardIsStill) {
   PlayOptions::SetInputBuffer(c.buffer);
   SetBoard({{{7, 0}, 4}, {{7, 1}, 4}, {{7, 2}, 4}, {{7, 3}, 4}, {{7, 4}, 4}});
   Board().queue[3] = BigNum(8);  // the second number, so it lands without merging
-  Screen().OnClickBox(2);
+  Screen().DropIntoColumn(2);
   Run(0.3);
   ASSERT_TRUE(Screen().IsPlayingCommand());
   for (int column : c.pressedDuringTheMove)
@@ -348,7 +348,7 @@ TEST_F(InputBufferAndPopups, BufferedColumnIsForgottenWhenAPopupOpens) {
   PlayOptions::SetInputBuffer(true);
   // 512 + 512 makes the first 1024: the new-highest popup opens at the end of the move.
   SetBoard({{{7, 0}, 512}}, 512);
-  Screen().OnClickBox(0);
+  Screen().DropIntoColumn(0);
   Run(0.2);
   Screen().OnColumnKey(3);
   EXPECT_EQ(Screen().BufferedColumn(), 3);
@@ -372,7 +372,7 @@ TEST_F(ReducedMotionBoard, LaunchFadesInAtItsCellAndNothingPops) {
   ApplyPace({"reduced", 1, false, true});
   // Row 7 holds a 2 at column 3: the launched 2 lands below it and the pair merges.
   SetBoard({{{7, 3}, 2}});
-  Screen().OnClickBox(3);
+  Screen().DropIntoColumn(3);
   Frame();
   Frame();
   engine::Node* launched = nullptr;
@@ -399,7 +399,7 @@ TEST_F(ReducedMotionBoard, LaunchFadesInAtItsCellAndNothingPops) {
 TEST_F(ReducedMotionBoard, NewHighestOpensWithoutConfetti) {
   ApplyPace({"reduced", 1, false, true});
   SetBoard({{{7, 0}, 512}}, 512);
-  Screen().OnClickBox(0);
+  Screen().DropIntoColumn(0);
   for (int i = 0; i < 600 && !driver->DialogOpen(); ++i)
     Frame();
   ASSERT_TRUE(driver->DialogOpen());

@@ -49,7 +49,7 @@ class PowerUpTest : public PopupWorld {
 TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePrice) {
   GameScreen& game = Open();
   SetGems(200);
-  game.OnClickProp(static_cast<int>(PowerUps::Delete));
+  game.TogglePowerUp(static_cast<int>(PowerUps::Delete));
   ASSERT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
   BlockView* eight = View(5, 0);
   Tap(View(6, 0));
@@ -97,13 +97,13 @@ TEST_P(PowerUpSettle, DropDuringTheSettleIsRefused) {
   const SettleCase& c = GetParam();
   GameScreen& game = Open();
   SetGems(1000);
-  game.OnClickProp(static_cast<int>(c.powerUp));
+  game.TogglePowerUp(static_cast<int>(c.powerUp));
   Tap(View(c.first.first, c.first.second));
   if (c.second.first >= 0) Tap(View(c.second.first, c.second.second));
   ASSERT_TRUE(screen->IsPlayingCommand());
   const BoardModel::MapData during = board->map;
   for (int frame = 0; frame < 240 && screen->IsPlayingCommand(); ++frame) {
-    game.OnClickBox(4);
+    game.DropIntoColumn(4);
     Frame();
   }
   EXPECT_FALSE(screen->IsPlayingCommand());
@@ -138,11 +138,11 @@ TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
   GameScreen& game = Open();
   SetGems(GetParam().gems);
   if (GetParam().type == static_cast<int>(PowerUps::Undo)) {
-    game.OnClickBox(4);  // a drop to take back
+    game.DropIntoColumn(4);  // a drop to take back
     Run(2.0);
     game.UndoPowerUp(GetParam().type);
   } else {
-    game.OnClickProp(GetParam().type);
+    game.TogglePowerUp(GetParam().type);
   }
   Frame();
   ASSERT_FALSE(ToastTexts().empty());
@@ -154,7 +154,7 @@ TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
   EXPECT_EQ(home->curBtnType, "shop");
   // Nothing stays half-selected: the next affordable press selects.
   SetGems(1000);
-  game.OnClickProp(static_cast<int>(PowerUps::Swap));
+  game.TogglePowerUp(static_cast<int>(PowerUps::Swap));
   EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Swap));
 }
 
@@ -168,11 +168,11 @@ TEST_F(PowerUpTest, PressingTheSelectedPowerUpAgainCancelsWithoutPaying) {
     GameScreen& game = Open();
     SetGems(type == 1 ? 300 : 5000);
     const int32_t before = PlayerProfile::GetInstance().gemBalance;
-    game.OnClickProp(type);
+    game.TogglePowerUp(type);
     ASSERT_EQ(board->m_curPropId, type);
     EXPECT_TRUE(board->m_isPaused);
     SetGems(0);  // whatever the balance, a cancel is free
-    game.OnClickProp(type);
+    game.TogglePowerUp(type);
     EXPECT_EQ(board->m_curPropId, 0);
     EXPECT_FALSE(board->m_isPaused);
     EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
@@ -194,7 +194,7 @@ TEST_F(PowerUpTest, CancelReturnsEveryLentBlockAtTheSameScreenPosition) {
   ASSERT_NE(item, nullptr);
   const engine::Vec3 itemAt = item->GetPosition();
 
-  game.OnClickProp(static_cast<int>(PowerUps::Swap));
+  game.TogglePowerUp(static_cast<int>(PowerUps::Swap));
   for (auto& [view, at] : before)
     EXPECT_EQ(view->GetNode()->GetParent(), home->panel_handle);
   EXPECT_EQ(item->GetParent(), home->panel_handle);
@@ -218,7 +218,7 @@ TEST_F(PowerUpTest, SwapOfEqualNumbersShowsTheToastAndSelectsNothing) {
   GameScreen& game = Open();
   SetGems(300);
   const std::vector<double> start = Values();
-  game.OnClickProp(static_cast<int>(PowerUps::Swap));
+  game.TogglePowerUp(static_cast<int>(PowerUps::Swap));
   Tap(View(7, 2));
   EXPECT_TRUE(View(7, 2)->SelectMark()->IsActiveSelf());
   Tap(View(5, 2));
@@ -244,7 +244,7 @@ TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) 
   GameScreen& game = OpenGame(cells, 2, 4);
   board->m_isStart = true;
   SetGems(300);
-  game.OnClickProp(static_cast<int>(PowerUps::Swap));
+  game.TogglePowerUp(static_cast<int>(PowerUps::Swap));
   Tap(View(6, 0));
   Tap(View(6, 1));
   EXPECT_TRUE(screen->IsPlayingCommand());
@@ -275,7 +275,7 @@ TEST_F(PowerUpTest, UndoAfterAnEliminationRestoresTheSmallNumbersButNotTheTable)
   GameScreen& game = OpenGame(cells, 512, 8);
   SetGems(100);
   const BigNum firstBefore = DesignData::LiveQueueOdds().Find(1)->Number;
-  game.OnClickBox(0);
+  game.DropIntoColumn(0);
   Run(3.0);
   ASSERT_EQ(board->GetNumber(7, 0).ToDouble(), 1024);
   ASSERT_EQ(board->GetNumber(7, 4).ToDouble(), 0) << "the 2 is eliminated";
@@ -305,7 +305,7 @@ TEST_F(PowerUpTest, UndoOnATallBoardClearsNoRows) {
   GameScreen& game = OpenGame(cells, 2, 32);
   SetGems(100);
   const BoardModel::MapData before = board->map;
-  game.OnClickBox(3);
+  game.DropIntoColumn(3);
   Run(2.0);
   ASSERT_NE(board->map, before);
   game.UndoPowerUp(static_cast<int>(PowerUps::Undo));

@@ -28,7 +28,7 @@ TEST_F(Queue, LaunchAdvancesTheQueueWithItsGrowAndSlide) {
   EXPECT_FLOAT_EQ(current->GetNode()->GetLocalScale().x, GameScreen::kCurrentScale);
   EXPECT_FALSE(current->crown->IsActiveSelf());
 
-  Screen().OnClickBox(0);
+  Screen().DropIntoColumn(0);
   Frame();  // the launch starts: the next number moves up
   engine::Node* node = current->GetNode();
   EXPECT_EQ(current->number, BigNum(16));
@@ -37,7 +37,7 @@ TEST_F(Queue, LaunchAdvancesTheQueueWithItsGrowAndSlide) {
   driver->Run(0.35);
   EXPECT_FLOAT_EQ(node->GetLocalScale().x, GameScreen::kCurrentScale);
   EXPECT_FLOAT_EQ(node->GetLocalPosition().x, 0);
-  EXPECT_FLOAT_EQ(Screen().item3->GetLocalScale().x, 1);
+  EXPECT_FLOAT_EQ(Screen().nextNumberHolder->GetLocalScale().x, 1);
   auto* next = Screen().nextNumber->GetComponent<BlockView>();
   EXPECT_EQ(next->number, Board().queue[3]);
   EXPECT_EQ(next->txt_number->GetText(), BlockView::NumberText(Board().queue[3]));
@@ -48,8 +48,8 @@ TEST_F(Queue, UndoGrowsTheCurrentNumberBackToItsRestingSize) {
   Screen().PlayUndoQueue();
   driver->Run(0.4);
   EXPECT_FLOAT_EQ(CurrentView(Screen())->GetNode()->GetLocalScale().x, GameScreen::kCurrentScale);
-  EXPECT_FLOAT_EQ(Screen().item3->GetAnchoredPosition().x, 622.5f);
-  EXPECT_FLOAT_EQ(Screen().item3->GetAnchoredPosition().y, 478.5f);
+  EXPECT_FLOAT_EQ(Screen().nextNumberHolder->GetAnchoredPosition().x, 622.5f);
+  EXPECT_FLOAT_EQ(Screen().nextNumberHolder->GetAnchoredPosition().y, 478.5f);
 }
 
 // The preview of a new game shows the number that comes next, and it does come.

@@ -116,9 +116,9 @@ TEST_F(ScreenInput, DropIsIgnoredWhilePausedOrMoving) {
   Board().m_isPaused = true;
   EXPECT_EQ(driver->TapColumn(0).row, -1);
   Board().m_isPaused = false;
-  Screen().OnClickBox(0);
+  Screen().DropIntoColumn(0);
   const BoardModel::MapData during = Board().map;
-  Screen().OnClickBox(1);  // the first launch is still flying
+  Screen().DropIntoColumn(1);  // the first launch is still flying
   EXPECT_TRUE(Board().map == during);
   ASSERT_TRUE(driver->Settle());
   EXPECT_TRUE(Board().GetNumber(7, 1).IsZero());
@@ -287,7 +287,7 @@ TEST_F(Guide, FingerBouncesAndStopsAtALaunch) {
   }
   EXPECT_NEAR(lowest, rest.y - 10, 1.0f);
   EXPECT_NEAR(highest, rest.y, 1.0f);
-  Screen().OnClickBox(0);
+  Screen().DropIntoColumn(0);
   EXPECT_FALSE(finger->IsActiveSelf());
   ASSERT_TRUE(driver->Settle());
   EXPECT_TRUE(finger->IsActiveSelf()) << "the guide shows the finger again once the move is over";
@@ -310,7 +310,7 @@ TEST(GameScene, HomeSceneLoadedBetweenFramesLeadsIntoTheGameThroughPlay) {
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->GetNode()->IsActiveInHierarchy());
   EXPECT_NE(screen->queueViews[GameScreen::kCurrentSlot], nullptr) << "the current number is shown";
-  screen->OnClickBox(0);
+  screen->DropIntoColumn(0);
   world.RunFor(1.5);
   EXPECT_FALSE(BoardModel::GetInstance()->GetNumber(7, 2).IsZero()) << "the guide's first drop";
 }

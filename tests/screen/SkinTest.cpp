@@ -391,7 +391,7 @@ TEST_F(SkinTest, LockedSkinIsMarkedAndItsPopupClosesWithTheBackKey) {
 // --- views on screen
 
 TEST_F(SkinTest, SkinChangeRecoloursWhatIsAlreadyShown) {
-  driver->Screen().nextNumber->GetComponent<BlockView>()->setNum(BigNum(8));
+  driver->Screen().nextNumber->GetComponent<BlockView>()->SetNumber(BigNum(8));
   BlockView* block = driver->Screen().nextNumber->GetComponent<BlockView>();
   engine::Node* tray = driver->Screen().GetNode()->Find("touch/board/tray");
   ASSERT_NE(tray, nullptr);

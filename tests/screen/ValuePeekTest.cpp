@@ -161,7 +161,7 @@ TEST_F(ValuePeekTest, APressOutsideOrBackClosesItWithoutDroppingOrPausing) {
 TEST_F(ValuePeekTest, ARightClickDuringTheSwapChoiceSelectsNothing) {
   SetBoard({{{7, 0}, 4}, {{7, 1}, 8}});
   driver->TapColumn(3);
-  Screen().OnClickProp(static_cast<int>(PowerUps::Swap));
+  Screen().TogglePowerUp(static_cast<int>(PowerUps::Swap));
   Run(0.5);
   ASSERT_NE(View(7, 0)->GetComponent<engine::Button>(), nullptr);
 
@@ -172,7 +172,7 @@ TEST_F(ValuePeekTest, ARightClickDuringTheSwapChoiceSelectsNothing) {
 
 TEST_F(ValuePeekTest, NoHoldWhileAMoveIsPlaying) {
   SetBoard({{{7, 2}, 64}});
-  Screen().OnClickBox(0);
+  Screen().DropIntoColumn(0);
   ASSERT_TRUE(Screen().IsPlayingCommand());
   Hold(7, 2, ValuePeek::kHoldSeconds + 0.1);
   EXPECT_FALSE(Peek().IsOpen());

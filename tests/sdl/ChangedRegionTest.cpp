@@ -262,7 +262,7 @@ TEST(ChangedRegionPixels, AChainRepaintedPiecewiseMatchesWholeFrames) {
     }
     EXPECT_GT(piecewise.Renderer().StillDrawings(), 20);
     ASSERT_EQ(Compare(piecewise, whole).pixels, 0);
-    game->Screen().OnClickBox(app::kChainColumn);
+    game->Screen().DropIntoColumn(app::kChainColumn);
     int frames = 0;
     int settledFrames = 0;
     for (; frames < 60 * 30 && settledFrames < 90; ++frames) {

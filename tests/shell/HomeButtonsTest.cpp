@@ -170,13 +170,13 @@ TEST_F(HomeButtons, TheBottomBarGivesWayToAGame) {
   Frame();
   EXPECT_FALSE(Shown(scene->bottomBar));
   // A page opened from the game (a shortage) brings the bar back; the game returns without it.
-  scene->onClickBottom("shop02");
+  scene->OnClickBottom("shop02");
   Frame();
   EXPECT_TRUE(Shown(scene->bottomBar));
   EventHub::EmitClickPageButtonHandle("main", 0);
   Frame();
   EXPECT_FALSE(Shown(scene->bottomBar));
-  EXPECT_FALSE(Shown(scene->MenuStuff));
+  EXPECT_FALSE(Shown(scene->menuButtons));
 }
 
 TEST_F(HomeButtons, TheBottomBarStaysClearOfTheBanner) {
@@ -399,7 +399,7 @@ TEST_F(HomeButtons, TheBackKeyLeavesAPageForTheGameList) {
   };
   const Case cases[] = {{"task", 0}, {"shop", 1}};
   for (const Case& c : cases) {
-    scene->onClickBottom(c.page);
+    scene->OnClickBottom(c.page);
     Run(0.3);
     ASSERT_TRUE(Shown(scene->nodes[c.page].Get())) << c.page;
     world->GetInput().Back();

@@ -205,16 +205,16 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
   Node* mainPage = scene->nodes["main"].Get();
   ASSERT_NE(mainPage, nullptr);
 
-  scene->onClickBottom("task");
+  scene->OnClickBottom("task");
   EXPECT_EQ(made, 1);
   ASSERT_TRUE(scene->nodes.count("task"));
   Node* task = scene->nodes["task"].Get();
   EXPECT_EQ(task->GetParent(), scene->panel_content);
   EXPECT_EQ(task->GetName(), "task");
   EXPECT_FALSE(mainPage->IsActiveSelf());
-  EXPECT_FALSE(scene->MenuStuff->IsActiveSelf());
+  EXPECT_FALSE(scene->menuButtons->IsActiveSelf());
 
-  scene->onClickBottom("shop02");
+  scene->OnClickBottom("shop02");
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{"HomeToStore"});
   EXPECT_EQ(scene->curBtnType, "shop");
   EXPECT_EQ(scene->shopOpenType, 2);
@@ -228,42 +228,42 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
   auto listener = engine::Log::AddListener([&](engine::Log::Level level, std::string_view text) {
     if (level == engine::Log::Level::Error) errors.emplace_back(text);
   });
-  scene->onClickBottom("G003");
+  scene->OnClickBottom("G003");
   engine::Log::RemoveListener(listener);
   EXPECT_EQ(scene->curBtnType, "shop");
   EXPECT_FALSE(scene->nodes.count("G003"));
   EXPECT_TRUE(scene->nodes["shop"]->IsActiveSelf());
   EXPECT_FALSE(errors.empty());
 
-  scene->onClickBottom("task");
+  scene->OnClickBottom("task");
   EXPECT_EQ(made, 1);
   EXPECT_TRUE(task->IsActiveSelf());
   Node* shopNode = scene->nodes["shop"].Get();
-  scene->onClickBottom("shop");
+  scene->OnClickBottom("shop");
   EXPECT_EQ(scene->nodes["shop"].Get(), shopNode);
   EXPECT_EQ(ShopPage::GetInstance()->m_type, 1);
 
-  scene->onClickBottom("main");
+  scene->OnClickBottom("main");
   EXPECT_TRUE(mainPage->IsActiveSelf());
-  EXPECT_TRUE(scene->MenuStuff->IsActiveSelf());
+  EXPECT_TRUE(scene->menuButtons->IsActiveSelf());
   EXPECT_EQ(ads.stopAdBreak, 1);
 }
 
 TEST_F(HomeTest, TheShownMainPageAgainGoesHome) {
   int goHome = 0;
   auto handle = EventHub::DoGoHome().Add([&] { ++goHome; });
-  scene->onClickBottom("main");
+  scene->OnClickBottom("main");
   EXPECT_EQ(goHome, 1);
-  scene->onClickBottom("G003");  // no template: the game list stays
+  scene->OnClickBottom("G003");  // no template: the game list stays
   EXPECT_EQ(scene->curBtnType, "main");
-  scene->onClickBottom("main");
+  scene->OnClickBottom("main");
   EXPECT_EQ(goHome, 2);
   EventHub::DoGoHome().Remove(handle);
 }
 
 TEST_F(HomeTest, ShopFromAGameAsksForTheGamePlacement) {
   OpenBoard();
-  scene->onClickBottom("shop02");
+  scene->OnClickBottom("shop02");
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{"GameToStore"});
   EventHub::EmitClickPageButtonHandle("main", 0);
   EXPECT_EQ(scene->curBtnType, "main");

@@ -52,12 +52,12 @@ class TaskPages : public ShellWorld {
   }
 
   TaskPage& OpenTasks() {
-    scene->onClickBottom("task");
+    scene->OnClickBottom("task");
     Run(0.6);  // every row has slid in
     return *TaskPage::GetInstance();
   }
   AchievementPage& OpenAchievements() {
-    scene->onClickBottom("achive");
+    scene->OnClickBottom("achive");
     Run(0.9);
     return *AchievementPage::GetInstance();
   }
@@ -124,7 +124,7 @@ TEST_F(TaskPages, TaskRowsShowTheStoredStateInTheSkinsColours) {
       EXPECT_NEAR(shown->img_progress->GetFillAmount(), c.fill, 1e-4) << c.what;
       EXPECT_EQ(shown->txt_awards->GetText(), "+" + std::to_string(row.Item)) << c.what;
     }
-    scene->onClickBottom("main");
+    scene->OnClickBottom("main");
     Run(0.3);
   }
 }
@@ -220,7 +220,7 @@ TEST_F(TaskPages, EachVideoButtonTapAsksForOneAdAndOnlyAPaidOneCountsTheVideoTas
       {"achive", [this]() -> PageVideoButton& { return OpenAchievements().video; }},
       {"skin",
        [this]() -> PageVideoButton& {
-         scene->onClickBottom("skin");
+         scene->OnClickBottom("skin");
          Run(0.6);
          return SkinPage::GetInstance()->m_video;
        }},
@@ -249,7 +249,7 @@ TEST_F(TaskPages, EachVideoButtonTapAsksForOneAdAndOnlyAPaidOneCountsTheVideoTas
     EXPECT_FALSE(video.IsAttentionPlaying()) << c.page;
     EXPECT_TRUE(video.txt_timer->GetNode()->IsActiveSelf()) << c.page;
     wall.AdvanceSeconds(FreeVideoGate::kCooldownSeconds);
-    scene->onClickBottom("main");
+    scene->OnClickBottom("main");
     Run(0.3);
   }
 }
@@ -316,7 +316,7 @@ TEST_F(TaskPages, AchievementRowsOfferGoUntilTheStepIsReached) {
 
 TEST_F(TaskPages, TheBackKeyLeavesEitherPageForTheGameList) {
   for (const char* page : {"task", "achive"}) {
-    scene->onClickBottom(page);
+    scene->OnClickBottom(page);
     Run(0.6);
     ASSERT_EQ(scene->curBtnType, page);
     world->GetInput().Back();
