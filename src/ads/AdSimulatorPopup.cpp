@@ -95,7 +95,7 @@ AdSimulatorPopup* AdSimulatorPopup::Open(AdFormat format, const std::string& pla
   const char* purpose = PurposeTextId(placement);
   SetTextOf(popup->placementText, purpose ? Language::GetText(purpose) : "");
   popup->ShowStatus();
-  DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
+  popup->OpenOnStack("sound_eff_popup");
   // Opening is what the network reports at once; the impression and the revenue come with it.
   AdShowEvents& on = popup->m_events;
   if (on.opened) on.opened();
@@ -152,14 +152,18 @@ void AdSimulatorPopup::ShowStatus() {
                             static_cast<int>(std::ceil(kRewardSeconds - m_watched - 1e-9))));
 }
 
-bool AdSimulatorPopup::OnKeyDown(engine::Key key) {
-  if (key == engine::Key::Confirm) {
-    OnClickClose();
-  } else if (key == engine::Key::Back) {
-    OnClickSkip();
-  } else {
-    return false;
-  }
+bool AdSimulatorPopup::Confirm() {
+  OnClickClose();
+  return true;
+}
+
+bool AdSimulatorPopup::Decline() {
+  OnClickClose();
+  return true;
+}
+
+bool AdSimulatorPopup::Back() {
+  OnClickSkip();
   return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include "ads/AdNetwork.h"
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Button;
@@ -18,7 +18,7 @@ class Text;
 // backs out of it without watching, which the network reports as an ad that did not play, and
 // after the reward ends it as Close does; Enter closes, Back skips.
 // Opened by SimulatedAdNetwork; the popup answers its ad at most once.
-class AdSimulatorPopup : public engine::Component, public engine::KeyHandler {
+class AdSimulatorPopup : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/ADSimulator";
   static constexpr const char* kSkipError = "The player skipped the ad.";
@@ -33,7 +33,12 @@ class AdSimulatorPopup : public engine::Component, public engine::KeyHandler {
   void Awake() override;
   void Update(float dt) override;
   void OnDestroy() override;
-  bool OnKeyDown(engine::Key key) override;
+  // Enter and a player who only wants to play close the ad (a rewarded ad closed early still
+  // pays); Back skips it.
+  bool Confirm() override;
+  bool Decline() override;
+  bool Back() override;
+  const char* Name() const override { return "simulated ad"; }
 
   void OnClickClose();
   void OnClickSkip();

@@ -13,13 +13,9 @@
 #include "shell/LayoutKit.h"
 
 ConsentPopup* ConsentPopup::Open() {
-  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
-  ConsentPopup* popup = node ? node->GetComponentInChildren<ConsentPopup>(true) : nullptr;
-  if (!popup) {
-    if (node) node->Destroy();
-    return nullptr;
-  }
-  DialogStack::GetInstance()->show(node, true, "sound_eff_popup");
+  auto* popup = Create<ConsentPopup>();
+  if (!popup) return nullptr;
+  popup->OpenOnStack("sound_eff_popup", true);
   return popup;
 }
 
@@ -43,13 +39,14 @@ void ConsentPopup::OnDestroy() {
   if (AdNetworkManager* manager = AdNetworkManager::GetInstance()) manager->Consent().FormLost();
 }
 
-bool ConsentPopup::OnKeyDown(engine::Key key) {
-  if (key == engine::Key::Back) {
-    OnClickNonPersonalised();
-    return true;
-  }
-  // A focused button took Enter before this; without one Enter answers nothing.
-  return key == engine::Key::Confirm;
+bool ConsentPopup::Decline() {
+  OnClickNonPersonalised();
+  return true;
+}
+
+bool ConsentPopup::Back() {
+  OnClickNonPersonalised();
+  return true;
 }
 
 void ConsentPopup::OnClickPersonalised() {

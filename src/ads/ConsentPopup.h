@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Button;
@@ -13,7 +13,7 @@ class PrefabRegistry;
 // network manager's consent flow. Consent is never given by a reflex key: it opens with no button
 // focused, Enter only presses a button the player focused, and Back answers non-personalised.
 // Opened by ConsentFlow on the dialog stack; gone without an answer, the flow asks again.
-class ConsentPopup : public engine::Component, public engine::KeyHandler {
+class ConsentPopup : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/Consent";
 
@@ -23,7 +23,11 @@ class ConsentPopup : public engine::Component, public engine::KeyHandler {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  bool OnKeyDown(engine::Key key) override;
+  // Enter answers nothing without a focused button: consent is never the main button. A player
+  // who only wants to play, and Back, keep their data to themselves.
+  bool Decline() override;
+  bool Back() override;
+  const char* Name() const override { return "consent"; }
 
   void OnClickPersonalised();
   void OnClickNonPersonalised();

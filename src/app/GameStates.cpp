@@ -30,6 +30,7 @@
 #include "progress/ProgressEnv.h"
 #include "progress/SavedGameKeys.h"
 #include "progress/StoredKeys.h"
+#include "screen/ContinueDialog.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 #include "screen/ValuePeek.h"
@@ -155,7 +156,7 @@ void OpenContinue(ScreenDriver& game) {
 void OpenGameOver(ScreenDriver& game) {
   game.TapColumn(2);
   game.Run(1.0);
-  if (TopPopup() == PopupKind::Continue) DeclinePopup();
+  if (TopIs<ContinueDialog>()) DeclinePopup();
   game.Run(1.0);
 }
 
@@ -173,10 +174,9 @@ void OpenSwap(ScreenDriver& game) {
 
 // The settings as the home screen's gear opens them.
 SettingsPopup* ShowSettings() {
-  engine::Node* node = engine::World::Current().Prefabs().Instantiate(SettingsPopup::kPrefab);
-  if (!node) return nullptr;
-  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
-  return node->GetComponent<SettingsPopup>();
+  SettingsPopup* popup = Popup::Create<SettingsPopup>();
+  if (popup) popup->OpenOnStack(Popups::kPopupSound);
+  return popup;
 }
 
 void OpenSettings(ScreenDriver&) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ads/AdNetworkManager.h"
+#include "ads/AdSimulatorPopup.h"
 #include "ads/ConsentPopup.h"
 #include "ads/RemoteConfig.h"
 #include "app/Commands.h"
@@ -47,6 +48,16 @@ constexpr int kMaxAnswers = 50;
 constexpr double kAnswerSeconds = 0.5;
 // Longer than the remote fetch's own timeout, so the fetch always ends first.
 constexpr std::chrono::milliseconds kRemoteFetchWait{12000};
+
+template <class T>
+bool Is(Popup* popup) {
+  return dynamic_cast<T*>(popup) != nullptr;
+}
+
+// The dialogs of a game that is over: a run stops at them and answers them itself.
+bool IsGameOverDialog(Popup* popup) {
+  return Is<ContinueDialog>(popup) || Is<GameOverDialog>(popup);
+}
 
 const char* kHelp =
     "Play headless through the real game screen on the save store of the data directory: each\n"
@@ -142,14 +153,14 @@ class SimGame {
     return move;
   }
 
-  // Answers popups until none is open or one of stop's kinds is on top; returns the top kind.
-  PopupKind AnswerPopups(std::initializer_list<PopupKind> stop) {
+  // Answers popups until none is open or a game-over dialog (or, with stopAtDoubleIt, the
+  // double-it offer) is on top; returns the top popup.
+  Popup* AnswerPopups(bool stopAtDoubleIt = false) {
     for (int i = 0; i < kMaxAnswers; ++i) {
-      const PopupKind kind = TopPopup();
-      if (kind == PopupKind::None) break;
-      for (PopupKind s : stop)
-        if (kind == s) return kind;
-      if (!DeclinePopup()) return kind;
+      Popup* top = TopPopup();
+      if (!top) break;
+      if (IsGameOverDialog(top) || (stopAtDoubleIt && Is<DoubleItOffer>(top))) return top;
+      if (!DeclinePopup()) return top;
       m_driver->Run(kAnswerSeconds);
       m_driver->Settle();
     }
@@ -157,9 +168,7 @@ class SimGame {
   }
 
   bool GameOver() {
-    const PopupKind kind = TopPopup();
-    return kind == PopupKind::Continue || kind == PopupKind::GameOver || Board().m_isGameOver ||
-           Board().IsBoardFull();
+    return IsGameOverDialog(TopPopup()) || Board().m_isGameOver || Board().IsBoardFull();
   }
 
  private:
@@ -239,7 +248,7 @@ class SimCommand : public Command {
     int64_t move = 0;
     for (int col : drops_) {
       if (StopRequested()) return StoppedStatus();
-      game.AnswerPopups({PopupKind::Continue, PopupKind::GameOver});
+      game.AnswerPopups();
       const SimGame::Move played = game.Drop(col - 1);
       if (!game.CanSave()) return CannotSave(game);
       PrintMove(game, ++move, played.screen.col, played.screen.row, played.merges);
@@ -268,9 +277,9 @@ class SimCommand : public Command {
     for (; played < games_ && !stuck && !StopRequested(); ++played) {
       for (int64_t inGame = 0; inGame < kMaxMovesPerGame && !StopRequested(); ++inGame) {
         // A dialog still open from the last game (or the saved one) is answered first.
-        const PopupKind top = game.AnswerPopups({PopupKind::Continue, PopupKind::GameOver});
-        if (top == PopupKind::Continue || top == PopupKind::GameOver) break;
-        if (top != PopupKind::None) {
+        Popup* top = game.AnswerPopups();
+        if (IsGameOverDialog(top)) break;
+        if (top) {
           stuck = true;
           break;
         }
@@ -311,8 +320,7 @@ class SimCommand : public Command {
     std::cout << summary.dump() << '\n';
     if (!game.CanSave()) return CannotSave(game);
     if (stuck) {
-      std::cerr << "upmerge: the screen stopped settling (popup: " << PopupName(TopPopup())
-                << ")\n";
+      std::cerr << "upmerge: the screen stopped settling (popup: " << TopPopupName() << ")\n";
       return 1;
     }
     return StopRequested() ? StoppedStatus() : 0;
@@ -323,8 +331,7 @@ class SimCommand : public Command {
   static void StartAgain(SimGame& game) {
     ScreenDriver& driver = game.Driver();
     for (int i = 0; i < kMaxAnswers; ++i) {
-      const PopupKind kind = TopPopup();
-      if (kind == PopupKind::None) break;
+      if (!TopPopup()) break;
       DeclinePopup();
       driver.Run(kAnswerSeconds);
       driver.Settle();
@@ -371,7 +378,7 @@ void AwaitRewardedAd(ScreenDriver& driver) {
 
 void CloseAds(ScreenDriver& driver) {
   driver.Run(kAnswerSeconds);
-  for (int i = 0; i < kMaxAnswers && TopPopup() == PopupKind::AdSimulator; ++i) {
+  for (int i = 0; i < kMaxAnswers && TopIs<AdSimulatorPopup>(); ++i) {
     DeclinePopup();
     driver.Run(kAnswerSeconds);
   }
@@ -385,10 +392,8 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
   GameScreen& screen = driver.Screen();
   using Kind = ReplayCommand::Kind;
   const bool wantsContinue = command.kind == Kind::Continue || command.continued;
-  const PopupKind top = game.AnswerPopups(
-      {PopupKind::Continue, PopupKind::GameOver,
-       command.kind == Kind::DoubleIt ? PopupKind::DoubleIt : PopupKind::Continue});
-  if (wantsContinue != (top == PopupKind::Continue)) {
+  Popup* top = game.AnswerPopups(command.kind == Kind::DoubleIt);
+  if (wantsContinue != Is<ContinueDialog>(top)) {
     why = wantsContinue ? "no continue dialog is open" : "the board is full";
     return false;
   }
@@ -437,7 +442,7 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
       screen.UndoPowerUp(static_cast<int>(PowerUps::Undo));
       break;
     case Kind::DoubleIt: {
-      DoubleItOffer* offer = top == PopupKind::DoubleIt ? LivePopup<DoubleItOffer>() : nullptr;
+      DoubleItOffer* offer = Is<DoubleItOffer>(top) ? LivePopup<DoubleItOffer>() : nullptr;
       if (!offer) {
         why = "no double-it offer is open";
         return false;
@@ -516,7 +521,7 @@ int SimCommand::PlayReplay(const ProgramOptions& options) {
   std::string adError;
   StartAdNetwork(options.ads, adError);
   game.AwaitAdConsent();
-  game.AnswerPopups({PopupKind::Continue, PopupKind::GameOver});
+  game.AnswerPopups();
   BoardModel& board = game.Board();
   if (!board.PutState(replay->startState)) {
     std::cerr << "upmerge: " << replay_ << " is no replay: its start state is unreadable\n";

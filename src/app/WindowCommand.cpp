@@ -8,7 +8,6 @@
 #include "app/DataDirLock.h"
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
-#include "app/PopupAnswers.h"
 #include "app/StartUpStopwatch.h"
 #include "app/StopSignals.h"
 #include "engine/Platform.h"
@@ -119,7 +118,6 @@ int RunWindow(const ProgramOptions& options) {
       }
       std::string adsError;
       StartAdNetwork(options.ads, adsError);  // checked when the command line was read
-      AnswerPopupKeys();
       status = window.Run();
     }
     // The screen goes with the world; the driver only steps it.

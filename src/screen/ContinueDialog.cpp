@@ -181,3 +181,17 @@ void ContinueDialog::ShowFinish() {
       GameOverDialog::Open(board->m_score, board->m_maxScore);
   });
 }
+
+bool ContinueDialog::Decline() {
+  OnClickAgain();
+  return true;
+}
+
+bool ContinueDialog::Confirm() {
+  if (m_btn_continue && m_btn_continue->GetNode()->IsActiveSelf()) {
+    OnClickAds();
+  } else {
+    OnClickAgain();
+  }
+  return true;
+}

@@ -4,6 +4,7 @@
 
 #include "core/BigNum.h"
 #include "engine/Component.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Button;
@@ -15,7 +16,7 @@ class BlockView;
 // (the rows near the danger line are cleared), after a rewarded ad, or decline and go to the
 // game-over dialog. Opened by GameScreen::GameOver on the dialog stack; one open at a time
 // (instance).
-class ContinueDialog : public engine::Component {
+class ContinueDialog : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/finish";
 
@@ -25,6 +26,12 @@ class ContinueDialog : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // Enter continues for free: with the rewarded ad when one is offered, else no thanks.
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "continue"; }
+  // Open or not, it stands for the game over until it goes (the shop may hide it for a while).
+  bool ShownBesideStack() const override { return true; }
 
   void Load(int32_t gameId, const BigNum& number);
   void OnClickPowerUp(int32_t id);

@@ -20,16 +20,12 @@
 #include "shell/ToastManager.h"
 
 DoubleItOffer* DoubleItOffer::Open(const BigNum& number, int indexInMap) {
-  engine::World& world = engine::World::Current();
-  engine::Node* node = world.Prefabs().Instantiate(kPrefab);
-  if (node == nullptr) return nullptr;
-  auto* offer = node->GetComponent<DoubleItOffer>();
-  if (offer) {
-    offer->indexInMap = indexInMap;
-    offer->valueToDouble = number;
-    if (offer->block) offer->block->SetNumber(number);
-  }
-  DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
+  auto* offer = Create<DoubleItOffer>();
+  if (!offer) return nullptr;
+  offer->indexInMap = indexInMap;
+  offer->valueToDouble = number;
+  if (offer->block) offer->block->SetNumber(number);
+  offer->OpenOnStack("sound_eff_popup");
   AudioManager::GetInstance()->PlayEffect("sound_eff_newNum");
   // The offer holds the game until it is answered.
   AdCalls::Get().StopAdBreak();
@@ -97,4 +93,14 @@ void DoubleItOffer::NoThanks() {
   DialogStack::GetInstance()->CloseDialog(GetNode(), [] {
     if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveHighlight();
   });
+}
+
+bool DoubleItOffer::Confirm() {
+  NoThanks();
+  return true;
+}
+
+bool DoubleItOffer::Decline() {
+  NoThanks();
+  return true;
 }

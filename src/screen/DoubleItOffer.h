@@ -5,6 +5,7 @@
 #include "core/BigNum.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Text;
@@ -14,7 +15,7 @@ class BoardModel;
 
 // The double-it offer ("Prefabs/G00206"): pay gems to double the highest block at once. Opened on
 // the dialog stack by the game screen at the end of a chain that matched the highest number.
-class DoubleItOffer : public engine::Component {
+class DoubleItOffer : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00206";
   static constexpr int32_t kPriceStep = 5;
@@ -24,6 +25,10 @@ class DoubleItOffer : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "double it"; }
+  bool ShownBesideStack() const override { return GetNode()->IsActiveInHierarchy(); }
   void DoubleIt();
   void NoThanks();
 

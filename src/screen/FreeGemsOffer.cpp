@@ -36,10 +36,9 @@ FreeGemsOffer* FreeGemsOffer::GetInstance() {
 }
 
 FreeGemsOffer* FreeGemsOffer::Open(engine::Node* parent) {
-  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab, parent);
-  if (node == nullptr) return nullptr;
-  DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
-  return node->GetComponent<FreeGemsOffer>();
+  auto* offer = Create<FreeGemsOffer>(parent);
+  if (offer) offer->OpenOnStack("sound_eff_popup");
+  return offer;
 }
 
 void FreeGemsOffer::Awake() {
@@ -85,4 +84,14 @@ void FreeGemsOffer::NoThanks() {
   if (inGame && !(board && board->m_isGameOver)) AdCalls::Get().StartAdFromPause();
   DialogStack::GetInstance()->CloseDialog(GetNode());
   if (GameScreen* screen = GameScreen::GetInstance(); inGame && screen) screen->DelayNoThanks();
+}
+
+bool FreeGemsOffer::Confirm() {
+  Get();
+  return true;
+}
+
+bool FreeGemsOffer::Decline() {
+  NoThanks();
+  return true;
 }

@@ -23,11 +23,10 @@
 #include "shell/ToastManager.h"
 
 GameOverDialog* GameOverDialog::Open(const BigNum& score, const BigNum& maxScore) {
-  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
-  if (node == nullptr) return nullptr;
-  auto* dialog = node->GetComponent<GameOverDialog>();
-  if (dialog) dialog->Load(score, maxScore);
-  DialogStack::GetInstance()->show(node, true, "sound_eff_popup");
+  auto* dialog = Create<GameOverDialog>();
+  if (!dialog) return nullptr;
+  dialog->Load(score, maxScore);
+  dialog->OpenOnStack("sound_eff_popup", true);
   return dialog;
 }
 
@@ -130,4 +129,14 @@ engine::Routine GameOverDialog::Tips() {
     co_await engine::WaitRealtime(kTipSeconds);
     m_tip = (m_tip + 1) % 3;
   }
+}
+
+bool GameOverDialog::Confirm() {
+  OnClickAgain();
+  return true;
+}
+
+bool GameOverDialog::Decline() {
+  OnClickAgain();
+  return true;
 }

@@ -7,6 +7,7 @@
 #include "core/BigNum.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Button;
@@ -18,7 +19,7 @@ class LanguageComponent;
 // The game-over dialog ("Prefabs/G00203"): the final score and the record, play again, home, a
 // rewarded continue and share. Opening it ends the saved game. Opened by GameScreen::GameOver or by
 // the continue dialog when declined.
-class GameOverDialog : public engine::Component {
+class GameOverDialog : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00203";
   // "Highest Score: {0}"
@@ -32,6 +33,9 @@ class GameOverDialog : public engine::Component {
 
   void Start() override;
   void OnDestroy() override;
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "game over"; }
 
   void Load(const BigNum& score, const BigNum& maxScore);
   void OnClickAgain();

@@ -17,6 +17,7 @@
 #include "screen/GameScreen.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/Popup.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ void GameScreen::PlayNewNumber(const BigNum& number) {
           if (popup) {
             if (auto* view = popup->GetComponentInChildren<BlockView>(true))
               view->SetNumber(number);
-            dialogs->show(popup, false, "sound_eff_newNum");
+            if (auto* shown = popup->GetComponent<Popup>()) shown->OpenOnStack("sound_eff_newNum");
           }
           for (engine::Node* confetti : confettis) {
             if (!confetti) continue;

@@ -24,6 +24,7 @@
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
+#include "shell/Popup.h"
 #include "shell/Popups.h"
 
 namespace {
@@ -71,11 +72,9 @@ void GameScreen::GameOver() {
     return;
   }
   ++model.m_finishCount;
-  engine::Node* node = GetWorld().Prefabs().Instantiate(ContinueDialog::kPrefab);
-  if (node != nullptr) {
-    if (auto* dialog = node->GetComponent<ContinueDialog>())
-      dialog->Load(BoardModel::kGameId, model.GetMapMaxNumber());
-    DialogStack::GetInstance()->show(node, true, "sound_eff_popup");
+  if (auto* dialog = Popup::Create<ContinueDialog>()) {
+    dialog->Load(BoardModel::kGameId, model.GetMapMaxNumber());
+    dialog->OpenOnStack("sound_eff_popup", true);
   }
   AudioManager* audio = AudioManager::GetInstance();
   audio->StopBgMusic();

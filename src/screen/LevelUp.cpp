@@ -87,3 +87,13 @@ void LevelUp::OnClickOK() {
   }
   DialogStack::GetInstance()->CloseDialog(GetNode());
 }
+
+bool LevelUp::Confirm() {
+  OnClickOK();
+  return true;
+}
+
+bool LevelUp::Decline() {
+  OnClickOK();
+  return true;
+}

@@ -130,3 +130,13 @@ engine::Routine NewHighestPopup::OnRewarded() {
     NumberAddedPopup::Open(board ? board->GetNode() : nullptr);
   }
 }
+
+bool NewHighestPopup::Confirm() {
+  OnNoClicked();
+  return true;
+}
+
+bool NewHighestPopup::Decline() {
+  OnNoClicked();
+  return true;
+}

@@ -5,6 +5,7 @@
 #include "core/BigNum.h"
 #include "engine/Component.h"
 #include "engine/Tween.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Node;
@@ -17,7 +18,7 @@ class BlockView;
 // through a rewarded ad (the arrow's band). After the claim it closes and, when the range of
 // numbers changed, opens the number-added popup. Opened by GameScreen::PlayNewNumber; one at a
 // time.
-class NewHighestPopup : public engine::Component {
+class NewHighestPopup : public Popup {
  public:
   static constexpr const char* kPrefab = "prefabs/New Block Created";
   static constexpr int32_t kBaseStep = 5;
@@ -33,6 +34,12 @@ class NewHighestPopup : public engine::Component {
   void Start() override;
   void LateUpdate() override;
   void OnDestroy() override;
+  // Enter takes the plain claim: the doubled one needs a video, which a desktop rarely has.
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "new highest"; }
+  // It stands for the reward from its making, before its turn on the stack, until it goes.
+  bool ShownBesideStack() const override { return true; }
 
   void SetNumber(const BigNum& number);
   void OnAdClicked();

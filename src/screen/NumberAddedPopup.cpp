@@ -18,13 +18,13 @@
 #include "shell/DialogStack.h"
 
 NumberAddedPopup* NumberAddedPopup::Open(engine::Node* parent) {
-  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab, parent);
-  if (node == nullptr) return nullptr;
-  DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
+  auto* popup = Create<NumberAddedPopup>(parent);
+  if (!popup) return nullptr;
+  popup->OpenOnStack("sound_eff_popup");
   engine::Log::Info("Analytics: block added, lowest number " +
                     StoredFlags::LowestGeneratedNumber());
   AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, StoredFlags::LowestGeneratedNumber());
-  return node->GetComponent<NumberAddedPopup>();
+  return popup;
 }
 
 BigNum NumberAddedPopup::Half(const BigNum& number) {
@@ -72,8 +72,12 @@ void NumberAddedPopup::UpdateTexts(const BigNum& number) {
   }
 }
 
-bool NumberAddedPopup::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Confirm && key != engine::Key::Back) return false;
+bool NumberAddedPopup::Confirm() {
+  Continue();
+  return true;
+}
+
+bool NumberAddedPopup::Decline() {
   Continue();
   return true;
 }

@@ -2,14 +2,14 @@
 
 #include "core/BigNum.h"
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
+#include "shell/Popup.h"
 
 class BlockView;
 
 // The number-added popup ("prefabs/G00204"): the highest number the queue now deals between its
 // half and its double. Its button closes it and opens the removed-number notice. Opened after the
 // new-highest reward when the range of numbers changed. Enter and Back press its button.
-class NumberAddedPopup : public engine::Component, public engine::KeyHandler {
+class NumberAddedPopup : public Popup {
  public:
   static constexpr const char* kPrefab = "prefabs/G00204";
   static constexpr double kNoticeDelay = 0.15;
@@ -28,7 +28,10 @@ class NumberAddedPopup : public engine::Component, public engine::KeyHandler {
   void Start() override;
   void UpdateTexts(const BigNum& number);
   void Continue();
-  bool OnKeyDown(engine::Key key) override;
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "number added"; }
+  bool ShownBesideStack() const override { return GetNode()->IsActiveInHierarchy(); }
 
   BlockView* currentAdded = nullptr;
   BlockView* prevAdded = nullptr;

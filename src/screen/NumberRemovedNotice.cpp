@@ -53,8 +53,12 @@ void NumberRemovedNotice::UpdateTexts() {
   }
 }
 
-bool NumberRemovedNotice::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Confirm && key != engine::Key::Back) return false;
+bool NumberRemovedNotice::Confirm() {
+  Continue();
+  return true;
+}
+
+bool NumberRemovedNotice::Decline() {
   Continue();
   return true;
 }

@@ -2,8 +2,8 @@
 
 #include "core/BigNum.h"
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
 #include "engine/Object.h"
+#include "shell/Popup.h"
 
 class BlockView;
 
@@ -11,7 +11,7 @@ class BlockView;
 // and its double. It manages its own dimming mask (it is not on the dialog stack) and closes
 // itself with a scale-out, then starts the ad-break countdown again. Enter and Back press its
 // button.
-class NumberRemovedNotice : public engine::Component, public engine::KeyHandler {
+class NumberRemovedNotice : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00205";
 
@@ -22,7 +22,10 @@ class NumberRemovedNotice : public engine::Component, public engine::KeyHandler 
   void OnDestroy() override;
   void UpdateTexts();
   void Continue();
-  bool OnKeyDown(engine::Key key) override;
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "number removed"; }
+  bool ShownBesideStack() const override { return GetNode()->IsActiveInHierarchy(); }
 
   BlockView* currentRemoved = nullptr;
   BlockView* prevRemoved = nullptr;

@@ -14,7 +14,7 @@
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
 #include "progress/LanguageManager.h"
-#include "shell/Confirm.h"
+#include "shell/ConfirmPopup.h"
 #include "shell/Popups.h"
 #include "shell/RowLook.h"
 #include "shell/ToastManager.h"
@@ -86,7 +86,7 @@ void AchievementPageRow::OnClickButton() {
   }
   const int32_t gems = Collect();
   if (gems <= 0) return;
-  Popups::ShowVideoConfirm(gems, kVideoOfferText, Confirm::ConfirmType::VEDIO);
+  Popups::ShowVideoConfirm(gems, kVideoOfferText, ConfirmPopup::ConfirmType::VEDIO);
   if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(kCollectSound);
 }
 

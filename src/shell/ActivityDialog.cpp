@@ -36,15 +36,10 @@ void OfferClaimableDay() {
 
 ActivityDialog* ActivityDialog::Show(int32_t day) {
   if (!DesignData::LoginDays().Find(day)) return nullptr;
-  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
-  if (!node) return nullptr;
-  auto* dialog = node->GetComponentInChildren<ActivityDialog>(true);
-  if (!dialog) {
-    node->Destroy();
-    return nullptr;
-  }
+  auto* dialog = Create<ActivityDialog>();
+  if (!dialog) return nullptr;
   dialog->Load(day);
-  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+  dialog->OpenOnStack(Popups::kPopupSound);
   return dialog;
 }
 
@@ -85,8 +80,7 @@ void ActivityDialog::OnClickButton() {
   DialogStack::GetInstance()->CloseDialog(GetNode());
 }
 
-bool ActivityDialog::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Back) return false;
+bool ActivityDialog::Back() {
   OnClickButton();
   return true;
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
 #include "progress/LoginData.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Node;
@@ -17,7 +17,7 @@ class Text;
 // gems over a slowly turning glow, and one button that closes it. It tells a player who is on the
 // home screen when the day changes that a new calendar day waits; the calendar itself (its button
 // and its dot) is where the day is claimed. Owned by the dialog stack while open.
-class ActivityDialog : public engine::Component, public engine::KeyHandler {
+class ActivityDialog : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/activityDialog";
   static constexpr float kCircleTurnDegrees = 180;
@@ -34,7 +34,7 @@ class ActivityDialog : public engine::Component, public engine::KeyHandler {
   // Fills the notice for day; nothing when the login table has no row for it.
   void Load(int32_t day);
   void OnClickButton();
-  bool OnKeyDown(engine::Key key) override;
+  bool Back() override;
 
   int32_t Day() const { return m_day; }
 

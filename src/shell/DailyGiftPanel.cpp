@@ -49,14 +49,8 @@ std::string DailyGiftPanel::AmountText(const DailyGiftRow& row) {
 }
 
 DailyGiftPanel* DailyGiftPanel::Show() {
-  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
-  if (!node) return nullptr;
-  auto* panel = node->GetComponentInChildren<DailyGiftPanel>(true);
-  if (!panel) {
-    node->Destroy();
-    return nullptr;
-  }
-  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+  auto* panel = Create<DailyGiftPanel>();
+  if (panel) panel->OpenOnStack(Popups::kPopupSound);
   return panel;
 }
 
@@ -203,8 +197,7 @@ void DailyGiftPanel::OnClickClose() {
   DialogStack::GetInstance()->CloseDialog(GetNode());
 }
 
-bool DailyGiftPanel::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Back) return false;
+bool DailyGiftPanel::Back() {
   OnClickClose();
   return true;
 }

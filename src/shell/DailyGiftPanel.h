@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
 #include "progress/DailyGift.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Button;
@@ -22,7 +22,7 @@ class Text;
 // counted down once a second while no gift is ready. The claim is paid and stored when the coins
 // land; the rule is DailyGift's. Opened from the home screen's gift button; the dialog stack owns
 // it while open.
-class DailyGiftPanel : public engine::Component, public engine::KeyHandler {
+class DailyGiftPanel : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/dailyRewardsPanel";
   static constexpr float kDoublingSeconds = 5;
@@ -32,7 +32,7 @@ class DailyGiftPanel : public engine::Component, public engine::KeyHandler {
   static DailyGiftPanel* Show();
 
   void Start() override;
-  bool OnKeyDown(engine::Key key) override;
+  bool Back() override;
 
   // The buttons.
   void OnClickClaim();

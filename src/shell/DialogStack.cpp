@@ -7,14 +7,15 @@
 #include "engine/World.h"
 #include "progress/AudioManager.h"
 #include "shell/DialogMask.h"
+#include "shell/Popup.h"
 
-DialogEntry::DialogEntry(engine::Node* mask, engine::Node* popup, bool ignoreBack)
-    : parent(mask), child(popup), isIgnoreBack(ignoreBack) {}
+DialogEntry::DialogEntry(engine::Node* mask, Popup* shown, bool ignoreBack)
+    : parent(mask), child(shown->GetNode()), popup(shown), isIgnoreBack(ignoreBack) {}
 
 bool DialogEntry::IsAlive() const {
   engine::Node* mask = parent.Get();
-  engine::Node* popup = child.Get();
-  return mask && popup && !mask->IsDestroyed() && !popup->IsDestroyed();
+  engine::Node* node = child.Get();
+  return mask && node && popup && !mask->IsDestroyed() && !node->IsDestroyed();
 }
 
 DialogStack* DialogStack::GetInstance() {
@@ -68,7 +69,15 @@ const DialogEntry* DialogStack::EntryOfMask(const engine::Node* mask) {
   return nullptr;
 }
 
-void DialogStack::show(engine::Node* obj, bool ignoreBack, const std::string& soundName) {
+const DialogEntry* DialogStack::EntryOf(const Popup* popup) {
+  DropDead();
+  for (const DialogEntry& data : m_children)
+    if (popup && data.popup.Get() == popup) return &data;
+  return nullptr;
+}
+
+void DialogStack::Show(Popup* popup, bool ignoreBack, const std::string& soundName) {
+  engine::Node* obj = popup ? popup->GetNode() : nullptr;
   if (!obj || obj->IsDestroyed()) {
     engine::Log::Error("DialogStack: nothing to show");
     return;
@@ -98,7 +107,7 @@ void DialogStack::show(engine::Node* obj, bool ignoreBack, const std::string& so
   seq.Append(engine::DoScale(obj, 1.0f, kShowDuration).SetEase(engine::Ease::OutBack));
   seq.SetTarget(mask);
 
-  m_children.emplace_back(mask, obj, ignoreBack);
+  m_children.emplace_back(mask, popup, ignoreBack);
   if (!soundName.empty()) AudioManager::GetInstance()->PlayEffect(soundName);
 }
 
@@ -175,9 +184,14 @@ void DialogStack::OpenNextWaiting() {
       .BindTo(this);
 }
 
-bool DialogStack::isIgnoreBack() {
+bool DialogStack::TopIgnoresBack() {
   DropDead();
   return !m_children.empty() && m_children.back().isIgnoreBack;
+}
+
+Popup* DialogStack::TopPopup() {
+  DropDead();
+  return m_children.empty() ? nullptr : m_children.back().popup.Get();
 }
 
 engine::Node* DialogStack::Top() {

@@ -8,12 +8,14 @@
 #include "engine/Component.h"
 #include "shell/DialogEntry.h"
 
-// The popup stack: every popup opens inside a fresh dimming mask and scales in, and the newest
-// one is closed first with a scale-out and a completion callback. One per scene that shows
-// popups (the newest living one is the instance); when no scene made one, GetInstance() makes a
-// popup layer above the scene so a popup can always be shown. Records are popped when their close
-// starts, so a second Close during an animation closes the next popup. Every mask carries a
-// DialogMask, which keeps keys from the screen under an open popup.
+class Popup;
+
+// The popup stack: it holds popups (Popup), and every popup opens inside a fresh dimming mask and
+// scales in, and the newest one is closed first with a scale-out and a completion callback. One per
+// scene that shows popups (the newest living one is the instance); when no scene made one,
+// GetInstance() makes a popup layer above the scene so a popup can always be shown. Records are
+// popped when their close starts, so a second Close during an animation closes the next popup.
+// Every mask carries a DialogMask, which keeps keys from the screen under an open popup.
 class DialogStack : public engine::Component {
  public:
   static constexpr const char* kMaskPrefab = "Prefabs/mask";
@@ -28,15 +30,16 @@ class DialogStack : public engine::Component {
   void Start() override;
   void OnDestroy() override;
 
-  // Opens obj as the top popup: inside a new mask, scaled in from 0, with a sound.
-  void show(engine::Node* obj, bool isIgnoreBack, const std::string& soundName);
+  // Opens popup as the top popup: inside a new mask, scaled in from 0, with a sound. Popups open
+  // themselves with Popup::Open.
+  void Show(Popup* popup, bool isIgnoreBack, const std::string& soundName);
   // Closes the top popup and then calls callfunc; nothing (no callback) when none is open. Only
   // for what answers whatever is on top (the back key); a popup never closes itself with it.
   void Close(std::function<void()> callfunc = {});
   // Closes the open popup that is or holds node, wherever it lies on the stack, then calls
   // callfunc; false (nothing closed, no callback) when node is in no open popup. Every popup
-  // closes itself with this: what opened while it waited or what it asked for on its way out (an
-  // ad) may lie on top of it.
+  // closes itself with this (Popup::Close): what opened while it waited or what it asked for on its
+  // way out (an ad) may lie on top of it.
   bool CloseDialog(const engine::Node* node, std::function<void()> callfunc = {});
   bool IsShow();
   // Runs open, which shows a popup, at once when none is open or closing; otherwise after the
@@ -46,15 +49,18 @@ class DialogStack : public engine::Component {
   // Whether a popup waits for its turn.
   bool HasWaiting() const { return !m_waiting.empty(); }
   // The top popup's back-key flag (false when none is open).
-  bool isIgnoreBack();
+  bool TopIgnoresBack();
 
   // A fresh mask from the template under the popup parent at the origin, for popups that
   // manage their own mask.
   engine::Node* CreateMask();
   // The record of the popup open in mask, or null (closing, or not opened through show).
   const DialogEntry* EntryOfMask(const engine::Node* mask);
+  // The record of popup while it is open (not closing), or null.
+  const DialogEntry* EntryOf(const Popup* popup);
 
-  // The popup on top, or null.
+  // The popup on top and its node, or null.
+  Popup* TopPopup();
   engine::Node* Top();
   int Count();
 

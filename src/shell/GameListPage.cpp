@@ -15,7 +15,7 @@
 #include "progress/LanguageManager.h"
 #include "progress/PlayerProfile.h"
 #include "progress/SecondChance.h"
-#include "shell/Confirm.h"
+#include "shell/ConfirmPopup.h"
 #include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
@@ -149,12 +149,12 @@ void GameListPage::OnClickResume() {
     RefreshSecondChance();
     return;
   }
-  Confirm* confirm = Popups::ShowConfirmOrCancel(
+  ConfirmPopup* confirm = Popups::ShowConfirmOrCancel(
       [ref = engine::Ref<GameListPage>(this)] {
         if (GameListPage* page = ref.Get()) page->ResumeKeptGame();
       },
       nullptr, kResumeConfirmTextId, true);
-  if (confirm) confirm->SetType(Confirm::ConfirmType::OkAndCancel);
+  if (confirm) confirm->SetType(ConfirmPopup::ConfirmType::OkAndCancel);
 }
 
 void GameListPage::ResumeKeptGame() {

@@ -26,6 +26,7 @@
 #include "shell/GameListPage.h"
 #include "shell/NumberTiles.h"
 #include "shell/PageBackKey.h"
+#include "shell/Popup.h"
 #include "shell/RatePrompt.h"
 #include "shell/RollingCounter.h"
 #include "shell/ShopPage.h"
@@ -372,7 +373,7 @@ void HomeScreen::ShowLevelUp() {
     engine::PrefabRegistry& prefabs = GetWorld().Prefabs();
     engine::Node* popup = prefabs.Instantiate(kLevelUpPrefab, nullptr);
     if (!popup) return;
-    dialogs->show(popup, false, "sound_eff_popup");
+    if (auto* levelUp = popup->GetComponent<Popup>()) levelUp->OpenOnStack("sound_eff_popup");
     if (prefabs.Contains(kLevelUpEffectPrefab)) {
       if (engine::Node* effect = prefabs.Instantiate(kLevelUpEffectPrefab, panel_maxTop)) {
         engine::DelayedCall(
@@ -395,7 +396,7 @@ void HomeScreen::OnClickSetting() {
   // Without the settings template the registry has said so; the home screen stays as it is.
   if (!popup) return;
   AdCalls::Get().ShowInterstitial("HomeToSettings");
-  DialogStack::GetInstance()->show(popup, false, "sound_eff_popup");
+  if (auto* settings = popup->GetComponent<Popup>()) settings->OpenOnStack("sound_eff_popup");
 }
 
 void HomeScreen::OnClickAds() {

@@ -72,8 +72,12 @@ void LanguagePopup::OnClickClose() {
   CloseOwnDialog(GetNode());
 }
 
-bool LanguagePopup::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Back) return false;
+bool LanguagePopup::Confirm() {
+  OnClickClose();
+  return true;
+}
+
+bool LanguagePopup::Decline() {
   OnClickClose();
   return true;
 }

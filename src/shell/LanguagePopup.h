@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Text;
@@ -16,8 +16,9 @@ class Toggle;
 // group, the current language marked. Turning one on switches the language at once, so every
 // label on screen, this popup's and the ones under it, redraws. Closed through the dialog stack
 // by its close button or Back.
-class LanguagePopup : public engine::Component, public engine::KeyHandler {
+class LanguagePopup : public Popup {
  public:
+  static constexpr const char* kPrefab = "Prefabs/setting_language";
   static constexpr int kLanguageCount = 7;
   // The language of each toggle, in toggle order.
   static constexpr std::array<int32_t, kLanguageCount> kCodes{10, 6, 41, 20, 28, 22, 30};
@@ -29,7 +30,9 @@ class LanguagePopup : public engine::Component, public engine::KeyHandler {
   static int ToggleOf(int32_t code);
 
   void Start() override;
-  bool OnKeyDown(engine::Key key) override;
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "language"; }
 
   // Marks the current language without switching anything.
   void MarkCurrent();

@@ -159,8 +159,7 @@ void LoginCalendarPopup::OnClickClose() {
   Close();
 }
 
-bool LoginCalendarPopup::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Back) return false;
+bool LoginCalendarPopup::Back() {
   OnClickClose();
   return true;
 }

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
 #include "engine/Tween.h"
 #include "progress/LoginData.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Image;
@@ -20,7 +20,7 @@ class Text;
 // the ad pays), then the reward sequence: the gift box shakes, confetti, the glows, the gem burst
 // flying to the home screen's gem counter and "+n", and the popup closes. The claim is stored with
 // its gems at the tap, so the sequence only shows it. Owned by the dialog stack while open.
-class LoginCalendarPopup : public engine::Component, public engine::KeyHandler {
+class LoginCalendarPopup : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/activity";
   static constexpr const char* kPrizeSound = "Explosion_Prize";
@@ -38,7 +38,7 @@ class LoginCalendarPopup : public engine::Component, public engine::KeyHandler {
   };
 
   void Start() override;
-  bool OnKeyDown(engine::Key key) override;
+  bool Back() override;
 
   // Shows every day in its state.
   void Fill();

@@ -78,7 +78,7 @@ void NoInternetPanel::Show() {
 void NoInternetPanel::Retry() {
   if (!isActive) return;
   if (!Offline() || !Blocks()) {
-    Close();
+    Hide();
     return;
   }
   // Still offline: the card shakes, so the press is seen to have been tried.
@@ -86,7 +86,7 @@ void NoInternetPanel::Retry() {
     engine::DoPunchPosition(m_card, {24, 0, 0}, 0.4f, 12).BindTo(this);
 }
 
-void NoInternetPanel::Close() {
+void NoInternetPanel::Hide() {
   GetWorld().GetPlatform().Audio().SetListenerVolume(1);
   if (noInternetPanel) noInternetPanel->SetActive(false);
   isActive = false;
@@ -97,5 +97,15 @@ void NoInternetPanel::Close() {
 bool NoInternetPanel::OnKeyDown(engine::Key key) {
   if (!isActive) return false;
   if (key == engine::Key::Confirm) Retry();
+  return true;
+}
+
+bool NoInternetPanel::Confirm() {
+  Retry();
+  return true;
+}
+
+bool NoInternetPanel::Decline() {
+  Retry();
   return true;
 }

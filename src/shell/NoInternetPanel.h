@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/KeyHandler.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Button;
@@ -15,7 +16,7 @@ class Node;
 // applied the registered default (off) holds, so an offline player is never blocked before.
 // Retry closes it once the device is online or the switch is off. One per home scene, added by
 // AttachTo; the panel starts down in every new scene.
-class NoInternetPanel : public engine::Component, public engine::KeyHandler {
+class NoInternetPanel : public Popup, public engine::KeyHandler {
  public:
   static constexpr const char* kPrefab = "Prefabs/NoInternet";
   static constexpr int kLayerOrder = 180;  // over the popups, under the toasts
@@ -32,6 +33,12 @@ class NoInternetPanel : public engine::Component, public engine::KeyHandler {
   void Update(float dt) override;
   // Takes every key while the panel is up: the game under it is not played.
   bool OnKeyDown(engine::Key key) override;
+  // Enter and a player who only wants to play retry.
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "no internet"; }
+  // Up, it is in front of every popup.
+  int FrontRank() const override { return isActive ? 2 : 0; }
 
   void Retry();
   bool IsActive() const { return isActive; }
@@ -41,7 +48,7 @@ class NoInternetPanel : public engine::Component, public engine::KeyHandler {
 
  private:
   void Show();
-  void Close();
+  void Hide();
   bool Offline() const;
 
   bool isActive = false;

@@ -41,11 +41,10 @@ Node* MakeTopNode(Node* parent, const std::string& name, Vec2 size, float y) {
 }  // namespace
 
 NotationKeyPopup* NotationKeyPopup::Show(const std::optional<BigNum>& value) {
-  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kPrefab);
-  if (!node) return nullptr;
-  auto* popup = node->GetComponent<NotationKeyPopup>();
-  if (popup && value) popup->SetValue(*value);
-  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+  auto* popup = Create<NotationKeyPopup>();
+  if (!popup) return nullptr;
+  if (value) popup->SetValue(*value);
+  popup->OpenOnStack(Popups::kPopupSound);
   return popup;
 }
 
@@ -206,8 +205,7 @@ void NotationKeyPopup::OnClickClose() {
   CloseOwnDialog(GetNode());
 }
 
-bool NotationKeyPopup::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Back) return false;
+bool NotationKeyPopup::Back() {
   OnClickClose();
   return true;
 }

@@ -8,7 +8,7 @@
 
 #include "core/BigNum.h"
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Node;
@@ -22,7 +22,7 @@ class Text;
 // marked and the value written in it; opened from the settings by its template path through the
 // dialog stack, without one. Closed by its close button or Back. Its template is built by
 // NotationKeyPrefab; the rows are made when it starts (or when it is given a value later).
-class NotationKeyPopup : public engine::Component, public engine::KeyHandler {
+class NotationKeyPopup : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/NotationKey";
   // The text ids of the named magnitudes' words, K first.
@@ -54,7 +54,7 @@ class NotationKeyPopup : public engine::Component, public engine::KeyHandler {
   static std::string ValueLine(const BigNum& value);
 
   void Start() override;
-  bool OnKeyDown(engine::Key key) override;
+  bool Back() override;
 
   // Marks value's row (and writes the value in it); rebuilds the rows when they exist already.
   void SetValue(const BigNum& value);

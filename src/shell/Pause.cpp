@@ -49,8 +49,12 @@ void Pause::OnClickContinue() {
   AdCalls::Get().StartAdFromPause();
 }
 
-bool Pause::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Confirm && key != engine::Key::Back) return false;
+bool Pause::Confirm() {
+  OnClickContinue();
+  return true;
+}
+
+bool Pause::Decline() {
   OnClickContinue();
   return true;
 }
@@ -62,12 +66,8 @@ void Pause::OnClickRestart() {
   if (auto* dim = GetNode()->GetComponentInParent<engine::Image>()) dim->SetEnabled(false);
   DialogStack* dialogs = DialogStack::GetInstance();
   dialogs->CloseDialog(GetNode());
-  engine::Node* node = GetWorld().Prefabs().Instantiate(kRestartPrefab);
-  if (!node) return;
-  if (auto* restart = node->GetComponentInChildren<Restart>(true)) {
-    restart->OnClickRestartHandle = OnClickRefreshHandle;
-  } else {
-    engine::Log::Error("restart template without a Restart component");
-  }
-  dialogs->show(node, false, "sound_eff_popup");
+  auto* restart = Create<Restart>();
+  if (!restart) return;
+  restart->OnClickRestartHandle = OnClickRefreshHandle;
+  restart->OpenOnStack("sound_eff_popup");
 }

@@ -5,7 +5,8 @@
 
 #include "core/BigNum.h"
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
+#include "shell/Popup.h"
+#include "shell/Restart.h"
 
 namespace engine {
 class Button;
@@ -16,9 +17,10 @@ class Text;
 // into the game, or to a restart confirmation. Opened by Popups::ShowPause with the screen's three
 // callbacks; each button closes it through the dialog stack. Enter and Back both go back into the
 // game.
-class Pause : public engine::Component, public engine::KeyHandler {
+class Pause : public Popup {
  public:
-  static constexpr const char* kRestartPrefab = "Prefabs/Restart";
+  static constexpr const char* kPrefab = "Prefabs/pause";
+  static constexpr const char* kRestartPrefab = Restart::kPrefab;
 
   void SetScore(const BigNum& score);
   // The score label shows text id id.
@@ -27,7 +29,9 @@ class Pause : public engine::Component, public engine::KeyHandler {
   void OnClickHome();
   void OnClickContinue();
   void OnClickRestart();
-  bool OnKeyDown(engine::Key key) override;
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "pause"; }
 
   engine::Text* m_lb_title = nullptr;
   engine::Text* m_lb_score = nullptr;

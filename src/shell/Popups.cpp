@@ -8,56 +8,35 @@
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/LoginCalendarPopup.h"
 #include "shell/Pause.h"
-#include "shell/Restart.h"
+#include "shell/Popup.h"
 
-namespace {
-
-// A template instantiated with its component, or null (logged) when either is missing.
-template <class T>
-T* Instantiate(const char* path, engine::Node** nodeOut) {
-  engine::Node* node = engine::World::Current().Prefabs().Instantiate(path);
-  if (!node) return nullptr;
-  T* component = node->GetComponentInChildren<T>(true);
-  if (!component) {
-    engine::Log::Error(std::string("popup template without its component: ") + path);
-    node->Destroy();
-    return nullptr;
-  }
-  *nodeOut = node;
-  return component;
-}
-
-}  // namespace
-
-Confirm* Popups::ShowConfirm(std::function<void()> confirmCallFunc, const std::string& text,
-                             bool isID) {
-  engine::Node* node = nullptr;
-  Confirm* confirm = Instantiate<Confirm>(kConfirmPrefab, &node);
+ConfirmPopup* Popups::ShowConfirm(std::function<void()> confirmCallFunc, const std::string& text,
+                                  bool isID) {
+  ConfirmPopup* confirm = Popup::Create<ConfirmPopup>();
   if (!confirm) return nullptr;
-  confirm->SetType(Confirm::ConfirmType::OK);
+  confirm->SetType(ConfirmPopup::ConfirmType::OK);
   confirm->SetText(text, isID);
   confirm->SetCallFunc(std::move(confirmCallFunc), nullptr);
-  DialogStack::GetInstance()->show(node, false, kPopupSound);
+  confirm->OpenOnStack(kPopupSound);
   return confirm;
 }
 
-Confirm* Popups::ShowConfirmOrCancel(std::function<void()> confirmCallFunc,
-                                     std::function<void()> cancelConfirm, const std::string& text,
-                                     bool isID) {
-  engine::Node* node = nullptr;
-  Confirm* confirm = Instantiate<Confirm>(kConfirmPrefab, &node);
+ConfirmPopup* Popups::ShowConfirmOrCancel(std::function<void()> confirmCallFunc,
+                                          std::function<void()> cancelConfirm,
+                                          const std::string& text, bool isID) {
+  ConfirmPopup* confirm = Popup::Create<ConfirmPopup>();
   if (!confirm) return nullptr;
   confirm->SetText(text, isID);
   confirm->SetCallFunc(std::move(confirmCallFunc), std::move(cancelConfirm));
-  DialogStack::GetInstance()->show(node, false, kPopupSound);
+  confirm->OpenOnStack(kPopupSound);
   return confirm;
 }
 
-Confirm* Popups::ShowVideoConfirm(int32_t value, const std::string& txtID,
-                                  Confirm::ConfirmType type) {
-  engine::Node* node = nullptr;
-  Confirm* confirm = Instantiate<Confirm>(kVideoConfirmPrefab, &node);
+ConfirmPopup* Popups::ShowVideoConfirm(int32_t value, const std::string& txtID,
+                                       ConfirmPopup::ConfirmType type) {
+  ConfirmPopup* confirm = Popup::Create<ConfirmPopup>(ConfirmPopup::kVideoPrefab);
   if (!confirm) return nullptr;
   confirm->SetType(type);
   confirm->SetText(txtID, true);
@@ -69,21 +48,20 @@ Confirm* Popups::ShowVideoConfirm(int32_t value, const std::string& txtID,
         });
       },
       nullptr);
-  DialogStack::GetInstance()->show(node, false, kPopupSound);
+  confirm->OpenOnStack(kPopupSound);
   return confirm;
 }
 
 Pause* Popups::ShowPause(const BigNum& score, std::function<void()> homeCallFunc,
                          std::function<void()> refreshCallFunc,
                          std::function<void()> continueCallFunc) {
-  engine::Node* node = nullptr;
-  Pause* pause = Instantiate<Pause>(kPausePrefab, &node);
+  Pause* pause = Popup::Create<Pause>();
   if (!pause) return nullptr;
   pause->SetScore(score);
   pause->OnClickHomeHandle = std::move(homeCallFunc);
   pause->OnClickRefreshHandle = std::move(refreshCallFunc);
   pause->OnClickContinueHandle = std::move(continueCallFunc);
-  DialogStack::GetInstance()->show(node, false, kPopupSound);
+  pause->OpenOnStack(kPopupSound);
   return pause;
 }
 
@@ -93,26 +71,19 @@ engine::Node* Popups::ShowLoginRewards() {
 }
 
 engine::Node* Popups::ShowLoginCalendar() {
-  engine::Node* node = engine::World::Current().Prefabs().Instantiate(kLoginRewardsPrefab);
-  if (!node) return nullptr;
-  DialogStack::GetInstance()->show(node, true, kPopupSound);
-  return node;
+  auto* popup = Popup::Create<LoginCalendarPopup>();
+  if (!popup) return nullptr;
+  popup->OpenOnStack(kPopupSound, true);
+  return popup->GetNode();
 }
 
 void Popups::AndroidBack(const std::function<void()>& action) {
   DialogStack* dialogs = DialogStack::GetInstance();
   if (dialogs->IsShow()) {
-    if (dialogs->isIgnoreBack()) return;
-    // Leaving the pause flow by the back key answers like its own way out, so the paused game
-    // does not stay paused behind a closed popup.
-    engine::Node* top = dialogs->Top();
-    if (auto* pause = top->GetComponent<Pause>()) {
-      pause->OnClickContinue();
-    } else if (auto* restart = top->GetComponent<Restart>()) {
-      restart->OnClickNo();
-    } else {
-      dialogs->Close();
-    }
+    if (dialogs->TopIgnoresBack()) return;
+    // The popup answers the key its own way (the pause flow's own way out keeps the game from
+    // staying paused behind a closed popup).
+    dialogs->TopPopup()->Back();
     return;
   }
   if (action) action();

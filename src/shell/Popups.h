@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/BigNum.h"
-#include "shell/Confirm.h"
+#include "shell/ConfirmPopup.h"
 
 namespace engine {
 class Node;
@@ -15,22 +15,20 @@ class Pause;
 // the dialog stack with the popup sound. Stateless; every screen calls it.
 class Popups {
  public:
-  static constexpr const char* kConfirmPrefab = "Prefabs/confirm";
-  static constexpr const char* kVideoConfirmPrefab = "Prefabs/confirm02";
-  static constexpr const char* kPausePrefab = "Prefabs/pause";
-  static constexpr const char* kLoginRewardsPrefab = "Prefabs/activity";
+  static constexpr const char* kConfirmPrefab = ConfirmPopup::kPrefab;
+  static constexpr const char* kVideoConfirmPrefab = ConfirmPopup::kVideoPrefab;
   static constexpr const char* kPopupSound = "sound_eff_popup";
 
   // A message with one OK button; text is a text id when isID.
-  static Confirm* ShowConfirm(std::function<void()> confirmCallFunc, const std::string& text,
-                              bool isID);
+  static ConfirmPopup* ShowConfirm(std::function<void()> confirmCallFunc, const std::string& text,
+                                   bool isID);
   // A question with OK and cancel (the template's type).
-  static Confirm* ShowConfirmOrCancel(std::function<void()> confirmCallFunc,
-                                      std::function<void()> cancelConfirm, const std::string& text,
-                                      bool isID);
+  static ConfirmPopup* ShowConfirmOrCancel(std::function<void()> confirmCallFunc,
+                                           std::function<void()> cancelConfirm,
+                                           const std::string& text, bool isID);
   // An offer to watch a video for value gems; its OK asks for the rewarded video.
-  static Confirm* ShowVideoConfirm(int32_t value, const std::string& txtID,
-                                   Confirm::ConfirmType type);
+  static ConfirmPopup* ShowVideoConfirm(int32_t value, const std::string& txtID,
+                                        ConfirmPopup::ConfirmType type);
   static Pause* ShowPause(const BigNum& score, std::function<void()> homeCallFunc,
                           std::function<void()> refreshCallFunc,
                           std::function<void()> continueCallFunc);

@@ -44,7 +44,7 @@ RatePrompt* RatePrompt::Show() {
   }
   StoredFlags::isShowingFullScreenContent() = true;
   prompt->m_holdsFullScreen = true;
-  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+  prompt->OpenOnStack(Popups::kPopupSound);
   return prompt;
 }
 
@@ -90,8 +90,12 @@ void RatePrompt::Finish() {
   CloseOwnDialog(GetNode());
 }
 
-bool RatePrompt::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Back) return false;
+bool RatePrompt::Confirm() {
+  CloseRateUs();
+  return true;
+}
+
+bool RatePrompt::Decline() {
   CloseRateUs();
   return true;
 }

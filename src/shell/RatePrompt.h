@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Button;
@@ -14,7 +14,7 @@ class Button;
 // remote switch and frequency; the home screen's rate button calls Rate. The counter and the
 // done flag are kept in the store ("RateUsCount", "RateUsDone", "IsRateUsClicked"). While the
 // prompt is up the full-screen flag keeps the app-open ad away.
-class RatePrompt : public engine::Component, public engine::KeyHandler {
+class RatePrompt : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/RateUsPanel";
   static constexpr float kStoreDelay = 0.1f;
@@ -29,7 +29,9 @@ class RatePrompt : public engine::Component, public engine::KeyHandler {
   static void Rate();
 
   void OnDestroy() override;
-  bool OnKeyDown(engine::Key key) override;
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "rate"; }
 
   // The prompt's rate button: shortly after, the store page opens, the prompt never shows again
   // and the home screen's rate button goes.

@@ -21,14 +21,13 @@ void Restart::OnClickYes() {
   AdCalls::Get().StartAdBreak();
 }
 
-bool Restart::OnKeyDown(engine::Key key) {
-  if (key == engine::Key::Confirm) {
-    OnClickYes();
-  } else if (key == engine::Key::Back) {
-    OnClickNo();
-  } else {
-    return false;
-  }
+bool Restart::Confirm() {
+  OnClickYes();
+  return true;
+}
+
+bool Restart::Decline() {
+  OnClickNo();
   return true;
 }
 

@@ -115,9 +115,8 @@ void SettingsPopup::OnClickVibrationBtn() {
 }
 
 void SettingsPopup::OnClickLanguage() {
-  engine::Node* node = GetWorld().Prefabs().Instantiate(kLanguagePrefab);
-  if (!node) return;
-  DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+  if (LanguagePopup* popup = Popup::Create<LanguagePopup>())
+    popup->OpenOnStack(Popups::kPopupSound);
 }
 
 // Each option is stored by its setter, whose change announcement redraws what it affects.
@@ -186,7 +185,17 @@ void SettingsPopup::PrivacyPolicy() {
 }
 
 bool SettingsPopup::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Back) return false;
+  if (key != engine::Key::Back || IsOpen()) return false;
+  OnClickClose();
+  return true;
+}
+
+bool SettingsPopup::Confirm() {
+  OnClickClose();
+  return true;
+}
+
+bool SettingsPopup::Decline() {
   OnClickClose();
   return true;
 }

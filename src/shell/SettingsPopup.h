@@ -8,7 +8,9 @@
 #include "engine/KeyHandler.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "shell/LanguagePopup.h"
 #include "shell/NotationKeyPopup.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Button;
@@ -36,15 +38,19 @@ struct SwitchView {
 // application's version. Opened by the home screen on the dialog stack; also usable as the home
 // screen's "setting" page, where closing goes back to the main page. Back closes it like its
 // close button.
-class SettingsPopup : public engine::Component, public engine::KeyHandler {
+class SettingsPopup : public Popup, public engine::KeyHandler {
  public:
   static constexpr const char* kPrefab = "Prefabs/setting";
-  static constexpr const char* kLanguagePrefab = "Prefabs/setting_language";
+  static constexpr const char* kLanguagePrefab = LanguagePopup::kPrefab;
   static constexpr const char* kNotationKeyPrefab = NotationKeyPopup::kPrefab;
   static constexpr const char* kOfflineToast = "No Internet!";
 
   void Start() override;
   void OnEnable() override;
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "settings"; }
+  // Back on the home screen's "setting" page, which has no mask to hand it the key.
   bool OnKeyDown(engine::Key key) override;
 
   void OnClickMusicBtn();

@@ -15,7 +15,7 @@
 #include "progress/SkinComponent.h"
 #include "shell/AdCalls.h"
 #include "shell/ButtonAnalytics.h"
-#include "shell/Confirm.h"
+#include "shell/ConfirmPopup.h"
 #include "shell/DailyGiftPrefabs.h"
 #include "shell/DialogPrefabs.h"
 #include "shell/DialogStack.h"
@@ -69,7 +69,7 @@ Node* BuildConfirm(Node* parent, bool video) {
   Node* card = nullptr;
   Node* root =
       MakeCard(parent, video ? "confirm02" : "confirm", {860, video ? 700.0f : 620.0f}, &card);
-  auto* confirm = root->AddComponent<Confirm>();
+  auto* confirm = root->AddComponent<ConfirmPopup>();
   const float top = video ? 350.0f : 310.0f;
 
   MakeBadge(card, "badge", 150, {0, top}, video ? kOrange : kBlue, video ? "video" : "star", 84);
@@ -100,16 +100,17 @@ Node* BuildConfirm(Node* parent, bool video) {
       MakeButton(card, "btn_cancel", noSize, {noX, buttonY}, kGrey, "TXT_NO_20006", "close");
   confirm->m_videoButton =
       MakeButton(card, "btn_vedio", yesSize, {yesX, buttonY}, kOrange, "TXT_NO_20007", "video");
-  OnClick(confirm->m_btn_confirm, confirm, &Confirm::OnClickOk);
-  OnClick(confirm->m_btn_ok, confirm, &Confirm::OnClickOk);
-  OnClick(confirm->m_videoButton, confirm, &Confirm::OnClickOk);
+  OnClick(confirm->m_btn_confirm, confirm, &ConfirmPopup::OnClickOk);
+  OnClick(confirm->m_btn_ok, confirm, &ConfirmPopup::OnClickOk);
+  OnClick(confirm->m_videoButton, confirm, &ConfirmPopup::OnClickOk);
   if (video) {
     ButtonAnalytics::Track(confirm->m_videoButton->GetNode(), "VideoConfirm",
                            RewardedAdName(RewardedAdKind::VideoOffer));
   }
-  OnClick(confirm->m_btn_cancel, confirm, &Confirm::OnClickCancel);
+  OnClick(confirm->m_btn_cancel, confirm, &ConfirmPopup::OnClickCancel);
   // The type the confirmation templates carry: a question, and the video offer.
-  confirm->m_type = video ? Confirm::ConfirmType::VEDIO : Confirm::ConfirmType::OkAndCancel;
+  confirm->m_type =
+      video ? ConfirmPopup::ConfirmType::VEDIO : ConfirmPopup::ConfirmType::OkAndCancel;
   return root;
 }
 
@@ -467,9 +468,11 @@ Node* BuildHomeScreen(Node* parent) {
 void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
   registry.Register(DialogStack::kMaskPrefab, BuildMask);
   registry.Register(ToastManager::kToastPrefab, BuildToast);
-  registry.Register("Prefabs/confirm", [](Node* parent) { return BuildConfirm(parent, false); });
-  registry.Register("Prefabs/confirm02", [](Node* parent) { return BuildConfirm(parent, true); });
-  registry.Register("Prefabs/pause", BuildPause);
+  registry.Register(ConfirmPopup::kPrefab,
+                    [](Node* parent) { return BuildConfirm(parent, false); });
+  registry.Register(ConfirmPopup::kVideoPrefab,
+                    [](Node* parent) { return BuildConfirm(parent, true); });
+  registry.Register(Pause::kPrefab, BuildPause);
   registry.Register(Pause::kRestartPrefab, BuildRestart);
   registry.Register(HomeScreen::kGemPrefab, BuildGem);
   registry.Register(shell::kHomeScreenPrefab, BuildHomeScreen);

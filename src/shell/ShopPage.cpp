@@ -16,6 +16,7 @@
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/FreeVideoGate.h"
+#include "shell/Popup.h"
 
 namespace {
 
@@ -152,9 +153,8 @@ void ShopPage::OnClickReturn() {
         }
         if (!showGetGems) return;
         // The offer opens over whatever the shop returned to.
-        DialogStack* dialogs = DialogStack::GetInstance();
         if (engine::Node* offer = GetWorld().Prefabs().Instantiate(kGetGemsPrefab, nullptr))
-          dialogs->show(offer, false, "sound_eff_popup");
+          if (auto* popup = offer->GetComponent<Popup>()) popup->OpenOnStack("sound_eff_popup");
       },
       GetNode())
       .BindTo(this);

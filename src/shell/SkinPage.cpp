@@ -91,15 +91,14 @@ void SkinPage::OnClickSkin(int32_t id) {
 }
 
 void SkinPage::OpenUnlock(int32_t id) {
-  engine::Node* node = GetWorld().Prefabs().Instantiate(SkinUnlockPopup::kPrefab);
-  auto* popup = node ? node->GetComponent<SkinUnlockPopup>() : nullptr;
+  auto* popup = Popup::Create<SkinUnlockPopup>();
   if (!popup) return;
   popup->Load(id);
   popup->SetOnUnlockSuccess([ref = engine::Ref<SkinPage>(this)](int32_t skin) {
     PlayerProfile::GetInstance().SetLocalSkinID(skin);
     if (SkinPage* self = ref.Get()) self->Refresh();
   });
-  DialogStack::GetInstance()->show(node, false, kPopupSound);
+  popup->OpenOnStack(kPopupSound);
 }
 
 void SkinPage::OnClickReturn() {

@@ -105,8 +105,12 @@ void SkinUnlockPopup::SetOnUnlockSuccess(std::function<void(int32_t)> callfunc) 
   OnUnlockSuccess = std::move(callfunc);
 }
 
-bool SkinUnlockPopup::OnKeyDown(engine::Key key) {
-  if (key != engine::Key::Back) return false;
+bool SkinUnlockPopup::Confirm() {
+  OnClickClose();
+  return true;
+}
+
+bool SkinUnlockPopup::Decline() {
   OnClickClose();
   return true;
 }

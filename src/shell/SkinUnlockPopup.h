@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Node;
@@ -17,7 +17,7 @@ class Text;
 // with gems (the spend and the unlock in one store write) or starts its free trial after a
 // rewarded ad; either way it tells the page, which puts the skin in use. Back closes it. Owned by
 // the dialog stack while open.
-class SkinUnlockPopup : public engine::Component, public engine::KeyHandler {
+class SkinUnlockPopup : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/skinBuy";
   // The gem price of each skin (index = skin - 1), as the template sets it.
@@ -29,7 +29,9 @@ class SkinUnlockPopup : public engine::Component, public engine::KeyHandler {
   void OnClickVideo();
   void OnClickClose();
   void SetOnUnlockSuccess(std::function<void(int32_t)> callfunc);
-  bool OnKeyDown(engine::Key key) override;
+  bool Confirm() override;
+  bool Decline() override;
+  const char* Name() const override { return "skin unlock"; }
 
   // The gem price of the skin offered.
   int32_t Price() const;

@@ -5,6 +5,8 @@
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
 #include "progress/PlayerProfile.h"
+#include "screen/ContinueDialog.h"
+#include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
 
 namespace web {
@@ -13,7 +15,6 @@ std::string PageStateJson() {
   BoardModel* board = BoardModel::GetInstance();
   if (board == nullptr) return "null";
   const PlayerProfile& profile = PlayerProfile::GetInstance();
-  const app::PopupKind top = app::TopPopup();
   nlohmann::ordered_json state;
   state["board"] = BoardModel::MapToText(board->map);
   state["queue"] = BoardModel::QueueToText(board->queue);
@@ -22,13 +23,16 @@ std::string PageStateJson() {
   state["gems"] = profile.gemBalance;
   state["lv"] = profile.lv;
   state["exp"] = profile.exp;
-  state["gameOver"] = top == app::PopupKind::Continue || top == app::PopupKind::GameOver ||
+  state["gameOver"] = app::TopIs<ContinueDialog>() || app::TopIs<GameOverDialog>() ||
                       board->IsGameOver() || board->IsBoardFull();
   return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 const char* PagePopupName() {
-  return app::PopupName(app::TopPopup());
+  // The page reads the name before the next frame, which may change it.
+  static std::string name;
+  name = app::TopPopupName();
+  return name.c_str();
 }
 
 bool PageBusy() {

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/GameSetup.h"
-#include "app/PopupAnswers.h"
 #include "app/StartUpStopwatch.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
@@ -136,7 +135,6 @@ int main() {
   app::ReportFirstHomeFrame(world);
   std::string adsError;
   app::StartAdNetwork("", adsError);
-  app::AnswerPopupKeys();
   EM_ASM({ Module.upmergeStarted(); });
   emscripten_set_main_loop_arg(Frame, page, 0, false);
   return 0;

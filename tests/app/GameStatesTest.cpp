@@ -30,7 +30,7 @@ using GameStateTest = StartedStateTest;
 
 struct StateCase {
   const char* state;
-  app::PopupKind shown;
+  std::string shown;
 };
 
 void PrintTo(const StateCase& c, std::ostream* os) {
@@ -42,34 +42,27 @@ class StatesShowTheirPopup : public GameStateTest,
 
 TEST_P(StatesShowTheirPopup, AsNamed) {
   Start(GetParam().state);
-  EXPECT_EQ(app::TopPopup(), GetParam().shown) << app::PopupName(app::TopPopup());
+  EXPECT_EQ(app::TopPopupName(), GetParam().shown) << app::TopPopupName();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, StatesShowTheirPopup,
-                         ::testing::Values(StateCase{"midgame", app::PopupKind::None},
-                                           StateCase{"merge", app::PopupKind::None},
-                                           StateCase{"continue", app::PopupKind::Continue},
-                                           StateCase{"gameover", app::PopupKind::GameOver},
-                                           StateCase{"newhighest", app::PopupKind::NewHighest},
-                                           StateCase{"swap", app::PopupKind::None},
-                                           StateCase{"settings", app::PopupKind::Settings},
-                                           StateCase{"language", app::PopupKind::Language},
-                                           StateCase{"rate", app::PopupKind::RatePrompt},
-                                           StateCase{"nointernet", app::PopupKind::NoInternet},
-                                           StateCase{"consent", app::PopupKind::Consent},
-                                           StateCase{"adsim", app::PopupKind::AdSimulator},
-                                           StateCase{"adbreak", app::PopupKind::None},
-                                           StateCase{"home", app::PopupKind::None},
-                                           StateCase{"shop", app::PopupKind::None},
-                                           StateCase{"levelup", app::PopupKind::LevelUp}),
-                         [](const auto& p) { return std::string(p.param.state); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, StatesShowTheirPopup,
+    ::testing::Values(StateCase{"midgame", "none"}, StateCase{"merge", "none"},
+                      StateCase{"continue", "continue"}, StateCase{"gameover", "game over"},
+                      StateCase{"newhighest", "new highest"}, StateCase{"swap", "none"},
+                      StateCase{"settings", "settings"}, StateCase{"language", "language"},
+                      StateCase{"rate", "rate"}, StateCase{"nointernet", "no internet"},
+                      StateCase{"consent", "consent"}, StateCase{"adsim", "simulated ad"},
+                      StateCase{"adbreak", "none"}, StateCase{"home", "none"},
+                      StateCase{"shop", "none"}, StateCase{"levelup", "level up"}),
+    [](const auto& p) { return std::string(p.param.state); });
 
 TEST_F(GameStateTest, HomeStateStaysOnTheHomeScreen) {
   Start("home");
   ASSERT_NE(game->Home(), nullptr);
   EXPECT_TRUE(game->Home()->gamelist->IsActiveInHierarchy());
   EXPECT_FALSE(game->InGame());
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_EQ(app::TopPopupName(), "none");
 }
 
 // The end of a long game shows the score it made, not a fresh game's 0.
@@ -108,14 +101,14 @@ TEST_F(GameStateTest, SwapStateHasSwapSelected) {
 
 TEST_F(GameStateTest, DecliningTheContinueLeadsToGameOverWhosePlayAgainStartsFresh) {
   Start("continue");
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::Continue);
+  ASSERT_EQ(app::TopPopupName(), "continue");
   ASSERT_TRUE(app::DeclinePopup());
   game->Run(1.5);
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::GameOver);
+  ASSERT_EQ(app::TopPopupName(), "game over");
   // The game-over dialog's main button is play again.
   ASSERT_TRUE(app::PressMainButton());
   game->Run(1.5);
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_EQ(app::TopPopupName(), "none");
   EXPECT_FALSE(game->Board().IsGameOver());
   EXPECT_EQ(game->Board().GetMapMaxNumber().ToDouble(), 1) << "an empty board";
   EXPECT_GE(game->TapColumn(2).row, 0);
@@ -124,13 +117,13 @@ TEST_F(GameStateTest, DecliningTheContinueLeadsToGameOverWhosePlayAgainStartsFre
 
 TEST_F(GameStateTest, TheNewHighestClaimClosesThePopupAndPlayGoesOn) {
   Start("newhighest");
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::NewHighest);
+  ASSERT_EQ(app::TopPopupName(), "new highest");
   ASSERT_TRUE(app::PressMainButton());
-  for (int i = 0; i < 10 && app::TopPopup() != app::PopupKind::None; ++i) {
+  for (int i = 0; i < 10 && app::TopPopupName() != "none"; ++i) {
     game->Run(2.0);
-    if (app::TopPopup() != app::PopupKind::None) app::DeclinePopup();
+    if (app::TopPopupName() != "none") app::DeclinePopup();
   }
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_EQ(app::TopPopupName(), "none");
   EXPECT_GE(game->TapColumn(4).row, 0);
 }
 
@@ -141,7 +134,7 @@ TEST_F(GameStateTest, SkinStatesShowThePageAndSkinTwosPopup) {
   SkinPage* page = SkinPage::GetInstance();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->GetNode()->IsActiveInHierarchy());
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_EQ(app::TopPopupName(), "none");
   game.reset();
   world.reset();
 
@@ -151,11 +144,11 @@ TEST_F(GameStateTest, SkinStatesShowThePageAndSkinTwosPopup) {
   auto* popup = dialogs->Top()->GetComponent<SkinUnlockPopup>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->m_skinID, 2);
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::SkinUnlock);
+  EXPECT_EQ(app::TopPopupName(), "skin unlock");
   // The program's answer closes it without buying.
   ASSERT_TRUE(app::PressMainButton());
   game->Run(0.6);
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_EQ(app::TopPopupName(), "none");
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 1000);
   EXPECT_EQ(PlayerProfile::GetInstance().GetSkinData(), (std::vector<int32_t>{0, 1}));
 }

@@ -49,7 +49,7 @@ TEST_F(GameWindowTest, NumberKeysPlayColumnsAndAReopenFindsTheGameAsItWas) {
   {
     Session first(dir, true);
     ASSERT_TRUE(first.opened);
-    ASSERT_EQ(app::TopPopup(), app::PopupKind::None);
+    ASSERT_EQ(app::TopPopupName(), "none");
     ASSERT_TRUE(first.EnterGame());
     first.Press(SDLK_1);
     EXPECT_TRUE(first.ColumnHasBlock(0));
@@ -75,12 +75,12 @@ TEST_F(GameWindowTest, BackOpensThePauseWhichTakesTheKeysUntilEnterContinues) {
   ASSERT_TRUE(session.opened);
   ASSERT_TRUE(session.EnterGame());
   session.Press(SDLK_ESCAPE);
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::Pause);
+  ASSERT_EQ(app::TopPopupName(), "pause");
   const std::string before = BoardModel::MapToText(session.Board().map);
   session.Press(SDLK_2);
   EXPECT_EQ(BoardModel::MapToText(session.Board().map), before) << "a column key under a popup";
   session.Press(SDLK_RETURN);
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_EQ(app::TopPopupName(), "none");
   EXPECT_FALSE(session.Board().IsPaused());
   session.Press(SDLK_2);
   EXPECT_TRUE(session.ColumnHasBlock(1));
@@ -92,8 +92,8 @@ struct PaidOfferCase {
   const char* name;
   const char* state;
   bool adReady;
-  app::PopupKind before;
-  app::PopupKind after;
+  std::string before;
+  std::string after;
   int rewardedAds;
 };
 
@@ -116,34 +116,33 @@ TEST_P(EnterOnAPaidOffer, SpendsNoGems) {
     return true;
   };
   session.Play(c.state);
-  if (c.before == app::PopupKind::DoubleIt) {
+  if (c.before == "double it") {
     // The 256 at the top of the third column has just been matched.
     ASSERT_NE(DoubleItOffer::Open(BigNum(256), BoardModel::GetIndex(7, 2)), nullptr);
     session.game->Run(0.5);
   }
-  ASSERT_EQ(app::TopPopup(), c.before) << app::PopupName(app::TopPopup());
+  ASSERT_EQ(app::TopPopupName(), c.before) << app::TopPopupName();
   const int32_t gems = PlayerProfile::GetInstance().gemBalance;
   const std::string board = BoardModel::MapToText(session.Board().map);
   ASSERT_GT(gems, 500) << "enough for any offer";
 
   session.Press(SDLK_RETURN);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems);
-  EXPECT_EQ(app::TopPopup(), c.after) << app::PopupName(app::TopPopup());
+  EXPECT_EQ(app::TopPopupName(), c.after) << app::TopPopupName();
   EXPECT_EQ(rewarded, c.rewardedAds);
-  if (c.before == app::PopupKind::DoubleIt) {
+  if (c.before == "double it") {
     EXPECT_EQ(BoardModel::MapToText(session.Board().map), board) << "nothing was doubled";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offers, EnterOnAPaidOffer,
-    ::testing::Values(PaidOfferCase{"DoubleIt", "midgame", false, app::PopupKind::DoubleIt,
-                                    app::PopupKind::None, 0},
-                      PaidOfferCase{"ContinueWithoutAnAd", "continue", false,
-                                    app::PopupKind::Continue, app::PopupKind::GameOver, 0},
-                      PaidOfferCase{"ContinueWithAnAdReady", "continue", true,
-                                    app::PopupKind::Continue, app::PopupKind::Continue, 1}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Offers, EnterOnAPaidOffer,
+                         ::testing::Values(PaidOfferCase{"DoubleIt", "midgame", false, "double it",
+                                                         "none", 0},
+                                           PaidOfferCase{"ContinueWithoutAnAd", "continue", false,
+                                                         "continue", "game over", 0},
+                                           PaidOfferCase{"ContinueWithAnAdReady", "continue", true,
+                                                         "continue", "continue", 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 
@@ -158,18 +157,18 @@ TEST_F(GameWindowTest, EscOnTheMilestoneNoticesClosesThemAndNeverPauses) {
   // A new highest number that also takes the lowest number out of play.
   session.world->Prefs().SetInt(StoredKeys::EliminateCount, 0);
   session.Play("newhighest");
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::NewHighest);
+  ASSERT_EQ(app::TopPopupName(), "new highest");
   session.Press(SDLK_RETURN);
   session.game->Run(2.0);
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::NumberAdded) << app::PopupName(app::TopPopup());
+  ASSERT_EQ(app::TopPopupName(), "number added") << app::TopPopupName();
   session.Press(SDLK_ESCAPE);
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::NumberRemoved) << app::PopupName(app::TopPopup());
+  ASSERT_EQ(app::TopPopupName(), "number removed") << app::TopPopupName();
   for (int i = 0; i < 3; ++i) {
     session.window->HandleEvent(Key(SDLK_ESCAPE));
     session.game->Frame();
   }
   session.game->Run(1.0);
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::None) << app::PopupName(app::TopPopup());
+  EXPECT_EQ(app::TopPopupName(), "none") << app::TopPopupName();
   EXPECT_FALSE(session.Board().IsPaused());
   session.Press(SDLK_4);
   EXPECT_TRUE(session.ColumnHasBlock(3)) << "the game takes the number keys again";
@@ -200,17 +199,17 @@ TEST_F(GameWindowTest, OpensOnTheHomeScreenAndAClickOnPlayLeadsIntoTheGame) {
   EXPECT_TRUE(session.ColumnHasBlock(2));
 
   session.Press(SDLK_ESCAPE);
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::Pause);
+  ASSERT_EQ(app::TopPopupName(), "pause");
   engine::Node* homeButton = session.world->FindNode("btn_home");
   ASSERT_NE(homeButton, nullptr);
   session.Click(homeButton->GetPosition().XY());
   session.game->Run(1.0);
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::None) << app::PopupName(app::TopPopup());
+  EXPECT_EQ(app::TopPopupName(), "none") << app::TopPopupName();
   EXPECT_FALSE(session.game->InGame());
   EXPECT_TRUE(home->gamelist->IsActiveInHierarchy()) << "the pause's home button leads home";
 
   session.Press(SDLK_ESCAPE);
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::Confirm) << "the back key at home asks to quit";
+  EXPECT_EQ(app::TopPopupName(), "confirm") << "the back key at home asks to quit";
 }
 
 TEST_F(GameWindowTest, BackOnTheHomeScreenAsksToQuitWithAGameSaved) {
@@ -224,7 +223,7 @@ TEST_F(GameWindowTest, BackOnTheHomeScreenAsksToQuitWithAGameSaved) {
   ASSERT_TRUE(again.opened);
   ASSERT_FALSE(again.game->InGame());
   again.Press(SDLK_ESCAPE);
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::Confirm) << app::PopupName(app::TopPopup());
+  EXPECT_EQ(app::TopPopupName(), "confirm") << app::TopPopupName();
   EXPECT_FALSE(again.game->InGame()) << "the saved game was not opened by the key";
 }
 
@@ -298,12 +297,12 @@ TEST_P(ConsentOnFirstStart, IsAskedOnTheHomeScreenAndAnsweredOnlyByAChosenKey) {
   });
   session.game->Run(1.0);
   ASSERT_NE(HomeScreen::GetInstance(), nullptr);
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::Consent) << app::PopupName(app::TopPopup());
+  ASSERT_EQ(app::TopPopupName(), "consent") << app::TopPopupName();
   EXPECT_EQ(session.world->Prefs().GetInt(StoredKeys::GdprAcept, -1), 1) << "ads wait";
   for (SDL_Keycode key : c.keys)
     session.Press(key);
   EXPECT_EQ(session.world->Prefs().GetInt(StoredKeys::AdConsent, 0), c.answer);
-  EXPECT_EQ(app::TopPopup() == app::PopupKind::Consent, c.answer == 0);
+  EXPECT_EQ(app::TopPopupName() == "consent", c.answer == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,7 +319,7 @@ TEST_F(GameWindowTest, AfterConsentTheFirstVideoOfTheHomeScreenLoadsAndPays) {
     ASSERT_TRUE(app::StartAdNetwork("", error)) << error;
   });
   session.game->Run(1.0);
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::Consent);
+  ASSERT_EQ(app::TopPopupName(), "consent");
   session.Press(SDLK_ESCAPE);
   session.game->Run(2.0);
   ASSERT_TRUE(AdCalls::Get().RewardedReady()) << "the network started and loaded a video";
@@ -328,10 +327,10 @@ TEST_F(GameWindowTest, AfterConsentTheFirstVideoOfTheHomeScreenLoadsAndPays) {
   HomeScreen* home = HomeScreen::GetInstance();
   ASSERT_NE(home, nullptr);
   session.Click(home->freeGemsButton->GetPosition().XY());
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::AdSimulator) << app::PopupName(app::TopPopup());
+  ASSERT_EQ(app::TopPopupName(), "simulated ad") << app::TopPopupName();
   session.game->Run(5.0);
   session.Press(SDLK_RETURN);
-  EXPECT_EQ(app::TopPopup(), app::PopupKind::None);
+  EXPECT_EQ(app::TopPopupName(), "none");
   EXPECT_EQ(progress::ReadStoredInt(StoredKeys::Gems).value,
             gems + AdCalls::Get().FreeGemsReward());
 }

@@ -53,16 +53,16 @@ TEST_F(GameWindowTest, EnterAfterRestartCancelledLaunchesIntoTheGame) {
   Session session(dir, true);
   ASSERT_TRUE(session.EnterGame());
   session.Press(SDLK_ESCAPE);
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::Pause);
+  ASSERT_EQ(app::TopPopupName(), "pause");
   Pause* pause = DialogStack::GetInstance()->Top()->GetComponentInChildren<Pause>();
   ASSERT_NE(pause, nullptr);
   ASSERT_TRUE(TabTo(session, pause->m_btn_refresh->GetNode()));
   session.Press(SDLK_RETURN);
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::Restart) << app::PopupName(app::TopPopup());
+  ASSERT_EQ(app::TopPopupName(), "restart") << app::TopPopupName();
   engine::Node* no = DialogStack::GetInstance()->Top()->Find("panel/btn_no");
   ASSERT_TRUE(TabTo(session, no));
   session.Press(SDLK_RETURN);
-  ASSERT_EQ(app::TopPopup(), app::PopupKind::None) << app::PopupName(app::TopPopup());
+  ASSERT_EQ(app::TopPopupName(), "none") << app::TopPopupName();
   EXPECT_FALSE(session.world->GetInput().Focus().IsShown()) << "no focus left on the top bar";
 
   const size_t toasts = ToastManager::GetInstance()->Toasts().size();

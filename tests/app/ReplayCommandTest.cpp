@@ -30,7 +30,7 @@
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
-#include "shell/Confirm.h"
+#include "shell/ConfirmPopup.h"
 #include "shell/DialogStack.h"
 #include "shell/GameListPage.h"
 #include "shell/Pause.h"
@@ -42,8 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using app::DeclinePopup;
-using app::PopupKind;
-using app::TopPopup;
+using app::TopPopupName;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -70,7 +69,7 @@ class RecordedGame : public ::testing::Test {
     world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
     driver = app::StartGame(*world);
     // The first start's popups (consent, calendar, gift) go first, as a player closes them.
-    Answer(PopupKind::None);
+    Answer("none");
   }
   void Close() {
     driver.reset();
@@ -83,9 +82,9 @@ class RecordedGame : public ::testing::Test {
 
   // Declines popups until the given kind is on top (None: until none is open); the double-it
   // offer is taken when acceptDoubleIt is set.
-  void Answer(PopupKind until) {
-    for (int i = 0; i < 50 && TopPopup() != until && TopPopup() != PopupKind::None; ++i) {
-      if (acceptDoubleIt && TopPopup() == PopupKind::DoubleIt) {
+  void Answer(const std::string& until) {
+    for (int i = 0; i < 50 && TopPopupName() != until && TopPopupName() != "none"; ++i) {
+      if (acceptDoubleIt && TopPopupName() == "double it") {
         Live<DoubleItOffer>()->DoubleIt();
       } else {
         DeclinePopup();
@@ -97,8 +96,8 @@ class RecordedGame : public ::testing::Test {
   // Greedy drops, popups declined on the way, until the continue dialog opens or moves run out.
   void PlayUntilFull(int moves) {
     for (int i = 0; i < moves; ++i) {
-      Answer(PopupKind::Continue);
-      if (TopPopup() == PopupKind::Continue) return;
+      Answer("continue");
+      if (TopPopupName() == "continue") return;
       const int col = driver->GreedyColumn();
       if (col < 0) break;
       driver->TapColumn(col);
@@ -106,7 +105,7 @@ class RecordedGame : public ::testing::Test {
   }
   void PlayMoves(int moves) {
     for (int i = 0; i < moves; ++i) {
-      Answer(PopupKind::None);
+      Answer("none");
       const int col = driver->GreedyColumn();
       ASSERT_GE(col, 0);
       driver->TapColumn(col);
@@ -212,9 +211,9 @@ TEST_P(AdContinue, ReplaysWithTheAdTakenAgain) {
   Open(17);
   std::string error;
   ASSERT_TRUE(app::StartAdNetwork("latency=0", error)) << error;
-  Answer(PopupKind::None);
+  Answer("none");
   PlayUntilFull(2000);
-  ASSERT_EQ(TopPopup(), PopupKind::Continue);
+  ASSERT_EQ(TopPopupName(), "continue");
   if (fromGameOver) {
     ContinueDialog::GetInstance()->OnClickAgain();
     driver->Run(1);
@@ -226,7 +225,7 @@ TEST_P(AdContinue, ReplaysWithTheAdTakenAgain) {
   }
   driver->Run(0.5);
   // The simulated ad, closed at once: a rewarded one still pays.
-  Answer(PopupKind::None);
+  Answer("none");
   driver->Settle();
   PlayMoves(3);
   const ::Replay replay = Board().CurrentReplay();
@@ -252,10 +251,10 @@ TEST_F(RecordedGame, AGameClosedMidwayThenResumedAndFinishedReplaysExactly) {
   Open(9);
   EXPECT_EQ(Board().CurrentReplay().name, name);
   PlayUntilFull(2000);
-  ASSERT_EQ(TopPopup(), PopupKind::Continue);
+  ASSERT_EQ(TopPopupName(), "continue");
   ContinueDialog::GetInstance()->OnClickAgain();
   driver->Run(1);
-  ASSERT_EQ(TopPopup(), PopupKind::GameOver);
+  ASSERT_EQ(TopPopupName(), "game over");
   const ::Replay replay = Board().CurrentReplay();
   Close();
   EXPECT_EQ(replay.name, name);
@@ -266,7 +265,7 @@ TEST_F(RecordedGame, AGameClosedMidwayThenResumedAndFinishedReplaysExactly) {
 TEST_F(RecordedGame, SharingAFinishedGamePutsItsReplayOnTheClipboard) {
   Open(4);
   PlayUntilFull(2000);
-  ASSERT_EQ(TopPopup(), PopupKind::Continue);
+  ASSERT_EQ(TopPopupName(), "continue");
   ContinueDialog::GetInstance()->OnClickAgain();
   driver->Run(1);
   GameOverDialog* over = Live<GameOverDialog>();
@@ -466,7 +465,7 @@ TEST_F(SecondChanceGame, ResumingPutsTheOldGameBackExactlyAndKeepsWhatTheNewOneE
 
   entry->GetComponent<engine::Button>()->Click();
   driver->Run(0.6);
-  Confirm* confirm = Live<Confirm>();
+  ConfirmPopup* confirm = Live<ConfirmPopup>();
   ASSERT_NE(confirm, nullptr);
   confirm->OnClickOk();
   driver->Run(1);
@@ -515,7 +514,7 @@ TEST_F(SecondChanceGame, TheOfferEndsAfterTheNewGamesThirdDropAndCancelChangesNo
   // Cancelled: the new game stays.
   ResumeEntry()->GetComponent<engine::Button>()->Click();
   driver->Run(0.6);
-  Confirm* confirm = Live<Confirm>();
+  ConfirmPopup* confirm = Live<ConfirmPopup>();
   ASSERT_NE(confirm, nullptr);
   confirm->OnClickCancel();
   driver->Run(0.6);

@@ -58,7 +58,6 @@ struct Session {
     options.vsync = false;
     window = std::make_unique<sdl::GameWindow>(*world, world->GetResources().AssetsDir(), options);
     opened = window->Open();
-    app::AnswerPopupKeys();
     game = std::make_unique<ScreenDriver>(*world, ScreenDriver::Opening::AsStarted);
     game->Run(kSplashSeconds);
   }

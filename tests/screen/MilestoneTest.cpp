@@ -16,8 +16,9 @@
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
 #include "shell/AdCalls.h"
-#include "shell/Confirm.h"
+#include "shell/ConfirmPopup.h"
 #include "shell/DialogStack.h"
+#include "shell/Popup.h"
 #include "shell/Popups.h"
 #include "support/ParamNames.h"
 
@@ -59,7 +60,7 @@ class MilestoneTest : public PopupWorld {
     engine::Node* node = world->Prefabs().Instantiate(NewHighestPopup::kPrefab, screen->GetNode());
     auto* popup = node->GetComponent<NewHighestPopup>();
     popup->SetNumber(BigNum(number));
-    DialogStack::GetInstance()->show(node, false, "sound_eff_newNum");
+    DialogStack::GetInstance()->Show(node->GetComponent<Popup>(), false, "sound_eff_newNum");
     Frame();
     return popup;
   }
@@ -130,7 +131,7 @@ TEST_P(OwnClose, ClosesThePopupItselfNotTheOneOnTop) {
   engine::Node* popup = GetParam().open(*this);
   ASSERT_NE(popup, nullptr);
   Run(0.5);
-  Confirm* above = Popups::ShowConfirm(nullptr, "above", false);
+  ConfirmPopup* above = Popups::ShowConfirm(nullptr, "above", false);
   ASSERT_NE(above, nullptr);
   engine::Ref<engine::Node> popupRef(popup);
   GetParam().close(popup);
@@ -154,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](MilestoneTest&) {
                        engine::Node* node =
                            engine::World::Current().Prefabs().Instantiate(LevelUp::kPrefab);
-                       DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
+                       DialogStack::GetInstance()->Show(node->GetComponent<Popup>(), false,
+                                                        "sound_eff_popup");
                        return node;
                      },
                      [](engine::Node* popup) { popup->GetComponent<LevelUp>()->OnClickOK(); }},
@@ -164,12 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                        return offer ? offer->GetNode() : nullptr;
                      },
                      [](engine::Node* popup) { popup->GetComponent<DoubleItOffer>()->NoThanks(); }},
-        OwnCloseCase{"ConfirmAnswered",
-                     [](MilestoneTest&) {
-                       Confirm* confirm = Popups::ShowConfirm(nullptr, "below", false);
-                       return confirm ? confirm->GetNode() : nullptr;
-                     },
-                     [](engine::Node* popup) { popup->GetComponent<Confirm>()->OnClickOk(); }}),
+        OwnCloseCase{
+            "ConfirmAnswered",
+            [](MilestoneTest&) {
+              ConfirmPopup* confirm = Popups::ShowConfirm(nullptr, "below", false);
+              return confirm ? confirm->GetNode() : nullptr;
+            },
+            [](engine::Node* popup) { popup->GetComponent<ConfirmPopup>()->OnClickOk(); }}),
     [](const ::testing::TestParamInfo<OwnCloseCase>& c) { return c.param.name; });
 
 TEST_F(MilestoneTest, FailedAdLeavesThePopupOpenAndTheArrowSwinging) {
@@ -405,7 +408,7 @@ TEST_F(MilestoneTest, LevelUpShowsTheLevelAndPaysItsRow) {
   board->m_isPaused = true;
   gm.m_gameId = BoardModel::kGameId;
   engine::Node* node = world->Prefabs().Instantiate(LevelUp::kPrefab);
-  DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
+  DialogStack::GetInstance()->Show(node->GetComponent<Popup>(), false, "sound_eff_popup");
   Frame();
   auto* popup = node->GetComponent<LevelUp>();
   EXPECT_EQ(popup->m_txt_lv_value->GetText(), "Level " + std::to_string(gm.lv));

@@ -8,6 +8,7 @@
 #include "screen/GameOverDialog.h"
 #include "screen/LevelUp.h"
 #include "shell/DialogStack.h"
+#include "shell/Popup.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(PopupTexts, LevelUpPaysTheRowOfItsLevelWhateverItsLvField) {
   SetGems(0);
   engine::Node* node = world->Prefabs().Instantiate(LevelUp::kPrefab);
   ASSERT_NE(node, nullptr);
-  DialogStack::GetInstance()->show(node, false, "sound_eff_popup");
+  DialogStack::GetInstance()->Show(node->GetComponent<Popup>(), false, "sound_eff_popup");
   Frame();
   auto* popup = node->GetComponent<LevelUp>();
   ASSERT_NE(popup, nullptr);

@@ -18,6 +18,7 @@
 #include "screen/NewHighestPopup.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/Popup.h"
 #include "shell/ShopPage.h"
 #include "support/EventRecorder.h"
 
@@ -67,7 +68,7 @@ class RewardedAdTest : public PopupWorld {
   NewHighestPopup* OpenNewHighest() {
     OpenGame({}, 2, 4);
     engine::Node* node = world->Prefabs().Instantiate(NewHighestPopup::kPrefab, screen->GetNode());
-    DialogStack::GetInstance()->show(node, false, "sound_eff_newNum");
+    DialogStack::GetInstance()->Show(node->GetComponent<Popup>(), false, "sound_eff_newNum");
     Frame();
     return node->GetComponent<NewHighestPopup>();
   }

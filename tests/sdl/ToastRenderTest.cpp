@@ -16,6 +16,7 @@
 #include "progress/PlayerProfile.h"
 #include "sdl/Offscreen.h"
 #include "shell/DialogStack.h"
+#include "shell/Popup.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
@@ -45,6 +46,7 @@ TEST(ToastOverAPopup, HidesThePopupUnderItsStripWhileItHolds) {
     // up under the toasts.
     engine::Node* popup = world.CreateNode("popup");
     popup->SetSizeDelta({1000, 1400});
+    popup->AddComponent<Popup>();
     for (float x : {-250.0f, 250.0f}) {
       engine::Node* half = world.CreateNode("half", popup);
       half->SetLocalPosition({x, 0, 0});
@@ -52,7 +54,7 @@ TEST(ToastOverAPopup, HidesThePopupUnderItsStripWhileItHolds) {
       half->AddComponent<engine::Image>()->SetColor(x < 0 ? Color::White()
                                                           : Color::FromRgb(0x43b05c));
     }
-    DialogStack::GetInstance()->show(popup, false, "");
+    DialogStack::GetInstance()->Show(popup->GetComponent<Popup>(), false, "");
     world.RunFor(0.5, 1.0 / 60);
 
     Toast* toast = ToastManager::GetInstance()->CreatToast("!");

@@ -12,6 +12,7 @@
 #include "engine/Platform.h"
 #include "shell/DialogMask.h"
 #include "shell/DialogStack.h"
+#include "shell/Popup.h"
 #include "shell/Popups.h"
 
 namespace {
@@ -25,7 +26,7 @@ class DialogTest : public ShellWorld {
 
   Node* Open(const std::string& name, bool ignoreBack = false) {
     Node* popup = MakePopup(name);
-    Dialogs().show(popup, ignoreBack, "sound_eff_popup");
+    Dialogs().Show(popup->GetComponent<Popup>(), ignoreBack, "sound_eff_popup");
     return popup;
   }
 };
@@ -75,7 +76,7 @@ TEST_F(DialogTest, CloseOnAnEmptyStackIsIgnored) {
   Run(1.0);
   EXPECT_EQ(called, 0);
   EXPECT_FALSE(Dialogs().IsShow());
-  EXPECT_FALSE(Dialogs().isIgnoreBack());
+  EXPECT_FALSE(Dialogs().TopIgnoresBack());
 }
 
 TEST_F(DialogTest, ASecondCloseDuringTheAnimationClosesTheNextPopup) {
@@ -106,7 +107,7 @@ TEST_F(DialogTest, BackKeyRespectsIgnoreBackAndRunsTheScreenActionWithoutPopups)
   Run(0.5);
   EXPECT_EQ(actions, 1);
   EXPECT_FALSE(Gone(guarded));
-  EXPECT_TRUE(Dialogs().isIgnoreBack());
+  EXPECT_TRUE(Dialogs().TopIgnoresBack());
 
   Ref<Node> plain = Open("pause");
   Run(0.5);
@@ -134,7 +135,7 @@ TEST_F(DialogTest, APopupThatDestroysItselfLeavesNoRecordAndNoDimming) {
 
 TEST_F(DialogTest, ShowingTheSamePopupTwiceKeepsOneRecord) {
   Node* popup = Open("twice");
-  Dialogs().show(popup, false, "");
+  Dialogs().Show(popup->GetComponent<Popup>(), false, "");
   EXPECT_EQ(Dialogs().Count(), 1);
 }
 
@@ -145,7 +146,8 @@ class Opener : public engine::Component {
     if (opened) return;
     opened = true;
     popup = GetWorld().CreateNode("from update");
-    DialogStack::GetInstance()->show(popup.Get(), false, "");
+    popup->AddComponent<Popup>();
+    DialogStack::GetInstance()->Show(popup.Get()->GetComponent<Popup>(), false, "");
   }
   bool opened = false;
   Ref<Node> popup;
@@ -202,7 +204,7 @@ TEST_F(DialogTest, ACloseCallbackMayOpenTheNextPopup) {
   EXPECT_EQ(Dialogs().Count(), 1);
   Run(0.45);
   EXPECT_FLOAT_EQ(next->GetLocalScale().x, 1.0f);
-  EXPECT_TRUE(Dialogs().isIgnoreBack());
+  EXPECT_TRUE(Dialogs().TopIgnoresBack());
 }
 
 }  // namespace
@@ -292,7 +294,7 @@ class DialogKeysTest : public DialogTest {
   Node* OpenDrawn(const std::string& name, bool ignoreBack = false) {
     Node* popup = MakePopup(name);
     popup->AddComponent<engine::Image>();
-    Dialogs().show(popup, ignoreBack, "");
+    Dialogs().Show(popup->GetComponent<Popup>(), ignoreBack, "");
     Run(0.5);
     return popup;
   }
@@ -338,15 +340,33 @@ TEST_F(DialogKeysTest, BackClosesThePopupOnTopAndTheNextBackReachesTheScreen) {
   EXPECT_EQ(screenBacks, 1);
 }
 
-TEST_F(DialogKeysTest, APopupWithoutKeysOfItsOwnGetsTheGamesAnswer) {
+// A popup that writes down the answers its mask hands it.
+class AnsweringPopup : public Popup {
+ public:
+  bool Confirm() override { return Note(engine::Key::Confirm); }
+  bool Back() override { return Note(engine::Key::Back); }
+  std::vector<std::pair<std::string, engine::Key>>* answered = nullptr;
+
+ private:
+  bool Note(engine::Key key) {
+    answered->emplace_back(GetNode()->GetName(), key);
+    return true;
+  }
+};
+
+TEST_F(DialogKeysTest, EnterAndBackReachThePopupThroughItsMask) {
   std::vector<std::pair<std::string, engine::Key>> answered;
-  DialogMask::SetPopupAnswer([&](Node* popup, engine::Key key) {
-    answered.emplace_back(popup->GetName(), key);
-    return popup->GetName() != "unanswered";
-  });
-  OpenDrawn("offer");
-  Node* notice = MakePopup("notice");
-  notice->AddComponent<engine::Image>();
+  auto make = [&](const std::string& name) {
+    Node* node = world->CreateNode(name);
+    node->SetSizeDelta({600, 400});
+    node->AddComponent<engine::Image>();
+    auto* popup = node->AddComponent<AnsweringPopup>();
+    popup->answered = &answered;
+    return popup;
+  };
+  Dialogs().Show(make("offer"), false, "");
+  Run(0.5);
+  Node* notice = make("notice")->GetNode();
   notice->SetParent(Dialogs().CreateMask(), false);
   world->GetInput().KeyDown(engine::Key::Confirm);
   world->GetInput().KeyDown(engine::Key::Digit2);  // the mask keeps it; no answer asked
@@ -360,8 +380,8 @@ TEST_F(DialogKeysTest, APopupWithoutKeysOfItsOwnGetsTheGamesAnswer) {
                                                               {"offer", engine::Key::Back}}));
   EXPECT_TRUE(Dialogs().IsShow()) << "answered: the stack leaves the closing to the popup";
 
-  // Unanswered, the back key closes a popup of the stack as before.
-  OpenDrawn("unanswered");
+  // A popup with no answers of its own closes on the back key.
+  OpenDrawn("plain");
   world->GetInput().Back();
   EXPECT_EQ(Dialogs().Count(), 1);
   EXPECT_TRUE(screen->keys.empty());

@@ -36,6 +36,7 @@
 #include "shell/FreeVideoGate.h"
 #include "shell/HomeScreen.h"
 #include "shell/LoginCalendarPopup.h"
+#include "shell/Popup.h"
 #include "shell/SettingsPopup.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/ShopPage.h"
@@ -66,6 +67,7 @@ class HomeButtons : public ShellWorld {
       Node* node = world->CreateNode("stand-in", parent);
       node->SetSizeDelta({400, 300});
       node->AddComponent<engine::Image>("panel");
+      node->AddComponent<Popup>();
       return node;
     });
     return count;

@@ -22,6 +22,7 @@
 #include "progress/LanguageManager.h"
 #include "shell/DialogStack.h"
 #include "shell/NotationKeyPopup.h"
+#include "shell/Popup.h"
 #include "shell/Popups.h"
 #include "support/LayoutChecks.h"
 #include "support/PowerOfTwo.h"
@@ -103,7 +104,7 @@ TEST_F(NotationKeyTest, OpenedByItsTemplatePathItMarksNothingAndClosesByButtonAn
     SCOPED_TRACE(byKey ? "back key" : "close button");
     Node* node = world->Prefabs().Instantiate(NotationKeyPopup::kPrefab);
     ASSERT_NE(node, nullptr);
-    DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+    DialogStack::GetInstance()->Show(node->GetComponent<Popup>(), false, Popups::kPopupSound);
     Run(0.5);
     auto* popup = node->GetComponent<NotationKeyPopup>();
     ASSERT_NE(popup, nullptr);

@@ -19,9 +19,10 @@
 #include "progress/LanguageManager.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
-#include "shell/Confirm.h"
+#include "shell/ConfirmPopup.h"
 #include "shell/DialogStack.h"
 #include "shell/Pause.h"
+#include "shell/Popup.h"
 #include "shell/Popups.h"
 #include "shell/Restart.h"
 #include "shell/Toast.h"
@@ -82,17 +83,17 @@ class ConfirmTest : public ShellWorld {};
 
 TEST_F(ConfirmTest, EachTypeShowsItsButtons) {
   struct Case {
-    Confirm::ConfirmType type;
+    ConfirmPopup::ConfirmType type;
     bool confirm, ok, cancel, vedio;
   };
   const Case cases[] = {
-      {Confirm::ConfirmType::OK, true, false, false, false},
-      {Confirm::ConfirmType::OkAndCancel, false, true, true, false},
-      {Confirm::ConfirmType::VEDIO, false, false, true, true},
-      {Confirm::ConfirmType::VEDIO2, false, true, true, false},
+      {ConfirmPopup::ConfirmType::OK, true, false, false, false},
+      {ConfirmPopup::ConfirmType::OkAndCancel, false, true, true, false},
+      {ConfirmPopup::ConfirmType::VEDIO, false, false, true, true},
+      {ConfirmPopup::ConfirmType::VEDIO2, false, true, true, false},
   };
   for (const Case& c : cases) {
-    Confirm* confirm = Popups::ShowVideoConfirm(20, "TXT_NO_50015", c.type);
+    ConfirmPopup* confirm = Popups::ShowVideoConfirm(20, "TXT_NO_50015", c.type);
     ASSERT_NE(confirm, nullptr);
     Frame();
     EXPECT_EQ(Shown(confirm->m_btn_confirm), c.confirm) << static_cast<int>(c.type);
@@ -106,7 +107,7 @@ TEST_F(ConfirmTest, EachTypeShowsItsButtons) {
 
 TEST_F(ConfirmTest, OkClosesAndRunsTheCallbackOnce) {
   int oks = 0;
-  Confirm* confirm = Popups::ShowConfirm([&] { ++oks; }, "Saved!", false);
+  ConfirmPopup* confirm = Popups::ShowConfirm([&] { ++oks; }, "Saved!", false);
   ASSERT_NE(confirm, nullptr);
   Run(0.5);
   EXPECT_EQ(confirm->m_txt_content->GetText(), "Saved!");  // not replaced by the label's id
@@ -114,7 +115,7 @@ TEST_F(ConfirmTest, OkClosesAndRunsTheCallbackOnce) {
   EXPECT_EQ(oks, 1);
   // A second press during the scale-out must not close what lies underneath.
   Ref<Node> below = MakePopup("below");
-  DialogStack::GetInstance()->show(below.Get(), false, "");
+  DialogStack::GetInstance()->Show(below.Get()->GetComponent<Popup>(), false, "");
   confirm->OnClickOk();
   EXPECT_EQ(oks, 1);
   Run(0.5);
@@ -125,7 +126,7 @@ TEST_F(ConfirmTest, OkClosesAndRunsTheCallbackOnce) {
 TEST_F(ConfirmTest, QuestionRunsTheCancelCallbackAndShowsTheLanguageText) {
   int oks = 0;
   int cancels = 0;
-  Confirm* confirm =
+  ConfirmPopup* confirm =
       Popups::ShowConfirmOrCancel([&] { ++oks; }, [&] { ++cancels; }, "TXT_NO_50052", true);
   ASSERT_NE(confirm, nullptr);
   Run(0.5);
@@ -140,7 +141,8 @@ TEST_F(ConfirmTest, QuestionRunsTheCancelCallbackAndShowsTheLanguageText) {
 }
 
 TEST_F(ConfirmTest, VideoOfferAsksForTheRewardedVideoOrSaysNoneIsAvailable) {
-  Confirm* offer = Popups::ShowVideoConfirm(40, "TXT_NO_50015", Confirm::ConfirmType::VEDIO);
+  ConfirmPopup* offer =
+      Popups::ShowVideoConfirm(40, "TXT_NO_50015", ConfirmPopup::ConfirmType::VEDIO);
   ASSERT_NE(offer, nullptr);
   Run(0.5);
   EXPECT_EQ(offer->m_txt_value->GetText(), "40");
@@ -152,7 +154,7 @@ TEST_F(ConfirmTest, VideoOfferAsksForTheRewardedVideoOrSaysNoneIsAvailable) {
   Run(0.5);
 
   AdRecorder ads;
-  offer = Popups::ShowVideoConfirm(25, "TXT_NO_50015", Confirm::ConfirmType::VEDIO);
+  offer = Popups::ShowVideoConfirm(25, "TXT_NO_50015", ConfirmPopup::ConfirmType::VEDIO);
   Run(0.5);
   const int32_t gems = PlayerProfile::GetInstance().gemBalance;
   offer->OnClickOk();
@@ -263,6 +265,7 @@ TEST_F(PauseTest, DecliningTheRestartUnpausesTheBoard) {
 TEST_F(PauseTest, AnInterstitialOpenedOnTheWayOutStaysAndOnlyTheLeavingPopupCloses) {
   world->Prefabs().Register("Prefabs/StandInAd", [this](Node* parent) {
     Node* node = world->CreateNode("stand-in ad", parent);
+    node->AddComponent<Popup>();
     node->SetSizeDelta({400, 300});
     node->AddComponent<engine::Image>("panel");
     return node;
@@ -270,7 +273,7 @@ TEST_F(PauseTest, AnInterstitialOpenedOnTheWayOutStaysAndOnlyTheLeavingPopupClos
   std::vector<Ref<Node>> opened;
   AdCalls::Get().showInterstitial = [&](const std::string&) {
     Node* ad = world->Prefabs().Instantiate("Prefabs/StandInAd");
-    DialogStack::GetInstance()->show(ad, true, "");
+    DialogStack::GetInstance()->Show(ad->GetComponent<Popup>(), true, "");
     opened.emplace_back(ad);
   };
   struct Case {

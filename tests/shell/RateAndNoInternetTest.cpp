@@ -21,6 +21,7 @@
 #include "shell/AppLinks.h"
 #include "shell/DialogStack.h"
 #include "shell/NoInternetPanel.h"
+#include "shell/Popup.h"
 #include "shell/Popups.h"
 #include "shell/RatePrompt.h"
 #include "shell/SettingsPopup.h"
@@ -212,7 +213,7 @@ TEST_F(NoInternetTest, RetryClosesOnceOnlineOrSwitchedOffAndRestoresTheSound) {
 // it, nor anything under it.
 TEST_F(NoInternetTest, ItIsOverEveryPopupAndTakesTheBackKey) {
   Node* settings = world->Prefabs().Instantiate(SettingsPopup::kPrefab);
-  DialogStack::GetInstance()->show(settings, false, Popups::kPopupSound);
+  DialogStack::GetInstance()->Show(settings->GetComponent<Popup>(), false, Popups::kPopupSound);
   AdCalls::Get().remoteValuesApplied = [] { return true; };
   world->Prefs().SetInt(StoredKeys::NointernetStop, 0);
   GoOffline();

@@ -2,6 +2,7 @@
 // place above popups, and that it stays until hidden.
 
 #include "engine/PrefStore.h"
+#include "shell/Popup.h"
 #include "shell/SaveTroubleNotice.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ class SaveTroubleTest : public ShellWorld {
   engine::Node* OpenPopup() {
     engine::Node* popup = MakePopup("popup");
     layout::AddImage(popup, "card", layout::kPanel);
-    DialogStack::GetInstance()->show(popup, false, "sound_eff_popup");
+    DialogStack::GetInstance()->Show(popup->GetComponent<Popup>(), false, "sound_eff_popup");
     return popup;
   }
 

@@ -28,6 +28,7 @@
 #include "shell/AppLinks.h"
 #include "shell/DialogStack.h"
 #include "shell/LanguagePopup.h"
+#include "shell/Popup.h"
 #include "shell/Popups.h"
 #include "shell/SettingsPopup.h"
 #include "shell/ShellPrefabs.h"
@@ -55,7 +56,7 @@ class SettingsTest : public ShellWorld {
   // The settings as the home screen's gear opens them, scaled in.
   SettingsPopup* Open() {
     Node* node = world->Prefabs().Instantiate(SettingsPopup::kPrefab);
-    DialogStack::GetInstance()->show(node, false, Popups::kPopupSound);
+    DialogStack::GetInstance()->Show(node->GetComponent<Popup>(), false, Popups::kPopupSound);
     Run(0.5);
     return node->GetComponent<SettingsPopup>();
   }

@@ -6,6 +6,7 @@
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
+#include "shell/Popup.h"
 #include "shell/ShellPrefabs.h"
 
 AdRecorder::AdRecorder() {
@@ -49,6 +50,7 @@ void ShellWorld::Tap(engine::Node* node) {
 engine::Node* ShellWorld::MakePopup(const std::string& name) {
   engine::Node* node = world->CreateNode(name);
   node->SetSizeDelta({600, 400});
+  node->AddComponent<Popup>();
   return node;
 }
 

@@ -10,7 +10,7 @@
 #include "engine/Node.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
-#include "shell/Confirm.h"
+#include "shell/ConfirmPopup.h"
 #include "shell/HomeScreen.h"
 #include "shell/Pause.h"
 #include "shell/Popups.h"
@@ -32,12 +32,12 @@ using ShellLayout = ShellWorld;
 
 TEST_F(ShellLayout, PopupButtonsAreTidy) {
   Popups::ShowConfirmOrCancel([] {}, {}, "TXT_NO_50052", true);
-  Popups::ShowVideoConfirm(50, "TXT_NO_50037", Confirm::ConfirmType::VEDIO);
+  Popups::ShowVideoConfirm(50, "TXT_NO_50037", ConfirmPopup::ConfirmType::VEDIO);
   Popups::ShowConfirm([] {}, "TXT_NO_50001", true);
   Pause* pause = Popups::ShowPause(BigNum(10), {}, {}, {});
   ASSERT_NE(pause, nullptr);
   Run(0.6);
-  for (Confirm* confirm : world->FindComponents<Confirm>())
+  for (ConfirmPopup* confirm : world->FindComponents<ConfirmPopup>())
     ExpectTidyButtons(confirm->GetNode(), confirm->GetNode()->GetName());
   ExpectTidyButtons(pause->GetNode(), "pause");
   engine::Node* restart = world->Prefabs().Instantiate(Pause::kRestartPrefab);

@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/PrefabRegistry.h"
 #include "shell/DialogStack.h"
+#include "shell/Popup.h"
 #include "shell/SkinPage.h"
 #include "shell/SkinPrefabs.h"
 #include "shell/SkinUnlockPopup.h"
@@ -27,7 +28,7 @@ class SkinLayout : public ShellWorld {
 TEST_F(SkinLayout, UnlockPopupButtonsAreTidy) {
   engine::Node* popup = world->Prefabs().Instantiate(SkinUnlockPopup::kPrefab);
   ASSERT_NE(popup, nullptr);
-  DialogStack::GetInstance()->show(popup, false, SkinPage::kPopupSound);
+  DialogStack::GetInstance()->Show(popup->GetComponent<Popup>(), false, SkinPage::kPopupSound);
   Run(0.6);
   layout_checks::ExpectTidyButtons(popup, "skinBuy", {"icon", "icon_gem", "txt_price"}, true);
   // The price sits inside its button.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/KeyHandler.h"
+#include "shell/Popup.h"
 
 namespace engine {
 class Button;
@@ -16,8 +16,11 @@ class Text;
 // message, an optional value, and the buttons of its type. Opened by Popups on the dialog stack;
 // a button closes it and then runs the caller's callback. Enter is OK (none of its types spends
 // anything), Back is cancel.
-class Confirm : public engine::Component, public engine::KeyHandler {
+class ConfirmPopup : public Popup {
  public:
+  static constexpr const char* kPrefab = "Prefabs/confirm";
+  static constexpr const char* kVideoPrefab = "Prefabs/confirm02";
+
   enum class ConfirmType : int32_t { OK = 0, OkAndCancel = 1, VEDIO = 2, VEDIO2 = 3 };
 
   void Start() override;
@@ -30,7 +33,9 @@ class Confirm : public engine::Component, public engine::KeyHandler {
 
   void OnClickOk();
   void OnClickCancel();
-  bool OnKeyDown(engine::Key key) override;
+  bool Confirm() override;
+  bool Back() override;
+  const char* Name() const override { return "confirm"; }
 
   ConfirmType GetType() const { return m_type; }
 

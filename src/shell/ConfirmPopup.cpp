@@ -1,4 +1,4 @@
-#include "shell/Confirm.h"
+#include "shell/ConfirmPopup.h"
 
 #include "engine/Button.h"
 #include "engine/Text.h"
@@ -13,11 +13,11 @@ void ShowButton(engine::Button* button, bool on) {
 
 }  // namespace
 
-void Confirm::Start() {
+void ConfirmPopup::Start() {
   ShowButtons();
 }
 
-void Confirm::ShowButtons() {
+void ConfirmPopup::ShowButtons() {
   switch (m_type) {
     case ConfirmType::OK:
       ShowButton(m_btn_ok, false);
@@ -41,12 +41,12 @@ void Confirm::ShowButtons() {
   }
 }
 
-void Confirm::SetType(ConfirmType type) {
+void ConfirmPopup::SetType(ConfirmType type) {
   m_type = type;
   ShowButtons();
 }
 
-void Confirm::SetText(const std::string& txt, bool isID) {
+void ConfirmPopup::SetText(const std::string& txt, bool isID) {
   if (!m_txt_content) return;
   auto* language = m_txt_content->GetComponent<LanguageComponent>();
   if (isID) {
@@ -64,17 +64,18 @@ void Confirm::SetText(const std::string& txt, bool isID) {
   m_txt_content->SetFont(Language::GetFont());
 }
 
-void Confirm::SetValue(int32_t value) {
+void ConfirmPopup::SetValue(int32_t value) {
   if (m_txt_value) m_txt_value->SetText(std::to_string(value));
 }
 
-void Confirm::SetCallFunc(std::function<void()> okCallFunc, std::function<void()> cancelCallFunc) {
+void ConfirmPopup::SetCallFunc(std::function<void()> okCallFunc,
+                               std::function<void()> cancelCallFunc) {
   m_onClickOkHandle = std::move(okCallFunc);
   m_onClickCancelHandle = std::move(cancelCallFunc);
 }
 
 // A second press during the close animation would close the popup underneath: one answer only.
-void Confirm::OnClickOk() {
+void ConfirmPopup::OnClickOk() {
   if (m_closing) return;
   m_closing = true;
   auto callback = m_onClickOkHandle;
@@ -82,18 +83,17 @@ void Confirm::OnClickOk() {
   if (callback) callback();
 }
 
-bool Confirm::OnKeyDown(engine::Key key) {
-  if (key == engine::Key::Confirm) {
-    OnClickOk();
-  } else if (key == engine::Key::Back) {
-    OnClickCancel();
-  } else {
-    return false;
-  }
+bool ConfirmPopup::Confirm() {
+  OnClickOk();
   return true;
 }
 
-void Confirm::OnClickCancel() {
+bool ConfirmPopup::Back() {
+  OnClickCancel();
+  return true;
+}
+
+void ConfirmPopup::OnClickCancel() {
   if (m_closing) return;
   m_closing = true;
   auto callback = m_onClickCancelHandle;
