@@ -75,10 +75,10 @@ void MoveWithChain(benchmark::State& state, bool onDisk) {
     const uint64_t writesBefore = prefs.WriteCount();
     const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
-      board->map = start;
-      board->queue[BoardModel::kCurrentSlot] = BigNum(2);
-      board->queue[BoardModel::kNextSlot] = BigNum(4);
-      board->m_coinIndex = 0;  // no coin draw at the chain's end
+      board->SetCells(start);
+      board->SetQueueSlot(BoardModel::kCurrentSlot, BigNum(2));
+      board->SetQueueSlot(BoardModel::kNextSlot, BigNum(4));
+      board->SetCoinCell(0);  // no coin draw at the chain's end
       const MoveReport report = board->Drop(1);
       merges = report.Merges();
       benchmark::DoNotOptimize(report);
@@ -122,11 +122,11 @@ void BM_ResumeAtTheDrawCap(benchmark::State& state) {
   engine::World world(std::move(options));
   BoardModel* board = OpenBoard(world);
   const std::string capped = "mt64 1 " + std::to_string(core::Random::kMostRestoredDraws);
-  if (!board->rd.RestoreState(capped)) state.SkipWithError("the capped state was refused");
+  if (!board->SetNumberSourceState(capped)) state.SkipWithError("the capped state was refused");
   board->SaveGame();
   for (auto _ : state) {
     board->StartGameContinue();
-    benchmark::DoNotOptimize(board->rd.SaveState());
+    benchmark::DoNotOptimize(board->NumberSourceState());
   }
   state.counters["resumes/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -59,9 +59,9 @@ struct PacedGame {
     BoardModel& board = game->Board();
     board.InitMap();
     for (const auto& [cell, value] : cells)
-      board.setNumber(cell.first, cell.second, BigNum(value));
-    board.queue[2] = BigNum(2);
-    board.m_coinIndex = -1;
+      board.SetNumber(cell.first, cell.second, BigNum(value));
+    board.SetQueueSlot(2, BigNum(2));
+    board.SetCoinCell(-1);
     game->Screen().RefreshMap(false, true);
   }
 

@@ -168,7 +168,7 @@ class SimGame {
   }
 
   bool GameOver() {
-    return IsGameOverDialog(TopPopup()) || Board().m_isGameOver || Board().IsBoardFull();
+    return IsGameOverDialog(TopPopup()) || Board().IsGameOver() || Board().IsBoardFull();
   }
 
  private:
@@ -186,8 +186,8 @@ void PrintMove(SimGame& game, int64_t move, int col, int row, int merges,
   line["col"] = col >= 0 ? col + 1 : -1;
   line["row"] = row;
   line["merges"] = merges;
-  line["board"] = BoardModel::MapToText(board.map);
-  line["queue"] = BoardModel::QueueToText(board.queue);
+  line["board"] = BoardModel::MapToText(board.Map());
+  line["queue"] = BoardModel::QueueToText(board.Queue());
   line["score"] = board.Score().ToString();
   line["best"] = board.MaxScore().ToString();
   line["gems"] = gm.gemBalance;
@@ -336,7 +336,7 @@ class SimCommand : public Command {
       driver.Run(kAnswerSeconds);
       driver.Settle();
     }
-    if (game.Board().m_isGameOver || driver.GreedyColumn() < 0) {
+    if (game.Board().IsGameOver() || driver.GreedyColumn() < 0) {
       game.Board().StartNewGame();
       driver.Settle();
     }

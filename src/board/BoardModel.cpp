@@ -79,7 +79,7 @@ class BoardModel::Command {
   MoveStep& Record(MoveStep::Kind kind) {
     MoveStep step;
     step.kind = kind;
-    step.board = m_board.map;
+    step.board = m_board.m_cells;
     step.score = m_board.m_score;
     step.current = m_board.CurrentNumber();
     step.next = m_board.NextNumber();
@@ -92,6 +92,7 @@ class BoardModel::Command {
   // Saves the result; the transaction commits when the command ends.
   MoveReport Finish() {
     m_report.accepted = true;
+    m_report.refusal = Refusal::None;
     m_board.SaveGame();
     if (m_holds && !m_report.steps.empty()) {
       for (auto& notice : EventHub::TakeHeld())
@@ -161,12 +162,12 @@ int BoardModel::GetDownIdx(int row, int col) {
 
 void BoardModel::Awake() {
   GetWorld().SetLive(this);
-  rd.Seed(GetWorld().GetRandom().NextBits());
+  m_numberSource.Seed(GetWorld().GetRandom().NextBits());
   // Replays sit beside the store's file; a store in memory keeps them in memory too.
   engine::PrefStore& prefs = Prefs();
   const std::filesystem::path dir = std::filesystem::path(prefs.Path()).parent_path();
   if (!prefs.IsInMemory() && !dir.empty()) m_replay->SetFolder(dir / "replays");
-  ProgressHooks::Get().resetBoardHighest = [this] { highestNumberNew = BigNum(); };
+  ProgressHooks::Get().resetBoardHighest = [this] { m_highestReached = BigNum(); };
 }
 
 void BoardModel::Start() {
@@ -180,7 +181,7 @@ void BoardModel::Start() {
   ContinueReplay();
   SaveGame();
   gm.SetSavedGameID(kGameId);
-  highestNumberNew = StoredHighestNumber();
+  m_highestReached = StoredHighestNumber();
   m_savedGameUnreadable = false;
 }
 
@@ -196,7 +197,7 @@ void BoardModel::StartGameContinue() {
   m_maxScore = PlayerProfile::GetInstance().GetScoreRecord(kGameId);
   // The saved game may have been put back from elsewhere (the second chance).
   m_score = m_savedGameUnreadable ? BigNum() : PlayerProfile::GetInstance().GetScore(kGameId);
-  highestNumberNew = StoredHighestNumber();
+  m_highestReached = StoredHighestNumber();
   LoadMapData();
   LoadQueue();
   ContinueReplay();
@@ -226,8 +227,8 @@ void BoardModel::StartNewGame() {
   InitMap();
   InitNewGame();
   DealQueue();
-  // The preview shows the number that comes next, so it is dealt into the queue.
-  if (m_isFinishGuide) queue[kNextSlot] = DrawNumber();
+  // The preview shows the number that comes next, so it is dealt into the m_queue.
+  if (m_isFinishGuide) m_queue[kNextSlot] = DrawNumber();
   SaveGame();
   StoredFlags::HighestNumberInMap("2");
   LoadQueue();
@@ -237,26 +238,24 @@ void BoardModel::StartNewGame() {
 
 void BoardModel::ResetRunFlags() {
   m_canUndo = false;
-  m_isPaused = false;
-  m_isGameOver = false;
-  m_isStart = false;
-  tempGameover = false;
+  m_paused = false;
+  m_state = GameState::Ready;
   m_isFinishGuide = Prefs().GetInt(StoredKeys::GuideGame02, 0) == 1;
 }
 
 void BoardModel::InitMap() {
-  for (auto& row : map)
+  for (auto& row : m_cells)
     row.fill(BigNum());
 }
 
 // Each game draws its seed from the world's shared source, which is seeded from the clock unless
 // a fixed seed was asked for (the headless simulation, the tests).
 void BoardModel::InitNewGame() {
-  rd.Seed(engine::World::Current().GetRandom().NextBits());
+  m_numberSource.Seed(engine::World::Current().GetRandom().NextBits());
 }
 
 void BoardModel::SetSeed(uint64_t seed) {
-  rd.Seed(seed);
+  m_numberSource.Seed(seed);
 }
 
 void BoardModel::LoadMapData() {
@@ -275,7 +274,8 @@ void BoardModel::LoadSavedRandomAndCoin() {
   const std::string state = prefs.GetString(StoredKeys::OldRandom, "");
   // A game saved before the source was kept goes on with the source it has; a source already in
   // the saved state (the game loaded again as it stands) is not restored again.
-  if (!state.empty() && state != rd.SaveState() && !rd.RestoreState(state)) {
+  if (!state.empty() && state != m_numberSource.SaveState() &&
+      !m_numberSource.RestoreState(state)) {
     engine::Log::Warning("The saved game's random source is unreadable; it is seeded afresh");
     InitNewGame();
   }
@@ -306,7 +306,7 @@ bool BoardModel::ResumesSavedGame() const {
 // --- the player's commands
 
 MoveReport BoardModel::Drop(int column) {
-  const MapData before = map;
+  const MapData before = m_cells;
   const BigNum beforeCurrent = CurrentNumber();
   const BigNum beforeNext = NextNumber();
   const BigNum beforeScore = m_score;
@@ -329,11 +329,11 @@ MoveReport BoardModel::Drop(int column) {
   command.Report().steps.back().current = CurrentNumber();
   command.Report().steps.back().next = NextNumber();
 
-  previousMap = before;
+  m_undoCells = before;
   m_canUndo = true;
-  previousCurrent = beforeCurrent;
-  previousNext = beforeNext;
-  previousScore = beforeScore;
+  m_undoCurrent = beforeCurrent;
+  m_undoNext = beforeNext;
+  m_undoScore = beforeScore;
   const bool onCoin = index == m_coinIndex;
   if (onCoin) {
     PlayerProfile::GetInstance().AddGems(1, true, AnimGemPosition::Custom);
@@ -362,6 +362,7 @@ MoveReport BoardModel::Drop(int column) {
 }
 
 MoveReport BoardModel::Swap(int cellA, int cellB, int32_t price) {
+  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
   if (cellA < 0 || cellA >= kCellCount || cellB < 0 || cellB >= kCellCount || cellA == cellB)
     return {};
   if (GetNumber(cellA).IsZero() || GetNumber(cellB).IsZero() ||
@@ -369,8 +370,8 @@ MoveReport BoardModel::Swap(int cellA, int cellB, int32_t price) {
     return {};
   Command command(*this);
   m_canUndo = false;
-  std::swap(BoardRules::At(map, cellA), BoardRules::At(map, cellB));
-  m_curPropId = static_cast<int>(PowerUps::Swap);
+  std::swap(BoardRules::At(m_cells, cellA), BoardRules::At(m_cells, cellB));
+  m_selectedPowerUp = static_cast<int>(PowerUps::Swap);
   PlayerProfile::GetInstance().SpendGems(price);
   MoveStep& swap = command.Record(MoveStep::Kind::Swap);
   swap.cell = cellA;
@@ -386,10 +387,11 @@ MoveReport BoardModel::Swap(int cellA, int cellB, int32_t price) {
 }
 
 MoveReport BoardModel::Hammer(int cell, int32_t price) {
+  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
   if (cell < 0 || cell >= kCellCount || GetNumber(cell).IsZero()) return {};
   Command command(*this);
   m_canUndo = false;
-  setNumber(cell, BigNum());
+  SetNumber(cell, BigNum());
   PlayerProfile::GetInstance().SpendGems(price);
   command.Record(MoveStep::Kind::Smash).cell = cell;
   SettleChain(command);
@@ -403,12 +405,15 @@ MoveReport BoardModel::Hammer(int cell, int32_t price) {
 
 MoveReport BoardModel::Undo(int32_t price) {
   if (!m_canUndo) return {};
+  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
   Command command(*this);
   m_canUndo = false;
-  map = previousMap;
-  m_score = previousScore;
-  queue[kCurrentSlot] = previousCurrent;
-  queue[kNextSlot] = previousNext;
+  m_powerUpKind = PowerUps::Undo;
+  m_selectedPowerUp = static_cast<int>(PowerUps::Undo);
+  m_cells = m_undoCells;
+  m_score = m_undoScore;
+  m_queue[kCurrentSlot] = m_undoCurrent;
+  m_queue[kNextSlot] = m_undoNext;
   PlayerProfile::GetInstance().SpendGems(price);
   command.Record(MoveStep::Kind::Restore);
   ReplayCommand played;
@@ -427,7 +432,7 @@ MoveReport BoardModel::ClearRowsFrom(int cell) {
   const int end = std::min(row, 5) + 3;
   for (int r = row; r < end && r < CONSTANT_MAP_ROW; ++r) {
     for (int c = 0; c < CONSTANT_MAP_COL; ++c) {
-      map[r][c] = BigNum();
+      m_cells[r][c] = BigNum();
       cleared.push_back(GetIndex(r, c));
     }
   }
@@ -441,11 +446,13 @@ MoveReport BoardModel::ClearRowsFrom(int cell) {
 }
 
 MoveReport BoardModel::DoubleIt(int cell, int32_t price) {
+  // The offer asks for the price before it looks for the block.
+  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
   if (cell < 0 || cell >= kCellCount || GetNumber(cell).IsZero()) return {};
   Command command(*this);
   m_canUndo = false;
   const BigNum doubled = GetNumber(cell) * 2;
-  setNumber(cell, doubled);
+  SetNumber(cell, doubled);
   EliminationAndIncrement(doubled);
   PlayerProfile::GetInstance().SpendGems(price);
   MoveStep& step = command.Record(MoveStep::Kind::Double);
@@ -460,19 +467,93 @@ MoveReport BoardModel::DoubleIt(int cell, int32_t price) {
   return command.Finish();
 }
 
+bool BoardModel::CanPay(int32_t price) const {
+  return PlayerProfile::GetInstance().CanAfford(price);
+}
+
+// --- power-ups and the state of the game
+
+PowerUpPress BoardModel::PressPowerUp(PowerUps kind, int32_t price) {
+  m_powerUpKind = kind;
+  if (m_selectedPowerUp != 0) {
+    // Nothing was paid for the choice, so putting it away is free.
+    LeavePowerUp();
+    return PowerUpPress::PutAway;
+  }
+  if (!CanPay(price)) return PowerUpPress::CannotAfford;
+  m_selectedPowerUp = static_cast<int>(kind);
+  m_paused = true;
+  return PowerUpPress::Chosen;
+}
+
+void BoardModel::LeavePowerUp() {
+  m_selectedPowerUp = 0;
+  m_paused = false;
+}
+
+void BoardModel::AimPowerUp() {
+  if (m_state == GameState::OutOfMoves) m_state = GameState::Playing;
+}
+
+void BoardModel::StartPlaying() {
+  if (m_state == GameState::Ready) m_state = GameState::Playing;
+}
+
+void BoardModel::Pause() {
+  m_paused = true;
+}
+
+void BoardModel::Resume() {
+  m_paused = false;
+}
+
+void BoardModel::RunOutOfMoves() {
+  if (m_state == GameState::Ready || m_state == GameState::Playing) m_state = GameState::OutOfMoves;
+}
+
+bool BoardModel::EnterGameOver() {
+  if (!IsOutOfMoves()) return false;
+  m_state = GameState::GameOver;
+  if (m_continuesOffered >= kContinueLimit) return false;
+  ++m_continuesOffered;
+  return true;
+}
+
+Refusal BoardModel::PayForContinue(int32_t price) {
+  if (!CanPay(price)) return Refusal::CannotAfford;
+  PlayerProfile::GetInstance().SpendGems(price);
+  return Refusal::None;
+}
+
+Refusal BoardModel::ContinueWithPowerUp(int32_t price) {
+  if (!CanPay(price)) return Refusal::CannotAfford;
+  if (m_state == GameState::GameOver) m_state = GameState::OutOfMoves;
+  m_continuePayment = "powerup";
+  return Refusal::None;
+}
+
+void BoardModel::GrantContinue(std::string paidWith) {
+  m_continuePayment = std::move(paidWith);
+  ContinueGranted.Raise();
+}
+
+void BoardModel::ResumeAfterContinue() {
+  m_state = GameState::Playing;
+}
+
 // --- the rules of a move
 
 int BoardModel::AddBlock(int col) {
-  const int row = BoardRules::LandingRow(map, col, CurrentNumber());
-  if (row >= 0) map[row][col] = CurrentNumber();
+  const int row = BoardRules::LandingRow(m_cells, col, CurrentNumber());
+  if (row >= 0) m_cells[row][col] = CurrentNumber();
   return row;
 }
 
 bool BoardModel::MergeAt(int index, Command& command) {
-  const std::vector<int> list = BoardRules::GroupAt(map, index);
+  const std::vector<int> list = BoardRules::GroupAt(m_cells, index);
   const int n = static_cast<int>(list.size());
   if (n <= 1) return false;
-  setNumber(index, BoardRules::MergedValue(GetNumber(index), n));
+  SetNumber(index, BoardRules::MergedValue(GetNumber(index), n));
 
   PlayerProfile& gm = PlayerProfile::GetInstance();
   DailyTasks& tasks = DailyTasks::GetInstance();
@@ -482,9 +563,9 @@ bool BoardModel::MergeAt(int index, Command& command) {
       const BigNum w = GetNumber(cell);
       if (tasks.Get(DailyTasks::kReachNumber).value < w)
         tasks.Add(DailyTasks::kReachNumber, w, false);
-      if (highestNumberNew < w) {
+      if (m_highestReached < w) {
         EliminationAndIncrement(w);
-      } else if (w >= Threshold() && w == highestNumberNew) {
+      } else if (w >= Threshold() && w == m_highestReached) {
         DoubleHighestPopUp(w, index);
       }
       continue;
@@ -495,7 +576,7 @@ bool BoardModel::MergeAt(int index, Command& command) {
     gm.AddExp(std::isfinite(log2u) ? 2 * static_cast<int32_t>(std::floor(log2u)) : 0);
     achievements.Add(AchievementProgress::kMergeBlocks, BigNum(1), true);
     tasks.Add(DailyTasks::kMergeBlocks, BigNum(1), true);
-    setNumber(cell, BigNum());
+    SetNumber(cell, BigNum());
   }
   StoredFlags::HighestNumberInMap(GetMapMaxNumber().ToString());
   MoveStep& step = command.Record(MoveStep::Kind::Merge);
@@ -507,10 +588,10 @@ bool BoardModel::MergeAt(int index, Command& command) {
 
 void BoardModel::SettleChain(Command& command) {
   while (true) {
-    std::vector<CellDrop> drops = BoardRules::ApplyGravity(map);
+    std::vector<CellDrop> drops = BoardRules::ApplyGravity(m_cells);
     RiseCoin();
     command.Record(MoveStep::Kind::Settle).drops = std::move(drops);
-    const int target = BoardRules::NextChainTarget(map);
+    const int target = BoardRules::NextChainTarget(m_cells);
     if (target < 0) break;
     MergeAt(target, command);
   }
@@ -523,7 +604,7 @@ void BoardModel::RiseCoin() {
   if (coin < 1 || GetRow(coin) > CONSTANT_MAP_ROW - 2) return;
   const int col = GetCol(coin);
   for (int row = CONSTANT_MAP_ROW - 1; row > GetRow(coin); --row) {
-    if (!map[row][col].IsZero()) continue;
+    if (!m_cells[row][col].IsZero()) continue;
     m_coinIndex = GetIndex(row, col);
     return;
   }
@@ -537,21 +618,21 @@ void BoardModel::EndChain(Command& command) {
   MoveStep::Milestone milestone = MoveStep::Milestone::None;
   BigNum value;
   int cell = -1;
-  if (isNumberEliminated || isOnlyCreated) {
+  if (m_numbersEliminated || m_onlyCelebrates) {
     milestone = MoveStep::Milestone::NewHighest;
-    value = currentHighestNumber;
+    value = m_milestoneNumber;
     StoredFlags::DoublingCount(0);
-    if (hooks.newBlockUnlockedEvent) hooks.newBlockUnlockedEvent(currentHighestNumber.ToString());
+    if (hooks.newBlockUnlockedEvent) hooks.newBlockUnlockedEvent(m_milestoneNumber.ToString());
   } else if (prefs.GetInt(StoredKeys::ShowCreatedAgain, 0) == 1 &&
              StoredFlags::DoublingCount() == 0) {
     milestone = MoveStep::Milestone::DoubleItOffer;
-    value = numberToDouble;
-    cell = doubleNumIndex;
+    value = m_numberToDouble;
+    cell = m_doubleCell;
     StoredFlags::DoublingCount(1);
-    if (hooks.doubleItEvent) hooks.doubleItEvent(numberToDouble.ToString());
+    if (hooks.doubleItEvent) hooks.doubleItEvent(m_numberToDouble.ToString());
   }
-  isNumberEliminated = false;
-  showCreatedAgain = false;
+  m_numbersEliminated = false;
+  m_offersDoubleIt = false;
   prefs.SetInt(StoredKeys::IsNumberEliminated, 0);
   prefs.SetInt(StoredKeys::ShowCreatedAgain, 0);
   MoveStep& end = command.Record(MoveStep::Kind::ChainEnd);
@@ -574,7 +655,7 @@ void BoardModel::AddScore(const BigNum& number) {
 
 void BoardModel::EliminationAndIncrement(const BigNum& number) {
   engine::PrefStore& prefs = Prefs();
-  highestNumberNew = number;
+  m_highestReached = number;
   if (m_replay->Active()) {
     ReplayRecords records = ReplayRecords::Read(prefs);
     if (number > records.HighestBlock()) {
@@ -587,10 +668,10 @@ void BoardModel::EliminationAndIncrement(const BigNum& number) {
   AchievementProgress::GetInstance().Add(AchievementProgress::kHighestBlock, number, false);
   prefs.SetString(StoredKeys::HighestNumber, number.ToStorageString());
   if (number < Threshold()) return;
-  currentHighestNumber = number;
+  m_milestoneNumber = number;
   if (StoredFlags::EliminationCount() > 1) {
     StoredFlags::EliminationCount(0);
-    isOnlyCreated = true;
+    m_onlyCelebrates = true;
     return;
   }
 
@@ -608,15 +689,15 @@ void BoardModel::EliminationAndIncrement(const BigNum& number) {
   }
   StoredFlags::LowestGeneratedNumber(lowest.ToStorageString());
 
-  for (auto& row : map) {
+  for (auto& row : m_cells) {
     for (BigNum& cell : row) {
       if (cell < lowest) cell = BigNum();
     }
   }
-  if (queue[kCurrentSlot] < lowest) queue[kCurrentSlot] = DrawNumber();
-  if (queue[kNextSlot] < lowest) queue[kNextSlot] = DrawNumber();
-  isNumberEliminated = true;
-  showCreatedAgain = false;
+  if (m_queue[kCurrentSlot] < lowest) m_queue[kCurrentSlot] = DrawNumber();
+  if (m_queue[kNextSlot] < lowest) m_queue[kNextSlot] = DrawNumber();
+  m_numbersEliminated = true;
+  m_offersDoubleIt = false;
   prefs.SetInt(StoredKeys::IsNumberEliminated, 1);
   prefs.SetInt(StoredKeys::ShowCreatedAgain, 0);
   StoredFlags::EliminationCount(StoredFlags::EliminationCount() + 1);
@@ -631,34 +712,35 @@ void BoardModel::DoubleHighestPopUp(const BigNum& number, int current) {
        {GetLeftIdx(row, col), GetRightIdx(row, col), GetDownIdx(row, col), GetUpIdx(row, col)}) {
     if (next >= 0 && GetNumber(next) == value) return;
   }
-  doubleNumIndex = current;
-  numberToDouble = number;
-  showCreatedAgain = true;
+  m_doubleCell = current;
+  m_numberToDouble = number;
+  m_offersDoubleIt = true;
   Prefs().SetInt(StoredKeys::ShowCreatedAgain, 1);
 }
 
 void BoardModel::RandomCoinPosition() {
   if (m_coinIndex >= 0) return;
-  if (rd.Range(1, 100) < 70) return;
+  if (m_numberSource.Range(1, 100) < 70) return;
   std::vector<int> candidates;
   for (int col = 0; col < CONSTANT_MAP_COL; ++col) {
     for (int row = CONSTANT_MAP_ROW - 1; row >= 1; --row) {
-      if (map[row][col].IsZero()) {
+      if (m_cells[row][col].IsZero()) {
         candidates.push_back(GetIndex(row, col));
         break;
       }
     }
   }
   if (candidates.empty()) return;
-  m_coinIndex = candidates[static_cast<size_t>(rd.Range(0, static_cast<int>(candidates.size())))];
+  m_coinIndex =
+      candidates[static_cast<size_t>(m_numberSource.Range(0, static_cast<int>(candidates.size())))];
 }
 
 BigNum BoardModel::GetMapMaxNumber() const {
-  return BoardRules::Highest(map);
+  return BoardRules::Highest(m_cells);
 }
 
 bool BoardModel::IsBoardEmpty() const {
-  for (const auto& row : map)
+  for (const auto& row : m_cells)
     for (const BigNum& cell : row)
       if (!cell.IsZero()) return false;
   return true;
@@ -667,7 +749,7 @@ bool BoardModel::IsBoardEmpty() const {
 bool BoardModel::IsBoardFull() const {
   const BigNum current = CurrentNumber();
   for (int col = 0; col < CONSTANT_MAP_COL; ++col) {
-    if (map[1][col].IsZero() || map[1][col] == current) return false;
+    if (m_cells[1][col].IsZero() || m_cells[1][col] == current) return false;
   }
   return true;
 }
@@ -676,15 +758,15 @@ BigNum BoardModel::Threshold() const {
   return BigNum(BoardHooks::Get().StartEliminationFrom());
 }
 
-// --- next-number queue
+// --- next-number m_queue
 
 void BoardModel::ClearQueue() {
-  queue.assign(kQueueSize, BigNum());
+  m_queue.assign(kQueueSize, BigNum());
 }
 
 void BoardModel::DealQueue() {
   ClearQueue();
-  queue[2] = m_isFinishGuide ? DrawNumber() : BigNum(2);
+  m_queue[2] = m_isFinishGuide ? DrawNumber() : BigNum(2);
 }
 
 void BoardModel::LoadQueue() {
@@ -701,25 +783,25 @@ void BoardModel::LoadSavedQueue() {
   std::optional<std::vector<BigNum>> slots =
       QueueFromText(PlayerProfile::GetInstance().GetSavedQueue());
   if (!slots || !((*slots)[2] > BigNum())) {
-    // Without a current number no drop could ever be made; the queue starts afresh.
-    engine::Log::Warning("The saved queue is unreadable; it is dealt again");
+    // Without a current number no drop could ever be made; the m_queue starts afresh.
+    engine::Log::Warning("The saved m_queue is unreadable; it is dealt again");
     DealQueue();
     return;
   }
-  queue = *slots;
+  m_queue = *slots;
 }
 
 void BoardModel::AdvanceQueue() {
   if (!m_isFinishGuide) {
-    queue[2] = BigNum(2);
+    m_queue[2] = BigNum(2);
     return;
   }
-  if (!queue[3].IsZero()) {
-    queue[2] = queue[3];
-    queue[3] = DrawNumber();
+  if (!m_queue[3].IsZero()) {
+    m_queue[2] = m_queue[3];
+    m_queue[3] = DrawNumber();
   } else {
-    queue[2] = DrawNumber();
-    queue[3] = DrawNumber();
+    m_queue[2] = DrawNumber();
+    m_queue[3] = DrawNumber();
   }
 }
 
@@ -742,7 +824,7 @@ BigNum BoardModel::DrawWeightedNumber() {
     steps.emplace_back(sum, &entry);
   }
   const int top = static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max() - 1));
-  const int64_t r = sum > 0 ? rd.Range(1, top + 1) : 1;
+  const int64_t r = sum > 0 ? m_numberSource.Range(1, top + 1) : 1;
   for (const auto& [running, entry] : steps) {
     if (running >= r) return entry->Number;
   }
@@ -753,10 +835,10 @@ BigNum BoardModel::DrawWeightedNumber() {
 
 void BoardModel::SaveGame() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
-  gm.SaveGame(MapToText(map), QueueToText(queue));
+  gm.SaveGame(MapToText(m_cells), QueueToText(m_queue));
   gm.SaveScore(kGameId, m_score);
   engine::PrefStore& prefs = Prefs();
-  prefs.SetString(StoredKeys::OldRandom, rd.SaveState());
+  prefs.SetString(StoredKeys::OldRandom, m_numberSource.SaveState());
   prefs.SetInt(StoredKeys::OldCoin, m_coinIndex);
   if (m_replay->Active()) {
     // The replay's file takes the commands first, then the store commits how many it has: a
@@ -777,10 +859,10 @@ const Replay& BoardModel::CurrentReplay() const {
 
 ReplayState BoardModel::CurrentState() const {
   ReplayState state;
-  state.board = MapToText(map);
-  state.queue = QueueToText(queue);
+  state.board = MapToText(m_cells);
+  state.queue = QueueToText(m_queue);
   state.score = m_score.ToString();
-  state.random = rd.SaveState();
+  state.random = m_numberSource.SaveState();
   state.coin = m_coinIndex;
   return state;
 }
@@ -843,7 +925,7 @@ void BoardModel::KeepReplaysWithin() {
 }
 
 void BoardModel::BeginReplay() {
-  m_replay->Begin(NewReplayName(), rd.GetSeed(), nlohmann::ordered_json::object());
+  m_replay->Begin(NewReplayName(), m_numberSource.GetSeed(), nlohmann::ordered_json::object());
   KeepReplaysWithin();
   m_continuePayment.clear();
   SaveGame();
@@ -859,10 +941,10 @@ bool BoardModel::PutState(const ReplayState& state) {
   core::Random random;
   if (!cells || !slots || !score || !random.RestoreState(state.random)) return false;
   if (state.coin < -1 || state.coin >= kCellCount) return false;
-  map = *cells;
-  queue = *slots;
+  m_cells = *cells;
+  m_queue = *slots;
   m_score = *score;
-  rd = random;
+  m_numberSource = random;
   m_coinIndex = state.coin;
   m_canUndo = false;
   SaveGame();
@@ -875,7 +957,7 @@ std::string BoardModel::NewReplayName() const {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%016llx", now.year, now.month,
                 now.day, now.hour, now.minute, now.second,
-                static_cast<unsigned long long>(rd.GetSeed()));
+                static_cast<unsigned long long>(m_numberSource.GetSeed()));
   // Two games of one second and seed (a fixed --seed) keep their own files.
   std::string name = stamp;
   std::error_code ec;
@@ -889,7 +971,7 @@ std::string BoardModel::NewReplayName() const {
 bool BoardModel::LoadLocalData() {
   std::optional<MapData> cells = MapFromText(PlayerProfile::GetInstance().GetSavedGameMap());
   if (!cells) return false;
-  map = *cells;
+  m_cells = *cells;
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/BoardRules.h"
@@ -20,6 +21,20 @@
 class ReplayRecorder;
 struct Replay;
 struct ReplayState;
+
+// Where the game in play stands. A pause (a popup over the board, a power-up being aimed) is no
+// state of its own: it can stop any of them, a level-up over a full board included.
+enum class GameState {
+  Ready,  // dealt; no number launched yet, so the power-ups wait
+  Playing,
+  OutOfMoves,  // no column takes the current number: the game-over flow is due, or the
+               // continue's power-up is still to be aimed
+  GameOver,    // the continue or the game-over dialog is up
+};
+
+// What a press of a power-up button did.
+enum class PowerUpPress { Chosen, PutAway, CannotAfford };
+
 // The model of the puzzle: the 8 × 5 board of numbers, the next-number queue, the score and the
 // best score, the flags of the running game, the coin cell and the milestone state of a chain.
 // Every player command (drop, swap, hammer, undo, continue, double-it) is one call that applies
@@ -32,8 +47,6 @@ class BoardModel : public engine::Component {
  public:
   static constexpr int CONSTANT_MAP_ROW = BoardRules::kRows;
   static constexpr int CONSTANT_MAP_COL = BoardRules::kCols;
-  static constexpr float CONSTANT_CELL_WIDTH = 110.0f;
-  static constexpr float CONSTANT_CELL_HEIGHT = 110.0f;
   static constexpr int kCellCount = BoardRules::kCellCount;
   static constexpr int kQueueSize = 5;
   // The queue slots of the current and the next number.
@@ -41,6 +54,8 @@ class BoardModel : public engine::Component {
   static constexpr int kNextSlot = 3;
   // The identifier of this game in every saved-game and score record.
   static constexpr int32_t kGameId = 2;
+  // Continues offered before a full board ends the game without asking.
+  static constexpr int kContinueLimit = 1000;
 
   using MapData = BoardRules::Cells;
 
@@ -60,12 +75,12 @@ class BoardModel : public engine::Component {
   static int GetUpIdx(int row, int col);
   static int GetDownIdx(int row, int col);
 
-  BigNum GetNumber(int row, int col) const { return map[row][col]; }
-  BigNum GetNumber(int index) const { return BoardRules::At(map, index); }
-  void setNumber(int row, int col, const BigNum& value) { map[row][col] = value; }
-  void setNumber(int index, const BigNum& value) { BoardRules::At(map, index) = value; }
+  BigNum GetNumber(int row, int col) const { return m_cells[row][col]; }
+  BigNum GetNumber(int index) const { return BoardRules::At(m_cells, index); }
 
   // --- the player's commands
+  // Every command that costs gems is refused (Refusal::CannotAfford, nothing changed) when the
+  // player cannot pay its price.
   // Launches the current number into column (0..4); refused when the column is full.
   MoveReport Drop(int column);
   // Exchanges the numbers of two cells and settles the chain that follows; pays price.
@@ -80,6 +95,58 @@ class BoardModel : public engine::Component {
   MoveReport ClearRowsFrom(int cell);
   // Doubles the block in cell (the offer's new highest) and settles; refused without a block.
   MoveReport DoubleIt(int cell, int32_t price);
+  // Whether the player's gems cover price: the test every paid command makes.
+  bool CanPay(int32_t price) const;
+
+  // --- power-ups
+  // A power-up button: with none chosen, chooses kind when the player can pay its price (the
+  // board then waits for the blocks it is used on; nothing is paid before that); with one chosen,
+  // puts it away.
+  PowerUpPress PressPowerUp(PowerUps kind, int32_t price);
+  // Puts the chosen power-up away; the board plays on.
+  void LeavePowerUp();
+  // A block was tapped for the chosen power-up: a board out of moves is in play again.
+  void AimPowerUp();
+  // The power-up chosen (PowerUps as int), 0 when none is.
+  int SelectedPowerUp() const { return m_selectedPowerUp; }
+  // The power-up button pressed last: the one the overlay explains and a block tap uses.
+  PowerUps PowerUpKind() const { return m_powerUpKind; }
+  // The buttons take presses once the game has begun and until it is over.
+  bool PowerUpsOpen() const {
+    return m_state == GameState::Playing || m_state == GameState::OutOfMoves;
+  }
+
+  // --- the state of the game in play
+  GameState State() const { return m_state; }
+  // The first number was launched (or the tips put away): the game is under way.
+  void StartPlaying();
+  // Stops the game under a popup or a chosen power-up; drops wait until Resume.
+  void Pause();
+  void Resume();
+  bool IsPaused() const { return m_paused; }
+  // No column takes the current number.
+  void RunOutOfMoves();
+  // Out of moves or over: the overlay keeps a power-up chosen on such a board.
+  bool IsOutOfMoves() const {
+    return m_state == GameState::OutOfMoves || m_state == GameState::GameOver;
+  }
+  // The game-over flow begins; true while a continue may still be offered (it is counted).
+  bool EnterGameOver();
+  bool IsGameOver() const { return m_state == GameState::GameOver; }
+  int ContinuesOffered() const { return m_continuesOffered; }
+  // The game-over dialog is up: the next full board offers continues afresh.
+  void ResetContinuesOffered() { m_continuesOffered = 0; }
+  // Pays the continue's price in gems; refused (nothing paid) when the player cannot.
+  Refusal PayForContinue(int32_t price);
+  // The continue that hands the player a power-up on the full board; refused when the player
+  // cannot pay for that power-up. The board stays out of moves until the power-up is aimed.
+  Refusal ContinueWithPowerUp(int32_t price);
+  // The player earned a continue paid with paidWith ("gems", "ad", "gameover-ad"): the screen
+  // clears rows (ContinueGranted) and then resumes with ResumeAfterContinue.
+  void GrantContinue(std::string paidWith);
+  void ResumeAfterContinue();
+  // The game is given up: its score is gone before the next one is dealt.
+  void ForgetScore() { m_score = BigNum(); }
 
   // The screen shows the steps of each command: the announcements of the profile, tasks and
   // achievements then travel with the steps instead of being raised while the rules run.
@@ -114,8 +181,8 @@ class BoardModel : public engine::Component {
   void DealQueue();
   void LoadQueue();
   void LoadSavedQueue();
-  BigNum CurrentNumber() const { return queue[kCurrentSlot]; }
-  BigNum NextNumber() const { return queue[kNextSlot]; }
+  BigNum CurrentNumber() const { return m_queue[kCurrentSlot]; }
+  BigNum NextNumber() const { return m_queue[kNextSlot]; }
   void AdvanceQueue();
   BigNum DrawNumber();
   BigNum DrawWeightedNumber();
@@ -133,11 +200,12 @@ class BoardModel : public engine::Component {
 
   // Reseeds the model's own source (new games reseed it from the world's shared source).
   void SetSeed(uint64_t seed);
+  // The number source's state as the saved game keeps it; a state it cannot read is refused.
+  std::string NumberSourceState() const { return m_numberSource.SaveState(); }
+  bool SetNumberSourceState(const std::string& state) { return m_numberSource.RestoreState(state); }
+  uint64_t NumberSourceSeed() const { return m_numberSource.GetSeed(); }
 
   // --- replay
-  // What paid for the continue that follows ("gems", "ad", "gameover-ad"; "powerup" marks the
-  // swap or hammer that follows). Said by the dialog that grants the continue.
-  void NoteContinuePayment(std::string what) { m_continuePayment = std::move(what); }
   const Replay& CurrentReplay() const;
   ReplayRecorder& Replays() { return *m_replay; }
   // The state the replay compares, as the model holds it now.
@@ -147,49 +215,41 @@ class BoardModel : public engine::Component {
   bool PutState(const ReplayState& state);
 
   // --- properties
-  const MapData& Map() const { return map; }
+  const MapData& Map() const { return m_cells; }
+  const std::vector<BigNum>& Queue() const { return m_queue; }
   BigNum Score() const { return m_score; }
   BigNum MaxScore() const { return m_maxScore; }
+  int CoinCell() const { return m_coinIndex; }
   bool IsFinishGuide() const { return m_isFinishGuide; }
-  bool IsPaused() const { return m_isPaused; }
-  bool IsGameOver() const { return m_isGameOver; }
-  int CurPropId() const { return m_curPropId; }
+  // The highest number the game has made.
+  BigNum HighestReached() const { return m_highestReached; }
+  // The last drop's undo snapshot.
+  const MapData& UndoCells() const { return m_undoCells; }
+  BigNum UndoCurrent() const { return m_undoCurrent; }
+  // The milestone flags of the chain in play.
+  bool NumbersEliminated() const { return m_numbersEliminated; }
+  bool OffersDoubleIt() const { return m_offersDoubleIt; }
+  // A new highest past the threshold that only celebrates (no numbers were cleared); the popup
+  // that shows it takes the flag.
+  bool OnlyCelebrates() const { return m_onlyCelebrates; }
+  bool TakeOnlyCelebrates() { return std::exchange(m_onlyCelebrates, false); }
+
+  // --- arranging a position without the rules (tests, benchmarks, pictured states)
+  void SetNumber(int row, int col, const BigNum& value) { m_cells[row][col] = value; }
+  void SetNumber(int index, const BigNum& value) { BoardRules::At(m_cells, index) = value; }
+  void SetCells(const MapData& cells) { m_cells = cells; }
+  void SetQueueSlot(int slot, const BigNum& value) { m_queue[slot] = value; }
+  void SetCoinCell(int cell) { m_coinIndex = cell; }
+  void SetScore(const BigNum& score) { m_score = score; }
+  void SetMaxScore(const BigNum& score) { m_maxScore = score; }
+  void SetHighestReached(const BigNum& number) { m_highestReached = number; }
+  void SetOnlyCelebrates(bool on) { m_onlyCelebrates = on; }
+  void SetNumbersEliminated(bool on) { m_numbersEliminated = on; }
 
   // Raised after a new game was dealt (true) or the saved game was loaded again (false).
   core::Event<bool> GameLoaded;
-  // Raised by the continue dialog when the player earned a continue.
+  // Raised by GrantContinue.
   core::Event<> ContinueGranted;
-
-  // --- state (public: the screen and the dialogs drive several flags directly)
-  MapData map{};
-  std::vector<BigNum> queue;  // the queue; slot 2 is current, slot 3 next
-  BigNum m_score;
-  BigNum m_maxScore;
-  core::Random rd;
-  bool m_isStart = false;
-  bool m_isPaused = false;
-  bool m_isGameOver = false;
-  bool tempGameover = false;
-  bool m_isFinishGuide = false;
-  int m_coinIndex = -1;
-  int m_finishCount = 0;
-  int m_curPropId = 0;
-  PowerUps currentPowerUp = PowerUps::Swap;
-
-  // Milestone state of the chain.
-  BigNum highestNumberNew;
-  BigNum currentHighestNumber;
-  BigNum numberToDouble;
-  int doubleNumIndex = -1;
-  bool isNumberEliminated = false;
-  bool showCreatedAgain = false;
-  bool isOnlyCreated = false;
-
-  // The undo snapshot of the last drop.
-  MapData previousMap{};
-  BigNum previousScore;
-  BigNum previousCurrent;
-  BigNum previousNext;
 
  protected:
   void Awake() override;
@@ -225,6 +285,35 @@ class BoardModel : public engine::Component {
   void KeepReplaysWithin();
   std::string NewReplayName() const;
   void Record(struct ReplayCommand command);
+
+  MapData m_cells{};
+  std::vector<BigNum> m_queue;  // slot 2 is current, slot 3 next
+  BigNum m_score;
+  BigNum m_maxScore;
+  // Draws the queue's numbers and the coin's cell; kept with the saved game.
+  core::Random m_numberSource;
+  GameState m_state = GameState::Ready;
+  bool m_paused = false;
+  bool m_isFinishGuide = false;
+  int m_coinIndex = -1;
+  int m_continuesOffered = 0;
+  int m_selectedPowerUp = 0;
+  PowerUps m_powerUpKind = PowerUps::Swap;
+
+  // Milestone state of the chain.
+  BigNum m_highestReached;
+  BigNum m_milestoneNumber;
+  BigNum m_numberToDouble;
+  int m_doubleCell = -1;
+  bool m_numbersEliminated = false;
+  bool m_offersDoubleIt = false;
+  bool m_onlyCelebrates = false;
+
+  // The undo snapshot of the last drop.
+  MapData m_undoCells{};
+  BigNum m_undoScore;
+  BigNum m_undoCurrent;
+  BigNum m_undoNext;
 
   std::unique_ptr<ReplayRecorder> m_replay;
   std::string m_continuePayment;

@@ -56,11 +56,16 @@ struct MoveStep {
   }
 };
 
+// Why a command was refused: it does not apply to the board as it stands, or the player cannot
+// pay its price.
+enum class Refusal { None, NotApplicable, CannotAfford };
+
 // What a command did: refused (nothing changed), or applied with its steps in order.
 struct MoveReport {
   bool accepted = false;
-  int column = -1;  // a drop's column
-  int row = -1;     // a drop's landing row
+  Refusal refusal = Refusal::NotApplicable;  // None once accepted
+  int column = -1;                           // a drop's column
+  int row = -1;                              // a drop's landing row
   std::vector<MoveStep> steps;
 
   int Merges() const;
@@ -68,4 +73,10 @@ struct MoveReport {
   int MergedCells() const;
   // Every step's notices, for callers that show no steps.
   void PlayNotices() const;
+
+  static MoveReport Refused(Refusal why) {
+    MoveReport report;
+    report.refusal = why;
+    return report;
+  }
 };

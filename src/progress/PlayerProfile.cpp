@@ -97,7 +97,7 @@ void PlayerProfile::SpendGems(int32_t value) {
   EventHub::EmitGemsSpent(value);
 }
 
-bool PlayerProfile::isFullGEM(int32_t value) const {
+bool PlayerProfile::CanAfford(int32_t value) const {
   return gemBalance >= value;
 }
 

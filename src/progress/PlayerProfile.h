@@ -27,7 +27,8 @@ class PlayerProfile {
   int32_t AddGems(int32_t value, bool isPlayAni = false,
                   AnimGemPosition pos = AnimGemPosition::Center);
   void SpendGems(int32_t value);
-  bool isFullGEM(int32_t value) const;
+  // Whether the balance covers a price of value gems.
+  bool CanAfford(int32_t value) const;
 
   // Experience and level; true when at least one level was gained.
   bool AddExp(int32_t value);

@@ -18,6 +18,7 @@
 #include "progress/EventHub.h"
 #include "progress/PlayOptions.h"
 #include "progress/SkinPalette.h"
+#include "screen/BoardLayout.h"
 
 namespace {
 
@@ -200,8 +201,8 @@ engine::Vec3 BlockView::GetToPosition(int idx) {
 }
 
 engine::Vec3 BlockView::GetToPosition(int row, int col) {
-  return {BoardModel::CONSTANT_CELL_WIDTH * static_cast<float>(col) - 220,
-          BoardModel::CONSTANT_CELL_HEIGHT * static_cast<float>(row) - 440, 0};
+  return {BoardLayout::kCellWidth * static_cast<float>(col) + BoardLayout::kFirstCellX,
+          BoardLayout::kCellHeight * static_cast<float>(row) + BoardLayout::kFirstCellY, 0};
 }
 
 engine::Color BlockView::GetCurrentColor() const {

@@ -90,8 +90,9 @@ void ContinueDialog::Load(int32_t gameId, const BigNum& number) {
 
 void ContinueDialog::OnClickPowerUp(int32_t id) {
   if (m_closing) return;
-  if (!PlayerProfile::GetInstance().isFullGEM(
-          AdCalls::Get().PowerUpPrice(static_cast<PowerUps>(m_gameID)))) {
+  BoardModel* board = BoardModel::GetInstance();
+  if (board && board->ContinueWithPowerUp(AdCalls::Get().PowerUpPrice(
+                   static_cast<PowerUps>(m_gameID))) == Refusal::CannotAfford) {
     Shortage();
     // Hidden until the free-gems offer that follows the shop is taken or declined.
     if (engine::Node* parent = GetNode()->GetParent()) parent->SetActive(false);
@@ -108,37 +109,28 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
     HomeScreen* home = HomeScreen::GetInstance();
     if (home) home->SetBlackFade(true);
     co_await engine::Wait(0.2);
-    BoardModel* board = BoardModel::GetInstance();
-    if (board) board->m_isStart = true;
-    if (board) board->NoteContinuePayment("powerup");
     if (ContinueDialog* dialog = self.Get())
       DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
     if (GameScreen* game = GameScreen::GetInstance()) game->TogglePowerUp(id);
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
     co_await engine::Wait(0.2);
     if ((home = HomeScreen::GetInstance())) home->SetBlackFade(false);
-    if ((board = BoardModel::GetInstance())) board->m_isGameOver = false;
   });
 }
 
 void ContinueDialog::OnClickCoin() {
   if (m_closing) return;
-  PlayerProfile& gm = PlayerProfile::GetInstance();
-  const int32_t price = ContinuePrice();
-  if (!gm.isFullGEM(price)) {
+  BoardModel* board = BoardModel::GetInstance();
+  if (board == nullptr || m_gameID != BoardModel::kGameId) return;
+  // The dialog shows this price on the button: the continue costs it.
+  if (board->PayForContinue(ContinuePrice()) == Refusal::CannotAfford) {
     ToastManager::GetInstance()->Show("TXT_NO_50001", true);
     return;
   }
-  if (m_gameID != BoardModel::kGameId) return;
   m_closing = true;
-  // The dialog shows this price on the button: the continue costs it.
-  gm.SpendGems(price);
-  gm.SetSavedGameID(BoardModel::kGameId);
+  PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
   DialogStack::GetInstance()->CloseDialog(GetNode());
-  if (BoardModel* board = BoardModel::GetInstance()) {
-    board->NoteContinuePayment("gems");
-    board->ContinueGranted.Raise();
-  }
+  board->GrantContinue("gems");
 }
 
 void ContinueDialog::OnClickAds() {
@@ -154,10 +146,7 @@ void ContinueDialog::OnClickAds() {
         PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
         DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
         if (gameId != BoardModel::kGameId) return;
-        if (BoardModel* board = BoardModel::GetInstance()) {
-          board->NoteContinuePayment("ad");
-          board->ContinueGranted.Raise();
-        }
+        if (BoardModel* board = BoardModel::GetInstance()) board->GrantContinue("ad");
       },
       [self] {
         if (ContinueDialog* dialog = self.Get()) dialog->ShowFinish();
@@ -178,7 +167,7 @@ void ContinueDialog::ShowFinish() {
   DialogStack::GetInstance()->CloseDialog(GetNode(), [gameId] {
     if (gameId != BoardModel::kGameId) return;
     if (BoardModel* board = BoardModel::GetInstance())
-      GameOverDialog::Open(board->m_score, board->m_maxScore);
+      GameOverDialog::Open(board->Score(), board->MaxScore());
   });
 }
 

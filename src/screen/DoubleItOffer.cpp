@@ -65,20 +65,19 @@ int DoubleItOffer::CellOfValue(const BoardModel& board) const {
 
 void DoubleItOffer::DoubleIt() {
   if (m_closing) return;
-  PlayerProfile& gm = PlayerProfile::GetInstance();
   const int32_t cost = StoredFlags::DoubleHighestBlockPrice();
-  if (!gm.isFullGEM(cost)) {
-    ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-    if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("shop02");
-    return;
-  }
   BoardModel* board = BoardModel::GetInstance();
   GameScreen* screen = GameScreen::GetInstance();
   // Only a block that is still there is paid for; without one the offer closes for free.
   const int cell = board && screen && !screen->IsPlayingCommand() ? CellOfValue(*board) : -1;
+  MoveReport report = board ? board->DoubleIt(cell, cost) : MoveReport();
+  if (report.refusal == Refusal::CannotAfford) {
+    ToastManager::GetInstance()->Show("TXT_NO_50001", true);
+    if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("shop02");
+    return;
+  }
   m_closing = true;
   if (cell >= 0) {
-    MoveReport report = board->DoubleIt(cell, cost);
     if (report.accepted) StoredFlags::DoubleHighestBlockPrice(cost + kPriceStep);
     screen->Play(std::move(report));
   }

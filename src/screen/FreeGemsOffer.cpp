@@ -81,7 +81,7 @@ void FreeGemsOffer::NoThanks() {
   m_closing = true;
   BoardModel* board = BoardModel::GetInstance();
   const bool inGame = GameShown();
-  if (inGame && !(board && board->m_isGameOver)) AdCalls::Get().StartAdFromPause();
+  if (inGame && !(board && board->IsGameOver())) AdCalls::Get().StartAdFromPause();
   DialogStack::GetInstance()->CloseDialog(GetNode());
   if (GameScreen* screen = GameScreen::GetInstance(); inGame && screen) screen->DelayNoThanks();
 }

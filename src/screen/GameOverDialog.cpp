@@ -34,7 +34,7 @@ void GameOverDialog::Start() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   gm.SetSavedGameID(0);
   gm.SaveScore(BoardModel::kGameId, BigNum());
-  if (BoardModel* board = BoardModel::GetInstance()) board->m_finishCount = 0;
+  if (BoardModel* board = BoardModel::GetInstance()) board->ResetContinuesOffered();
   AudioManager::GetInstance()->PlayEffect("sound_eff_victory");
   PlayTips();
 }
@@ -67,7 +67,7 @@ void GameOverDialog::OnClickHome() {
   m_closing = true;
   PlayerProfile& gm = PlayerProfile::GetInstance();
   BoardModel* board = BoardModel::GetInstance();
-  if (board) board->m_score = BigNum();
+  if (board) board->ForgetScore();
   gm.SaveScore(BoardModel::kGameId, BigNum());
   gm.SetSavedGameID(0);
   gm.ResetToNewGame();
@@ -86,10 +86,7 @@ void GameOverDialog::OnClickAds() {
     dialog->m_closing = true;
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
     DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
-    if (BoardModel* board = BoardModel::GetInstance()) {
-      board->NoteContinuePayment("gameover-ad");
-      board->ContinueGranted.Raise();
-    }
+    if (BoardModel* board = BoardModel::GetInstance()) board->GrantContinue("gameover-ad");
   });
 }
 

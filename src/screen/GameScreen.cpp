@@ -124,7 +124,7 @@ void GameScreen::Update(float) {
   DialogStack* dialogs = DialogStack::GetInstance();
   // A popup takes the player's attention: a column chosen before it is not launched after it.
   if ((dialogs && (dialogs->IsShow() || dialogs->HasWaiting())) || m_pendingPopups > 0 ||
-      board.m_isPaused || board.m_isGameOver) {
+      board.IsPaused() || board.IsGameOver()) {
     m_bufferedColumn = -1;
     return;
   }
@@ -146,11 +146,11 @@ const GameScreen::Shown& GameScreen::Showing() {
 
 void GameScreen::SyncShownWithModel() {
   const BoardModel& board = Model();
-  m_shown.board = board.map;
-  m_shown.score = board.m_score;
+  m_shown.board = board.Map();
+  m_shown.score = board.Score();
   m_shown.current = board.CurrentNumber();
   m_shown.next = board.NextNumber();
-  m_shown.coin = board.m_coinIndex;
+  m_shown.coin = board.CoinCell();
 }
 
 void GameScreen::InitEvent() {
@@ -195,7 +195,7 @@ void GameScreen::LoadUI(bool showTxtTips, bool initLife) {
   if (m_img_finger && !m_fingerTween.IsActive())
     m_saveFingerPos = m_img_finger->GetNode()->GetLocalPosition();
   BoardModel& board = Model();
-  if (!board.m_isFinishGuide) {
+  if (!board.IsFinishGuide()) {
     PlayFingerAni();
     if (m_txt_tips)
       m_txt_tips->SetText(m_data_tiptxts[static_cast<std::size_t>(std::clamp(m_step, 0, 3))]);
@@ -339,8 +339,8 @@ void GameScreen::PlayUndoQueue() {
 
 void GameScreen::DropIntoColumn(int idx) {
   BoardModel& board = Model();
-  if (!board.m_isStart) board.m_isStart = true;
-  if (board.m_isPaused) return;
+  board.StartPlaying();
+  if (board.IsPaused()) return;
   // Between two popups of one move the board is not the player's yet.
   if (DialogStack* dialogs = DialogStack::GetInstance(); dialogs && dialogs->HasWaiting()) return;
   if (m_playing) {
@@ -350,10 +350,10 @@ void GameScreen::DropIntoColumn(int idx) {
   }
 
   int column = idx;
-  if (!board.m_isFinishGuide && m_step <= 2) {
+  if (!board.IsFinishGuide() && m_step <= 2) {
     column = kGuideColumns[m_step];
     ++m_step;
-  } else if (!board.m_isFinishGuide && m_step >= 3) {
+  } else if (!board.IsFinishGuide() && m_step >= 3) {
     ++m_step;
     if (m_step == 4) {
       board.FinishGuide();
@@ -362,7 +362,7 @@ void GameScreen::DropIntoColumn(int idx) {
       ShowGuideSpeed();
     }
   }
-  if (board.m_isFinishGuide) {
+  if (board.IsFinishGuide()) {
     if (m_powerUpPanelWait == 1) {
       m_powerUpPanelWait = 2;
     } else {
@@ -386,7 +386,7 @@ void GameScreen::DropIntoColumn(int idx) {
 }
 
 int GameScreen::GuidedColumn() const {
-  if (Model().m_isFinishGuide || m_step >= kGuidedDrops) return -1;
+  if (Model().IsFinishGuide() || m_step >= kGuidedDrops) return -1;
   return kGuideColumns[m_step];
 }
 
@@ -424,7 +424,7 @@ bool Inside(const engine::Node* node, engine::Vec2 position) {
 
 void GameScreen::OnLauncherDown(const engine::PointerEvent& e) {
   BoardModel& board = Model();
-  if (board.m_isPaused || m_playing || launcherSlots.size() <= kCurrentSlot) return;
+  if (board.IsPaused() || m_playing || launcherSlots.size() <= kCurrentSlot) return;
   engine::Node* slot = launcherSlots[kCurrentSlot];
   if (Inside(slot, e.position) && queueViews[kCurrentSlot])
     queueViews[kCurrentSlot]->SetParent(slot, false);
@@ -478,7 +478,7 @@ int GameScreen::GetRowForPreview(int col) const {
 }
 
 void GameScreen::CreateDropGhost() {
-  if (!Model().m_isFinishGuide || dropGhost) return;
+  if (!Model().IsFinishGuide() || dropGhost) return;
   dropGhost = GetWorld().Prefabs().Instantiate(kPreviewPrefab, m_map);
 }
 
@@ -511,12 +511,12 @@ void GameScreen::HideTxtTips() {
     box->SetLocalScale(1);
     box->SetActive(false);
   }
-  Model().m_isStart = true;
+  Model().StartPlaying();
 }
 
 void GameScreen::ShowGuide() {
   BoardModel& board = Model();
-  if (board.m_isFinishGuide) return;
+  if (board.IsFinishGuide()) return;
   if (engine::Node* box = TipBox()) box->SetActive(true);
   if (m_txt_tips)
     m_txt_tips->SetText(m_data_tiptxts[static_cast<std::size_t>(std::clamp(m_step, 0, 3))]);
@@ -531,7 +531,7 @@ void GameScreen::ShowGuide() {
 }
 
 void GameScreen::PlayFingerAni() {
-  if (Model().m_isFinishGuide || !m_img_finger) return;
+  if (Model().IsFinishGuide() || !m_img_finger) return;
   // From the fourth drop any column will do ("Your turn now"): nothing left to point at.
   if (m_step >= kGuidedDrops) {
     StopFingerAni();
@@ -575,7 +575,7 @@ void GameScreen::OnColumnRefused(int column) {
 
 void GameScreen::ShowGuideSpeed() {
   if (!guideSpeedButton) return;
-  guideSpeedButton->SetActive(!Model().m_isFinishGuide);
+  guideSpeedButton->SetActive(!Model().IsFinishGuide());
   if (guideSpeedText)
     guideSpeedText->SetText(SettingsPopup::SpeedText(PlayOptions::AnimationSpeed()));
 }

@@ -16,6 +16,7 @@
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "screen/BlockPool.h"
+#include "screen/BoardLayout.h"
 
 namespace engine {
 class Button;
@@ -56,7 +57,7 @@ class GameScreen : public engine::Component {
   static constexpr int kRows = BoardModel::CONSTANT_MAP_ROW;
   static constexpr int kCols = BoardModel::CONSTANT_MAP_COL;
   static constexpr int kCells = BoardModel::kCellCount;
-  static constexpr float kCell = BoardModel::CONSTANT_CELL_WIDTH;
+  static constexpr float kCell = BoardLayout::kCellWidth;
   // Launcher slot 2 shows the current number.
   static constexpr int kCurrentSlot = 2;
   static constexpr float kCurrentScale = 0.85f;
@@ -108,6 +109,8 @@ class GameScreen : public engine::Component {
   int GuidedColumn() const;
   // Plays the steps of a command the model has applied; refused reports are ignored.
   void Play(MoveReport report);
+  // A power-up's command: refused for its price, the power-up is put away and the shop offered.
+  void PlayPaid(MoveReport report);
   // The last drop the screen made: its column and landing row (-1 when refused).
   int LastColumn() const { return m_lastColumn; }
   int LastRow() const { return m_lastRow; }

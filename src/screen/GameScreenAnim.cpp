@@ -137,7 +137,7 @@ void GameScreen::HideDoubleBadge() {
 
 void GameScreen::PlayNewNumber(const BigNum& number) {
   BoardModel& board = Model();
-  if (board.isOnlyCreated) AdCalls::Get().ShowInterstitial("NewBlockCreated");
+  if (board.OnlyCelebrates()) AdCalls::Get().ShowInterstitial("NewBlockCreated");
   ++m_pendingPopups;
   engine::DelayedCall(
       kNewNumberDelay,

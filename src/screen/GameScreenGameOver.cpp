@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kFinishLimit = 1000;
 constexpr float kDangerSlack = 0.55f;
 
 }  // namespace
@@ -53,25 +52,22 @@ void GameScreen::CheckGameOver() {
     StartRoutine([this]() -> engine::Routine {
       co_await engine::Until([this] { return !m_playing; });
       --m_gameOverChecks;
-      if (BoardModel* board = BoardModel::GetInstance(); board && !board->m_isGameOver)
+      if (BoardModel* board = BoardModel::GetInstance(); board && !board->IsGameOver())
         CheckGameOver();
     });
     return;
   }
-  model.tempGameover = true;
+  model.RunOutOfMoves();
   GameOver();
 }
 
 void GameScreen::GameOver() {
   BoardModel& model = Model();
-  if (ContinueDialog::GetInstance() != nullptr || m_playing || !model.tempGameover) return;
-  model.m_isStart = false;
-  model.m_isGameOver = true;
-  if (model.m_finishCount >= kFinishLimit) {
-    GameOverDialog::Open(model.m_score, model.m_maxScore);
+  if (ContinueDialog::GetInstance() != nullptr || m_playing || !model.IsOutOfMoves()) return;
+  if (!model.EnterGameOver()) {
+    GameOverDialog::Open(model.Score(), model.MaxScore());
     return;
   }
-  ++model.m_finishCount;
   if (auto* dialog = Popup::Create<ContinueDialog>()) {
     dialog->Load(BoardModel::kGameId, model.GetMapMaxNumber());
     dialog->OpenOnStack("sound_eff_popup", true);
@@ -94,10 +90,8 @@ void GameScreen::ClearRowsForContinue() {
     }
   }
   PushBoard(BoardPush::Continue);
-  model.m_isStart = true;
-  model.m_isGameOver = false;
   // The full board is gone: the overlay's buttons may cancel a power-up again.
-  model.tempGameover = false;
+  model.ResumeAfterContinue();
   // Game over stopped the music; play goes on, so does the music.
   AudioManager::GetInstance()->PlayBgMusic();
 }
@@ -106,8 +100,8 @@ void GameScreen::OnClickReturn(GameHost* obj) {
   (void)obj;
   BoardModel& model = Model();
   if (m_playing) return;
-  const BigNum keptScore = model.m_score;
-  model.m_isPaused = true;
+  const BigNum keptScore = model.Score();
+  model.Pause();
   Popups::ShowPause(
       keptScore,
       [keptScore] {
@@ -122,12 +116,12 @@ void GameScreen::OnClickReturn(GameHost* obj) {
         gm.SetSavedGameID(0);
         gm.ResetToNewGame();
         if (BoardModel* board = BoardModel::GetInstance()) {
-          board->m_score = BigNum();
+          board->ForgetScore();
           board->StartNewGame();
         }
       },
       [] {
-        if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
+        if (BoardModel* board = BoardModel::GetInstance()) board->Resume();
       });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardModel.h"
@@ -57,27 +58,24 @@ void ShowMark(BlockView* block, bool on) {
 
 void GameScreen::TogglePowerUp(int type) {
   BoardModel& model = Model();
-  if (m_playing || !model.m_isStart) return;
-  model.currentPowerUp = static_cast<PowerUps>(type);
-  if (model.m_curPropId != 0) {
-    // A second press cancels; nothing was paid for the selection.
-    ClosePowerUp();
-    return;
-  }
-  if (PlayerProfile::GetInstance().isFullGEM(PriceOf(type))) {
-    model.m_curPropId = type;
-    model.m_isPaused = true;
-    ShowPowerUpPanel(false);
-  } else {
-    Shortage();
+  if (m_playing || !model.PowerUpsOpen()) return;
+  switch (model.PressPowerUp(static_cast<PowerUps>(type), PriceOf(type))) {
+    case PowerUpPress::PutAway:
+      ClosePowerUp();
+      return;
+    case PowerUpPress::Chosen:
+      ShowPowerUpPanel(false);
+      break;
+    case PowerUpPress::CannotAfford:
+      Shortage();
+      break;
   }
   AdCalls::Get().StopAdBreak();
 }
 
 void GameScreen::ClosePowerUp() {
   BoardModel& model = Model();
-  model.m_curPropId = 0;
-  model.m_isPaused = false;
+  model.LeavePowerUp();
   ShowPowerUpPanel(true);
   ClearSwap();
   AdCalls::Get().StartAdFromPause();
@@ -91,8 +89,8 @@ void GameScreen::ShowPowerUpPanel(bool isDel) {
       view->AddClickListener();
       m_transformObjects.push_back(view->GetNode());
     }
-    if (model.m_curPropId != static_cast<int>(PowerUps::Undo)) {
-      const std::string path = "img_pros/item" + std::to_string(model.m_curPropId);
+    if (model.SelectedPowerUp() != static_cast<int>(PowerUps::Undo)) {
+      const std::string path = "img_pros/item" + std::to_string(model.SelectedPowerUp());
       if (engine::Node* item = GetNode()->Find(path)) m_transformObjects.push_back(item);
     }
     EventHub::EmitDoUseProps(false, m_transformObjects);
@@ -120,15 +118,14 @@ void GameScreen::UndoPowerUp(int type) {
   BoardModel& model = Model();
   // Only the last drop can be taken back, and only once.
   if (m_playing || !model.CanUndo()) return;
-  if (!PlayerProfile::GetInstance().isFullGEM(PriceOf(type))) {
+  MoveReport report = model.Undo(PriceOf(type));
+  if (report.refusal == Refusal::CannotAfford) {
     // Nothing is selected on this path, so the next power-up press selects instead of cancelling.
     Shortage();
     AdCalls::Get().StopAdBreak();
     return;
   }
-  model.currentPowerUp = static_cast<PowerUps>(type);
-  model.m_curPropId = type;
-  Play(model.Undo(PriceOf(static_cast<int>(PowerUps::Undo))));
+  Play(std::move(report));
 }
 
 void GameScreen::OnUndoUnavailable() {
@@ -136,16 +133,25 @@ void GameScreen::OnUndoUnavailable() {
   ToastManager::GetInstance()->Show(kNothingToUndoText, true);
 }
 
+void GameScreen::PlayPaid(MoveReport report) {
+  if (report.refusal == Refusal::CannotAfford) {
+    ClosePowerUp();
+    Shortage();
+    return;
+  }
+  Play(std::move(report));
+}
+
 void GameScreen::OnBlockClicked(BlockView& block) {
   BoardModel& board = Model();
-  board.tempGameover = false;
-  if (m_playing || !board.m_isPaused) return;
+  board.AimPowerUp();
+  if (m_playing || !board.IsPaused()) return;
   PlaySound("sound_eff_click_1");
   UsePowerUpOn(block);
 }
 
 void GameScreen::UsePowerUpOn(BlockView& block) {
-  switch (Model().currentPowerUp) {
+  switch (Model().PowerUpKind()) {
     case PowerUps::Delete:
       SmashBlock(&block);
       break;
@@ -169,7 +175,7 @@ void GameScreen::GetBlocksToSwap(BlockView* block) {
   if (blocksToSwap[0]->number != blocksToSwap[1]->number) {
     const int cellA = blocksToSwap[0]->index;
     const int cellB = blocksToSwap[1]->index;
-    Play(Model().Swap(cellA, cellB, PriceOf(static_cast<int>(PowerUps::Swap))));
+    PlayPaid(Model().Swap(cellA, cellB, PriceOf(static_cast<int>(PowerUps::Swap))));
   } else {
     ToastManager::GetInstance()->Show("No need to swap same numbers", false);
     ClearSwap();
@@ -184,7 +190,7 @@ void GameScreen::ClearSwap() {
 
 void GameScreen::SmashBlock(BlockView* block) {
   if (m_playing || block == nullptr) return;
-  Play(Model().Hammer(block->index, PriceOf(static_cast<int>(PowerUps::Delete))));
+  PlayPaid(Model().Hammer(block->index, PriceOf(static_cast<int>(PowerUps::Delete))));
 }
 
 void GameScreen::ShowSmash(const MoveStep& step) {
@@ -233,10 +239,9 @@ void GameScreen::ShowSmash(const MoveStep& step) {
       m_pool.Free(view->GetNode());
     }
     BoardModel& model = Model();
-    const bool selected = model.m_curPropId != 0;
+    const bool selected = model.SelectedPowerUp() != 0;
     if (selected) {
-      model.m_curPropId = 0;
-      model.m_isPaused = false;
+      model.LeavePowerUp();
       ShowPowerUpPanel(true);
     }
     for (const auto& notice : notices)

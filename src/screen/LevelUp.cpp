@@ -32,8 +32,8 @@ void LevelUp::Awake() {
   GameScreen* screen = GameScreen::GetInstance();
   BoardModel* board = BoardModel::GetInstance();
   const bool gameShown = screen && screen->GetNode()->IsActiveInHierarchy();
-  if (gameShown && board && gm.m_gameId == BoardModel::kGameId && !board->m_isPaused) {
-    board->m_isPaused = true;
+  if (gameShown && board && gm.m_gameId == BoardModel::kGameId && !board->IsPaused()) {
+    board->Pause();
     m_pausedGame = true;
   }
 }
@@ -41,7 +41,7 @@ void LevelUp::Awake() {
 void LevelUp::ResumeGame() {
   if (!m_pausedGame) return;
   m_pausedGame = false;
-  if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
+  if (BoardModel* board = BoardModel::GetInstance()) board->Resume();
 }
 
 void LevelUp::Start() {
@@ -83,7 +83,7 @@ void LevelUp::OnClickOK() {
     gm.AddGems(row->Item, true, AnimGemPosition::Center);
   if (gm.m_gameId == BoardModel::kGameId) {
     m_pausedGame = false;
-    if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
+    if (BoardModel* board = BoardModel::GetInstance()) board->Resume();
   }
   DialogStack::GetInstance()->CloseDialog(GetNode());
 }

@@ -123,8 +123,7 @@ engine::Routine NewHighestPopup::OnRewarded() {
   // An ad opened during the wait lies on top of this popup: it closes itself, not the top.
   DialogStack::GetInstance()->CloseDialog(GetNode());
   BoardModel* board = BoardModel::GetInstance();
-  if (board && board->isOnlyCreated) {
-    board->isOnlyCreated = false;
+  if (board && board->TakeOnlyCelebrates()) {
     AdCalls::Get().StartAdBreak();
   } else {
     NumberAddedPopup::Open(board ? board->GetNode() : nullptr);

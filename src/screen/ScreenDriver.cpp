@@ -182,7 +182,7 @@ int ScreenDriver::GreedyColumn() {
   int bestRow = 0;
   for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
     int row = -1;
-    const int merged = BoardRules::PredictMergedCells(board.map, board.CurrentNumber(), col, row);
+    const int merged = BoardRules::PredictMergedCells(board.Map(), board.CurrentNumber(), col, row);
     if (row < 0) continue;
     if (merged > bestMerged || (merged == bestMerged && row < bestRow)) {
       best = col;

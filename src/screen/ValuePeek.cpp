@@ -21,6 +21,7 @@
 #include "progress/AudioManager.h"
 #include "progress/LanguageManager.h"
 #include "screen/BlockView.h"
+#include "screen/BoardLayout.h"
 #include "screen/GameScreen.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
@@ -39,7 +40,7 @@ constexpr float kButtonHeight = 96;
 constexpr float kGap = 18;
 // The distance between the block's edge and the panel.
 constexpr float kBlockGap = 24;
-constexpr float kBlockHalf = BoardModel::CONSTANT_CELL_WIDTH * 0.5f;
+constexpr float kBlockHalf = BoardLayout::kCellWidth * 0.5f;
 // The home screen's bar with the score and the gems across the top of the game.
 constexpr float kTopBarHeight = 190;
 

@@ -520,7 +520,7 @@ void HomeScreen::OnDoUseProps(bool isDel, const std::vector<engine::Node*>& objs
   pulse.SetLoops(-1).SetTarget(tips);
 
   BoardModel* board = BoardModel::GetInstance();
-  const PowerUps powerUp = board ? board->currentPowerUp : PowerUps::Swap;
+  const PowerUps powerUp = board ? board->PowerUpKind() : PowerUps::Swap;
   if (auto* language = tipsNode->GetComponent<LanguageComponent>())
     language->SetText(TipOf(powerUp));
   SetActive(propPanel, true);
@@ -528,7 +528,7 @@ void HomeScreen::OnDoUseProps(bool isDel, const std::vector<engine::Node*>& objs
   for (int i = 0; i < static_cast<int>(propObj.size()); ++i) {
     if (propObj[i]) propObj[i]->GetNode()->SetActive(i == selected);
   }
-  if (board && board->tempGameover) return;
+  if (board && board->IsOutOfMoves()) return;
   if (selected < 0 || selected >= static_cast<int>(propObj.size()) || !propObj[selected]) return;
   // One cancel listener however often the overlay is opened.
   propObj[selected]->onClick.Clear();
@@ -542,9 +542,9 @@ void HomeScreen::ClickProp() {
 
 void HomeScreen::RemoveListener() {
   BoardModel* board = BoardModel::GetInstance();
-  if (board && board->tempGameover) return;
+  if (board && board->IsOutOfMoves()) return;
   SetActive(propPanel, false);
-  const int selected = board ? static_cast<int>(board->currentPowerUp) - 1 : m_propButton;
+  const int selected = board ? static_cast<int>(board->PowerUpKind()) - 1 : m_propButton;
   if (selected >= 0 && selected < static_cast<int>(propObj.size()) && propObj[selected])
     propObj[selected]->onClick.Clear();
   m_propButton = -1;

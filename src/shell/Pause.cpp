@@ -36,7 +36,7 @@ void Pause::OnClickHome() {
   if (OnClickHomeHandle) OnClickHomeHandle();
   DialogStack::GetInstance()->CloseDialog(GetNode());
   BoardModel* board = BoardModel::GetInstance();
-  if (board && board->highestNumberNew >= BigNum(BoardHooks::Get().StartEliminationFrom()))
+  if (board && board->HighestReached() >= BigNum(BoardHooks::Get().StartEliminationFrom()))
     AdCalls::Get().ShowRateUs();
 }
 

@@ -13,7 +13,7 @@ void Restart::OnClickYes() {
   // The game left unfinished is kept for the game list's second chance (an empty board is
   // nothing to go back to).
   BoardModel* board = BoardModel::GetInstance();
-  if (board && !board->m_isGameOver && PlayerProfile::GetInstance().isSavedGame() &&
+  if (board && !board->IsGameOver() && PlayerProfile::GetInstance().isSavedGame() &&
       !board->IsBoardEmpty())
     SecondChance::NewGameOverUnfinished();
   if (OnClickRestartHandle) OnClickRestartHandle();
@@ -35,6 +35,6 @@ void Restart::OnClickNo() {
   if (m_closing) return;
   m_closing = true;
   DialogStack::GetInstance()->CloseDialog(GetNode());
-  if (BoardModel* board = BoardModel::GetInstance()) board->m_isPaused = false;
+  if (BoardModel* board = BoardModel::GetInstance()) board->Resume();
   AdCalls::Get().StartAdFromPause();
 }

@@ -49,7 +49,7 @@ void SkinUnlockPopup::OnClickBuy() {
     return;
   }
   const int32_t price = Price();
-  if (!gm.isFullGEM(price)) {
+  if (!gm.CanAfford(price)) {
     ToastManager::GetInstance()->Show("TXT_NO_50001", true);
     return;
   }

@@ -16,8 +16,8 @@ std::string PageStateJson() {
   if (board == nullptr) return "null";
   const PlayerProfile& profile = PlayerProfile::GetInstance();
   nlohmann::ordered_json state;
-  state["board"] = BoardModel::MapToText(board->map);
-  state["queue"] = BoardModel::QueueToText(board->queue);
+  state["board"] = BoardModel::MapToText(board->Map());
+  state["queue"] = BoardModel::QueueToText(board->Queue());
   state["score"] = board->Score().ToString();
   state["best"] = board->MaxScore().ToString();
   state["gems"] = profile.gemBalance;

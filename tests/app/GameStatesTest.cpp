@@ -95,7 +95,7 @@ TEST_F(GameStateTest, HomeStatesLeaveTheGameForTheirPage) {
 
 TEST_F(GameStateTest, SwapStateHasSwapSelected) {
   Start("swap");
-  EXPECT_EQ(game->Board().CurPropId(), static_cast<int>(PowerUps::Swap));
+  EXPECT_EQ(game->Board().SelectedPowerUp(), static_cast<int>(PowerUps::Swap));
   EXPECT_TRUE(game->Board().IsPaused());
 }
 

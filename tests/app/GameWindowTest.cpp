@@ -58,15 +58,15 @@ TEST_F(GameWindowTest, NumberKeysPlayColumnsAndAReopenFindsTheGameAsItWas) {
     first.Press(SDLK_3);
     EXPECT_TRUE(first.ColumnHasBlock(2));
     EXPECT_FALSE(first.ColumnHasBlock(1)) << "only the pressed columns were played";
-    board = BoardModel::MapToText(first.Board().map);
-    queue = BoardModel::QueueToText(first.Board().queue);
+    board = BoardModel::MapToText(first.Board().Map());
+    queue = BoardModel::QueueToText(first.Board().Queue());
     score = first.Board().Score().ToString();
   }
   Session second(dir, false);
   ASSERT_TRUE(second.opened);
   ASSERT_TRUE(second.EnterGame());
-  EXPECT_EQ(BoardModel::MapToText(second.Board().map), board);
-  EXPECT_EQ(BoardModel::QueueToText(second.Board().queue), queue);
+  EXPECT_EQ(BoardModel::MapToText(second.Board().Map()), board);
+  EXPECT_EQ(BoardModel::QueueToText(second.Board().Queue()), queue);
   EXPECT_EQ(second.Board().Score().ToString(), score);
 }
 
@@ -76,9 +76,9 @@ TEST_F(GameWindowTest, BackOpensThePauseWhichTakesTheKeysUntilEnterContinues) {
   ASSERT_TRUE(session.EnterGame());
   session.Press(SDLK_ESCAPE);
   ASSERT_EQ(app::TopPopupName(), "pause");
-  const std::string before = BoardModel::MapToText(session.Board().map);
+  const std::string before = BoardModel::MapToText(session.Board().Map());
   session.Press(SDLK_2);
-  EXPECT_EQ(BoardModel::MapToText(session.Board().map), before) << "a column key under a popup";
+  EXPECT_EQ(BoardModel::MapToText(session.Board().Map()), before) << "a column key under a popup";
   session.Press(SDLK_RETURN);
   EXPECT_EQ(app::TopPopupName(), "none");
   EXPECT_FALSE(session.Board().IsPaused());
@@ -123,7 +123,7 @@ TEST_P(EnterOnAPaidOffer, SpendsNoGems) {
   }
   ASSERT_EQ(app::TopPopupName(), c.before) << app::TopPopupName();
   const int32_t gems = PlayerProfile::GetInstance().gemBalance;
-  const std::string board = BoardModel::MapToText(session.Board().map);
+  const std::string board = BoardModel::MapToText(session.Board().Map());
   ASSERT_GT(gems, 500) << "enough for any offer";
 
   session.Press(SDLK_RETURN);
@@ -131,7 +131,7 @@ TEST_P(EnterOnAPaidOffer, SpendsNoGems) {
   EXPECT_EQ(app::TopPopupName(), c.after) << app::TopPopupName();
   EXPECT_EQ(rewarded, c.rewardedAds);
   if (c.before == "double it") {
-    EXPECT_EQ(BoardModel::MapToText(session.Board().map), board) << "nothing was doubled";
+    EXPECT_EQ(BoardModel::MapToText(session.Board().Map()), board) << "nothing was doubled";
   }
 }
 

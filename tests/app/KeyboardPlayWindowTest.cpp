@@ -23,7 +23,7 @@ using window_test::Session;
 
 int BlocksOnTheBoard(BoardModel& board) {
   int count = 0;
-  for (const auto& row : board.map)
+  for (const auto& row : board.Map())
     for (const BigNum& cell : row)
       count += cell.IsZero() ? 0 : 1;
   return count;

@@ -69,7 +69,7 @@ TEST_F(ValueStates, TheWindowsRightButtonPeeksAtTheBlockUnderIt) {
     options.vsync = false;
     sdl::GameWindow window(*world, world->GetResources().AssetsDir(), options);
     ASSERT_TRUE(window.Open());
-    const BoardModel::MapData before = game->Board().map;
+    const BoardModel::MapData before = game->Board().Map();
 
     // The canvas fills the 540 x 960 window: half the reference size, y down.
     const engine::Vec2 cell = game->CellPoint(6, 2);
@@ -88,7 +88,7 @@ TEST_F(ValueStates, TheWindowsRightButtonPeeksAtTheBlockUnderIt) {
     ASSERT_NE(peek, nullptr);
     EXPECT_TRUE(peek->IsOpen());
     EXPECT_TRUE(peek->Value() == PowerOfTwo(100));
-    EXPECT_TRUE(game->Board().map == before);
+    EXPECT_TRUE(game->Board().Map() == before);
     game.reset();
   }
   world.reset();

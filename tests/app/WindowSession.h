@@ -105,7 +105,7 @@ struct Session {
   }
   BoardModel& Board() { return game->Board(); }
   bool ColumnHasBlock(int col) {
-    return !Board().map[BoardModel::CONSTANT_MAP_ROW - 1][col].IsZero();
+    return !Board().Map()[BoardModel::CONSTANT_MAP_ROW - 1][col].IsZero();
   }
 
   std::unique_ptr<engine::World> world;

@@ -45,8 +45,8 @@ void BoardWorld::FinishGuide() {
 }
 
 void BoardWorld::Deal(const char* current, const char* next) {
-  board->queue[BoardModel::kCurrentSlot] = N(current);
-  board->queue[BoardModel::kNextSlot] = N(next);
+  board->SetQueueSlot(BoardModel::kCurrentSlot, N(current));
+  board->SetQueueSlot(BoardModel::kNextSlot, N(next));
 }
 
 std::optional<BoardModel::MapData> BoardWorld::StoredBoard() {
@@ -78,7 +78,7 @@ BoardModel::MapData MakeBoard(const std::vector<const char*>& rows) {
 }
 
 void SetRows(BoardModel& board, const std::vector<const char*>& rows) {
-  board.map = MakeBoard(rows);
+  board.SetCells(MakeBoard(rows));
 }
 
 std::vector<std::string> Rows(const BoardModel::MapData& cells) {

@@ -111,7 +111,7 @@ TEST_F(CommandSteps, EachStepCarriesTheBoardAfterIt) {
   for (const Case& c : cases) {
     SetRows(*board, c.rows);
     Deal(c.current, "4");
-    board->m_coinIndex = -1;
+    board->SetCoinCell(-1);
     const MoveReport report = c.command(*board);
     ASSERT_TRUE(report.accepted) << c.name;
     EXPECT_EQ(Kinds(report), c.kinds) << c.name;
@@ -193,7 +193,7 @@ TEST_F(CommandSteps, AnnouncementsTravelWithTheirSteps) {
   board->SetAnnouncesWithSteps(true);
   SetRows(*board, {"2 4 16"});
   Deal("2", "8");
-  board->m_coinIndex = 30;
+  board->SetCoinCell(30);
   report = board->Drop(0);
   EXPECT_EQ(expRaised, 0) << "held until the step plays";
   EXPECT_EQ(gemsRaised, 0);
@@ -218,7 +218,7 @@ BoardModel::MapData FourMergeBoard() {
 }
 
 TEST_F(CommandSteps, TheStoredGameIsSettledAfterAChain) {
-  board->map = FourMergeBoard();
+  board->SetCells(FourMergeBoard());
   Deal("2", "4");
   const MoveReport report = board->Drop(1);
   ASSERT_EQ(report.Merges(), 4);
@@ -226,7 +226,7 @@ TEST_F(CommandSteps, TheStoredGameIsSettledAfterAChain) {
   ASSERT_TRUE(stored.has_value());
   EXPECT_FALSE(HasHoles(*stored));
   EXPECT_EQ(Rows(*stored), Rows(*board));
-  EXPECT_EQ(Prefs().GetString(StoredKeys::OldLife), BoardModel::QueueToText(board->queue));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldLife), BoardModel::QueueToText(board->Queue()));
   EXPECT_EQ(PlayerProfile::GetInstance().GetScore(BoardModel::kGameId).ToString(),
             board->Score().ToString());
 }
@@ -241,7 +241,7 @@ TEST_F(CommandSteps, AnotherReaderSeesNoHalfMove) {
   MakeWorld(path, 3);
   FinishGuide();
   OpenBoard();
-  board->map = FourMergeBoard();
+  board->SetCells(FourMergeBoard());
   Deal("2", "4");
   board->SaveGame();
   std::unique_ptr<engine::PrefStore> reader = engine::PrefStore::Open(path);
@@ -263,7 +263,7 @@ TEST_F(CommandSteps, AnotherReaderSeesNoHalfMove) {
     EXPECT_EQ(seen[i], before) << "read " << i << " during the move";
 
   const std::string after = reader->GetString(StoredKeys::OldGame);
-  EXPECT_EQ(after, BoardModel::MapToText(board->map));
+  EXPECT_EQ(after, BoardModel::MapToText(board->Map()));
   const auto stored = BoardModel::MapFromText(after);
   ASSERT_TRUE(stored.has_value());
   EXPECT_FALSE(HasHoles(*stored));
@@ -325,17 +325,17 @@ TEST_P(StaleUndo, IsRefusedAndTakesNothing) {
   FinishGuide();
   BoardModel& model = OpenBoard();
   SetRows(model, {"8 16 32 64 128", "4 2 4 2 4"});
-  model.queue[2] = BigNum(2);
-  model.queue[3] = BigNum(4);
+  model.SetQueueSlot(2, BigNum(2));
+  model.SetQueueSlot(3, BigNum(4));
   ASSERT_TRUE(model.Drop(4).accepted);
   ASSERT_TRUE(model.CanUndo());
   if (GetParam().since) GetParam().since(model);
-  const BoardModel::MapData before = model.map;
+  const BoardModel::MapData before = model.Map();
   PlayerProfile& gm = PlayerProfile::GetInstance();
   const int32_t gems = gm.gemBalance;
   const MoveReport undo = model.Undo(100);
   EXPECT_FALSE(undo.accepted);
-  EXPECT_TRUE(model.map == before);
+  EXPECT_TRUE(model.Map() == before);
   EXPECT_EQ(gm.gemBalance, gems);
 }
 

@@ -58,11 +58,11 @@ TEST_F(MoveRules, LandingRows) {
     board->InitMap();
     int row = 7;
     for (const char* v : c.rows)
-      board->setNumber(row--, 0, N(v));
+      board->SetNumber(row--, 0, N(v));
     Deal(c.current, "4");
     EXPECT_EQ(BoardRules::LandingRow(board->Map(), 0, N(c.current)), c.want) << c.name;
 
-    const std::string before = BoardModel::MapToText(board->map);
+    const std::string before = BoardModel::MapToText(board->Map());
     const uint64_t writes = Prefs().WriteCount();
     const MoveReport report = board->Drop(0);
     EXPECT_EQ(report.accepted, c.want >= 0) << c.name;
@@ -74,7 +74,7 @@ TEST_F(MoveRules, LandingRows) {
       EXPECT_TRUE(BoardRules::At(land->board, land->cell) == N(c.current)) << c.name;
     } else {
       EXPECT_TRUE(report.steps.empty()) << c.name;
-      EXPECT_EQ(BoardModel::MapToText(board->map), before)
+      EXPECT_EQ(BoardModel::MapToText(board->Map()), before)
           << c.name << ": a refused drop changes nothing";
       EXPECT_TRUE(board->CurrentNumber() == N(c.current)) << c.name;
       EXPECT_EQ(Prefs().WriteCount(), writes) << c.name << ": and stores nothing";
@@ -226,7 +226,7 @@ TEST_F(MoveRules, WholeMoveResolvesTheChain) {
   EXPECT_EQ(report.MergedCells(), 2);
   EXPECT_EQ(Rows(*board)[0], ". 8 16 . .");
   EXPECT_TRUE(board->CurrentNumber() == N("8")) << "the next number became current";
-  EXPECT_TRUE(board->previousMap[7][0] == N("2")) << "the undo snapshot is the board before";
+  EXPECT_TRUE(board->UndoCells()[7][0] == N("2")) << "the undo snapshot is the board before";
 
   int landingRow = -2;
   SetRows(*board, {"2 4 16"});
@@ -241,7 +241,7 @@ TEST_F(MoveRules, FullBoardAndGameOver) {
   EXPECT_TRUE(board->IsBoardFull());
   Deal("8");
   EXPECT_FALSE(board->IsBoardFull()) << "column 4 takes an 8 into row 0";
-  board->setNumber(1, 4, BigNum());
+  board->SetNumber(1, 4, BigNum());
   Deal("16");
   EXPECT_FALSE(board->IsBoardFull());
 }
@@ -263,7 +263,7 @@ TEST_F(MoveRules, ContinueClearsRows) {
   const Case cases[] = {{37, 35, 39}, {12, 10, 24}, {30, 30, 39}, {0, 0, 14}};
   for (const Case& c : cases) {
     for (int i = 0; i < BoardModel::kCellCount; ++i)
-      board->setNumber(i, BigNum(2));
+      board->SetNumber(i, BigNum(2));
     const MoveReport report = board->ClearRowsFrom(c.idx);
     ASSERT_EQ(Kinds(report), "ClearRows") << c.idx;
     std::vector<int> want;
@@ -273,7 +273,7 @@ TEST_F(MoveRules, ContinueClearsRows) {
     for (int i = 0; i < BoardModel::kCellCount; ++i) {
       EXPECT_EQ(board->GetNumber(i).IsZero(), i >= c.first && i <= c.last) << c.idx << "/" << i;
     }
-    EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), BoardModel::MapToText(board->map));
+    EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), BoardModel::MapToText(board->Map()));
   }
   for (int cell : {-1, BoardModel::kCellCount})
     EXPECT_FALSE(board->ClearRowsFrom(cell).accepted) << cell;
@@ -286,10 +286,10 @@ TEST_F(MoveRules, CoinCellLandsWhereTheNextDropWould) {
   int chosen = 0;
   for (uint64_t seed = 1; seed <= 300; ++seed) {
     board->SetSeed(seed);
-    board->m_coinIndex = -1;
+    board->SetCoinCell(-1);
     board->RandomCoinPosition();
-    if (board->m_coinIndex >= 0) {
-      EXPECT_EQ(board->m_coinIndex, 6);
+    if (board->CoinCell() >= 0) {
+      EXPECT_EQ(board->CoinCell(), 6);
       ++chosen;
     }
   }
@@ -298,15 +298,15 @@ TEST_F(MoveRules, CoinCellLandsWhereTheNextDropWould) {
   EXPECT_LT(chosen, 135);
 
   // An existing coin stays; a board without a free cell in rows 1-7 gets none.
-  board->m_coinIndex = 12;
+  board->SetCoinCell(12);
   board->RandomCoinPosition();
-  EXPECT_EQ(board->m_coinIndex, 12);
-  board->setNumber(6, BigNum(64));
+  EXPECT_EQ(board->CoinCell(), 12);
+  board->SetNumber(6, BigNum(64));
   for (uint64_t seed = 1; seed <= 50; ++seed) {
     board->SetSeed(seed);
-    board->m_coinIndex = -1;
+    board->SetCoinCell(-1);
     board->RandomCoinPosition();
-    EXPECT_EQ(board->m_coinIndex, -1);
+    EXPECT_EQ(board->CoinCell(), -1);
   }
 }
 
@@ -315,13 +315,13 @@ TEST_F(MoveRules, ChainEndReportsTheCoinItPlaced) {
   for (uint64_t seed = 1; seed <= 60; ++seed) {
     SetRows(*board, {"2 8"});
     Deal("2", "4");
-    board->m_coinIndex = -1;
+    board->SetCoinCell(-1);
     board->SetSeed(seed);
     const MoveReport report = board->Drop(0);
     const MoveStep& end = report.steps.back();
     ASSERT_EQ(end.kind, Kind::ChainEnd);
     EXPECT_EQ(end.coinPlaced, end.coin >= 0) << seed;
-    EXPECT_EQ(end.coin, board->m_coinIndex) << seed;
+    EXPECT_EQ(end.coin, board->CoinCell()) << seed;
     if (end.coinPlaced) {
       ++placed;
       EXPECT_TRUE(BoardRules::At(end.board, end.coin).IsZero()) << "a coin sits on a free cell";
@@ -334,7 +334,7 @@ TEST_F(MoveRules, ChainEndReportsTheCoinItPlaced) {
 TEST_F(MoveRules, LandingOnTheCoinCollectsIt) {
   SetRows(*board, {"4"});
   Deal("2", "4");
-  board->m_coinIndex = 30;
+  board->SetCoinCell(30);
   const int32_t gems = PlayerProfile::GetInstance().gemBalance;
   const MoveReport report = board->Drop(0);
   const MoveStep* land = FirstStep(report, Kind::Land);
@@ -347,9 +347,9 @@ TEST_F(MoveRules, LandingOnTheCoinCollectsIt) {
   // A landing elsewhere leaves the coin.
   SetRows(*board, {"4"});
   Deal("2", "4");
-  board->m_coinIndex = 36;
+  board->SetCoinCell(36);
   EXPECT_FALSE(FirstStep(board->Drop(0), Kind::Land)->coinCollected);
-  EXPECT_EQ(board->m_coinIndex, 36);
+  EXPECT_EQ(board->CoinCell(), 36);
 }
 
 TEST_F(MoveRules, CoinRisesWithTheBlocks) {
@@ -357,13 +357,13 @@ TEST_F(MoveRules, CoinRisesWithTheBlocks) {
   // under it moves up into the freed cell.
   SetRows(*board, {"4 2", "2 ."});
   Deal("2", "4");
-  board->m_coinIndex = 25;
+  board->SetCoinCell(25);
   const MoveReport report = board->Drop(1);
   EXPECT_EQ(Rows(*board), WholeBoard({"4 8"}));
   const MoveStep* settle = FirstStep(report, Kind::Settle);
   ASSERT_NE(settle, nullptr);
   EXPECT_EQ(settle->coin, 30);
-  EXPECT_EQ(board->m_coinIndex, 30);
+  EXPECT_EQ(board->CoinCell(), 30);
   EXPECT_FALSE(report.steps.back().coinPlaced) << "the coin was there before";
 }
 
@@ -385,7 +385,7 @@ TEST_F(Milestones, FirstThresholdNumberEliminates) {
   EXPECT_EQ(Lowest(), "4");
   EXPECT_EQ(Prefs().GetString(StoredKeys::LowestNumber), "4");
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "1.024K");
-  EXPECT_TRUE(board->highestNumberNew == N("1.024K"));
+  EXPECT_TRUE(board->HighestReached() == N("1.024K"));
   // Every 2 left the board and the queue; the others stay until gravity packs them.
   for (int i = 0; i < BoardModel::kCellCount; ++i)
     EXPECT_FALSE(BoardRules::At(eliminate->board, i) == BigNum(2)) << i;
@@ -401,7 +401,7 @@ TEST_F(Milestones, FirstThresholdNumberEliminates) {
   const MoveStep& end = report.steps.back();
   EXPECT_EQ(end.milestone, MoveStep::Milestone::NewHighest);
   EXPECT_EQ(end.value.ToString(), "1.024K");
-  EXPECT_FALSE(board->isNumberEliminated);
+  EXPECT_FALSE(board->NumbersEliminated());
   EXPECT_EQ(Prefs().GetInt(StoredKeys::IsNumberEliminated), 0);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::DoubleCount), 0);
 }
@@ -419,11 +419,11 @@ TEST_F(Milestones, TwoOfThreeNewHighestNumbersEliminate) {
       {"8.192K", true, "16", 1}, {"16.384K", true, "32", 2}, {"32.768K", false, "32", 0},
   };
   for (const Step& s : steps) {
-    board->isNumberEliminated = false;
-    board->isOnlyCreated = false;
+    board->SetNumbersEliminated(false);
+    board->SetOnlyCelebrates(false);
     board->EliminationAndIncrement(N(s.number));
-    EXPECT_EQ(board->isNumberEliminated, s.eliminates) << s.number;
-    EXPECT_EQ(board->isOnlyCreated, !s.eliminates && N(s.number) >= BigNum(1024)) << s.number;
+    EXPECT_EQ(board->NumbersEliminated(), s.eliminates) << s.number;
+    EXPECT_EQ(board->OnlyCelebrates(), !s.eliminates && N(s.number) >= BigNum(1024)) << s.number;
     EXPECT_EQ(Lowest(), s.lowest) << s.number;
     EXPECT_EQ(Prefs().GetInt(StoredKeys::EliminateCount), s.count) << s.number;
     EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber),
@@ -434,12 +434,12 @@ TEST_F(Milestones, TwoOfThreeNewHighestNumbersEliminate) {
 TEST_F(Milestones, ThresholdFollowsTheRemoteValue) {
   BoardHooks::Get().startEliminationFrom = [] { return 64; };
   board->EliminationAndIncrement(BigNum(64));
-  EXPECT_TRUE(board->isNumberEliminated);
+  EXPECT_TRUE(board->NumbersEliminated());
   EXPECT_EQ(Lowest(), "4");
 }
 
 TEST_F(Milestones, RepeatedHighestOffersTheDoubleIt) {
-  board->highestNumberNew = N("1.024K");
+  board->SetHighestReached(N("1.024K"));
   Prefs().SetInt(StoredKeys::DoubleCount, 0);
   Strings analytics;
   BoardHooks::Get().doubleItEvent = [&](const std::string& block) { analytics.push_back(block); };
@@ -464,14 +464,14 @@ TEST_F(Milestones, RepeatedHighestOffersTheDoubleIt) {
 }
 
 TEST_F(Milestones, RepeatWithAnEqualNeighbourOffersNothing) {
-  board->highestNumberNew = N("1.024K");
+  board->SetHighestReached(N("1.024K"));
   Prefs().SetInt(StoredKeys::DoubleCount, 0);
   SetRows(*board, {"512 4 8", ". 1.024K"});
   Deal("512", "4");
   const MoveReport report = board->Drop(0);
   ASSERT_EQ(report.Merges(), 1);
   EXPECT_EQ(report.steps.back().milestone, MoveStep::Milestone::None);
-  EXPECT_FALSE(board->showCreatedAgain);
+  EXPECT_FALSE(board->OffersDoubleIt());
   EXPECT_EQ(Prefs().GetInt(StoredKeys::DoubleCount), 0);
 }
 

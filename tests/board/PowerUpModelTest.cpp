@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "BoardFixture.h"
 #include "board/BoardHooks.h"
 #include "board/BoardModel.h"
 #include "board/BoardRules.h"
+#include "board/ReplayLog.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
@@ -39,7 +42,7 @@ TEST_F(PowerUpModelTest, SwapExchangesTheCellsAndPays) {
   EXPECT_EQ(Rows(*board)[0], "16 8 4 . .");
   EXPECT_EQ(Gems(), 200);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 200);
-  EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Swap));
+  EXPECT_EQ(board->SelectedPowerUp(), static_cast<int>(PowerUps::Swap));
 }
 
 TEST_F(PowerUpModelTest, HammerClearsTheCellAndPays) {
@@ -53,7 +56,7 @@ TEST_F(PowerUpModelTest, HammerClearsTheCellAndPays) {
 }
 
 TEST_F(PowerUpModelTest, DoubleItDoublesTheBlockAndPays) {
-  board->highestNumberNew = N("1.024K");
+  board->SetHighestReached(N("1.024K"));
   SetRows(*board, {"1.024K 4 8"});
   Deal("4", "8");
   const MoveReport report = board->DoubleIt(35, 50);
@@ -65,10 +68,10 @@ TEST_F(PowerUpModelTest, DoubleItDoublesTheBlockAndPays) {
   EXPECT_EQ(Rows(*board)[0], "2.048K 4 8 . .");
   EXPECT_EQ(Gems(), 450);
   // The doubled block is the new highest: it counts towards the eliminations like a merge.
-  EXPECT_TRUE(board->highestNumberNew == N("2.048K"));
+  EXPECT_TRUE(board->HighestReached() == N("2.048K"));
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "2.048K");
   EXPECT_EQ(report.steps.back().milestone, MoveStep::Milestone::NewHighest);
-  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), BoardModel::MapToText(board->map));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), BoardModel::MapToText(board->Map()));
 }
 
 TEST_F(PowerUpModelTest, DoubledBlockMergesWithAnEqualNeighbour) {
@@ -101,5 +104,71 @@ TEST_F(PowerUpModelTest, UndoPaysAndRestoresTheLastDrop) {
   EXPECT_EQ(Gems(), 400);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 400);
 }
+
+// Every command that costs gems, as the screens and dialogs issue it, on a board where each of
+// them would apply: a drop was made (so the undo is there), a block for the swap, the hammer and
+// the double, and the game is over (for the continues).
+struct PaidCommand {
+  const char* name;
+  std::function<Refusal(BoardModel&, int32_t price)> run;
+};
+
+void PrintTo(const PaidCommand& command, std::ostream* out) {
+  *out << command.name;
+}
+
+Refusal RefusalOf(const MoveReport& report) {
+  return report.refusal;
+}
+
+const PaidCommand kPaidCommands[] = {
+    {"Swap", [](BoardModel& b, int32_t p) { return RefusalOf(b.Swap(35, 36, p)); }},
+    {"Hammer", [](BoardModel& b, int32_t p) { return RefusalOf(b.Hammer(36, p)); }},
+    {"Undo", [](BoardModel& b, int32_t p) { return RefusalOf(b.Undo(p)); }},
+    {"DoubleIt", [](BoardModel& b, int32_t p) { return RefusalOf(b.DoubleIt(35, p)); }},
+    {"PayForContinue", [](BoardModel& b, int32_t p) { return b.PayForContinue(p); }},
+    {"ContinueWithPowerUp", [](BoardModel& b, int32_t p) { return b.ContinueWithPowerUp(p); }},
+    {"PressPowerUp",
+     [](BoardModel& b, int32_t p) {
+       return b.PressPowerUp(PowerUps::Delete, p) == PowerUpPress::CannotAfford
+                  ? Refusal::CannotAfford
+                  : Refusal::None;
+     }},
+};
+
+class PaidCommandTest : public PowerUpModelTest, public ::testing::WithParamInterface<PaidCommand> {
+ protected:
+  void SetUp() override {
+    SetRows(*board, {"4 8 16"});
+    Deal("2", "16");
+    ASSERT_TRUE(board->Drop(4).accepted);
+    board->StartPlaying();
+    board->RunOutOfMoves();
+    board->EnterGameOver();
+  }
+};
+
+TEST_P(PaidCommandTest, RefusedWhenThePlayerCannotPayAndNothingChanges) {
+  const std::string storedBoard = Prefs().GetString(StoredKeys::OldGame);
+  const BoardModel::MapData cells = board->Map();
+  const size_t commands = board->CurrentReplay().commands.size();
+  EXPECT_EQ(GetParam().run(*board, Gems() + 1), Refusal::CannotAfford);
+  EXPECT_EQ(Gems(), 500);
+  EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 500);
+  EXPECT_TRUE(board->Map() == cells);
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), storedBoard);
+  EXPECT_EQ(board->CurrentReplay().commands.size(), commands) << "nothing is recorded";
+  EXPECT_EQ(board->State(), GameState::GameOver);
+  EXPECT_FALSE(board->IsPaused());
+  EXPECT_EQ(board->SelectedPowerUp(), 0);
+  EXPECT_TRUE(board->CanUndo()) << "a refused command leaves the undo in place";
+}
+
+TEST_P(PaidCommandTest, TakenWhenTheGemsCoverThePriceExactly) {
+  EXPECT_EQ(GetParam().run(*board, Gems()), Refusal::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(PaidCommands, PaidCommandTest, ::testing::ValuesIn(kPaidCommands),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -106,10 +106,10 @@ TEST_F(Queue, GuideDealsTwosAndLeavesThePreview) {
   OpenBoard();
   ASSERT_FALSE(board->IsFinishGuide());
   EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
-  board->queue[2] = BigNum(8);
+  board->SetQueueSlot(2, BigNum(8));
   board->AdvanceQueue();
   EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
-  EXPECT_TRUE(board->queue[3].IsZero());
+  EXPECT_TRUE(board->Queue()[3].IsZero());
 }
 
 TEST_F(Queue, NewGameDealsThePreviewIntoTheQueue) {
@@ -129,13 +129,13 @@ TEST_F(Queue, NewGameDealsThePreviewIntoTheQueue) {
   EXPECT_TRUE(report.steps.front().current == preview) << "the launch moved the queue on";
   EXPECT_FALSE(board->NextNumber().IsZero());
   for (int slot : {0, 1, 4})
-    EXPECT_TRUE(board->queue[slot].IsZero());
+    EXPECT_TRUE(board->Queue()[slot].IsZero());
 }
 
 TEST_F(Queue, AdvanceWithoutAPreviewDrawsCurrentThenNext) {
   FinishGuide();
   OpenBoard();
-  board->queue[BoardModel::kNextSlot] = BigNum();
+  board->SetQueueSlot(BoardModel::kNextSlot, BigNum());
   board->SetSeed(42);
   const BigNum first = board->DrawWeightedNumber();
   const BigNum second = board->DrawWeightedNumber();
@@ -147,7 +147,7 @@ TEST_F(Queue, AdvanceWithoutAPreviewDrawsCurrentThenNext) {
   board->AdvanceQueue();
   EXPECT_TRUE(board->CurrentNumber() == second);
   for (int slot : {0, 1, 4})
-    EXPECT_TRUE(board->queue[slot].IsZero());
+    EXPECT_TRUE(board->Queue()[slot].IsZero());
 }
 
 TEST(SavedTexts, BoardAndQueueForms) {
@@ -217,7 +217,7 @@ TEST_F(SavedGame, ScoreIsStoredInDisplayForm) {
                         {1234567, "0,1.234M,0", 1234000},
                         {1024, "0,1.024K,0", 1024}};
   for (const Case& c : cases) {
-    board->m_score = BigNum(c.score);
+    board->SetScore(BigNum(c.score));
     board->SaveGame();
     EXPECT_EQ(Prefs().GetString(StoredKeys::OldScore), c.stored);
     EXPECT_DOUBLE_EQ(PlayerProfile::GetInstance().GetScore(2).ToDouble(), c.readBack);
@@ -227,7 +227,7 @@ TEST_F(SavedGame, ScoreIsStoredInDisplayForm) {
 
 TEST_F(SavedGame, FirstStartWithoutSavedGame) {
   OpenBoard();
-  EXPECT_EQ(BoardModel::MapToText(board->map), BoardModel::MapToText(BoardModel::MapData{}));
+  EXPECT_EQ(BoardModel::MapToText(board->Map()), BoardModel::MapToText(BoardModel::MapData{}));
   EXPECT_TRUE(board->Score().IsZero());
   EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
   EXPECT_TRUE(board->NextNumber().IsZero()) << "the preview shows \"?\"";
@@ -244,16 +244,16 @@ TEST_F(SavedGame, ResumedByTheNextProcess) {
   OpenBoard();
   for (int col : {0, 1, 2, 0, 3, 4, 2, 2})
     board->Drop(col);
-  const std::string map = BoardModel::MapToText(board->map);
-  const std::string queue = BoardModel::QueueToText(board->queue);
+  const std::string map = BoardModel::MapToText(board->Map());
+  const std::string queue = BoardModel::QueueToText(board->Queue());
   const std::string score = board->Score().ToString();
   const std::string best = board->MaxScore().ToString();
   ASSERT_NE(map, BoardModel::MapToText(BoardModel::MapData{}));
 
   MakeWorld(path, 8);
   OpenBoard();
-  EXPECT_EQ(BoardModel::MapToText(board->map), map);
-  EXPECT_EQ(BoardModel::QueueToText(board->queue), queue);
+  EXPECT_EQ(BoardModel::MapToText(board->Map()), map);
+  EXPECT_EQ(BoardModel::QueueToText(board->Queue()), queue);
   EXPECT_EQ(board->Score().ToString(), score);
   EXPECT_EQ(board->MaxScore().ToString(), best);
   world.reset();
@@ -307,15 +307,15 @@ TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
     Prefs().SetInt(StoredKeys::Gems, 777);
     PlayerProfile::GetInstance().Init();
     OpenBoard();
-    const std::string map = BoardModel::MapToText(board->map);
+    const std::string map = BoardModel::MapToText(board->Map());
     EXPECT_EQ(map == goodBoard, c.boardKept) << c.name;
     if (!c.boardKept) {
       EXPECT_EQ(map, BoardModel::MapToText(BoardModel::MapData{})) << c.name;
     }
-    EXPECT_EQ(BoardModel::QueueToText(board->queue) == "0,0,16,32,0", c.queueKept) << c.name;
+    EXPECT_EQ(BoardModel::QueueToText(board->Queue()) == "0,0,16,32,0", c.queueKept) << c.name;
     EXPECT_TRUE(board->CurrentNumber() > BigNum()) << c.name << ": a current number to drop";
     EXPECT_DOUBLE_EQ(board->Score().ToDouble(), c.wantScore) << c.name;
-    EXPECT_EQ(board->highestNumberNew.ToStorageString(), c.wantHighest) << c.name;
+    EXPECT_EQ(board->HighestReached().ToStorageString(), c.wantHighest) << c.name;
     // Nothing else is lost, and the store holds a readable game again.
     EXPECT_DOUBLE_EQ(board->MaxScore().ToDouble(), 900) << c.name;
     EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 777) << c.name;
@@ -329,15 +329,16 @@ TEST_F(SavedGame, DamagedTextsFallBackAndLoseNothingElse) {
 TEST_F(SavedGame, ContinueSkipsADamagedBoard) {
   FinishGuide();
   OpenBoard();
-  board->m_score = BigNum(40);
+  board->SetScore(BigNum(40));
   Prefs().SetString(StoredKeys::OldGame, "1,2,3");
   std::vector<bool> loaded;
   board->GameLoaded.Add([&](bool fresh) { loaded.push_back(fresh); });
-  board->m_isGameOver = true;
+  board->RunOutOfMoves();
+  board->EnterGameOver();
   board->StartGameContinue();
-  EXPECT_EQ(BoardModel::MapToText(board->map), BoardModel::MapToText(BoardModel::MapData{}));
+  EXPECT_EQ(BoardModel::MapToText(board->Map()), BoardModel::MapToText(BoardModel::MapData{}));
   EXPECT_TRUE(board->Score().IsZero());
-  EXPECT_FALSE(board->m_isGameOver);
+  EXPECT_FALSE(board->IsGameOver());
   EXPECT_EQ(loaded, std::vector<bool>{false}) << "the screen redraws the game it resumed";
   EXPECT_TRUE(BoardModel::MapFromText(Prefs().GetString(StoredKeys::OldGame)).has_value());
   EXPECT_EQ(PlayerProfile::GetInstance().GetSavedGameID(), 2);
@@ -354,16 +355,16 @@ class PowerUpsAndNewGame : public BoardWorld {
 TEST_F(PowerUpsAndNewGame, UndoRestoresTheBoardScoreAndQueueOnly) {
   SetRows(*board, {"2 8 16"});
   Deal("2", "32");
-  const std::string before = BoardModel::MapToText(board->map);
+  const std::string before = BoardModel::MapToText(board->Map());
   board->Drop(0);
-  ASSERT_NE(BoardModel::MapToText(board->map), before);
+  ASSERT_NE(BoardModel::MapToText(board->Map()), before);
   ASSERT_FALSE(board->Score().IsZero());
   const int gems = PlayerProfile::GetInstance().gemBalance;
   int continues = 0;
   board->ContinueGranted.Add([&] { ++continues; });
   const MoveReport report = board->Undo(100);
   EXPECT_EQ(Kinds(report), "Restore");
-  EXPECT_EQ(BoardModel::MapToText(board->map), before);
+  EXPECT_EQ(BoardModel::MapToText(board->Map()), before);
   EXPECT_TRUE(board->Score().IsZero());
   EXPECT_TRUE(board->CurrentNumber() == BigNum(2));
   EXPECT_TRUE(board->NextNumber() == BigNum(32));
@@ -397,26 +398,27 @@ TEST_F(PowerUpsAndNewGame, SwapResolvesTheMergesItMakes) {
   EXPECT_EQ(report.Merges(), 1);
   EXPECT_EQ(Rows(*board)[0], "32 16 2 . .");
   EXPECT_EQ(Rows(*board)[1], ". 4 64 . .");
-  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), BoardModel::MapToText(board->map));
+  EXPECT_EQ(Prefs().GetString(StoredKeys::OldGame), BoardModel::MapToText(board->Map()));
 }
 
 TEST_F(PowerUpsAndNewGame, NewGameAfterEliminations) {
   board->EliminationAndIncrement(BigNum(1024));
   board->EliminationAndIncrement(BigNum(2048));
   SetRows(*board, {"8 16 32"});
-  board->m_score = BigNum(500);
-  board->m_coinIndex = 12;
-  board->m_isGameOver = true;
+  board->SetScore(BigNum(500));
+  board->SetCoinCell(12);
+  board->RunOutOfMoves();
+  board->EnterGameOver();
   std::vector<bool> loaded;
   board->GameLoaded.Add([&](bool fresh) { loaded.push_back(fresh); });
   board->StartNewGame();
   EXPECT_EQ(DesignData::LiveQueueOdds().At("1").Number.ToStorageString(), "2");
   EXPECT_FALSE(Prefs().HasKey(StoredKeys::LowestNumber));
-  EXPECT_EQ(BoardModel::MapToText(board->map), BoardModel::MapToText(BoardModel::MapData{}));
+  EXPECT_EQ(BoardModel::MapToText(board->Map()), BoardModel::MapToText(BoardModel::MapData{}));
   EXPECT_TRUE(board->Score().IsZero());
-  EXPECT_EQ(board->m_coinIndex, -1);
-  EXPECT_FALSE(board->m_isGameOver);
-  EXPECT_TRUE(board->highestNumberNew.IsZero());
+  EXPECT_EQ(board->CoinCell(), -1);
+  EXPECT_FALSE(board->IsGameOver());
+  EXPECT_TRUE(board->HighestReached().IsZero());
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNumber), "0");
   EXPECT_EQ(Prefs().GetString(StoredKeys::HighestNuminMap), "2");
   EXPECT_EQ(loaded, std::vector<bool>{true});

@@ -14,6 +14,7 @@
 #include "BoardFixture.h"
 #include "board/ReplayLog.h"
 #include "engine/PrefStore.h"
+#include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
 #include "support/TempDir.h"
 
@@ -58,6 +59,7 @@ TEST_F(ReplayBoard, EveryCommandIsInTheFileWithTheStateItEndedOn) {
   for (int i = 0; i < 12; ++i)
     ASSERT_TRUE(DropSomewhere(i));
   // A swap, a hammer and an undo of the drop after them, as the power-ups issue them.
+  PlayerProfile::GetInstance().AddGems(600);
   int a = -1, b = -1;
   for (int cell = 0; cell < BoardModel::kCellCount; ++cell) {
     if (board->GetNumber(cell).IsZero()) continue;
@@ -76,13 +78,13 @@ TEST_F(ReplayBoard, EveryCommandIsInTheFileWithTheStateItEndedOn) {
   ASSERT_TRUE(board->Hammer(hammered, 200).accepted);
   ASSERT_TRUE(DropSomewhere(3));
   ASSERT_TRUE(board->Undo(100).accepted);
-  board->NoteContinuePayment("ad");
+  board->GrantContinue("ad");
   ASSERT_TRUE(board->ClearRowsFrom(BoardModel::GetIndex(1, 0)).accepted);
 
   const std::optional<Replay> replay = StoredReplay();
   ASSERT_TRUE(replay.has_value());
   EXPECT_EQ(replay->startState, start);
-  EXPECT_EQ(replay->seed, board->rd.GetSeed());
+  EXPECT_EQ(replay->seed, board->NumberSourceSeed());
   ASSERT_EQ(replay->commands.size(), 17u);
   using Kind = ReplayCommand::Kind;
   const ReplayCommand& swap = replay->commands[12];
@@ -172,8 +174,8 @@ TEST_F(ReplayBoard, ADamagedSavedSourceIsSeededAfreshAndTheGameGoesOn) {
   MakeWorld((dir / "prefs.sqlite3").string(), 4);
   OpenBoard();
   EXPECT_EQ(board->Map(), saved);
-  EXPECT_EQ(board->m_coinIndex, -1);
-  EXPECT_TRUE(board->rd.RestoreState(Prefs().GetString(StoredKeys::OldRandom)));
+  EXPECT_EQ(board->CoinCell(), -1);
+  EXPECT_TRUE(board->SetNumberSourceState(Prefs().GetString(StoredKeys::OldRandom)));
   EXPECT_TRUE(DropSomewhere(0));
 }
 

@@ -151,10 +151,10 @@ TEST_F(Profile, SpendingGemsAndShortage) {
   EXPECT_EQ(Prefs().GetInt(StoredKeys::Gems), 100);
   EXPECT_EQ(spent, std::vector<int>{400});
 
-  EXPECT_TRUE(gm.isFullGEM(100));  // exactly the price is enough
-  EXPECT_FALSE(gm.isFullGEM(101));
+  EXPECT_TRUE(gm.CanAfford(100));  // exactly the price is enough
+  EXPECT_FALSE(gm.CanAfford(101));
   gm.SpendGems(1);
-  EXPECT_FALSE(gm.isFullGEM(100));
+  EXPECT_FALSE(gm.CanAfford(100));
   EXPECT_EQ(gm.gemBalance, 99);
 
   // Reading the profile again gives the spent balance.

@@ -104,12 +104,11 @@ TEST_F(BlockViewTest, EverySkinColoursEveryBandReadably) {
 
 TEST_F(BlockViewTest, TapWithoutAPowerUpOnlyClearsTheGameOverMark) {
   SetBoard({{{7, 0}, 8}});
-  Board().tempGameover = true;
+  Board().RunOutOfMoves();
   View(7, 0)->OnClick();
-  EXPECT_FALSE(Board().tempGameover);
+  EXPECT_FALSE(Board().IsOutOfMoves());
   EXPECT_TRUE(Screen().blocksToSwap.empty());
-  Board().m_isPaused = true;
-  Board().currentPowerUp = PowerUps::Swap;
+  Board().PressPowerUp(PowerUps::Swap, 0);
   View(7, 0)->OnClick();
   EXPECT_EQ(Screen().blocksToSwap.size(), 1u)
       << "with a power-up selected the tap goes to the screen";

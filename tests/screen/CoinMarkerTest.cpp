@@ -28,7 +28,7 @@ TEST_P(SavedCoin, ShowsWhenTheGameIsOpenedAgain) {
   world->Prefs().SetInt(StoredKeys::OldCoin, Cell(c.row, c.col));
   OpenGame({}, 2, 4);
   Run(0.5);
-  ASSERT_EQ(board->m_coinIndex, Cell(c.row, c.col));
+  ASSERT_EQ(board->CoinCell(), Cell(c.row, c.col));
   ASSERT_TRUE(screen->m_img_coin->IsActiveInHierarchy());
   EXPECT_EQ(screen->m_img_coin->GetLocalPosition(), GameScreen::CellPosition(c.row, c.col));
 

@@ -29,7 +29,7 @@ TEST_F(ControlAnswers, UndoWithNothingToTakeBackSaysSo) {
   Click(screen->undoButton->GetNode());
   ASSERT_FALSE(ToastTexts().empty());
   EXPECT_EQ(ToastTexts().back(), Language::GetText(GameScreen::kNothingToUndoText));
-  EXPECT_EQ(board->m_curPropId, 0);
+  EXPECT_EQ(board->SelectedPowerUp(), 0);
   Run(0.3);  // the toast has moved into place
   for (const auto& toast : ToastManager::GetInstance()->Toasts())
     EXPECT_FALSE(Overlap(toast->GetNode(), screen->undoButton->GetNode())) << "over the button";

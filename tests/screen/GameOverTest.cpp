@@ -58,8 +58,8 @@ TEST_P(RowOneFull, OpensTheContinueDialogOnlyWithoutAMatch) {
   Run(1.5);
   EXPECT_EQ(board->GetNumber(1, 2).ToDouble(), 2);
   EXPECT_EQ(ContinueDialog::GetInstance() != nullptr, GetParam().over);
-  EXPECT_EQ(board->m_isGameOver, GetParam().over);
-  EXPECT_EQ(board->m_finishCount, GetParam().over ? 1 : 0);
+  EXPECT_EQ(board->IsGameOver(), GetParam().over);
+  EXPECT_EQ(board->ContinuesOffered(), GetParam().over ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Next, RowOneFull,
@@ -78,7 +78,7 @@ TEST_F(GameOverTest, SavedFullBoardOpensTheDialogAtOnceAndOnlyOnce) {
   screen->CheckGameOver();  // a second test while the dialog is open does nothing
   Run(0.5);
   EXPECT_EQ(DialogStack::GetInstance()->Count(), 1);
-  EXPECT_EQ(board->m_finishCount, 1);
+  EXPECT_EQ(board->ContinuesOffered(), 1);
   // No ad is ready: the gem continue is offered, with the Delete price.
   EXPECT_TRUE(dialog->m_btn_coins->GetNode()->IsActiveSelf());
   EXPECT_FALSE(dialog->m_btn_continue->GetNode()->IsActiveSelf());
@@ -87,8 +87,8 @@ TEST_F(GameOverTest, SavedFullBoardOpensTheDialogAtOnceAndOnlyOnce) {
 
 TEST_F(GameOverTest, DecliningShowsScoreAndRecordAndEndsTheSavedGame) {
   OpenGame(Checkered(1), 8, 8);
-  board->m_score = BigNum(1500);
-  board->m_maxScore = BigNum(2048);
+  board->SetScore(BigNum(1500));
+  board->SetMaxScore(BigNum(2048));
   Run(0.5);
   ASSERT_NE(ContinueDialog::GetInstance(), nullptr);
   ContinueDialog::GetInstance()->OnClickAgain();
@@ -99,7 +99,7 @@ TEST_F(GameOverTest, DecliningShowsScoreAndRecordAndEndsTheSavedGame) {
   EXPECT_EQ(over->m_txt_score_value->GetText(), "1,500");
   EXPECT_EQ(over->m_txt_record_value->GetText(), "Highest Score: 2,048");
   EXPECT_FALSE(PlayerProfile::GetInstance().isSavedGame());
-  EXPECT_EQ(board->m_finishCount, 0);
+  EXPECT_EQ(board->ContinuesOffered(), 0);
 
   over->OnClickAgain();
   Run(1.0);
@@ -107,7 +107,7 @@ TEST_F(GameOverTest, DecliningShowsScoreAndRecordAndEndsTheSavedGame) {
   EXPECT_TRUE(PlayerProfile::GetInstance().isSavedGame());
   for (double value : Values())
     EXPECT_EQ(value, 0);
-  EXPECT_FALSE(board->m_isGameOver);
+  EXPECT_FALSE(board->IsGameOver());
 }
 
 TEST_F(GameOverTest, GemContinueClearsRowsFromTheDangerLineAndCharges) {
@@ -129,9 +129,9 @@ TEST_F(GameOverTest, GemContinueClearsRowsFromTheDangerLineAndCharges) {
   EXPECT_EQ(board->GetNumber(4, 0).ToDouble(), 32);
   for (int cell = Cell(1, 0); cell < Cell(4, 0); ++cell)
     EXPECT_EQ(screen->blocks[static_cast<size_t>(cell)], nullptr);
-  EXPECT_TRUE(board->m_isStart);
-  EXPECT_FALSE(board->m_isGameOver);
-  EXPECT_FALSE(board->tempGameover);
+  EXPECT_EQ(board->State(), GameState::Playing);
+  EXPECT_FALSE(board->IsGameOver());
+  EXPECT_FALSE(board->IsOutOfMoves());
   // The cleared board takes drops again.
   screen->DropIntoColumn(0);
   Run(2.0);
@@ -159,9 +159,9 @@ TEST_F(GameOverTest, HammerContinueSelectsTheHammerOnTheFullBoard) {
   ContinueDialog::GetInstance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Run(1.0);
   EXPECT_EQ(ContinueDialog::GetInstance(), nullptr);
-  EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
-  EXPECT_TRUE(board->m_isPaused);
-  EXPECT_FALSE(board->m_isGameOver);
+  EXPECT_EQ(board->SelectedPowerUp(), static_cast<int>(PowerUps::Delete));
+  EXPECT_TRUE(board->IsPaused());
+  EXPECT_FALSE(board->IsGameOver());
   EXPECT_TRUE(home->panel_handle->IsActiveSelf());
   EXPECT_FALSE(home->blackFade->IsActiveSelf());
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 200);  // paid when the hammer falls
@@ -176,7 +176,7 @@ TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDe
   dialog->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Frame();
   EXPECT_FALSE(dialog->GetNode()->GetParent()->IsActiveSelf());
-  EXPECT_EQ(board->m_curPropId, 0);
+  EXPECT_EQ(board->SelectedPowerUp(), 0);
   EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
   // The shop page shows; the free-gems offer follows when it closes.
   ASSERT_NE(ShopPage::GetInstance(), nullptr);
@@ -222,7 +222,7 @@ TEST_F(GameOverTest, FreeGemsOfferPaysWhenItsAdRewards) {
   // Now the hammer continue can be paid.
   ContinueDialog::GetInstance()->OnClickPowerUp(static_cast<int>(PowerUps::Delete));
   Run(1.0);
-  EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
+  EXPECT_EQ(board->SelectedPowerUp(), static_cast<int>(PowerUps::Delete));
 }
 
 TEST_F(GameOverTest, FirstShareOfTheDayPaysFiveGemsOnce) {
@@ -242,10 +242,10 @@ TEST_F(GameOverTest, FirstShareOfTheDayPaysFiveGemsOnce) {
 
 TEST_F(GameOverTest, BackKeyPausesTheGameAndTheHomeWayLeavesIt) {
   OpenGame(RowOneGap(), 2, 4);
-  board->m_score = BigNum(640);
+  board->SetScore(BigNum(640));
   world->GetInput().Back();
   Frame();
-  EXPECT_TRUE(board->m_isPaused);
+  EXPECT_TRUE(board->IsPaused());
   Run(0.6);
   engine::Node* pause = DialogStack::GetInstance()->Top();
   ASSERT_NE(pause, nullptr);
@@ -261,14 +261,14 @@ TEST_F(GameOverTest, BackKeyPausesTheGameAndTheHomeWayLeavesIt) {
   EXPECT_EQ(GameScreen::GetInstance(), screen);
   EXPECT_TRUE(screen->GetNode()->IsActiveInHierarchy());
   EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), Checkered(1)[static_cast<size_t>(Cell(7, 0))]);
-  EXPECT_FALSE(board->m_isPaused);
+  EXPECT_FALSE(board->IsPaused());
 }
 
 TEST_F(GameOverTest, PauseRestartStartsAFreshGame) {
   GameScreen& game = OpenGame(RowOneGap(), 2, 4);
-  board->m_score = BigNum(300);
+  board->SetScore(BigNum(300));
   game.OnClickReturn(host);
-  EXPECT_TRUE(board->m_isPaused);
+  EXPECT_TRUE(board->IsPaused());
   Run(0.6);
   engine::Node* pause = DialogStack::GetInstance()->Top();
   ASSERT_NE(pause, nullptr);
@@ -280,8 +280,8 @@ TEST_F(GameOverTest, PauseRestartStartsAFreshGame) {
   Run(0.6);
   for (double value : Values())
     EXPECT_EQ(value, 0);
-  EXPECT_EQ(board->m_score.ToDouble(), 0);
-  EXPECT_FALSE(board->m_isPaused);
+  EXPECT_EQ(board->Score().ToDouble(), 0);
+  EXPECT_FALSE(board->IsPaused());
 }
 
 // A whole game through the real screen, answering every popup as a player would: the queue's
@@ -335,7 +335,7 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
     int best = 0, bestCol = move % 5;
     for (int col = 0; col < 5; ++col) {
       int row = -1;
-      const int merged = BoardRules::PredictMergedCells(driver.Board().map,
+      const int merged = BoardRules::PredictMergedCells(driver.Board().Map(),
                                                         driver.Board().CurrentNumber(), col, row);
       if (row >= 0 && merged > best) best = merged, bestCol = col;
     }
@@ -351,8 +351,8 @@ TEST(WholeGame, EveryPopupAnsweredUntilANewGame) {
   EXPECT_GT(added + removed + doubled, 0);
   EXPECT_EQ(added, removed);
   // The new game starts clean and playable.
-  EXPECT_FALSE(driver.Board().m_isGameOver);
-  EXPECT_FALSE(driver.Board().m_isPaused);
+  EXPECT_FALSE(driver.Board().IsGameOver());
+  EXPECT_FALSE(driver.Board().IsPaused());
   EXPECT_EQ(driver.Board().GetMapMaxNumber().ToDouble(), 1);
   EXPECT_GE(driver.TapColumn(2).row, 1);
 }

@@ -71,14 +71,14 @@ TEST_F(LevelUpInGame, AMergeThatLevelsUpOpensThePopupAndTheGameWaits) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(PlayerProfile::GetInstance().lv, 2);
   EXPECT_EQ(home->txt_lv->GetText(), "2");
-  EXPECT_TRUE(board->m_isPaused);
+  EXPECT_TRUE(board->IsPaused());
   Run(0.6);
   EXPECT_EQ(popup->m_txt_lv_value->GetText(), "Level 2");
   const int32_t before = PlayerProfile::GetInstance().gemBalance;
   popup->OnClickOK();
   Run(2.5);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, before + DesignData::Levels().Find(2)->Item);
-  EXPECT_FALSE(board->m_isPaused);
+  EXPECT_FALSE(board->IsPaused());
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
   EXPECT_GE(screen->LastRow(), 0);
 }
@@ -89,7 +89,7 @@ TEST_F(LevelUpInGame, TheBackKeyClosesThePopupAndTheGameGoesOn) {
   world->GetInput().Back();
   Run(1.0);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
-  EXPECT_FALSE(board->m_isPaused);
+  EXPECT_FALSE(board->IsPaused());
   Run(1.0);
   screen->DropIntoColumn(2);
   Run(2.0);

@@ -110,24 +110,24 @@ TEST_F(Layout, PowerUpPanelCarriesTheThreeButtonsAndPrices) {
 
 TEST_F(Layout, HammerButtonSelectsAndAgainCancels) {
   SetBoard({{{7, 0}, 8}});
-  Board().m_isStart = true;
+  Board().StartPlaying();
   engine::Node* hammer = Screen().GetNode()->Find("img_pros/item2");
   Tap(hammer);
-  EXPECT_EQ(Board().m_curPropId, static_cast<int>(PowerUps::Delete));
-  EXPECT_TRUE(Board().m_isPaused);
+  EXPECT_EQ(Board().SelectedPowerUp(), static_cast<int>(PowerUps::Delete));
+  EXPECT_TRUE(Board().IsPaused());
   driver->Run(0.1);
   // The panel's button is lent to the overlay; a press there cancels.
   Screen().TogglePowerUp(static_cast<int>(PowerUps::Delete));
-  EXPECT_EQ(Board().m_curPropId, 0);
-  EXPECT_FALSE(Board().m_isPaused);
+  EXPECT_EQ(Board().SelectedPowerUp(), 0);
+  EXPECT_FALSE(Board().IsPaused());
 }
 
 TEST_F(Layout, UndoButtonWaitsForALanding) {
   SetBoard({});
-  Board().m_isStart = true;
+  Board().StartPlaying();
   engine::Node* undo = Screen().GetNode()->Find("img_pros/item3");
   Tap(undo);
-  EXPECT_EQ(Board().m_curPropId, 0) << "nothing to undo yet";
+  EXPECT_EQ(Board().SelectedPowerUp(), 0) << "nothing to undo yet";
   driver->TapColumn(1);
   ASSERT_FALSE(Board().GetNumber(7, 1).IsZero());
   Tap(undo);
@@ -141,15 +141,15 @@ TEST_F(Layout, PauseButtonOpensThePauseDialog) {
   Tap(Screen().pauseButton);
   driver->Run(0.5);
   EXPECT_TRUE(driver->DialogOpen());
-  EXPECT_TRUE(Board().m_isPaused);
+  EXPECT_TRUE(Board().IsPaused());
   EXPECT_EQ(driver->TapColumn(0).row, -1) << "no drop while paused";
 }
 
 TEST_F(Layout, TappingTheTipLineClosesIt) {
-  Board().m_isStart = false;
+  ASSERT_EQ(Board().State(), GameState::Ready);
   Tap(Screen().TipBox());
   EXPECT_FALSE(Screen().TipBox()->IsActiveSelf());
-  EXPECT_TRUE(Board().m_isStart);
+  EXPECT_EQ(Board().State(), GameState::Playing);
 }
 
 // While a power-up is chosen, the panel button lent to the overlay stays visible and pressable:
@@ -158,7 +158,7 @@ class OverlayLayout : public Layout, public ::testing::WithParamInterface<PowerU
 
 TEST_P(OverlayLayout, ExplanationPanelLeavesTheLentButtonFree) {
   SetBoard({{{7, 0}, 8}, {{7, 1}, 16}});
-  Board().m_isStart = true;
+  Board().StartPlaying();
   PlayerProfile::GetInstance().AddGems(1000);
   const int type = static_cast<int>(GetParam());
   engine::Node* lent = Screen().GetNode()->Find("img_pros/item" + std::to_string(type));

@@ -67,7 +67,7 @@ TEST_F(LongGame, ViewsFollowTheBoardThroughAWholeGame) {
     }
     ASSERT_TRUE(driver->Settle());
     driver->Run(0.25);  // the last pop of the target ends
-    eliminated = eliminated || board.highestNumberNew >= BigNum(1024);
+    eliminated = eliminated || board.HighestReached() >= BigNum(1024);
     ExpectViewsMatchBoard(Screen(), board, "after move " + std::to_string(moves));
     if (HasFatalFailure()) return;
   }
@@ -88,12 +88,12 @@ TEST_F(LongGame, AutoplayStopsAtTheFirstDialog) {
     ++levelUps;
     levelUp->OnClickOK();
     driver->Run(0.6);
-    ASSERT_FALSE(Board().m_isPaused);
+    ASSERT_FALSE(Board().IsPaused());
   }
   EXPECT_GT(levelUps, 0);
   EXPECT_GT(played, 30);
   EXPECT_LT(played, 400);
-  EXPECT_GE(Board().highestNumberNew, BigNum(1024));
+  EXPECT_GE(Board().HighestReached(), BigNum(1024));
 }
 
 TEST_F(LongGame, NewHighestNumberOpensThePopupWithConfetti) {
@@ -156,9 +156,9 @@ TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
     ScreenDriver driver(options);
     driver.Autoplay(12);
     ASSERT_TRUE(driver.IsSettled());
-    board = driver.Board().map;
+    board = driver.Board().Map();
     score = driver.Board().Score();
-    queue = driver.Board().queue;
+    queue = driver.Board().Queue();
   }
   {
     engine::WorldOptions options;
@@ -166,10 +166,10 @@ TEST(ScreenResume, ReopenedGameShowsTheSavedBoard) {
     engine::World world(std::move(options));
     ScreenDriver driver(world);
     BoardModel& model = driver.Board();
-    EXPECT_TRUE(model.map == board);
+    EXPECT_TRUE(model.Map() == board);
     EXPECT_EQ(model.Score(), score);
-    EXPECT_EQ(model.queue[2], queue[2]);
-    EXPECT_EQ(model.queue[3], queue[3]);
+    EXPECT_EQ(model.Queue()[2], queue[2]);
+    EXPECT_EQ(model.Queue()[3], queue[3]);
     ExpectViewsMatchBoard(driver.Screen(), model, "after reopening");
     auto* current = driver.Screen().queueViews[GameScreen::kCurrentSlot]->GetComponent<BlockView>();
     EXPECT_EQ(current->number, queue[2]);
@@ -192,25 +192,25 @@ TEST(ScreenResume, ClosedMidChainReopensOnTheSettledBoard) {
     // 2 2 under a 4 under an 8: a drop of 2 into the middle column merges three times.
     BoardModel& model = driver.Board();
     model.InitMap();
-    model.setNumber(7, 2, BigNum(8));
-    model.setNumber(6, 2, BigNum(4));
-    model.setNumber(5, 1, BigNum(2));
-    model.setNumber(7, 1, BigNum(16));
-    model.setNumber(6, 1, BigNum(32));
-    model.queue[2] = BigNum(2);
+    model.SetNumber(7, 2, BigNum(8));
+    model.SetNumber(6, 2, BigNum(4));
+    model.SetNumber(5, 1, BigNum(2));
+    model.SetNumber(7, 1, BigNum(16));
+    model.SetNumber(6, 1, BigNum(32));
+    model.SetQueueSlot(2, BigNum(2));
     model.SaveGame();
     driver.Screen().RefreshMap(false, true);
     driver.Screen().DropIntoColumn(2);
     ASSERT_TRUE(driver.Screen().IsPlayingCommand());
     driver.Run(0.4);  // mid-chain: the first merge is still sliding
     ASSERT_TRUE(driver.Screen().IsPlayingCommand());
-    settled = model.map;
+    settled = model.Map();
   }
   engine::WorldOptions options;
   options.prefsPath = path;
   engine::World world(std::move(options));
   ScreenDriver driver(world);
-  EXPECT_TRUE(driver.Board().map == settled);
+  EXPECT_TRUE(driver.Board().Map() == settled);
   for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
     bool gap = false;
     for (int row = BoardModel::CONSTANT_MAP_ROW - 1; row >= 0; --row) {

@@ -90,7 +90,7 @@ TEST_F(MilestoneTest, ButtonShowsTheBaseTimesTheArrowsBand) {
 
 TEST_F(MilestoneTest, FirstPlainClaimPaysTheBaseAndStoresThirtyFive) {
   OpenGame({}, 2, 4);
-  board->isOnlyCreated = true;
+  board->SetOnlyCelebrates(true);
   SetGems(0);
   NewHighestPopup* popup = OpenNewBlock(1024);
   popup->OnNoClicked();
@@ -101,7 +101,7 @@ TEST_F(MilestoneTest, FirstPlainClaimPaysTheBaseAndStoresThirtyFive) {
   Run(1.0);
   EXPECT_EQ(NewHighestPopup::GetInstance(), nullptr);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow()) << "no range change: nothing follows";
-  EXPECT_FALSE(board->isOnlyCreated);
+  EXPECT_FALSE(board->OnlyCelebrates());
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 30);
   EXPECT_EQ(StoredFlags::NewBlockCreatedReward(), 35);
 }
@@ -126,7 +126,7 @@ class OwnClose : public MilestoneTest, public ::testing::WithParamInterface<OwnC
 
 TEST_P(OwnClose, ClosesThePopupItselfNotTheOneOnTop) {
   OpenGame({}, 2, 4);
-  board->isOnlyCreated = true;
+  board->SetOnlyCelebrates(true);
   SetGems(500);
   engine::Node* popup = GetParam().open(*this);
   ASSERT_NE(popup, nullptr);
@@ -189,7 +189,7 @@ TEST_F(MilestoneTest, FailedAdLeavesThePopupOpenAndTheArrowSwinging) {
 
 TEST_F(MilestoneTest, ClaimAfterARangeChangeLeadsToBothNumberNotices) {
   OpenGame({}, 2, 4);
-  board->isOnlyCreated = false;
+  board->SetOnlyCelebrates(false);
   NewHighestPopup* popup = OpenNewBlock(1024);
   popup->OnNoClicked();
   Run(2.0);
@@ -347,12 +347,12 @@ TEST_F(MilestoneTest, DoublingABlockThatIsGoneTakesNoGems) {
   DoubleItOffer* offer = DoubleItOffer::Open(BigNum(2048), Cell(7, 0));
   ASSERT_NE(offer, nullptr);
   Frame();
-  const BoardModel::MapData before = board->map;
+  const BoardModel::MapData before = board->Map();
   offer->DoubleIt();
   Run(0.5);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 150);
   EXPECT_EQ(StoredFlags::DoubleHighestBlockPrice(), 150);
-  EXPECT_EQ(board->map, before);
+  EXPECT_EQ(board->Map(), before);
   EXPECT_EQ(world->FindComponents<DoubleItOffer>().size(), 0u) << "the offer closes";
 }
 
@@ -405,7 +405,7 @@ TEST_F(MilestoneTest, LevelUpShowsTheLevelAndPaysItsRow) {
   for (const auto& [key, entry] : DesignData::Levels())
     if (entry.Lv == gm.lv) row = &entry;
   SetGems(0);
-  board->m_isPaused = true;
+  board->Pause();
   gm.m_gameId = BoardModel::kGameId;
   engine::Node* node = world->Prefabs().Instantiate(LevelUp::kPrefab);
   DialogStack::GetInstance()->Show(node->GetComponent<Popup>(), false, "sound_eff_popup");
@@ -418,7 +418,7 @@ TEST_F(MilestoneTest, LevelUpShowsTheLevelAndPaysItsRow) {
   popup->OnClickOK();
   Run(2.0);
   EXPECT_EQ(gm.gemBalance, row ? row->Item : 0);
-  EXPECT_FALSE(board->m_isPaused);
+  EXPECT_FALSE(board->IsPaused());
 }
 
 namespace {
@@ -426,7 +426,7 @@ namespace {
 // Tapped at any moment of the arrow's swing, the ad claim pays the amount its button showed.
 TEST_F(MilestoneTest, TheAdClaimPaysTheAmountItsButtonShowedAtTheTap) {
   OpenGame({}, 2, 4);
-  board->isOnlyCreated = true;
+  board->SetOnlyCelebrates(true);
   AdCalls::Get().showRewarded = [](RewardedAdKind, std::function<void()> onReward,
                                    std::function<void()>) {
     onReward();

@@ -171,7 +171,7 @@ void PrintTo(const ScoreCase& c, std::ostream* os) {
 class ScoreBands : public MoveAnimation, public ::testing::WithParamInterface<ScoreCase> {};
 
 TEST_P(ScoreBands, ScoreTextFollowsItsBand) {
-  Board().m_score = BigNum(GetParam().score);
+  Board().SetScore(BigNum(GetParam().score));
   Screen().RefreshScore(false);
   HomeScreen* home = driver->Home();
   ASSERT_NE(home, nullptr);
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MoveAnimation, LandingOnTheCoinGivesExactlyOneGem) {
   SetBoard({{{7, 0}, 8}});
-  Board().m_coinIndex = BoardModel::GetIndex(7, 4);
+  Board().SetCoinCell(BoardModel::GetIndex(7, 4));
   Screen().OnRandomCoin();
   ASSERT_TRUE(Screen().m_img_coin->IsActiveSelf());
   EXPECT_EQ(Screen().m_img_coin->GetLocalPosition(), GameScreen::CellPosition(7, 4));
@@ -231,7 +231,7 @@ TEST_F(MoveAnimation, LandingOnTheCoinGivesExactlyOneGem) {
   driver->TapColumn(4);
   driver->Run(2);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems + 1);
-  EXPECT_EQ(Board().m_coinIndex, -1);
+  EXPECT_EQ(Board().CoinCell(), -1);
   EXPECT_FALSE(Screen().m_img_coin->IsActiveSelf());
   // The next landing elsewhere pays nothing.
   driver->TapColumn(3);
@@ -244,13 +244,13 @@ TEST_F(MoveAnimation, LandingOnTheCoinGivesExactlyOneGem) {
 // the coin rises once more, to the top.
 TEST_F(MoveAnimation, CoinRisesWhenTheBlocksAboveItAreCleared) {
   SetBoard({{{7, 0}, 4}, {{6, 0}, 8}}, 4);
-  Board().m_coinIndex = BoardModel::GetIndex(5, 0);
+  Board().SetCoinCell(BoardModel::GetIndex(5, 0));
   Screen().OnRandomCoin();
   driver->TapColumn(1);
   driver->Run(0.5);
   EXPECT_EQ(Board().GetNumber(7, 1), BigNum(16));
   EXPECT_TRUE(Board().GetNumber(7, 0).IsZero());
-  EXPECT_EQ(Board().m_coinIndex, BoardModel::GetIndex(7, 0));
+  EXPECT_EQ(Board().CoinCell(), BoardModel::GetIndex(7, 0));
   EXPECT_EQ(Screen().m_img_coin->GetLocalPosition(), GameScreen::CellPosition(7, 0));
 }
 
@@ -260,8 +260,8 @@ TEST_F(MoveAnimation, LandingReportsADroppedNumberAndEnablesUndo) {
   const BigNum dropped = DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value;
   driver->TapColumn(0);
   EXPECT_TRUE(Screen().undoButton->IsInteractable());
-  EXPECT_TRUE(Board().previousMap[7][0].IsZero()) << "the snapshot is the board before the drop";
-  EXPECT_EQ(Board().previousCurrent, BigNum(2));
+  EXPECT_TRUE(Board().UndoCells()[7][0].IsZero()) << "the snapshot is the board before the drop";
+  EXPECT_EQ(Board().UndoCurrent(), BigNum(2));
   EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value, dropped + BigNum(1));
 }
 

@@ -93,8 +93,8 @@ PlayedGame PlayGreedy(const Pace& pace, int moves) {
       driver.Run(0.6);
     }
     driver.Settle();
-    game.moves.push_back(BoardModel::MapToText(board.map) + " | " +
-                         BoardModel::QueueToText(board.queue) + " | " + board.Score().ToString() +
+    game.moves.push_back(BoardModel::MapToText(board.Map()) + " | " +
+                         BoardModel::QueueToText(board.Queue()) + " | " + board.Score().ToString() +
                          " | gems " + std::to_string(profile.gemBalance) + " lv " +
                          std::to_string(profile.lv) + " exp " + std::to_string(profile.exp));
   }
@@ -184,12 +184,12 @@ TEST_F(PaceFollowing, PauseHoldsTheBoardAtFourTimesSpeed) {
   PlayOptions::SetAnimationSpeed(4);
   PaceSettings::Follow();
   SetBoard({});
-  Board().m_isPaused = true;
+  Board().Pause();
   Screen().DropIntoColumn(2);
   Run(2);
   EXPECT_FALSE(Screen().IsBusy());
   EXPECT_TRUE(Board().GetNumber(7, 2).IsZero()) << "no drop while paused";
-  Board().m_isPaused = false;
+  Board().Resume();
   EXPECT_EQ(driver->TapColumn(2).row, 7);
 }
 
@@ -210,9 +210,9 @@ MoveSeconds TimeMoves(const Pace& pace) {
     BoardModel& board = driver.Board();
     board.InitMap();
     for (const auto& [cell, value] : cells)
-      board.setNumber(cell.first, cell.second, BigNum(value));
-    board.queue[2] = BigNum(2);
-    board.m_coinIndex = -1;
+      board.SetNumber(cell.first, cell.second, BigNum(value));
+    board.SetQueueSlot(2, BigNum(2));
+    board.SetCoinCell(-1);
     driver.Screen().RefreshMap(false, true);
   };
   MoveSeconds seconds;
@@ -271,7 +271,7 @@ TEST_F(InstantChain, ShowsTheEndOfTheChainInOneShortSettle) {
   ASSERT_TRUE(driver->IsSettled());
   // Before the drop, the landed 2, then at once the end of the chain.
   ASSERT_EQ(shownBoards.size(), 2u) << "no merge of the chain is shown on its own";
-  EXPECT_EQ(shownBoards.back(), BoardModel::MapToText(Board().map));
+  EXPECT_EQ(shownBoards.back(), BoardModel::MapToText(Board().Map()));
   EXPECT_EQ(badge, "3") << "the combo badge counts the whole chain";
   EXPECT_EQ(ShotsOf("sound_eff_clear_2"), 1);
   int made = -1;
@@ -320,7 +320,7 @@ TEST_P(InputBuffer, LaunchesTheLastColumnChosenOnceTheBoardIsStill) {
   const BufferCase& c = GetParam();
   PlayOptions::SetInputBuffer(c.buffer);
   SetBoard({{{7, 0}, 4}, {{7, 1}, 4}, {{7, 2}, 4}, {{7, 3}, 4}, {{7, 4}, 4}});
-  Board().queue[3] = BigNum(8);  // the second number, so it lands without merging
+  Board().SetQueueSlot(3, BigNum(8));  // the second number, so it lands without merging
   Screen().DropIntoColumn(2);
   Run(0.3);
   ASSERT_TRUE(Screen().IsPlayingCommand());

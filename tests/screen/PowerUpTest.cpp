@@ -40,7 +40,7 @@ class PowerUpTest : public PopupWorld {
  protected:
   GameScreen& Open() {
     GameScreen& game = OpenGame(Columns(), 2, 4);
-    board->m_isStart = true;  // as after the first drop
+    board->StartPlaying();  // as after the first drop
     return game;
   }
   BlockView* View(int row, int col) { return screen->blocks[static_cast<size_t>(Cell(row, col))]; }
@@ -50,7 +50,7 @@ TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePri
   GameScreen& game = Open();
   SetGems(200);
   game.TogglePowerUp(static_cast<int>(PowerUps::Delete));
-  ASSERT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Delete));
+  ASSERT_EQ(board->SelectedPowerUp(), static_cast<int>(PowerUps::Delete));
   BlockView* eight = View(5, 0);
   Tap(View(6, 0));
   EXPECT_TRUE(screen->IsPlayingCommand());
@@ -72,8 +72,8 @@ TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePri
   EXPECT_NEAR(at.y, cell.y, 0.01);
   EXPECT_EQ(eight->GetNode()->GetParent(), screen->m_map);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
-  EXPECT_EQ(board->m_curPropId, 0);
-  EXPECT_FALSE(board->m_isPaused);
+  EXPECT_EQ(board->SelectedPowerUp(), 0);
+  EXPECT_FALSE(board->IsPaused());
   EXPECT_FALSE(screen->IsPlayingCommand());
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
   EXPECT_FALSE(screen->explodeParticle->IsActiveSelf());
@@ -101,13 +101,13 @@ TEST_P(PowerUpSettle, DropDuringTheSettleIsRefused) {
   Tap(View(c.first.first, c.first.second));
   if (c.second.first >= 0) Tap(View(c.second.first, c.second.second));
   ASSERT_TRUE(screen->IsPlayingCommand());
-  const BoardModel::MapData during = board->map;
+  const BoardModel::MapData during = board->Map();
   for (int frame = 0; frame < 240 && screen->IsPlayingCommand(); ++frame) {
     game.DropIntoColumn(4);
     Frame();
   }
   EXPECT_FALSE(screen->IsPlayingCommand());
-  EXPECT_EQ(board->map, during) << "a drop got in while the power-up settled";
+  EXPECT_EQ(board->Map(), during) << "a drop got in while the power-up settled";
   for (int i = 0; i < BoardModel::kCellCount; ++i) {
     BlockView* view = screen->blocks[static_cast<size_t>(i)];
     ASSERT_EQ(view != nullptr, !board->GetNumber(i).IsZero()) << i;
@@ -147,15 +147,15 @@ TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
   Frame();
   ASSERT_FALSE(ToastTexts().empty());
   EXPECT_EQ(ToastTexts().back(), Language::GetText("TXT_NO_50001"));
-  EXPECT_EQ(board->m_curPropId, 0);
-  EXPECT_FALSE(board->m_isPaused);
+  EXPECT_EQ(board->SelectedPowerUp(), 0);
+  EXPECT_FALSE(board->IsPaused());
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, GetParam().gems);
   EXPECT_EQ(home->curBtnType, "shop");
   // Nothing stays half-selected: the next affordable press selects.
   SetGems(1000);
   game.TogglePowerUp(static_cast<int>(PowerUps::Swap));
-  EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Swap));
+  EXPECT_EQ(board->SelectedPowerUp(), static_cast<int>(PowerUps::Swap));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, PowerUpShortage,
@@ -169,12 +169,12 @@ TEST_F(PowerUpTest, PressingTheSelectedPowerUpAgainCancelsWithoutPaying) {
     SetGems(type == 1 ? 300 : 5000);
     const int32_t before = PlayerProfile::GetInstance().gemBalance;
     game.TogglePowerUp(type);
-    ASSERT_EQ(board->m_curPropId, type);
-    EXPECT_TRUE(board->m_isPaused);
+    ASSERT_EQ(board->SelectedPowerUp(), type);
+    EXPECT_TRUE(board->IsPaused());
     SetGems(0);  // whatever the balance, a cancel is free
     game.TogglePowerUp(type);
-    EXPECT_EQ(board->m_curPropId, 0);
-    EXPECT_FALSE(board->m_isPaused);
+    EXPECT_EQ(board->SelectedPowerUp(), 0);
+    EXPECT_FALSE(board->IsPaused());
     EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
     SetGems(before);
     EXPECT_FALSE(home->panel_handle->IsActiveSelf());
@@ -211,7 +211,7 @@ TEST_F(PowerUpTest, CancelReturnsEveryLentBlockAtTheSameScreenPosition) {
   EXPECT_NEAR(item->GetPosition().x, itemAt.x, 0.01);
   EXPECT_NEAR(item->GetPosition().y, itemAt.y, 0.01);
   EXPECT_TRUE(screen->m_transformObjects.empty());
-  EXPECT_EQ(board->m_curPropId, 0);
+  EXPECT_EQ(board->SelectedPowerUp(), 0);
 }
 
 TEST_F(PowerUpTest, SwapOfEqualNumbersShowsTheToastAndSelectsNothing) {
@@ -230,7 +230,7 @@ TEST_F(PowerUpTest, SwapOfEqualNumbersShowsTheToastAndSelectsNothing) {
   EXPECT_FALSE(View(5, 2)->SelectMark()->IsActiveSelf());
   EXPECT_EQ(Values(), start);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 300);
-  EXPECT_EQ(board->m_curPropId, static_cast<int>(PowerUps::Swap));  // still choosing
+  EXPECT_EQ(board->SelectedPowerUp(), static_cast<int>(PowerUps::Swap));  // still choosing
 }
 
 TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) {
@@ -242,7 +242,7 @@ TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) 
   cells[static_cast<size_t>(Cell(7, 1))] = 16;
   cells[static_cast<size_t>(Cell(6, 1))] = 8;
   GameScreen& game = OpenGame(cells, 2, 4);
-  board->m_isStart = true;
+  board->StartPlaying();
   SetGems(300);
   game.TogglePowerUp(static_cast<int>(PowerUps::Swap));
   Tap(View(6, 0));
@@ -254,8 +254,8 @@ TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) 
   EXPECT_EQ(board->GetNumber(5, 0).ToDouble(), 0);
   EXPECT_EQ(board->GetNumber(6, 1).ToDouble(), 4);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
-  EXPECT_EQ(board->m_curPropId, 0);
-  EXPECT_FALSE(board->m_isPaused);
+  EXPECT_EQ(board->SelectedPowerUp(), 0);
+  EXPECT_FALSE(board->IsPaused());
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
   EXPECT_FALSE(screen->IsPlayingCommand());
   for (int i = 0; i < BoardModel::kCellCount; ++i) {
@@ -290,7 +290,7 @@ TEST_F(PowerUpTest, UndoAfterAnEliminationRestoresTheSmallNumbersButNotTheTable)
   EXPECT_EQ(View(7, 4)->number.ToDouble(), 2);
   EXPECT_EQ(DesignData::LiveQueueOdds().Find(1)->Number.ToDouble(), firstBefore.ToDouble() * 2);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
-  EXPECT_EQ(board->m_curPropId, 0);
+  EXPECT_EQ(board->SelectedPowerUp(), 0);
 }
 
 namespace {
@@ -304,13 +304,13 @@ TEST_F(PowerUpTest, UndoOnATallBoardClearsNoRows) {
   cells[static_cast<size_t>(Cell(7, 3))] = 16;
   GameScreen& game = OpenGame(cells, 2, 32);
   SetGems(100);
-  const BoardModel::MapData before = board->map;
+  const BoardModel::MapData before = board->Map();
   game.DropIntoColumn(3);
   Run(2.0);
-  ASSERT_NE(board->map, before);
+  ASSERT_NE(board->Map(), before);
   game.UndoPowerUp(static_cast<int>(PowerUps::Undo));
   Run(2.0);
-  EXPECT_EQ(board->map, before);
+  EXPECT_EQ(board->Map(), before);
   for (int row = 1; row < BoardModel::CONSTANT_MAP_ROW; ++row) {
     ASSERT_NE(View(row, 0), nullptr) << "row " << row << " was cleared";
     EXPECT_EQ(View(row, 0)->number.ToDouble(), row % 2 == 0 ? 4 : 8);

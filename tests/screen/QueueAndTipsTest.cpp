@@ -20,7 +20,7 @@ BlockView* CurrentView(GameScreen& screen) {
 
 TEST_F(Queue, LaunchAdvancesTheQueueWithItsGrowAndSlide) {
   SetBoard({}, 8);
-  Board().queue[3] = BigNum(16);
+  Board().SetQueueSlot(3, BigNum(16));
   Screen().ShowNextNumber(BigNum(16));
   BlockView* current = CurrentView(Screen());
   ASSERT_NE(current, nullptr);
@@ -39,8 +39,8 @@ TEST_F(Queue, LaunchAdvancesTheQueueWithItsGrowAndSlide) {
   EXPECT_FLOAT_EQ(node->GetLocalPosition().x, 0);
   EXPECT_FLOAT_EQ(Screen().nextNumberHolder->GetLocalScale().x, 1);
   auto* next = Screen().nextNumber->GetComponent<BlockView>();
-  EXPECT_EQ(next->number, Board().queue[3]);
-  EXPECT_EQ(next->txt_number->GetText(), BlockView::NumberText(Board().queue[3]));
+  EXPECT_EQ(next->number, Board().Queue()[3]);
+  EXPECT_EQ(next->txt_number->GetText(), BlockView::NumberText(Board().Queue()[3]));
 }
 
 TEST_F(Queue, UndoGrowsTheCurrentNumberBackToItsRestingSize) {
@@ -92,10 +92,10 @@ TEST_F(Tips, TipLinePulsesUntilClosedAndClosingStartsPlay) {
   driver->Run(0.5);
   EXPECT_LT(box->GetLocalScale().x, 1);
   EXPECT_GT(box->GetLocalScale().x, 0.95f);
-  Board().m_isStart = false;
+  ASSERT_EQ(Board().State(), GameState::Ready);
   Screen().HideTxtTips();
   EXPECT_FALSE(box->IsActiveSelf());
-  EXPECT_TRUE(Board().m_isStart);
+  EXPECT_EQ(Board().State(), GameState::Playing);
   Screen().ShowTxtTips();
   Screen().ShowTxtTips();  // a second call adds no second pulse
   driver->Run(1.0);

@@ -24,9 +24,9 @@ void ScreenTest::SetBoard(std::initializer_list<std::pair<std::pair<int, int>, d
   BoardModel& board = Board();
   board.InitMap();
   for (const auto& [cell, value] : cells)
-    board.setNumber(cell.first, cell.second, BigNum(value));
-  board.queue[2] = BigNum(current);
-  board.m_coinIndex = -1;
+    board.SetNumber(cell.first, cell.second, BigNum(value));
+  board.SetQueueSlot(2, BigNum(current));
+  board.SetCoinCell(-1);
   board.SaveGame();
   Screen().RefreshMap(false, true);
 }

@@ -57,13 +57,13 @@ TEST_F(ScreenInput, RefusedTapOnTheCurrentNumberStillPulsesOnce) {
       {{{7, 2}, 4}, {{6, 2}, 8}, {{5, 2}, 4}, {{4, 2}, 8}, {{3, 2}, 4}, {{2, 2}, 8}, {{1, 2}, 4}});
   const int before = LightPulses(driver->World());
   const int clicks = ShotsOf("sound_eff_click_1");
-  const BoardModel::MapData board = Board().map;
+  const BoardModel::MapData board = Board().Map();
   const ScreenDriver::Move move = driver->TapCurrent();
   EXPECT_EQ(move.row, -1);
   EXPECT_EQ(ShotsOf("sound_eff_click_1"), clicks) << "a refused drop makes no sound";
   EXPECT_EQ(LightPulses(driver->World()), before + 1);
   EXPECT_FALSE(Screen().IsPlayingCommand());
-  EXPECT_TRUE(Board().map == board);
+  EXPECT_TRUE(Board().Map() == board);
   EXPECT_EQ(Board().CurrentNumber(), BigNum(2)) << "a refused drop keeps the current number";
 }
 
@@ -113,13 +113,13 @@ TEST_F(ScreenInput, PressOnAColumnDropsThere) {
 
 TEST_F(ScreenInput, DropIsIgnoredWhilePausedOrMoving) {
   SetBoard({});
-  Board().m_isPaused = true;
+  Board().Pause();
   EXPECT_EQ(driver->TapColumn(0).row, -1);
-  Board().m_isPaused = false;
+  Board().Resume();
   Screen().DropIntoColumn(0);
-  const BoardModel::MapData during = Board().map;
+  const BoardModel::MapData during = Board().Map();
   Screen().DropIntoColumn(1);  // the first launch is still flying
-  EXPECT_TRUE(Board().map == during);
+  EXPECT_TRUE(Board().Map() == during);
   ASSERT_TRUE(driver->Settle());
   EXPECT_TRUE(Board().GetNumber(7, 1).IsZero());
 }
@@ -141,8 +141,8 @@ TEST_P(DragPreview, GhostShowsTheLandingRow) {
   BoardModel& board = Board();
   board.InitMap();
   for (int i = 0; i < c.filledRows; ++i)
-    board.setNumber(7 - i, c.col, BigNum(i % 2 == 0 ? 4 : 8));
-  board.queue[2] = BigNum(2);
+    board.SetNumber(7 - i, c.col, BigNum(i % 2 == 0 ? 4 : 8));
+  board.SetQueueSlot(2, BigNum(2));
   Screen().RefreshMap(false, true);
 
   engine::Input& input = driver->World().GetInput();
@@ -197,7 +197,7 @@ using Guide = FirstGameTest;
 
 TEST_F(Guide, FirstDropsGoToTheGuideColumnsAndThePanelComesAtTheFifth) {
   GameScreen& screen = Screen();
-  EXPECT_FALSE(Board().m_isFinishGuide);
+  EXPECT_FALSE(Board().IsFinishGuide());
   EXPECT_FALSE(screen.m_powerUpPanel->IsActiveSelf());
   EXPECT_TRUE(screen.m_img_finger->GetNode()->IsActiveSelf());
   const std::vector<int> expected = {2, 2, 3, 0, 0};
@@ -207,7 +207,7 @@ TEST_F(Guide, FirstDropsGoToTheGuideColumnsAndThePanelComesAtTheFifth) {
     EXPECT_TRUE(move.settled);
     const bool panel = screen.m_powerUpPanel->IsActiveSelf();
     EXPECT_EQ(panel, drop == 4) << "drop " << drop + 1;
-    EXPECT_EQ(Board().m_isFinishGuide, drop >= 3) << "drop " << drop + 1;
+    EXPECT_EQ(Board().IsFinishGuide(), drop >= 3) << "drop " << drop + 1;
   }
   EXPECT_EQ(screen.m_step, 4);
   const ScreenDriver::Move sixth = driver->TapColumn(1);
@@ -248,9 +248,9 @@ TEST_F(Guide, KeysFollowTheFingerAndTheFingerGoesWhenThePlayerChooses) {
   engine::Node* finger = screen.m_img_finger->GetNode();
   for (int guided : {2, 2, 3}) {
     ASSERT_EQ(screen.GuidedColumn(), guided);
-    const BoardModel::MapData before = Board().map;
+    const BoardModel::MapData before = Board().Map();
     EXPECT_FALSE(screen.OnColumnKey(guided == 2 ? 0 : 4)) << "a key for another column";
-    EXPECT_EQ(Board().map, before);
+    EXPECT_EQ(Board().Map(), before);
     EXPECT_TRUE(screen.OnColumnKey(guided));
     EXPECT_EQ(screen.LastColumn(), guided);
     ASSERT_TRUE(driver->Settle());

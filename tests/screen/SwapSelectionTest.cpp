@@ -30,10 +30,7 @@ void SetGems(int32_t gems) {
 // The swap's choice of two blocks on the game screen, with Swap selected as its button does.
 class SwapSelection : public ScreenTest {
  protected:
-  SwapSelection() {
-    Board().currentPowerUp = PowerUps::Swap;
-    Board().m_curPropId = static_cast<int>(PowerUps::Swap);
-  }
+  SwapSelection() { Board().PressPowerUp(PowerUps::Swap, 0); }
   static bool Marked(BlockView* view) { return view->SelectMark()->IsActiveSelf(); }
 };
 
@@ -90,7 +87,7 @@ TEST_F(SwapSelection, DifferentNumbersSwapAtOnceAndTheViewsFollowAndPay) {
   Run(1.0);
   EXPECT_FALSE(Screen().IsPlayingCommand());
   EXPECT_TRUE(Screen().blocksToSwap.empty());
-  EXPECT_EQ(Board().m_curPropId, 0) << "the swap closes the power-up";
+  EXPECT_EQ(Board().SelectedPowerUp(), 0) << "the swap closes the power-up";
   ASSERT_NE(View(7, 0), nullptr);
   ASSERT_NE(View(7, 1), nullptr);
   EXPECT_EQ(View(7, 0)->number.ToDouble(), 8);

@@ -52,7 +52,7 @@ class ValuePeekTest : public ScreenTest {
   void SetBigBoard(const std::vector<std::pair<std::pair<int, int>, BigNum>>& cells) {
     SetBoard({});
     for (const auto& [cell, value] : cells)
-      Board().setNumber(cell.first, cell.second, value);
+      Board().SetNumber(cell.first, cell.second, value);
     Board().SaveGame();
     Screen().RefreshMap(false, true);
   }
@@ -70,7 +70,7 @@ class ValuePeekTest : public ScreenTest {
 
 TEST_F(ValuePeekTest, AHeldPressShowsTheExactValueAndDropsNothing) {
   SetBigBoard({{{7, 2}, PowerOfTwo(100)}, {{7, 1}, BigNum(8)}});
-  const BoardModel::MapData before = Board().map;
+  const BoardModel::MapData before = Board().Map();
   const BigNum current = Board().CurrentNumber();
 
   Hold(7, 2, ValuePeek::kHoldSeconds + 0.1);
@@ -82,7 +82,7 @@ TEST_F(ValuePeekTest, AHeldPressShowsTheExactValueAndDropsNothing) {
 
   Pointer().PointerUp(driver->CellPoint(7, 2));
   Run(1.0);
-  EXPECT_TRUE(Board().map == before) << "the held press dropped a number";
+  EXPECT_TRUE(Board().Map() == before) << "the held press dropped a number";
   EXPECT_TRUE(Board().CurrentNumber() == current);
   EXPECT_TRUE(Peek().IsOpen()) << "letting go keeps the peek for its button";
 }
@@ -112,7 +112,7 @@ TEST_F(ValuePeekTest, AShortPressOrOneThatLeavesTheBlockStillDrops) {
 
 TEST_F(ValuePeekTest, ARightClickOpensMovesAndClosesThePeek) {
   SetBigBoard({{{7, 0}, PowerOfTwo(64)}, {{7, 4}, PowerOfTwo(1000)}});
-  const BoardModel::MapData before = Board().map;
+  const BoardModel::MapData before = Board().Map();
   EXPECT_TRUE(Pointer().SecondaryClick(driver->CellPoint(7, 0)));
   ASSERT_TRUE(Peek().IsOpen());
   EXPECT_EQ(PlainDigits(Peek().ShownDigits()), "18446744073709551616");
@@ -128,12 +128,12 @@ TEST_F(ValuePeekTest, ARightClickOpensMovesAndClosesThePeek) {
   Run(0.1);
   EXPECT_FALSE(Peek().IsOpen());
   EXPECT_FALSE(Pointer().SecondaryClick(driver->CellPoint(3, 2)));
-  EXPECT_TRUE(Board().map == before);
+  EXPECT_TRUE(Board().Map() == before);
 }
 
 TEST_F(ValuePeekTest, APressOutsideOrBackClosesItWithoutDroppingOrPausing) {
   SetBoard({{{7, 2}, 1024}});
-  const BoardModel::MapData before = Board().map;
+  const BoardModel::MapData before = Board().Map();
   for (bool byKey : {false, true}) {
     SCOPED_TRACE(byKey ? "back key" : "press outside");
     ASSERT_TRUE(Pointer().SecondaryClick(driver->CellPoint(7, 2)));
@@ -153,7 +153,7 @@ TEST_F(ValuePeekTest, APressOutsideOrBackClosesItWithoutDroppingOrPausing) {
     Run(1.0);
     EXPECT_FALSE(Peek().IsOpen());
     EXPECT_FALSE(DialogStack::GetInstance()->IsShow()) << "Back opened the pause";
-    EXPECT_TRUE(Board().map == before);
+    EXPECT_TRUE(Board().Map() == before);
   }
 }
 

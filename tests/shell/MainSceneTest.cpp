@@ -135,7 +135,7 @@ TEST_F(HomeTest, HighlightWithoutLimitStaysUntilRemoved) {
 
 TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
   BoardModel& board = OpenBoard();
-  board.currentPowerUp = PowerUps::Delete;
+  board.PressPowerUp(PowerUps::Delete, 0);
   Node* map = world->CreateNode("m_map");
   map->SetLocalPosition({0, 120, 0});
   map->SetLocalScale(0.9f);
@@ -188,8 +188,8 @@ TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
 
 TEST_F(HomeTest, AfterTheGameOverConditionTheOverlayButtonDoesNotCancel) {
   BoardModel& board = OpenBoard();
-  board.tempGameover = true;
-  board.currentPowerUp = PowerUps::Swap;
+  board.RunOutOfMoves();
+  board.PressPowerUp(PowerUps::Swap, 0);
   EventHub::EmitDoUseProps(false, {});
   EXPECT_TRUE(scene->propObj[0]->onClick.Empty());
   scene->RemoveListener();

@@ -209,7 +209,7 @@ TEST_F(PauseTest, ContinueRunsTheHandlerAndResumesAdBreaks) {
 TEST_F(PauseTest, HomeGoesToTheMenuAndCountsForTheRateRuleOnlyAfterAGoodGame) {
   BoardModel& board = OpenBoard();
   PlayerProfile::GetInstance().isMenu = false;
-  board.highestNumberNew = BigNum(512);
+  board.SetHighestReached(BigNum(512));
   Pause* pause = Open(BigNum(10));
   pause->OnClickHome();
   EXPECT_TRUE(PlayerProfile::GetInstance().isMenu);
@@ -218,7 +218,7 @@ TEST_F(PauseTest, HomeGoesToTheMenuAndCountsForTheRateRuleOnlyAfterAGoodGame) {
   EXPECT_EQ(ads.rateUs, 0);
   Run(0.5);
 
-  board.highestNumberNew = BigNum(1024);
+  board.SetHighestReached(BigNum(1024));
   pause = Open(BigNum(10));
   pause->OnClickHome();
   EXPECT_EQ(ads.rateUs, 1);
@@ -246,14 +246,14 @@ TEST_F(PauseTest, RestartAsksFirstThenRunsTheRefreshHandler) {
 
 TEST_F(PauseTest, DecliningTheRestartUnpausesTheBoard) {
   BoardModel& board = OpenBoard();
-  board.m_isPaused = true;
+  board.Pause();
   Pause* pause = Open(BigNum(10));
   pause->OnClickRestart();
   Run(0.5);
   auto* restart = DialogStack::GetInstance()->Top()->GetComponent<Restart>();
   ASSERT_NE(restart, nullptr);
   restart->OnClickNo();
-  EXPECT_FALSE(board.m_isPaused);
+  EXPECT_FALSE(board.IsPaused());
   EXPECT_EQ(refreshes, 0);
   EXPECT_EQ(ads.startAdFromPause, 1);
   Run(0.5);
@@ -330,18 +330,18 @@ namespace {
 
 TEST_F(PauseTest, BackKeyLeavesThePauseFlowWithoutLeavingTheGamePaused) {
   BoardModel& board = OpenBoard();
-  board.m_isPaused = true;
+  board.Pause();
   Open(BigNum(10));
   Popups::AndroidBack(nullptr);
   EXPECT_EQ(continues, 1);
   Run(0.5);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
 
-  board.m_isPaused = true;
+  board.Pause();
   Open(BigNum(10))->OnClickRestart();
   Run(0.5);
   Popups::AndroidBack(nullptr);
-  EXPECT_FALSE(board.m_isPaused);
+  EXPECT_FALSE(board.IsPaused());
   EXPECT_EQ(refreshes, 0);
   Run(0.5);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
@@ -407,17 +407,17 @@ TEST_F(PopupKeysTest, BackOnAMessageClosesItWithoutItsOkAction) {
 TEST_F(PopupKeysTest, EnterAndBackOnThePauseGoBackIntoTheGame) {
   BoardModel& board = OpenBoard();
   for (engine::Key key : {engine::Key::Confirm, engine::Key::Back}) {
-    board.m_isPaused = true;
+    board.Pause();
     int continues = 0;
     Popups::ShowPause(BigNum(10), nullptr, nullptr, [&] {
       ++continues;
-      board.m_isPaused = false;
+      board.Resume();
     });
     Run(0.5);
     EXPECT_TRUE(Press(key));
     Run(0.5);
     EXPECT_EQ(continues, 1);
-    EXPECT_FALSE(board.m_isPaused);
+    EXPECT_FALSE(board.IsPaused());
     EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
   }
   EXPECT_EQ(screenBacks, 0) << "the back key never went past the pause";
@@ -427,7 +427,7 @@ TEST_F(PopupKeysTest, OnTheRestartQuestionEnterRestartsAndBackLetsThePausedGameG
   BoardModel& board = OpenBoard();
   int refreshes = 0;
   auto openRestart = [&] {
-    board.m_isPaused = true;
+    board.Pause();
     Popups::ShowPause(
         BigNum(10), nullptr, [&] { ++refreshes; }, nullptr)
         ->OnClickRestart();
@@ -437,7 +437,7 @@ TEST_F(PopupKeysTest, OnTheRestartQuestionEnterRestartsAndBackLetsThePausedGameG
   Press(engine::Key::Back);
   Run(0.5);
   EXPECT_EQ(refreshes, 0);
-  EXPECT_FALSE(board.m_isPaused);
+  EXPECT_FALSE(board.IsPaused());
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
 
   openRestart();
