@@ -1,4 +1,7 @@
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <iostream>
 #include <memory>
@@ -68,6 +71,13 @@ int RunWindow(const ProgramOptions& options) {
   }
   DataDirLock lock;
   if (const auto refused = lock.AcquireOrSay(options.dataDir, 0)) return *refused;
+#if defined(__GLIBC__)
+  // Textures and pictures of a megabyte and more come and go with the popups. glibc would raise
+  // its mmap threshold to the size of the first one freed and serve the next ones from the heap,
+  // where a freed one stays resident between smaller blocks; a fixed threshold keeps each mapped
+  // on its own and hands it back whole when it goes.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "upmerge: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;

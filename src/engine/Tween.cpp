@@ -851,6 +851,7 @@ Tween DoValue(float from, float to, float duration, std::function<void(float)> s
 Tween DelayedCall(float duration, std::function<void()> fn, Node* bind) {
   Tween t = DoValue(0, 1, duration, nullptr, bind);
   t.SetEase(Ease::Linear).OnComplete(std::move(fn));
+  t.Core()->waitOnly = true;
   return t;
 }
 

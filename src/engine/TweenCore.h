@@ -40,6 +40,7 @@ class TweenCore {
   bool relative = false;
   bool autoKill = true;
   bool ignoreTimeScale = false;
+  bool waitOnly = false;  // a delayed call: it moves nothing, it only waits for its end
   std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill, onRewind;
 
   // --- state

@@ -143,9 +143,28 @@ int TweenManager::Count() const {
   }));
 }
 
+namespace {
+
+bool IsPlaying(const detail::TweenCore& t) {
+  return !t.killed && !t.inSequence && t.playing && !t.complete;
+}
+
+// A delayed call given an update of its own may move something with it.
+bool OnlyWaits(const detail::TweenCore& t) {
+  return t.waitOnly && !t.onUpdate;
+}
+
+}  // namespace
+
 int TweenManager::CountPlaying(bool endless) const {
   return static_cast<int>(std::count_if(m_tweens.begin(), m_tweens.end(), [endless](const auto& t) {
-    return !t->killed && !t->inSequence && t->playing && !t->complete && t->Endless() == endless;
+    return IsPlaying(*t) && !OnlyWaits(*t) && t->Endless() == endless;
+  }));
+}
+
+int TweenManager::CountWaiting() const {
+  return static_cast<int>(std::count_if(m_tweens.begin(), m_tweens.end(), [](const auto& t) {
+    return IsPlaying(*t) && OnlyWaits(*t);
   }));
 }
 

@@ -33,8 +33,10 @@ class TweenManager {
   std::vector<Tween> TweensOf(const Object* target) const;
   int Count() const;
   // Tweens playing now, split into those that end by themselves and endless loops (ambient
-  // pulses): a window can idle at a low rate when only the latter run.
+  // pulses): a window can idle at a low rate when only the latter run. Delayed calls that only
+  // wait are neither; they are counted by CountWaiting, as a window need not draw for them.
   int CountPlaying(bool endless) const;
+  int CountWaiting() const;
 
   // The node is going away: its tweens die at once and never call back.
   void NodeDestroyed(const Node* node);

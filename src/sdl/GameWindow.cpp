@@ -25,7 +25,7 @@ namespace sdl {
 namespace {
 
 constexpr std::uint64_t kAnimatedFrameMs = 16;  // when no vsync paces the loop
-constexpr std::uint64_t kRoutineFrameMs = 33;   // only timed routines waiting
+constexpr std::uint64_t kRoutineFrameMs = 33;   // only timed routines and delayed calls waiting
 constexpr std::uint64_t kAmbientFrameMs = 66;   // only endless pulses: smooth enough, cheap
 constexpr std::uint64_t kIdleFrameMs = 100;     // nothing moves: timers still tick
 constexpr std::uint64_t kInputGraceMs = 600;    // clicks often start scene loads and popups
@@ -483,9 +483,10 @@ bool GameWindow::Step() {
   if (m_renderer == nullptr) return false;
   std::uint64_t now = SDL_GetTicks64();
   bool animating = IsAnimating();
+  const bool waiting = m_world.Routines().Count() > 0 || m_world.Tweens().CountWaiting() > 0;
   std::uint64_t period = animating                                 ? kAnimatedFrameMs
                          : m_world.Tweens().CountPlaying(true) > 0 ? kAmbientFrameMs
-                         : m_world.Routines().Count() > 0          ? kRoutineFrameMs
+                         : waiting                                 ? kRoutineFrameMs
                                                                    : kIdleFrameMs;
   // The first frame is drawn as soon as the window is there.
   std::uint64_t due =

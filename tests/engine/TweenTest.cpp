@@ -559,3 +559,26 @@ TEST_F(TweenTest, PlayingTweensAreSplitIntoFiniteAndEndless) {
   Step();
   EXPECT_EQ(world.Tweens().CountPlaying(true), 0);
 }
+
+TEST_F(TweenTest, DelayedCallsWaitWithoutCountingAsMovement) {
+  bool called = false;
+  DelayedCall(
+      0.5f, [&] { called = true; }, node);
+  int updates = 0;
+  DelayedCall(
+      0.5f, [] {}, node)
+      .OnUpdate([&] { ++updates; });  // moves something as it goes
+  DoLocalMove(node, {100, 0, 0}, 0.2f);
+  EXPECT_EQ(world.Tweens().CountPlaying(false), 2);
+  EXPECT_EQ(world.Tweens().CountWaiting(), 1);
+
+  world.RunFor(0.3, 1.0 / 60);  // the move ends; the calls still wait
+  EXPECT_EQ(world.Tweens().CountPlaying(false), 1);
+  EXPECT_EQ(world.Tweens().CountWaiting(), 1);
+
+  world.RunFor(0.3, 1.0 / 60);
+  EXPECT_TRUE(called);
+  EXPECT_GT(updates, 0);
+  EXPECT_EQ(world.Tweens().CountPlaying(false), 0);
+  EXPECT_EQ(world.Tweens().CountWaiting(), 0);
+}
