@@ -6,6 +6,7 @@
 #include "ads/AdBreakPanel.h"
 #include "ads/AdManager.h"
 #include "ads/AdSimulatorPopup.h"
+#include "ads/AdTemplates.h"
 #include "core/Placeholders.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"

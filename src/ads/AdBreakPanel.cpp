@@ -50,6 +50,10 @@ engine::Node* BuildAdBreak(engine::Node* parent) {
 
 }  // namespace
 
-void RegisterAdBreakPanel(engine::PrefabRegistry& registry) {
-  registry.Register(AdBreakPanel::kPrefab, BuildAdBreak);
+namespace templates {
+
+engine::Node* BuildAdBreak(engine::Node* parent) {
+  return ::BuildAdBreak(parent);
 }
+
+}  // namespace templates

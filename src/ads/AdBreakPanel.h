@@ -27,4 +27,7 @@ class AdBreakPanel : public engine::Component {
   engine::Text* secondsText = nullptr;
 };
 
-void RegisterAdBreakPanel(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildAdBreak(engine::Node* parent);
+}  // namespace templates

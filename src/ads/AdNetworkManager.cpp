@@ -5,6 +5,7 @@
 
 #include "ads/AdManager.h"
 #include "ads/AdSimulatorPopup.h"
+#include "ads/AdTemplates.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Node.h"

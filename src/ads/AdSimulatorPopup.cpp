@@ -217,8 +217,10 @@ engine::Node* BuildAdSimulator(engine::Node* parent) {
 
 }  // namespace
 
-void RegisterAdPrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(AdSimulatorPopup::kPrefab, BuildAdSimulator);
-  RegisterConsentPrefab(registry);
-  RegisterAdBreakPanel(registry);
+namespace templates {
+
+engine::Node* BuildAdSimulator(engine::Node* parent) {
+  return ::BuildAdSimulator(parent);
 }
+
+}  // namespace templates

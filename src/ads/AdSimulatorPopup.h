@@ -66,6 +66,7 @@ class AdSimulatorPopup : public Popup {
   bool m_answered = false;
 };
 
-// Registers the ad layer's templates: the simulated ad, the consent popup and the ad-break
-// panel.
-void RegisterAdPrefabs(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildAdSimulator(engine::Node* parent);
+}  // namespace templates

@@ -86,6 +86,10 @@ engine::Node* BuildConsent(engine::Node* parent) {
 
 }  // namespace
 
-void RegisterConsentPrefab(engine::PrefabRegistry& registry) {
-  registry.Register(ConsentPopup::kPrefab, BuildConsent);
+namespace templates {
+
+engine::Node* BuildConsent(engine::Node* parent) {
+  return ::BuildConsent(parent);
 }
+
+}  // namespace templates

@@ -40,4 +40,7 @@ class ConsentPopup : public Popup {
   bool m_answered = false;
 };
 
-void RegisterConsentPrefab(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildConsent(engine::Node* parent);
+}  // namespace templates

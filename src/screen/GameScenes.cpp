@@ -5,19 +5,18 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "screen/GameHost.h"
-#include "screen/PopupPrefabs.h"
-#include "screen/ScreenPrefabs.h"
+#include "screen/ScreenTemplates.h"
 #include "shell/HomeScreen.h"
 #include "shell/HomeStartUp.h"
 #include "shell/LoadingScreen.h"
 #include "shell/SceneNames.h"
 #include "shell/ShellPrefabs.h"
+#include "shell/ShellTemplates.h"
 #include "shell/Splash.h"
 #include "shell/SplashToHomeAdRequest.h"
 
 void InstallGameScenes(engine::World& world) {
   RegisterShellPrefabs(world.Prefabs());
-  RegisterPopupPrefabs(world.Prefabs());
   RegisterScreenPrefabs(world.Prefabs());
   engine::SceneManager& scenes = world.Scenes();
   scenes.Register(shell::kSplashScene, Splash::BuildScene);

@@ -369,14 +369,34 @@ Node* BuildClearBurst(Node* parent) {
 
 }  // namespace
 
-void RegisterPopupPrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(ContinueDialog::kPrefab, BuildFinish);
-  registry.Register(GameOverDialog::kPrefab, BuildGameOver);
-  registry.Register(NewHighestPopup::kPrefab, BuildNewBlock);
-  registry.Register(NumberAddedPopup::kPrefab, BuildNumberAdded);
-  registry.Register(NumberRemovedNotice::kPrefab, BuildNumberRemoved);
-  registry.Register(DoubleItOffer::kPrefab, BuildDoubleIt);
-  registry.Register(LevelUp::kPrefab, BuildLevelUp);
-  registry.Register(FreeGemsOffer::kPrefab, BuildGetGems);
-  registry.Register(GameScreen::kComboPrefab, BuildClearBurst);
+namespace templates {
+
+engine::Node* BuildFinish(engine::Node* parent) {
+  return ::BuildFinish(parent);
 }
+engine::Node* BuildGameOver(engine::Node* parent) {
+  return ::BuildGameOver(parent);
+}
+engine::Node* BuildNewBlock(engine::Node* parent) {
+  return ::BuildNewBlock(parent);
+}
+engine::Node* BuildNumberAdded(engine::Node* parent) {
+  return ::BuildNumberAdded(parent);
+}
+engine::Node* BuildNumberRemoved(engine::Node* parent) {
+  return ::BuildNumberRemoved(parent);
+}
+engine::Node* BuildDoubleIt(engine::Node* parent) {
+  return ::BuildDoubleIt(parent);
+}
+engine::Node* BuildLevelUp(engine::Node* parent) {
+  return ::BuildLevelUp(parent);
+}
+engine::Node* BuildGetGems(engine::Node* parent) {
+  return ::BuildGetGems(parent);
+}
+engine::Node* BuildClearBurst(engine::Node* parent) {
+  return ::BuildClearBurst(parent);
+}
+
+}  // namespace templates

@@ -20,7 +20,6 @@
 #include "screen/ColumnKeys.h"
 #include "screen/DropGhost.h"
 #include "screen/GameScreen.h"
-#include "screen/HomeLinks.h"
 #include "screen/ValuePeek.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
@@ -387,13 +386,16 @@ Node* BuildGameScreen(Node* parent) {
 
 }  // namespace screen
 
-void RegisterScreenPrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(BlockView::kPrefab, BuildBlock);
-  registry.Register(GameScreen::kPreviewPrefab, BuildPreview);
-  registry.Register(screen::kScorePrefab, BuildScore);
-  registry.Register(screen::kGameScreenPrefab, screen::BuildGameScreen);
-  // The skin page and its popup theme this screen; they come wherever the screen does.
-  RegisterSkinPrefabs(registry);
-  // The home screen's blocks are made from the block template, and it hosts the game screens.
-  LinkHomeScreen();
+namespace templates {
+
+engine::Node* BuildBlock(engine::Node* parent) {
+  return ::BuildBlock(parent);
 }
+engine::Node* BuildPreview(engine::Node* parent) {
+  return ::BuildPreview(parent);
+}
+engine::Node* BuildScore(engine::Node* parent) {
+  return ::BuildScore(parent);
+}
+
+}  // namespace templates

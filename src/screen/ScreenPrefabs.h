@@ -5,11 +5,12 @@ class Node;
 class PrefabRegistry;
 }  // namespace engine
 
-// Registers the game screen's own templates: the block view ("Prefabs/G00201"), the drag ghost
-// ("Prefabs/Preview Block"), the floating score ("Prefabs/effect/score") and the playing screen
-// itself ("Prefabs/G002", built by BuildGameScreen). Called once per world beside the shell's
-// and the popups' templates.
-void RegisterScreenPrefabs(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildBlock(engine::Node* parent);
+engine::Node* BuildPreview(engine::Node* parent);
+engine::Node* BuildScore(engine::Node* parent);
+}  // namespace templates
 
 namespace screen {
 inline constexpr const char* kGameScreenPrefab = "Prefabs/G002";

@@ -121,6 +121,10 @@ engine::Node* BuildDailyGiftButton(engine::Node* parent, engine::Vec2 at) {
   return node;
 }
 
-void RegisterDailyGiftPrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(DailyGiftPanel::kPrefab, BuildPanel);
+namespace templates {
+
+engine::Node* BuildDailyGiftPanel(engine::Node* parent) {
+  return ::BuildPanel(parent);
 }
+
+}  // namespace templates

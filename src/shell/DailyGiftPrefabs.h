@@ -7,7 +7,8 @@ class Node;
 class PrefabRegistry;
 }  // namespace engine
 
-// The daily gift's templates: the panel ("Prefabs/dailyRewardsPanel") and the home screen's gift
-// button with its day label and ready dot.
-void RegisterDailyGiftPrefabs(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildDailyGiftPanel(engine::Node* parent);
+}  // namespace templates
 engine::Node* BuildDailyGiftButton(engine::Node* parent, engine::Vec2 at);

@@ -255,9 +255,19 @@ Node* BuildNoInternet(Node* parent) {
 
 }  // namespace
 
-void RegisterDialogPrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(SettingsPopup::kPrefab, BuildSetting);
-  registry.Register(SettingsPopup::kLanguagePrefab, BuildLanguage);
-  registry.Register(RatePrompt::kPrefab, BuildRateUs);
-  registry.Register(NoInternetPanel::kPrefab, BuildNoInternet);
+namespace templates {
+
+engine::Node* BuildSetting(engine::Node* parent) {
+  return ::BuildSetting(parent);
 }
+engine::Node* BuildLanguage(engine::Node* parent) {
+  return ::BuildLanguage(parent);
+}
+engine::Node* BuildRateUs(engine::Node* parent) {
+  return ::BuildRateUs(parent);
+}
+engine::Node* BuildNoInternet(engine::Node* parent) {
+  return ::BuildNoInternet(parent);
+}
+
+}  // namespace templates

@@ -1,8 +1,13 @@
 #pragma once
 
 namespace engine {
-class PrefabRegistry;
+class Node;
 }
 
-// Registers the templates of the settings, language, rating and no-internet popups.
-void RegisterDialogPrefabs(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildSetting(engine::Node* parent);
+engine::Node* BuildLanguage(engine::Node* parent);
+engine::Node* BuildRateUs(engine::Node* parent);
+engine::Node* BuildNoInternet(engine::Node* parent);
+}  // namespace templates

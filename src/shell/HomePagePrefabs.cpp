@@ -136,8 +136,13 @@ Node* BuildLevelUpEffect(Node* parent) {
 
 }  // namespace
 
-void RegisterHomePagePrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(ShopPage::kPrefab, BuildShop);
-  registry.Register(HomeScreen::kLevelUpEffectPrefab, BuildLevelUpEffect);
-  RegisterTaskPagePrefabs(registry);
+namespace templates {
+
+engine::Node* BuildShop(engine::Node* parent) {
+  return ::BuildShop(parent);
 }
+engine::Node* BuildLevelUpEffect(engine::Node* parent) {
+  return ::BuildLevelUpEffect(parent);
+}
+
+}  // namespace templates

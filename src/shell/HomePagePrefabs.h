@@ -1,10 +1,11 @@
 #pragma once
 
 namespace engine {
-class PrefabRegistry;
+class Node;
 }
 
-// Registers the templates of the home screen's own pages and effects: the shop page
-// ("Prefabs/shop") and the level-up burst ("Prefabs/effect/eff_levelup"). Called by
-// RegisterShellPrefabs.
-void RegisterHomePagePrefabs(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildShop(engine::Node* parent);
+engine::Node* BuildLevelUpEffect(engine::Node* parent);
+}  // namespace templates

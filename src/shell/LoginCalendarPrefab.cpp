@@ -157,7 +157,13 @@ Node* BuildActivityDialog(Node* parent) {
 
 }  // namespace
 
-void RegisterLoginCalendarPrefab(engine::PrefabRegistry& registry) {
-  registry.Register(LoginCalendarPopup::kPrefab, BuildActivity);
-  registry.Register(ActivityDialog::kPrefab, BuildActivityDialog);
+namespace templates {
+
+engine::Node* BuildActivity(engine::Node* parent) {
+  return ::BuildActivity(parent);
 }
+engine::Node* BuildActivityDialog(engine::Node* parent) {
+  return ::BuildActivityDialog(parent);
+}
+
+}  // namespace templates

@@ -1,9 +1,11 @@
 #pragma once
 
 namespace engine {
-class PrefabRegistry;
+class Node;
 }
 
-// Registers the templates of the login calendar popup ("Prefabs/activity") and of its one-day
-// notice ("Prefabs/activityDialog").
-void RegisterLoginCalendarPrefab(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildActivity(engine::Node* parent);
+engine::Node* BuildActivityDialog(engine::Node* parent);
+}  // namespace templates

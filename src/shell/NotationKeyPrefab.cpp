@@ -59,6 +59,10 @@ Node* BuildNotationKey(Node* parent) {
 
 }  // namespace
 
-void RegisterNotationKeyPrefab(engine::PrefabRegistry& registry) {
-  registry.Register(NotationKeyPopup::kPrefab, BuildNotationKey);
+namespace templates {
+
+engine::Node* BuildNotationKey(engine::Node* parent) {
+  return ::BuildNotationKey(parent);
 }
+
+}  // namespace templates

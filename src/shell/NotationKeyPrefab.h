@@ -1,8 +1,10 @@
 #pragma once
 
 namespace engine {
-class PrefabRegistry;
+class Node;
 }
 
-// Registers the notation key's template ("Prefabs/NotationKey", NotationKeyPopup).
-void RegisterNotationKeyPrefab(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildNotationKey(engine::Node* parent);
+}  // namespace templates

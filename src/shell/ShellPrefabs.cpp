@@ -465,20 +465,31 @@ Node* BuildHomeScreen(Node* parent) {
 
 }  // namespace
 
-void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(DialogStack::kMaskPrefab, BuildMask);
-  registry.Register(ToastManager::kToastPrefab, BuildToast);
-  registry.Register(ConfirmPopup::kPrefab,
-                    [](Node* parent) { return BuildConfirm(parent, false); });
-  registry.Register(ConfirmPopup::kVideoPrefab,
-                    [](Node* parent) { return BuildConfirm(parent, true); });
-  registry.Register(Pause::kPrefab, BuildPause);
-  registry.Register(Pause::kRestartPrefab, BuildRestart);
-  registry.Register(HomeScreen::kGemPrefab, BuildGem);
-  registry.Register(shell::kHomeScreenPrefab, BuildHomeScreen);
-  RegisterDialogPrefabs(registry);
-  RegisterDailyGiftPrefabs(registry);
-  RegisterLoginCalendarPrefab(registry);
-  RegisterNotationKeyPrefab(registry);
-  RegisterHomePagePrefabs(registry);
+namespace templates {
+
+engine::Node* BuildConfirm(engine::Node* parent) {
+  return ::BuildConfirm(parent, false);
 }
+engine::Node* BuildVideoConfirm(engine::Node* parent) {
+  return ::BuildConfirm(parent, true);
+}
+engine::Node* BuildMask(engine::Node* parent) {
+  return ::BuildMask(parent);
+}
+engine::Node* BuildToast(engine::Node* parent) {
+  return ::BuildToast(parent);
+}
+engine::Node* BuildPause(engine::Node* parent) {
+  return ::BuildPause(parent);
+}
+engine::Node* BuildRestart(engine::Node* parent) {
+  return ::BuildRestart(parent);
+}
+engine::Node* BuildGem(engine::Node* parent) {
+  return ::BuildGem(parent);
+}
+engine::Node* BuildHomeScreen(engine::Node* parent) {
+  return ::BuildHomeScreen(parent);
+}
+
+}  // namespace templates

@@ -1,14 +1,20 @@
 #pragma once
 
 namespace engine {
-class PrefabRegistry;
+class Node;
 }
 
-// Registers the shell's templates: the dimming mask, the toast, the confirmation popups
-// ("Prefabs/confirm", "Prefabs/confirm02"), the pause popup and its restart confirmation, the
-// flying gem ("Prefabs/effect/eff_gem"), the home screen ("Prefabs/MainScene") and its pages
-// (HomePagePrefabs). Called once per world by the start-up (and by tests).
-void RegisterShellPrefabs(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildConfirm(engine::Node* parent);
+engine::Node* BuildVideoConfirm(engine::Node* parent);
+engine::Node* BuildMask(engine::Node* parent);
+engine::Node* BuildToast(engine::Node* parent);
+engine::Node* BuildPause(engine::Node* parent);
+engine::Node* BuildRestart(engine::Node* parent);
+engine::Node* BuildGem(engine::Node* parent);
+engine::Node* BuildHomeScreen(engine::Node* parent);
+}  // namespace templates
 
 namespace shell {
 inline constexpr const char* kHomeScreenPrefab = "Prefabs/MainScene";

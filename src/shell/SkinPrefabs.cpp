@@ -172,7 +172,13 @@ engine::Node* BuildSkinPreview(engine::Node* parent, int32_t skin, float size) {
 
 }  // namespace shell
 
-void RegisterSkinPrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(SkinPage::kPrefab, BuildSkinPage);
-  registry.Register(SkinUnlockPopup::kPrefab, BuildSkinBuy);
+namespace templates {
+
+engine::Node* BuildSkinPage(engine::Node* parent) {
+  return ::BuildSkinPage(parent);
 }
+engine::Node* BuildSkinBuy(engine::Node* parent) {
+  return ::BuildSkinBuy(parent);
+}
+
+}  // namespace templates

@@ -7,8 +7,11 @@ class Node;
 class PrefabRegistry;
 }  // namespace engine
 
-// Registers the skin page ("Prefabs/skin") and the unlock popup ("Prefabs/skinBuy").
-void RegisterSkinPrefabs(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildSkinPage(engine::Node* parent);
+engine::Node* BuildSkinBuy(engine::Node* parent);
+}  // namespace templates
 
 namespace shell {
 // A picture of a skin: a piece of board in that skin's colours with a few of its tiles, size

@@ -151,7 +151,13 @@ Node* BuildAchievementPage(Node* parent) {
 
 }  // namespace
 
-void RegisterTaskPagePrefabs(engine::PrefabRegistry& registry) {
-  registry.Register(TaskPage::kPrefab, BuildTaskPage);
-  registry.Register(AchievementPage::kPrefab, BuildAchievementPage);
+namespace templates {
+
+engine::Node* BuildTaskPage(engine::Node* parent) {
+  return ::BuildTaskPage(parent);
 }
+engine::Node* BuildAchievementPage(engine::Node* parent) {
+  return ::BuildAchievementPage(parent);
+}
+
+}  // namespace templates

@@ -1,9 +1,11 @@
 #pragma once
 
 namespace engine {
-class PrefabRegistry;
+class Node;
 }
 
-// Registers the templates of the task page ("Prefabs/task") and the achievement page
-// ("Prefabs/achive"), with their rows and free-video buttons. Called by RegisterHomePagePrefabs.
-void RegisterTaskPagePrefabs(engine::PrefabRegistry& registry);
+// Builders of the layer's templates, registered by its template table.
+namespace templates {
+engine::Node* BuildTaskPage(engine::Node* parent);
+engine::Node* BuildAchievementPage(engine::Node* parent);
+}  // namespace templates

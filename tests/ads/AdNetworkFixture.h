@@ -24,6 +24,7 @@
 #include "progress/ProgressEnv.h"
 #include "progress/StoredKeys.h"
 #include "shell/ShellPrefabs.h"
+#include "shell/ShellTemplates.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
 #include "support/QuietLog.h"

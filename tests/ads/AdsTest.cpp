@@ -23,6 +23,7 @@
 #include "shell/DialogStack.h"
 #include "shell/RatePrompt.h"
 #include "shell/ShellPrefabs.h"
+#include "shell/ShellTemplates.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
 #include "support/QuietLog.h"

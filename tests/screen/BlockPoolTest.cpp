@@ -11,6 +11,7 @@
 #include "screen/BlockPool.h"
 #include "screen/BlockView.h"
 #include "screen/ScreenPrefabs.h"
+#include "screen/ScreenTemplates.h"
 #include "support/QuietLog.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "shell/DialogStack.h"
 #include "shell/Popup.h"
 #include "shell/ShellPrefabs.h"
+#include "shell/ShellTemplates.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
 #include "support/QuietLog.h"

@@ -32,6 +32,7 @@
 #include "shell/Popups.h"
 #include "shell/SettingsPopup.h"
 #include "shell/ShellPrefabs.h"
+#include "shell/ShellTemplates.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
 #include "support/LayoutChecks.h"

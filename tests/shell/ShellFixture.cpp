@@ -8,6 +8,7 @@
 #include "shell/AdCalls.h"
 #include "shell/Popup.h"
 #include "shell/ShellPrefabs.h"
+#include "shell/ShellTemplates.h"
 
 AdRecorder::AdRecorder() {
   auto& ads = AdCalls::Get();

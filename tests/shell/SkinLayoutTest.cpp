@@ -22,7 +22,6 @@ using layout_checks::WorldBox;
 
 class SkinLayout : public ShellWorld {
  protected:
-  SkinLayout() { RegisterSkinPrefabs(world->Prefabs()); }
 };
 
 TEST_F(SkinLayout, UnlockPopupButtonsAreTidy) {

@@ -42,7 +42,6 @@ namespace {
 class TaskPages : public ShellWorld {
  protected:
   TaskPages() {
-    RegisterSkinPrefabs(world->Prefabs());
     DailyTasks::Initialize();
     AchievementProgress::Initialize();
     world->Prefabs().Instantiate(shell::kHomeScreenPrefab);

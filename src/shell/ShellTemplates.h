@@ -1,0 +1,12 @@
+#pragma once
+
+#include <span>
+
+#include "shell/Templates.h"
+
+// The shell's templates, one row each: the dimming mask, the toast, the common popups, the home
+// screen and its pages and effects.
+std::span<const TemplateRow> ShellTemplates();
+
+// Registers them. Called once per world by the start-up (and by tests).
+void RegisterShellPrefabs(engine::PrefabRegistry& registry);
