@@ -2,40 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <utility>
 
+#include "board/BoardCommand.h"
 #include "board/BoardHooks.h"
 #include "board/ReplayLog.h"
 #include "board/ReplayRecords.h"
-#include "core/CommaSeparated.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
 #include "progress/DailyTasks.h"
 #include "progress/DesignData.h"
-#include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
-#include "progress/ProgressEnv.h"
 #include "progress/ProgressHooks.h"
-#include "progress/SavedGameKeys.h"
-#include "progress/SecondChance.h"
 #include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
 
+using board_model::ParseStoredValue;
+using board_model::Prefs;
+
 namespace {
-
-engine::PrefStore& Prefs() {
-  return engine::World::Current().Prefs();
-}
-
-// A stored cell or slot: a number text as the board writes them ("1e300" is none).
-std::optional<BigNum> ParseStoredValue(std::string_view piece) {
-  return progress::ParseStoredNumber(piece);
-}
 
 // The highest number of the game in play, zero when the store holds no number the game writes.
 BigNum StoredHighestNumber() {
@@ -47,87 +36,6 @@ BigNum StoredHighestNumber() {
 }
 
 }  // namespace
-
-// One command in progress: its writes go to the store in one transaction, and its steps are
-// recorded with the state after each and the announcements made on the way.
-class BoardModel::Command {
- public:
-  explicit Command(BoardModel& board)
-      : m_board(board), m_transaction(engine::World::Current().Prefs()) {
-    m_board.m_command = this;
-    m_holds = board.m_announcesWithSteps && !EventHub::IsHolding();
-    if (m_holds) EventHub::Hold(true);
-  }
-
-  ~Command() {
-    if (m_holds) {
-      // Whatever was announced after the last step goes with it.
-      std::vector<std::function<void()>> late = EventHub::TakeHeld();
-      EventHub::Hold(false);
-      if (!m_report.steps.empty()) {
-        auto& notices = m_report.steps.back().notices;
-        for (auto& notice : late)
-          notices.push_back(std::move(notice));
-      }
-    }
-    m_board.m_command = nullptr;
-  }
-
-  Command(const Command&) = delete;
-  Command& operator=(const Command&) = delete;
-
-  MoveStep& Record(MoveStep::Kind kind) {
-    MoveStep step;
-    step.kind = kind;
-    step.board = m_board.m_cells;
-    step.score = m_board.m_score;
-    step.current = m_board.CurrentNumber();
-    step.next = m_board.NextNumber();
-    step.coin = m_board.m_coinIndex;
-    if (m_holds) step.notices = EventHub::TakeHeld();
-    m_report.steps.push_back(std::move(step));
-    return m_report.steps.back();
-  }
-
-  // Saves the result; the transaction commits when the command ends.
-  MoveReport Finish() {
-    m_report.accepted = true;
-    m_report.refusal = Refusal::None;
-    m_board.SaveGame();
-    if (m_holds && !m_report.steps.empty()) {
-      for (auto& notice : EventHub::TakeHeld())
-        m_report.steps.back().notices.push_back(std::move(notice));
-    }
-    return std::move(m_report);
-  }
-
-  MoveReport& Report() { return m_report; }
-
- private:
-  BoardModel& m_board;
-  engine::PrefStore::Transaction m_transaction;
-  MoveReport m_report;
-  bool m_holds = false;
-};
-
-int MoveReport::Merges() const {
-  return static_cast<int>(std::count_if(steps.begin(), steps.end(), [](const MoveStep& step) {
-    return step.kind == MoveStep::Kind::Merge;
-  }));
-}
-
-int MoveReport::MergedCells() const {
-  int cells = 0;
-  for (const MoveStep& step : steps) {
-    if (step.kind == MoveStep::Kind::Merge) cells += static_cast<int>(step.cells.size()) - 1;
-  }
-  return cells;
-}
-
-void MoveReport::PlayNotices() const {
-  for (const MoveStep& step : steps)
-    step.PlayNotices();
-}
 
 BoardModel::BoardModel() : m_replay(std::make_unique<ReplayRecorder>()) {
   ClearQueue();
@@ -227,7 +135,7 @@ void BoardModel::StartNewGame() {
   InitMap();
   InitNewGame();
   DealQueue();
-  // The preview shows the number that comes next, so it is dealt into the m_queue.
+  // The preview shows the number that comes next, so it is dealt into the queue.
   if (m_isFinishGuide) m_queue[kNextSlot] = DrawNumber();
   SaveGame();
   StoredFlags::HighestNumberInMap("2");
@@ -301,244 +209,6 @@ void BoardModel::CheckSavedGame(bool resuming) {
 
 bool BoardModel::ResumesSavedGame() const {
   return PlayerProfile::GetInstance().isSavedGame() && m_isFinishGuide && !m_savedGameUnreadable;
-}
-
-// --- the player's commands
-
-MoveReport BoardModel::Drop(int column) {
-  const MapData before = m_cells;
-  const BigNum beforeCurrent = CurrentNumber();
-  const BigNum beforeNext = NextNumber();
-  const BigNum beforeScore = m_score;
-  if (column < 0 || column >= CONSTANT_MAP_COL) return {};
-  const int row = AddBlock(column);
-  if (row < 0) return {};
-
-  Command command(*this);
-  command.Report().column = column;
-  command.Report().row = row;
-  const int index = GetIndex(row, column);
-  const BigNum number = GetNumber(index);
-  {
-    MoveStep& launch = command.Record(MoveStep::Kind::Launch);
-    launch.column = column;
-    launch.cell = index;
-    launch.value = number;
-  }
-  AdvanceQueue();
-  command.Report().steps.back().current = CurrentNumber();
-  command.Report().steps.back().next = NextNumber();
-
-  m_undoCells = before;
-  m_canUndo = true;
-  m_undoCurrent = beforeCurrent;
-  m_undoNext = beforeNext;
-  m_undoScore = beforeScore;
-  const bool onCoin = index == m_coinIndex;
-  if (onCoin) {
-    PlayerProfile::GetInstance().AddGems(1, true, AnimGemPosition::Custom);
-    m_coinIndex = -1;
-  }
-  DailyTasks::GetInstance().Add(DailyTasks::kDropNumbers, BigNum(1), true);
-  {
-    MoveStep& land = command.Record(MoveStep::Kind::Land);
-    land.cell = index;
-    land.value = number;
-    land.coinCollected = onCoin;
-  }
-  if (MergeAt(index, command)) {
-    SettleChain(command);
-  } else {
-    command.Record(MoveStep::Kind::NoMatch).cell = index;
-  }
-  StoredFlags::HighestNumberInMap(GetMapMaxNumber().ToString());
-  ReplayCommand played;
-  played.kind = ReplayCommand::Kind::Drop;
-  played.column = column;
-  played.row = row;
-  Record(std::move(played));
-  SecondChance::CountDrop();
-  return command.Finish();
-}
-
-MoveReport BoardModel::Swap(int cellA, int cellB, int32_t price) {
-  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
-  if (cellA < 0 || cellA >= kCellCount || cellB < 0 || cellB >= kCellCount || cellA == cellB)
-    return {};
-  if (GetNumber(cellA).IsZero() || GetNumber(cellB).IsZero() ||
-      GetNumber(cellA) == GetNumber(cellB))
-    return {};
-  Command command(*this);
-  m_canUndo = false;
-  std::swap(BoardRules::At(m_cells, cellA), BoardRules::At(m_cells, cellB));
-  m_selectedPowerUp = static_cast<int>(PowerUps::Swap);
-  PlayerProfile::GetInstance().SpendGems(price);
-  MoveStep& swap = command.Record(MoveStep::Kind::Swap);
-  swap.cell = cellA;
-  swap.other = cellB;
-  SettleChain(command);
-  ReplayCommand played;
-  played.kind = ReplayCommand::Kind::Swap;
-  played.cell = cellA;
-  played.other = cellB;
-  played.price = price;
-  Record(std::move(played));
-  return command.Finish();
-}
-
-MoveReport BoardModel::Hammer(int cell, int32_t price) {
-  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
-  if (cell < 0 || cell >= kCellCount || GetNumber(cell).IsZero()) return {};
-  Command command(*this);
-  m_canUndo = false;
-  SetNumber(cell, BigNum());
-  PlayerProfile::GetInstance().SpendGems(price);
-  command.Record(MoveStep::Kind::Smash).cell = cell;
-  SettleChain(command);
-  ReplayCommand played;
-  played.kind = ReplayCommand::Kind::Hammer;
-  played.cell = cell;
-  played.price = price;
-  Record(std::move(played));
-  return command.Finish();
-}
-
-MoveReport BoardModel::Undo(int32_t price) {
-  if (!m_canUndo) return {};
-  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
-  Command command(*this);
-  m_canUndo = false;
-  m_powerUpKind = PowerUps::Undo;
-  m_selectedPowerUp = static_cast<int>(PowerUps::Undo);
-  m_cells = m_undoCells;
-  m_score = m_undoScore;
-  m_queue[kCurrentSlot] = m_undoCurrent;
-  m_queue[kNextSlot] = m_undoNext;
-  PlayerProfile::GetInstance().SpendGems(price);
-  command.Record(MoveStep::Kind::Restore);
-  ReplayCommand played;
-  played.kind = ReplayCommand::Kind::Undo;
-  played.price = price;
-  Record(std::move(played));
-  return command.Finish();
-}
-
-MoveReport BoardModel::ClearRowsFrom(int cell) {
-  if (cell < 0 || cell >= kCellCount) return {};
-  Command command(*this);
-  m_canUndo = false;
-  std::vector<int> cleared;
-  const int row = GetRow(cell);
-  const int end = std::min(row, 5) + 3;
-  for (int r = row; r < end && r < CONSTANT_MAP_ROW; ++r) {
-    for (int c = 0; c < CONSTANT_MAP_COL; ++c) {
-      m_cells[r][c] = BigNum();
-      cleared.push_back(GetIndex(r, c));
-    }
-  }
-  command.Record(MoveStep::Kind::ClearRows).cells = std::move(cleared);
-  ReplayCommand played;
-  played.kind = ReplayCommand::Kind::Continue;
-  played.cell = cell;
-  played.paidWith = m_continuePayment.empty() ? "gems" : m_continuePayment;
-  Record(std::move(played));
-  return command.Finish();
-}
-
-MoveReport BoardModel::DoubleIt(int cell, int32_t price) {
-  // The offer asks for the price before it looks for the block.
-  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
-  if (cell < 0 || cell >= kCellCount || GetNumber(cell).IsZero()) return {};
-  Command command(*this);
-  m_canUndo = false;
-  const BigNum doubled = GetNumber(cell) * 2;
-  SetNumber(cell, doubled);
-  EliminationAndIncrement(doubled);
-  PlayerProfile::GetInstance().SpendGems(price);
-  MoveStep& step = command.Record(MoveStep::Kind::Double);
-  step.cell = cell;
-  step.value = doubled;
-  SettleChain(command);
-  ReplayCommand played;
-  played.kind = ReplayCommand::Kind::DoubleIt;
-  played.cell = cell;
-  played.price = price;
-  Record(std::move(played));
-  return command.Finish();
-}
-
-bool BoardModel::CanPay(int32_t price) const {
-  return PlayerProfile::GetInstance().CanAfford(price);
-}
-
-// --- power-ups and the state of the game
-
-PowerUpPress BoardModel::PressPowerUp(PowerUps kind, int32_t price) {
-  m_powerUpKind = kind;
-  if (m_selectedPowerUp != 0) {
-    // Nothing was paid for the choice, so putting it away is free.
-    LeavePowerUp();
-    return PowerUpPress::PutAway;
-  }
-  if (!CanPay(price)) return PowerUpPress::CannotAfford;
-  m_selectedPowerUp = static_cast<int>(kind);
-  m_paused = true;
-  return PowerUpPress::Chosen;
-}
-
-void BoardModel::LeavePowerUp() {
-  m_selectedPowerUp = 0;
-  m_paused = false;
-}
-
-void BoardModel::AimPowerUp() {
-  if (m_state == GameState::OutOfMoves) m_state = GameState::Playing;
-}
-
-void BoardModel::StartPlaying() {
-  if (m_state == GameState::Ready) m_state = GameState::Playing;
-}
-
-void BoardModel::Pause() {
-  m_paused = true;
-}
-
-void BoardModel::Resume() {
-  m_paused = false;
-}
-
-void BoardModel::RunOutOfMoves() {
-  if (m_state == GameState::Ready || m_state == GameState::Playing) m_state = GameState::OutOfMoves;
-}
-
-bool BoardModel::EnterGameOver() {
-  if (!IsOutOfMoves()) return false;
-  m_state = GameState::GameOver;
-  if (m_continuesOffered >= kContinueLimit) return false;
-  ++m_continuesOffered;
-  return true;
-}
-
-Refusal BoardModel::PayForContinue(int32_t price) {
-  if (!CanPay(price)) return Refusal::CannotAfford;
-  PlayerProfile::GetInstance().SpendGems(price);
-  return Refusal::None;
-}
-
-Refusal BoardModel::ContinueWithPowerUp(int32_t price) {
-  if (!CanPay(price)) return Refusal::CannotAfford;
-  if (m_state == GameState::GameOver) m_state = GameState::OutOfMoves;
-  m_continuePayment = "powerup";
-  return Refusal::None;
-}
-
-void BoardModel::GrantContinue(std::string paidWith) {
-  m_continuePayment = std::move(paidWith);
-  ContinueGranted.Raise();
-}
-
-void BoardModel::ResumeAfterContinue() {
-  m_state = GameState::Playing;
 }
 
 // --- the rules of a move
@@ -758,7 +428,7 @@ BigNum BoardModel::Threshold() const {
   return BigNum(BoardHooks::Get().StartEliminationFrom());
 }
 
-// --- next-number m_queue
+// --- next-number queue
 
 void BoardModel::ClearQueue() {
   m_queue.assign(kQueueSize, BigNum());
@@ -783,7 +453,7 @@ void BoardModel::LoadSavedQueue() {
   std::optional<std::vector<BigNum>> slots =
       QueueFromText(PlayerProfile::GetInstance().GetSavedQueue());
   if (!slots || !((*slots)[2] > BigNum())) {
-    // Without a current number no drop could ever be made; the m_queue starts afresh.
+    // Without a current number no drop could ever be made; the queue starts afresh.
     engine::Log::Warning("The saved m_queue is unreadable; it is dealt again");
     DealQueue();
     return;
@@ -829,183 +499,4 @@ BigNum BoardModel::DrawWeightedNumber() {
     if (running >= r) return entry->Number;
   }
   return BigNum(static_cast<double>(r));
-}
-
-// --- persistence
-
-void BoardModel::SaveGame() {
-  PlayerProfile& gm = PlayerProfile::GetInstance();
-  gm.SaveGame(MapToText(m_cells), QueueToText(m_queue));
-  gm.SaveScore(kGameId, m_score);
-  engine::PrefStore& prefs = Prefs();
-  prefs.SetString(StoredKeys::OldRandom, m_numberSource.SaveState());
-  prefs.SetInt(StoredKeys::OldCoin, m_coinIndex);
-  if (m_replay->Active()) {
-    // The replay's file takes the commands first, then the store commits how many it has: a
-    // kill in between leaves a command on file that the next start drops.
-    m_replay->Save(CurrentState());
-    prefs.SetString(StoredKeys::ReplayName, m_replay->Current().name);
-    prefs.SetInt(StoredKeys::ReplayCommands,
-                 static_cast<int>(std::min<size_t>(m_replay->Current().commands.size(),
-                                                   std::numeric_limits<int>::max())));
-  }
-}
-
-// --- replay
-
-const Replay& BoardModel::CurrentReplay() const {
-  return m_replay->Current();
-}
-
-ReplayState BoardModel::CurrentState() const {
-  ReplayState state;
-  state.board = MapToText(m_cells);
-  state.queue = QueueToText(m_queue);
-  state.score = m_score.ToString();
-  state.random = m_numberSource.SaveState();
-  state.coin = m_coinIndex;
-  return state;
-}
-
-void BoardModel::Record(ReplayCommand command) {
-  const bool afterContinue = m_continuePayment == "powerup";
-  if (command.kind == ReplayCommand::Kind::Swap || command.kind == ReplayCommand::Kind::Hammer) {
-    command.continued = afterContinue;
-    if (afterContinue) m_continuePayment.clear();
-  } else if (command.kind == ReplayCommand::Kind::Continue) {
-    m_continuePayment.clear();
-  }
-  m_replay->Add(std::move(command));
-}
-
-void BoardModel::ContinueReplay() {
-  if (m_loadedSavedGame) {
-    const std::string name = Prefs().GetString(StoredKeys::ReplayName, "");
-    const bool inMemory = m_replay->Active() && m_replay->Current().name == name;
-    if (m_replay->Continue(name, Prefs().GetInt(StoredKeys::ReplayCommands, -1))) {
-      // Loaded from the store again (the program was closed, or the game was put back): the
-      // replay says so, with the state it goes on from.
-      if (!inMemory) {
-        ReplayCommand resume;
-        resume.kind = ReplayCommand::Kind::Resume;
-        resume.state = CurrentState();
-        m_replay->Add(std::move(resume));
-      }
-      return;
-    }
-    if (!name.empty())
-      engine::Log::Warning("The saved game's replay " + engine::Log::Quote(name) +
-                           " is missing; a replay begins from here");
-  }
-  BeginReplay();
-}
-
-void BoardModel::KeepAsRecord() {
-  if (!m_replay->Active() || m_recordGame == m_replay->Current().name) return;
-  m_recordGame = m_replay->Current().name;
-  ReplayRecords records = ReplayRecords::Read(Prefs());
-  if (records.Add(m_recordGame)) records.Write(Prefs());
-}
-
-void BoardModel::KeepReplaysWithin() {
-  std::vector<std::string> keep = ReplayRecords::Read(Prefs()).Games();
-  // The game the pause's restart set aside may still be put back, with its replay.
-  bool tooDeep = false;
-  const nlohmann::json kept = nlohmann::json::parse(
-      Prefs().GetString(StoredKeys::SecondChanceGame, ""),
-      [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        tooDeep = tooDeep || depth > 1;  // a flat object of stored keys
-        return !tooDeep;
-      },
-      false);
-  if (!tooDeep && kept.is_object() && kept.contains(StoredKeys::ReplayName) &&
-      kept[StoredKeys::ReplayName].is_string())
-    keep.push_back(kept[StoredKeys::ReplayName].get<std::string>());
-  m_replay->KeepWithin(ReplayRecorder::kKeptRecent, keep);
-}
-
-void BoardModel::BeginReplay() {
-  m_replay->Begin(NewReplayName(), m_numberSource.GetSeed(), nlohmann::ordered_json::object());
-  KeepReplaysWithin();
-  m_continuePayment.clear();
-  SaveGame();
-  m_replay->SetStart(SavedGameKeys::Capture(Prefs(), SavedGameKeys::ReplayStartKeys()),
-                     CurrentState());
-  m_replay->Save(CurrentState());
-}
-
-bool BoardModel::PutState(const ReplayState& state) {
-  std::optional<MapData> cells = MapFromText(state.board);
-  std::optional<std::vector<BigNum>> slots = QueueFromText(state.queue);
-  std::optional<BigNum> score = BigNum::Parse(state.score);
-  core::Random random;
-  if (!cells || !slots || !score || !random.RestoreState(state.random)) return false;
-  if (state.coin < -1 || state.coin >= kCellCount) return false;
-  m_cells = *cells;
-  m_queue = *slots;
-  m_score = *score;
-  m_numberSource = random;
-  m_coinIndex = state.coin;
-  m_canUndo = false;
-  SaveGame();
-  GameLoaded.Raise(true);
-  return true;
-}
-
-std::string BoardModel::NewReplayName() const {
-  const core::LocalDateTime now = progress::Now();
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%016llx", now.year, now.month,
-                now.day, now.hour, now.minute, now.second,
-                static_cast<unsigned long long>(m_numberSource.GetSeed()));
-  // Two games of one second and seed (a fixed --seed) keep their own files.
-  std::string name = stamp;
-  std::error_code ec;
-  for (int n = 2; !m_replay->Folder().empty() &&
-                  std::filesystem::exists(m_replay->Folder() / (name + ".json"), ec);
-       ++n)
-    name = std::string(stamp) + "-" + std::to_string(n);
-  return name;
-}
-
-bool BoardModel::LoadLocalData() {
-  std::optional<MapData> cells = MapFromText(PlayerProfile::GetInstance().GetSavedGameMap());
-  if (!cells) return false;
-  m_cells = *cells;
-  return true;
-}
-
-std::string BoardModel::MapToText(const MapData& cells) {
-  std::vector<BigNum> flat;
-  flat.reserve(kCellCount);
-  for (const auto& row : cells)
-    flat.insert(flat.end(), row.begin(), row.end());
-  return core::JoinCommas(flat, &BigNum::ToStorageString);
-}
-
-std::optional<BoardModel::MapData> BoardModel::MapFromText(std::string_view text) {
-  std::vector<std::string_view> pieces = core::SplitCommas(text);
-  if (pieces.size() < kCellCount) return std::nullopt;
-  MapData cells{};
-  for (int i = 0; i < kCellCount; ++i) {
-    std::optional<BigNum> value = ParseStoredValue(pieces[static_cast<size_t>(i)]);
-    if (!value) return std::nullopt;
-    cells[GetRow(i)][GetCol(i)] = *value;
-  }
-  return cells;
-}
-
-std::string BoardModel::QueueToText(const std::vector<BigNum>& slots) {
-  return core::JoinCommas(slots, &BigNum::ToStorageString);
-}
-
-std::optional<std::vector<BigNum>> BoardModel::QueueFromText(std::string_view text) {
-  std::vector<BigNum> slots(kQueueSize);
-  std::vector<std::string_view> pieces = core::SplitCommas(text);
-  for (size_t i = 0; i < pieces.size() && i < kQueueSize; ++i) {
-    std::optional<BigNum> value = ParseStoredValue(pieces[i]);
-    if (!value) return std::nullopt;
-    slots[i] = *value;
-  }
-  return slots;
 }

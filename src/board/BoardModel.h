@@ -36,13 +36,16 @@ enum class GameState {
 enum class PowerUpPress { Chosen, PutAway, CannotAfford };
 
 // The model of the puzzle: the 8 × 5 board of numbers, the next-number queue, the score and the
-// best score, the flags of the running game, the coin cell and the milestone state of a chain.
-// Every player command (drop, swap, hammer, undo, continue, double-it) is one call that applies
-// the rules completely, saves the result in one store transaction and reports what happened as
-// steps; the game screen animates the steps and never changes the model while they play. It lives
-// as a component on the game screen's node (one per world, reached through GetInstance) and knows
-// no view. It records every game's commands in a replay (ReplayRecorder) and keeps the random
-// source's state with the saved game, so that a resumed game draws what it would have drawn.
+// best score, the state of the game in play, the coin cell and the milestone state of a chain.
+// Its state is its own: the screens change it only through its commands. Every player command
+// (drop, swap, hammer, undo, continue, double-it) is one call that applies the rules completely,
+// saves the result in one store transaction and reports what happened as steps, or why it was
+// refused; the game screen animates the steps and never changes the model while they play. It
+// lives as a component on the game screen's node (one per world, reached through GetInstance) and
+// knows no view. It records every game's commands in a replay (ReplayRecorder) and keeps the
+// random source's state with the saved game, so that a resumed game draws what it would have
+// drawn. Its code: BoardModel.cpp (lifecycle, rules, queue), BoardCommands.cpp (the commands and
+// the game's state), BoardSaving.cpp (the saved game and the replay).
 class BoardModel : public engine::Component {
  public:
   static constexpr int CONSTANT_MAP_ROW = BoardRules::kRows;

@@ -442,6 +442,8 @@ void GameScreen::OnLauncherUp(const engine::PointerEvent& e) {
   engine::Node* slot = launcherSlots[kCurrentSlot];
   if (queueViews[kCurrentSlot]) queueViews[kCurrentSlot]->SetParent(slot, false);
   if (!Inside(slot, e.position)) return;
+  // The launcher has a slot per column and the current number waits in the middle one's: a tap
+  // on it drops into that column.
   DropIntoColumn(kCurrentSlot);
   if (AudioManager* audio = AudioManager::GetInstance())
     audio->PlayHaptic(engine::HapticPreset::LightImpact);
