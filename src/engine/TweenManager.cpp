@@ -37,6 +37,7 @@ void TweenManager::Update() {
       continue;
     }
     if (!t->playing || t->createdFrame == frame) continue;
+    if (m_endlessHeld && t->Endless()) continue;
     const double dt = t->ignoreTimeScale ? m_clock.UnscaledDeltaTime() : m_clock.DeltaTime();
     if (t->backwards) {
       if (!t->startedOnce || t->elapsed <= t->delay) {

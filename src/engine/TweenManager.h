@@ -37,6 +37,9 @@ class TweenManager {
   // wait are neither; they are counted by CountWaiting, as a window need not draw for them.
   int CountPlaying(bool endless) const;
   int CountWaiting() const;
+  // Held, endless loops keep their place and do not advance (a still window stops drawing
+  // them); the rest play on.
+  void HoldEndless(bool held) { m_endlessHeld = held; }
 
   // The node is going away: its tweens die at once and never call back.
   void NodeDestroyed(const Node* node);
@@ -63,6 +66,7 @@ class TweenManager {
   long long m_lastUpdatedFrame = 0;
   Ease m_defaultEase = Ease::OutQuad;
   bool m_reducedMotion = false;
+  bool m_endlessHeld = false;
 };
 
 }  // namespace engine

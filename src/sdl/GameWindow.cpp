@@ -479,18 +479,43 @@ void GameWindow::ReportFirstFrame() {
   }
 }
 
+std::uint64_t GameWindow::PeriodNow(bool animating) const {
+  if (animating) return kAnimatedFrameMs;
+  if (!m_resting && m_world.Tweens().CountPlaying(true) > 0) return kAmbientFrameMs;
+  const bool waiting = m_world.Routines().Count() > 0 || m_world.Tweens().CountWaiting() > 0;
+  return waiting ? kRoutineFrameMs : kIdleFrameMs;
+}
+
+std::uint64_t GameWindow::DueAt(std::uint64_t now, bool animating) const {
+  // The first frame is drawn as soon as the window is there.
+  if (m_frames == 0) return now;
+  return std::max(m_nextFrameDue, m_lastTicks + (animating ? 0 : PeriodNow(animating)));
+}
+
+int GameWindow::MillisecondsToNextPass() const {
+  const bool animating = IsAnimating();
+  if (animating) return 0;
+  const std::uint64_t now = SDL_GetTicks64();
+  const std::uint64_t due = DueAt(now, animating);
+  return due > now ? static_cast<int>(due - now) : 0;
+}
+
+void GameWindow::UpdateRest(std::uint64_t now, bool animating) {
+  if (m_options.restAfterMs <= 0) return;
+  if (animating || m_lastMovedAt == 0) m_lastMovedAt = now;
+  const bool rest = now - m_lastMovedAt >= static_cast<std::uint64_t>(m_options.restAfterMs);
+  if (rest != m_resting) {
+    m_resting = rest;
+    m_world.Tweens().HoldEndless(rest);
+  }
+}
+
 bool GameWindow::Step() {
   if (m_renderer == nullptr) return false;
   std::uint64_t now = SDL_GetTicks64();
   bool animating = IsAnimating();
-  const bool waiting = m_world.Routines().Count() > 0 || m_world.Tweens().CountWaiting() > 0;
-  std::uint64_t period = animating                                 ? kAnimatedFrameMs
-                         : m_world.Tweens().CountPlaying(true) > 0 ? kAmbientFrameMs
-                         : waiting                                 ? kRoutineFrameMs
-                                                                   : kIdleFrameMs;
-  // The first frame is drawn as soon as the window is there.
-  std::uint64_t due =
-      m_frames == 0 ? now : std::max(m_nextFrameDue, m_lastTicks + (animating ? 0 : period));
+  const std::uint64_t period = PeriodNow(animating);
+  const std::uint64_t due = DueAt(now, animating);
   SDL_Event event;
   int timeout = due > now ? static_cast<int>(due - now) : 0;
 #ifdef __EMSCRIPTEN__
@@ -523,11 +548,14 @@ bool GameWindow::Step() {
                             : std::clamp(static_cast<double>(now - m_lastTicks) / 1000.0, 0.0,
                                          kMaxFrameDelta);
   m_lastTicks = now;
+  UpdateRest(now, IsAnimating());
   m_world.Frame(dt);
   ++m_frames;
 
   std::uint64_t print = m_nodeRenderer->Prepare(m_world, m_fit);
-  if (print != m_lastPrint || m_dirty) {
+  if ((print != m_lastPrint || m_dirty) && m_options.presentHeld && m_options.presentHeld()) {
+    m_dirty = true;  // shown at the first pass after the hold
+  } else if (print != m_lastPrint || m_dirty) {
     Present();
     m_lastPrint = print;
     m_dirty = false;

@@ -53,6 +53,13 @@ class GameWindow {
     std::function<bool()> stopRequested;
     // Called for F12 and the back-quote key instead of routing them; unset, they do nothing.
     std::function<void()> developerKey;
+    // Asked before a frame is shown; true keeps it back (drawn at a later pass), so that the page
+    // shows a move only once the store holds it.
+    std::function<bool()> presentHeld;
+    // After this long with nothing moving but endless loops (no input, no tween that ends, no
+    // particles) those loops hold still until something else moves, so a still screen draws
+    // nothing; 0 keeps them going (the desktop's changed-rectangle drawing makes them cheap).
+    int restAfterMs = 0;
   };
 
   GameWindow(engine::World& world, std::string assetsDir, Options options);
@@ -73,6 +80,9 @@ class GameWindow {
   void HandleEvent(const SDL_Event& event);
   // Whether anything moves on its own: tweens, particles, a held pointer or recent input.
   bool IsAnimating() const;
+  // How long the loop may wait before the next pass (0 while animating); for a loop that is
+  // driven from outside (the page's frame callback) instead of Run.
+  int MillisecondsToNextPass() const;
 
   engine::CanvasFit Fit() const { return m_fit; }
   SDL_Window* Window() const { return m_window; }
@@ -108,6 +118,9 @@ class GameWindow {
   void RecreateSurfaceRenderer();
   std::string OpenGlRendererName() const;
   void Present();
+  std::uint64_t PeriodNow(bool animating) const;
+  std::uint64_t DueAt(std::uint64_t now, bool animating) const;
+  void UpdateRest(std::uint64_t now, bool animating);
 
   engine::World& m_world;
   std::string m_assetsDir;
@@ -137,6 +150,8 @@ class GameWindow {
   engine::WindowRect m_windowed;
   bool m_placementDirty = false;
   std::uint64_t m_placementChangedAt = 0;
+  std::uint64_t m_lastMovedAt = 0;  // ms: the last pass that had more than endless loops moving
+  bool m_resting = false;           // endless loops held still (restAfterMs)
 };
 
 }  // namespace sdl

@@ -4,6 +4,7 @@
 
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
+#include "board/Replay.h"
 #include "progress/PlayerProfile.h"
 #include "screen/ContinueDialog.h"
 #include "screen/GameOverDialog.h"
@@ -15,7 +16,15 @@ std::string PageStateJson() {
   BoardModel* board = BoardModel::GetInstance();
   if (board == nullptr) return "null";
   const PlayerProfile& profile = PlayerProfile::GetInstance();
+  const GameScreen* screen = GameScreen::GetInstance();
   nlohmann::ordered_json state;
+  // The game's commands so far (kept with the saved game, so a resumed game counts on), and the
+  // last drop as the screen took it: col 1..5, row -1 for a refused drop.
+  state["move"] = PageMoveCount();
+  const int column = screen != nullptr ? screen->LastColumn() : -1;
+  state["col"] = column >= 0 ? column + 1 : -1;
+  state["row"] = screen != nullptr ? screen->LastRow() : -1;
+  state["merges"] = screen != nullptr ? screen->LastMerges() : 0;
   state["board"] = BoardModel::MapToText(board->Map());
   state["queue"] = BoardModel::QueueToText(board->Queue());
   state["score"] = board->Score().ToString();
@@ -26,6 +35,11 @@ std::string PageStateJson() {
   state["gameOver"] = app::TopIs<ContinueDialog>() || app::TopIs<GameOverDialog>() ||
                       board->IsGameOver() || board->IsBoardFull();
   return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+int PageMoveCount() {
+  const BoardModel* board = BoardModel::GetInstance();
+  return board != nullptr ? static_cast<int>(board->CurrentReplay().commands.size()) : -1;
 }
 
 const char* PagePopupName() {

@@ -4,10 +4,13 @@
 
 namespace web {
 
-// The game in play as the fields of a `sim` line that describe it (board, queue, score, best,
-// gems, lv, exp, gameOver), as one JSON object; "null" before a game is loaded. The page's test
+// The game in play as a `sim` line (move, col, row, merges, board, queue, score, best, gems, lv,
+// exp, gameOver), as one JSON object; "null" before a game is loaded. The page's test
 // hook (window.upmerge.state()) returns it.
 std::string PageStateJson();
+
+// The commands of the game in play (its `move`); -1 before a game is loaded.
+int PageMoveCount();
 
 // The popup the player is looking at, by its name ("none" when none): the test hook's
 // window.upmerge.popup().

@@ -32,4 +32,8 @@ void StoreSync::AfterFrame() {
   EM_ASM({ Module.upmergeSyncStore(); });
 }
 
+bool StoreSync::HasUnstored() {
+  return g_committed.load(std::memory_order_acquire);
+}
+
 }  // namespace web

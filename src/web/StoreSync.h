@@ -12,6 +12,8 @@ class StoreSync {
   static void Install();
   // Starts a sync when anything was committed since the last one; called once a frame.
   static void AfterFrame();
+  // Whether something was committed that no sync has taken yet: the frame that shows it waits.
+  static bool HasUnstored();
 };
 
 }  // namespace web

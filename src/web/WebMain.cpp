@@ -19,14 +19,16 @@
 #include "sdl/SdlHaptics.h"
 #include "sdl/SdlSystem.h"
 #include "shell/SceneNames.h"
+#include "web/PageAudio.h"
 #include "web/PageState.h"
 #include "web/StoreSync.h"
 
 // The page's program: the window command's start-up on the data folder that web/page.js mounted
 // from IndexedDB (/data), and the window's loop as the browser's frame callback, so nothing
-// blocks the page. The page has taken the game's lock before this runs: a second tab never
-// starts the game. Query parameters take the command line's place: ?remote-config=URL, and in
-// test builds ?seed=N.
+// blocks the page: web/page.js runs the passes, at the display's rate while something moves, on a
+// timer when still, and none while the store is being written (a move is shown once stored). The
+// page has taken the game's lock before this runs: a second tab never starts the game. Query
+// parameters take the command line's place: ?remote-config=URL, and in test builds ?seed=N.
 namespace {
 
 constexpr const char* kDataDir = "/data";
@@ -51,13 +53,25 @@ std::string QueryParameter(const char* name) {
   return std::string(value, static_cast<std::size_t>(length));
 }
 
-void Frame(void* argument) {
-  auto* page = static_cast<Page*>(argument);
+Page* g_page = nullptr;
+
+// How long a still screen shows its endless pulses after the last thing that moved: then they
+// hold still, and the page draws nothing until the player touches it or something else moves.
+constexpr int kRestAfterMs = 4000;
+
+}  // namespace
+
+// One pass of the window's loop, run by web/page.js as the browser's frame callback or a timer.
+// Returns how many milliseconds the page may wait before the next pass (0: the next frame; -1:
+// the game has quit).
+extern "C" EMSCRIPTEN_KEEPALIVE int upmerge_frame() {
 #ifdef UPMERGE_WEB_TEST
   const double started = emscripten_get_now();
+  const std::int64_t drawnBefore = g_page->window->FramesDrawn();
 #endif
-  page->window->Step();
+  const bool goesOn = g_page->window->Step();
   web::StoreSync::AfterFrame();
+  web::PageAudio::AfterFrame();
 #ifdef UPMERGE_WEB_TEST
   // The budget benchmark reads each pass's time and whether a move was playing in it.
   EM_ASM(
@@ -65,10 +79,12 @@ void Frame(void* argument) {
         (Module.upmergeFrames = Module.upmergeFrames || []).push([ $0, $1 ]);
       },
       emscripten_get_now() - started, web::PageBusy() ? 1 : 0);
+  // The moves on screen: the kill test checks that a killed page kept at least these.
+  if (g_page->window->FramesDrawn() != drawnBefore)
+    EM_ASM({ Module.upmergeShownMoves = $0; }, web::PageMoveCount());
 #endif
+  return goesOn ? g_page->window->MillisecondsToNextPass() : -1;
 }
-
-}  // namespace
 
 #ifdef UPMERGE_WEB_TEST
 extern "C" EMSCRIPTEN_KEEPALIVE const char* upmerge_state() {
@@ -110,7 +126,7 @@ int main() {
   setenv("UPMERGE_REPORT_FIRST_FRAME", "1", 1);
 #endif
   web::StoreSync::Install();
-  auto* page = new Page;  // lives as long as the page
+  auto* page = g_page = new Page;  // lives as long as the page
   page->world = app::MakeGameWorld(prefsPath, seed);
   engine::World& world = *page->world;
   const std::string assets = world.GetResources().AssetsDir();
@@ -124,6 +140,10 @@ int main() {
   // The canvas fills the page (web/index.html); the window takes the page's size.
   options.width = EM_ASM_INT({ return Module.upmergeViewport().width; });
   options.height = EM_ASM_INT({ return Module.upmergeViewport().height; });
+  // The browser's frame callback paces the passes (web/page.js), not a swap interval.
+  options.vsync = false;
+  options.presentHeld = [] { return web::StoreSync::HasUnstored(); };
+  options.restAfterMs = kRestAfterMs;
   page->window = std::make_unique<sdl::GameWindow>(world, assets, std::move(options));
   page->window->SetHaptics(rumble);
   PaceSettings::Follow();
@@ -136,6 +156,6 @@ int main() {
   std::string adsError;
   app::StartAdNetwork("", adsError);
   EM_ASM({ Module.upmergeStarted(); });
-  emscripten_set_main_loop_arg(Frame, page, 0, false);
+  EM_ASM({ Module.upmergeRunPasses(); });
   return 0;
 }

@@ -582,3 +582,22 @@ TEST_F(TweenTest, DelayedCallsWaitWithoutCountingAsMovement) {
   EXPECT_EQ(world.Tweens().CountPlaying(false), 0);
   EXPECT_EQ(world.Tweens().CountWaiting(), 0);
 }
+
+TEST_F(TweenTest, HeldEndlessLoopsKeepTheirPlaceWhileTheRestPlayOn) {
+  Node* pulse = world.CreateNode("pulse");
+  DoScale(pulse, 2.0f, 1.0f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear);
+  world.RunFor(0.25, 1.0 / 60);
+  const float held = pulse->GetLocalScale().x;
+  EXPECT_GT(held, 1.0f);
+
+  world.Tweens().HoldEndless(true);
+  DoLocalMove(node, {100, 0, 0}, 0.2f);
+  world.RunFor(0.5, 1.0 / 60);
+  EXPECT_FLOAT_EQ(pulse->GetLocalScale().x, held);
+  EXPECT_NEAR(node->GetLocalPosition().x, 100, 1e-3);
+  EXPECT_EQ(world.Tweens().CountPlaying(true), 1);
+
+  world.Tweens().HoldEndless(false);
+  world.RunFor(0.25, 1.0 / 60);
+  EXPECT_GT(pulse->GetLocalScale().x, held);
+}

@@ -36,10 +36,10 @@ test('five drops by touch end where the desktop sim ends, and a reload keeps the
   const page = await context.newPage();
   const shown = await playFirstVisit(page);
   const sim = simLine(seed, drops);
-  assert.equal(shown.board, sim.board);
-  assert.equal(shown.queue, sim.queue);
-  assert.equal(shown.score, sim.score);
-  assert.equal(shown.gems, sim.gems);
+  for (const field of ['move', 'col', 'row', 'merges', 'board', 'queue', 'score', 'best', 'gems',
+    'lv', 'exp', 'gameOver']) {
+    assert.equal(shown[field], sim[field], field);
+  }
 
   await waitStored(page);
   await page.reload();

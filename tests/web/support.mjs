@@ -49,6 +49,34 @@ export async function launchBrowser() {
   return chromium.launch({executablePath: findChromium(), args: quietFlags});
 }
 
+// A browser on a profile folder that outlives it, as a phone's does: what the page stored is
+// there when the browser starts again on the same folder.
+export async function launchPersistent(profileDir, options = {}) {
+  return chromium.launchPersistentContext(profileDir,
+      {executablePath: findChromium(), args: quietFlags, ...phone, ...options});
+}
+
+// Kills the browsers this process started (SIGKILL, no chance to write anything down), as the
+// system ends a browser on a phone; resolves once they are gone.
+export async function killBrowsers() {
+  const browsers = [];
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (parent === process.pid && /chrom/i.test(name)) browsers.push(Number(entry));
+    } catch {}
+  }
+  for (const pid of browsers) process.kill(pid, 'SIGKILL');
+  while (browsers.some((pid) => fs.existsSync(`/proc/${pid}/stat`) &&
+      !/\) Z /.test(fs.readFileSync(`/proc/${pid}/stat`, 'utf8')))) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return browsers.length;
+}
+
 const phone = {viewport: {width: 540, height: 960}, deviceScaleFactor: 2, hasTouch: true,
   isMobile: true, serviceWorkers: 'allow'};
 
