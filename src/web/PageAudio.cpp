@@ -26,9 +26,9 @@ void PageAudio::AfterFrame() {
         const context = Module.SDL2 && Module.SDL2.audioContext;
         if (!context) return;  // no audio device
         if ($0) {
-          if (context.state == = 'running') context.suspend().catch(() = > {});
-        } else if (context.state == = 'suspended') {
-          context.resume().catch(() = > {});
+          if (context.state == 'running') context.suspend().catch(function(){});
+        } else if (context.state == 'suspended') {
+          context.resume().catch(function(){});
         }
       },
       asleep ? 1 : 0);
