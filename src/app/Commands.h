@@ -38,6 +38,7 @@ class Command {
 std::unique_ptr<Command> MakePrefsCommand(CLI::App& cli);       // upmerge prefs get|set|list|delete
 std::unique_ptr<Command> MakeSimCommand(CLI::App& cli);         // upmerge sim ...
 std::unique_ptr<Command> MakeScreenshotCommand(CLI::App& cli);  // upmerge --screenshot FILE ...
+std::unique_ptr<Command> MakeStatsCommand(CLI::App& cli);       // upmerge stats
 
 // The default: play in a window.
 int RunWindow(const ProgramOptions& options);

@@ -88,6 +88,7 @@ int RunProgram(int argc, char** argv) {
   auto prefs = MakePrefsCommand(cli);
   auto sim = MakeSimCommand(cli);
   auto screenshot = MakeScreenshotCommand(cli);
+  auto stats = MakeStatsCommand(cli);
 #ifdef UPMERGE_DEVELOPER_PANEL
   // --- developer builds
   cli.footer(
@@ -134,7 +135,7 @@ int RunProgram(int argc, char** argv) {
       return 1;
     }
   }
-  for (Command* command : {prefs.get(), sim.get(), screenshot.get()}) {
+  for (Command* command : {prefs.get(), sim.get(), screenshot.get(), stats.get()}) {
     if (command != nullptr && command->Chosen()) return command->Run(options);
   }
   return RunWindow(options);

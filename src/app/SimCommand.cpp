@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -16,13 +17,16 @@
 #include "ads/ConsentPopup.h"
 #include "ads/RemoteConfig.h"
 #include "app/Commands.h"
+#include "app/DailyDeal.h"
 #include "app/DataDirLock.h"
 #include "app/GameSetup.h"
+#include "app/GameSummaryWatch.h"
 #include "app/PopupAnswers.h"
 #include "app/SeedOption.h"
 #include "app/StopSignals.h"
 #include "board/BoardModel.h"
 #include "board/Replay.h"
+#include "core/DailySeed.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
@@ -115,6 +119,7 @@ class SimGame {
 
   static engine::World& Prepared(engine::World& world,
                                  const std::function<void(engine::World&)>& prepare) {
+    GameSummaryWatch::Install(world);
     if (prepare) prepare(world);
     return world;
   }
@@ -215,6 +220,13 @@ class SimCommand : public Command {
     replayOption_ = sub_->add_option("--replay", replay_,
                                      "Play back a recorded game (a replays/<game>.json file)");
     replayOption_->type_name("FILE")->excludes("--drop")->excludes("--autoplay");
+    dailyOption_ = sub_->add_option("--daily", daily_, "Play the day's challenge of that date");
+    dailyOption_->type_name("YYYY-MM-DD")
+        ->excludes("--seed")
+        ->excludes("--replay")
+        ->check([](const std::string& text) {
+          return core::DailySeed(text) ? std::string() : "not a date YYYY-MM-DD: " + text;
+        });
   }
 
   bool Chosen() const override { return sub_->parsed(); }
@@ -239,9 +251,22 @@ class SimCommand : public Command {
     if (!verbose_) engine::Log::SetPrintLevel(engine::Log::Level::Warning);
     std::optional<uint64_t> seed;
     if (sub_->count("--seed") > 0) seed = seed_;
-    SimGame game(prefsPath, seed, options.remoteConfig);
+    std::unique_ptr<SimGame> run;
+    if (IsDaily()) {
+      // The day's game is played on a store of its own: the main game, its best score, tasks and
+      // second chance are never touched, and the remote values are everyone's defaults.
+      run = std::make_unique<SimGame>(
+          ":memory:", core::DailySeed(daily_), std::string(),
+          [this](engine::World& world) { DailyDeal::PrepareStore(world, daily_); });
+      save_ = engine::PrefStore::Open(prefsPath);
+      folder_ = std::filesystem::path(options.dataDir) / "replays";
+    } else {
+      run = std::make_unique<SimGame>(prefsPath, seed, options.remoteConfig);
+    }
+    SimGame& game = *run;
     StartAdNetwork(options.ads, error);  // read when the command line was
     game.AwaitAdConsent();
+    if (IsDaily()) DealDaily(game);
     // A run whose moves could not be kept says so instead of playing on.
     if (!game.CanSave()) return CannotSave(game);
 
@@ -255,6 +280,7 @@ class SimCommand : public Command {
     }
     if (drops_.empty() && games_ == 0) PrintMove(game, 0, -1, -1, 0);
     if (games_ > 0) return Autoplay(game, move);
+    if (IsDaily() && !KeepAttempt(game, game.Board().IsGameOver())) return 1;
     return StopRequested() ? StoppedStatus() : 0;
   }
 
@@ -275,16 +301,23 @@ class SimCommand : public Command {
     const auto started = std::chrono::steady_clock::now();
     int played = 0;
     for (; played < games_ && !stuck && !StopRequested(); ++played) {
+      bool ended = false;
       for (int64_t inGame = 0; inGame < kMaxMovesPerGame && !StopRequested(); ++inGame) {
         // A dialog still open from the last game (or the saved one) is answered first.
         Popup* top = game.AnswerPopups();
-        if (IsGameOverDialog(top)) break;
+        if (IsGameOverDialog(top)) {
+          ended = true;
+          break;
+        }
         if (top) {
           stuck = true;
           break;
         }
         const int col = driver.GreedyColumn();
-        if (col < 0) break;
+        if (col < 0) {
+          ended = true;
+          break;
+        }
         const SimGame::Move result = game.Drop(col);
         ++moves;
         if (result.screen.row >= 0) {
@@ -302,6 +335,7 @@ class SimCommand : public Command {
       }
       totalScore += board.Score().ToDouble();
       if (board.Score() > bestScore) bestScore = board.Score();
+      if (IsDaily() && !KeepAttempt(game, ended)) return 1;
       // The last game stays over in the store, as a player who stops would leave it.
       if (played + 1 < games_ && !stuck && !StopRequested()) StartAgain(game);
     }
@@ -327,8 +361,8 @@ class SimCommand : public Command {
   }
 
   // Declines the continue and takes the game-over dialog's new game; a board that is full
-  // without either dialog starts again directly.
-  static void StartAgain(SimGame& game) {
+  // without either dialog starts again directly. A day's game starts again on the day's deal.
+  void StartAgain(SimGame& game) {
     ScreenDriver& driver = game.Driver();
     for (int i = 0; i < kMaxAnswers; ++i) {
       if (!TopPopup()) break;
@@ -336,16 +370,64 @@ class SimCommand : public Command {
       driver.Run(kAnswerSeconds);
       driver.Settle();
     }
-    if (game.Board().IsGameOver() || driver.GreedyColumn() < 0) {
+    if (IsDaily()) {
+      DealDaily(game);
+    } else if (game.Board().IsGameOver() || driver.GreedyColumn() < 0) {
       game.Board().StartNewGame();
       driver.Settle();
     }
+  }
+
+  bool IsDaily() const { return dailyOption_->count() > 0; }
+
+  void DealDaily(SimGame& game) {
+    game.AnswerPopups();
+    DailyDeal::Deal(game.Board(), daily_);
+    game.Driver().Settle();
+  }
+
+  // Writes the attempt's replay into the data directory and, when it is finished, its summary
+  // and the day's result; one JSON line says what became of it.
+  bool KeepAttempt(SimGame& game, bool finished) {
+    DailyDeal::Attempt attempt;
+    std::string error;
+    if (!DailyDeal::Keep(*save_, game.Board().CurrentReplay(), daily_, folder_, finished, attempt,
+                         error)) {
+      std::cerr << "upmerge: cannot keep the day's game: " << error << "\n";
+      return false;
+    }
+    if (save_->CurrentTrouble().kind != engine::PrefStore::Trouble::Kind::None) {
+      std::cerr << "upmerge: the day's result cannot be saved: " << save_->CurrentTrouble().reason
+                << "\n";
+      return false;
+    }
+    nlohmann::ordered_json line;
+    line["daily"] = daily_;
+    line["attempt"] = ++attempts_;
+    line["game"] = attempt.game;
+    line["finished"] = finished;
+    if (finished) {
+      line["result"] = attempt.outcome == DailyChallenge::Outcome::Counted ? "counted" : "practice";
+      line["score"] = attempt.summary.score.ToString();
+      line["highest"] = attempt.summary.highest.ToString();
+      line["moves"] = attempt.summary.moves;
+      line["merges"] = attempt.summary.merges;
+      line["longestChain"] = attempt.summary.longestChain;
+    }
+    line["replay"] = attempt.file.string();
+    std::cout << line.dump() << '\n';
+    return true;
   }
 
   int PlayReplay(const ProgramOptions& options);
 
   CLI::App* sub_ = nullptr;
   CLI::Option* replayOption_ = nullptr;
+  CLI::Option* dailyOption_ = nullptr;
+  std::string daily_;
+  std::unique_ptr<engine::PrefStore> save_;  // the data directory's store, for a day's game
+  std::filesystem::path folder_;
+  int attempts_ = 0;
   std::string replay_;
   uint64_t seed_ = 0;
   std::vector<int> drops_;
@@ -485,6 +567,23 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
   return true;
 }
 
+// What a checked day's game is: the deal of its day, every command as recorded.
+void PrintDailyVerdict(const Replay& replay, const std::string& day, BoardModel& board) {
+  int64_t drops = 0;
+  for (const ReplayCommand& command : replay.commands)
+    drops += command.kind == ReplayCommand::Kind::Drop;
+  nlohmann::ordered_json line;
+  line["daily"] = day;
+  line["deal"] = "the day's deal";
+  line["played"] = replay.final ? "exactly as recorded" : "as recorded up to where it was cut off";
+  line["commands"] = replay.commands.size();
+  line["moves"] = drops;
+  line["score"] = board.Score().ToString();
+  line["highest"] = board.GetMapMaxNumber().ToString();
+  line["gameOver"] = board.IsBoardFull();
+  std::cout << line.dump() << '\n';
+}
+
 std::string Joined(const std::vector<std::string>& names) {
   std::string out;
   for (const std::string& name : names)
@@ -505,15 +604,29 @@ int SimCommand::PlayReplay(const ProgramOptions& options) {
     return kBadReplay;
   }
   if (!verbose_) engine::Log::SetPrintLevel(engine::Log::Level::Warning);
+  // A day's game is checked against the day's deal made afresh, not against its own start.
+  const std::optional<std::string> day = DailyDeal::DateOf(*replay);
+  if (day && !core::DailySeed(*day)) {
+    std::cerr << "upmerge: " << replay_ << " is no replay: it claims the day's challenge of \""
+              << *day << "\", which is no date\n";
+    return kBadReplay;
+  }
   // The recorded start's keys go in before the game starts, so that its tables, remote values and
   // milestone counters are those the recorded game had.
   bool startKept = true;
-  SimGame game(":memory:", replay->seed, options.remoteConfig, [&](engine::World& world) {
-    // The replay of this run is its own, kept in memory: it is what each command is checked by.
-    nlohmann::ordered_json start = replay->start;
-    if (start.is_object()) start.erase(StoredKeys::ReplayName);
-    startKept = SavedGameKeys::Apply(world.Prefs(), start, SavedGameKeys::ReplayStartKeys());
-  });
+  SimGame game(":memory:", day ? *core::DailySeed(*day) : replay->seed,
+               day ? std::string() : options.remoteConfig, [&](engine::World& world) {
+                 if (day) {
+                   DailyDeal::PrepareStore(world, *day);
+                   return;
+                 }
+                 // The replay of this run is its own, kept in memory: it is what each command is
+                 // checked by.
+                 nlohmann::ordered_json start = replay->start;
+                 if (start.is_object()) start.erase(StoredKeys::ReplayName);
+                 startKept =
+                     SavedGameKeys::Apply(world.Prefs(), start, SavedGameKeys::ReplayStartKeys());
+               });
   if (!startKept) {
     std::cerr << "upmerge: " << replay_ << " is no replay: its start holds values no game stores\n";
     return kBadReplay;
@@ -523,11 +636,21 @@ int SimCommand::PlayReplay(const ProgramOptions& options) {
   game.AwaitAdConsent();
   game.AnswerPopups();
   BoardModel& board = game.Board();
-  if (!board.PutState(replay->startState)) {
+  if (day) {
+    DailyDeal::Deal(board, *day);
+    game.Driver().Settle();
+    if (const std::string differ = DailyDeal::DealDifference(board.CurrentReplay(), *replay);
+        !differ.empty()) {
+      std::cerr << "upmerge: " << replay_ << " is not the deal of the day's challenge of " << *day
+                << ": it differs from the deal in its " << differ << "\n";
+      return kReplayDiverged;
+    }
+  } else if (!board.PutState(replay->startState)) {
     std::cerr << "upmerge: " << replay_ << " is no replay: its start state is unreadable\n";
     return kBadReplay;
+  } else {
+    game.Driver().Settle();
   }
-  game.Driver().Settle();
 
   size_t recorded = board.CurrentReplay().commands.size();
   int64_t move = 0;
@@ -536,6 +659,12 @@ int SimCommand::PlayReplay(const ProgramOptions& options) {
     const ReplayCommand& command = replay->commands[i];
     const std::string where =
         "command " + std::to_string(i + 1) + " (" + ReplayCommand::KindName(command.kind) + ")";
+    if (const std::string broken = day ? DailyDeal::RuleBroken(command) : std::string();
+        !broken.empty()) {
+      std::cerr << "upmerge: the replay breaks the day's rules at " << where << ": " << broken
+                << "\n";
+      return kReplayDiverged;
+    }
     if (command.kind == ReplayCommand::Kind::Resume) {
       // The recorded game was loaded again from its store here: the state it was saved with is
       // this one, and the game goes on as the program's start loads it.
@@ -571,13 +700,15 @@ int SimCommand::PlayReplay(const ProgramOptions& options) {
   }
   if (replay->commands.empty()) PrintMove(game, 0, -1, -1, 0);
   // A replay cut off before its final line (a kill) has every command checked, but no end state.
-  if (!replay->final) return 0;
-  const std::vector<std::string> differ = board.CurrentState().Differences(*replay->final);
-  if (!differ.empty()) {
-    std::cerr << "upmerge: the replay diverged: the final " << Joined(differ)
-              << " differ from the recorded ones\n";
-    return kReplayDiverged;
+  if (replay->final) {
+    const std::vector<std::string> differ = board.CurrentState().Differences(*replay->final);
+    if (!differ.empty()) {
+      std::cerr << "upmerge: the replay diverged: the final " << Joined(differ)
+                << " differ from the recorded ones\n";
+      return kReplayDiverged;
+    }
   }
+  if (day) PrintDailyVerdict(*replay, *day, board);
   return 0;
 }
 

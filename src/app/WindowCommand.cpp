@@ -11,6 +11,7 @@
 #include "app/DataDirLock.h"
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
+#include "app/GameSummaryWatch.h"
 #include "app/StartUpStopwatch.h"
 #include "app/StopSignals.h"
 #include "engine/Platform.h"
@@ -117,6 +118,7 @@ int RunWindow(const ProgramOptions& options) {
       world->Scenes().LoadScene(options.scene == kDemoSceneName ? kDemoScene : kDemoBoardScene);
       status = window.Run();
     } else {
+      GameSummaryWatch::Install(*world);
       if (options.scene == kGameSceneName) {
         game = StartGame(*world, options.remoteConfig);
       } else {

@@ -18,6 +18,7 @@ struct LogState {
   std::mutex mutex;
   core::Event<Log::Level, std::string_view> listeners;
   std::shared_ptr<spdlog::logger> printer;
+  Log::Level printLevel = Log::Level::Info;
 };
 
 LogState& State() {
@@ -136,6 +137,11 @@ void Log::RemoveListener(ListenerId id) {
 
 void Log::SetPrintLevel(Level level) {
   State().printer->set_level(ToSpdlog(level));
+  State().printLevel = level;
+}
+
+Log::Level Log::PrintLevel() {
+  return State().printLevel;
 }
 
 const char* Log::LevelName(Level level) {

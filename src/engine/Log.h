@@ -34,6 +34,7 @@ class Log {
 
   // Lines below this level are not printed (listeners still hear them); tests quieten the console.
   static void SetPrintLevel(Level level);
+  static Level PrintLevel();
 
   static const char* LevelName(Level level);
 

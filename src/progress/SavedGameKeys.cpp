@@ -12,15 +12,27 @@
 namespace SavedGameKeys {
 namespace {
 
-constexpr std::array<std::string_view, 15> kKeys{
-    StoredKeys::GameId,           StoredKeys::OldGame,        StoredKeys::OldLife,
-    StoredKeys::OldScore,         StoredKeys::HighestNumber,  StoredKeys::HighestNuminMap,
-    StoredKeys::LowestNumber,     StoredKeys::EliminateCount, StoredKeys::IsNumberEliminated,
-    StoredKeys::ShowCreatedAgain, StoredKeys::DoubleCount,    StoredKeys::OldRandom,
-    StoredKeys::OldCoin,          StoredKeys::ReplayName,     StoredKeys::ReplayCommands,
+constexpr std::array<std::string_view, 16> kKeys{
+    StoredKeys::GameId,
+    StoredKeys::OldGame,
+    StoredKeys::OldLife,
+    StoredKeys::OldScore,
+    StoredKeys::HighestNumber,
+    StoredKeys::HighestNuminMap,
+    StoredKeys::LowestNumber,
+    StoredKeys::EliminateCount,
+    StoredKeys::IsNumberEliminated,
+    StoredKeys::ShowCreatedAgain,
+    StoredKeys::DoubleCount,
+    StoredKeys::OldRandom,
+    StoredKeys::OldCoin,
+    StoredKeys::ReplayName,
+    StoredKeys::ReplayCommands,
+    // A day's challenge game knows the day of its deal; the main game has no such key.
+    StoredKeys::DailyDate,
 };
 
-constexpr std::array<std::string_view, 20> kReplayStartKeys{
+constexpr std::array<std::string_view, 21> kReplayStartKeys{
     StoredKeys::GameId,
     StoredKeys::OldGame,
     StoredKeys::OldLife,
@@ -41,6 +53,7 @@ constexpr std::array<std::string_view, 20> kReplayStartKeys{
     StoredKeys::RemoteConfigApplied,
     StoredKeys::NewBlockCreatedReward,
     StoredKeys::DoubleHighestBlockPrice,
+    StoredKeys::DailyDate,
 };
 
 }  // namespace

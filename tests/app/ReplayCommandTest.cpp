@@ -12,6 +12,7 @@
 
 #include "app/GameSetup.h"
 #include "app/PopupAnswers.h"
+#include "app/ReplaySummary.h"
 #include "app/RunProgram.h"
 #include "board/BoardModel.h"
 #include "board/Replay.h"
@@ -201,6 +202,13 @@ TEST_F(RecordedGame, AGameWithPowerUpsAndAContinueReplaysToTheSameBoardQueueAndS
   ASSERT_EQ(Count(replay, ReplayCommand::Kind::Continue), 1);
   EXPECT_GE(Count(replay, ReplayCommand::Kind::DoubleIt), 1);
   ExpectReplayMatches(FileOf(replay.name));
+  // The game's summary plays the same commands on the board alone and counts every merge.
+  const GameSummary summary = app::SummarizeReplay(replay);
+  EXPECT_GT(summary.merges, 0);
+  EXPECT_GT(summary.longestChain, 0);
+  EXPECT_EQ(summary.score.ToString(), BigNum::Parse(replay.final->score)->ToString());
+  EXPECT_EQ(summary.moves, Count(replay, ReplayCommand::Kind::Drop));
+  EXPECT_FALSE(summary.daily);
 }
 
 // A continue after a rewarded ad, from the continue dialog or from the game-over dialog.

@@ -1,0 +1,50 @@
+#include "app/GameSummaryWatch.h"
+
+#include "app/ReplaySummary.h"
+#include "board/BoardModel.h"
+#include "board/Replay.h"
+#include "engine/Node.h"
+#include "engine/PrefStore.h"
+#include "engine/World.h"
+#include "progress/GameSummaries.h"
+#include "progress/StoredKeys.h"
+
+namespace app {
+
+void GameSummaryWatch::Install(engine::World& world) {
+  if (world.Prefs().IsInMemory()) return;
+  engine::Node* node = world.CreateNode("GameSummaryWatch", world.PersistentRoot());
+  node->AddComponent<GameSummaryWatch>();
+}
+
+void GameSummaryWatch::Awake() {
+  engine::PrefStore& prefs = GetWorld().Prefs();
+  m_folder = std::filesystem::path(prefs.Path()).parent_path() / "replays";
+  // The game the store left off with, before the board goes on with it or begins another.
+  m_game = prefs.GetString(StoredKeys::ReplayName, "");
+  m_kept = KeptGame(prefs);
+}
+
+void GameSummaryWatch::Update(float dt) {
+  (void)dt;
+  BoardModel* board = BoardModel::GetInstance();
+  if (board == nullptr) return;
+  const std::string& now = board->CurrentReplay().name;
+  if (now.empty() || now == m_game) return;
+  const std::string left = m_game;
+  m_game = now;
+  // The second chance changes only as a game begins or ends, so it is read only then.
+  const std::optional<std::string> kept = KeptGame(GetWorld().Prefs());
+  if (!left.empty() && left != kept) Summarize(left);
+  if (m_kept && m_kept != kept && *m_kept != now) Summarize(*m_kept);
+  m_kept = kept;
+}
+
+void GameSummaryWatch::Summarize(const std::string& name) {
+  engine::PrefStore& prefs = GetWorld().Prefs();
+  if (GameSummaries::Has(prefs, name)) return;
+  if (std::optional<GameSummary> summary = SummarizeReplayFile(m_folder, name))
+    GameSummaries::Add(prefs, *summary);
+}
+
+}  // namespace app
