@@ -162,14 +162,9 @@ class BoardModel : public engine::Component {
   // as StartGameContinue does and has the screen draw it afresh.
   void ReloadSavedGame();
   void InitMap();
-  void InitNewGame();
-  void LoadMapData();
   void FinishGuide();
 
   // --- rules used by the commands (public for the tests)
-  // Places the current number in column; returns the row, -1 when refused.
-  int AddBlock(int col);
-  void AddScore(const BigNum& number);
   // A new highest number: counts it and, past the threshold, clears the small numbers from the
   // board and the queue (every third time it only celebrates).
   void EliminationAndIncrement(const BigNum& number);
@@ -180,10 +175,6 @@ class BoardModel : public engine::Component {
   bool IsBoardFull() const;
 
   // --- next-number queue
-  void ClearQueue();
-  void DealQueue();
-  void LoadQueue();
-  void LoadSavedQueue();
   BigNum CurrentNumber() const { return m_queue[kCurrentSlot]; }
   BigNum NextNumber() const { return m_queue[kNextSlot]; }
   void AdvanceQueue();
@@ -210,7 +201,7 @@ class BoardModel : public engine::Component {
 
   // --- replay
   const Replay& CurrentReplay() const;
-  ReplayRecorder& Replays() { return *m_replay; }
+  const ReplayRecorder& Replays() const { return *m_replay; }
   // The state the replay compares, as the model holds it now.
   ReplayState CurrentState() const;
   // Puts a recorded state in place (a replay's start) and saves it; false (nothing changed) when
@@ -263,6 +254,15 @@ class BoardModel : public engine::Component {
   class Command;
 
   BigNum Threshold() const;
+  void InitNewGame();
+  void LoadMapData();
+  // Places the current number in column; returns the row, -1 when refused.
+  int AddBlock(int col);
+  void AddScore(const BigNum& number);
+  void ClearQueue();
+  void DealQueue();
+  void LoadQueue();
+  void LoadSavedQueue();
   // The flags of a game in play, as a game (new or resumed) starts.
   void ResetRunFlags();
   // A saved game whose board text is not a whole board is treated as absent.
