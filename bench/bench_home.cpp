@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/Offscreen.h"
+#include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
 
 namespace {
@@ -79,14 +80,14 @@ void PageSwitchFrames(benchmark::State& state, bool render) {
     if (target) target->Render(*home.world);
   };
   // Both pages made and their caches warm before anything is timed.
-  for (const char* page : {"shop", "main"}) {
-    screen->OnClickBottom(page);
+  for (HomePage page : {HomePage::Shop, HomePage::Main}) {
+    screen->OpenPage(page);
     for (int i = 0; i < kSwitchFrames; ++i)
       frame();
   }
   std::vector<double> still;
   std::vector<double> switching;
-  const char* pages[] = {"shop", "main"};
+  const HomePage pages[] = {HomePage::Shop, HomePage::Main};
   int next = 0;
   for (auto _ : state) {
     for (int i = 0; i < kSwitchFrames; ++i) {
@@ -96,7 +97,7 @@ void PageSwitchFrames(benchmark::State& state, bool render) {
     }
     for (int i = 0; i < kSwitchFrames; ++i) {
       const auto start = Clock::now();
-      if (i == 0) screen->OnClickBottom(pages[next]);
+      if (i == 0) screen->OpenPage(pages[next]);
       frame();
       switching.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
@@ -126,7 +127,7 @@ void BM_ShopFirstShow(benchmark::State& state) {
     HomeScreen* screen = HomeScreen::GetInstance();
     state.ResumeTiming();
     const auto start = Clock::now();
-    screen->OnClickBottom("shop");
+    screen->OpenPage(HomePage::Shop);
     home->game->Frame();
     first.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     state.PauseTiming();

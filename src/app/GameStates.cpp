@@ -46,6 +46,7 @@
 #include "shell/Popups.h"
 #include "shell/RatePrompt.h"
 #include "shell/SettingsPopup.h"
+#include "shell/ShellEvents.h"
 #include "shell/SkinPage.h"
 #ifdef UPMERGE_DEVELOPER_PANEL
 #include "app/DeveloperActions.h"
@@ -211,8 +212,8 @@ void OpenNoInternet(ScreenDriver&) {
 
 // The skin page, reached from the home screen as the player reaches it.
 void OpenSkinPage(ScreenDriver&) {
-  EventHub::EmitDoGoHome();
-  EventHub::EmitClickPageButtonHandle("skin", 0);
+  ShellEvents::EmitGoHome();
+  ShellEvents::RequestPage(HomePage::Skins);
 }
 
 // Skin 2's unlock popup over the skin page.
@@ -284,7 +285,7 @@ void PrepareProgressedPlayer(engine::PrefStore& prefs) {
 }
 
 void OpenShop(ScreenDriver&) {
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("shop");
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->OpenPage(HomePage::Shop);
 }
 
 // The experience that completes the current level.
@@ -340,11 +341,11 @@ void PrepareTaskProgress(engine::PrefStore& prefs) {
 }
 
 void OpenTasks(ScreenDriver&) {
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("task");
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->OpenPage(HomePage::Tasks);
 }
 
 void OpenAchievements(ScreenDriver&) {
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("achive");
+  if (HomeScreen* home = HomeScreen::GetInstance()) home->OpenPage(HomePage::Achievements);
 }
 
 // --- the daily gift: the egg ready, the egg opened with its coins, and the countdown of a

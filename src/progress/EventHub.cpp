@@ -11,10 +11,6 @@ struct Hub {
   EventHub::GemEvent getDiamond;
   EventHub::IntEvent consumeDiamond;
   EventHub::BoolEvent addExp;
-  EventHub::VoidEvent clickBottom;
-  EventHub::VoidEvent goHome;
-  EventHub::UsePropsEvent useProps;
-  EventHub::PageButtonEvent pageButton;
   EventHub::IntEvent refreshTask;
   EventHub::IntEvent refreshAchievements;
   EventHub::MaxScoreEvent refreshMaxScore;
@@ -63,18 +59,6 @@ EventHub::IntEvent& EventHub::GemsSpent() {
 EventHub::BoolEvent& EventHub::AddExpHandle() {
   return TheHub().addExp;
 }
-EventHub::VoidEvent& EventHub::DoClickBottom() {
-  return TheHub().clickBottom;
-}
-EventHub::VoidEvent& EventHub::DoGoHome() {
-  return TheHub().goHome;
-}
-EventHub::UsePropsEvent& EventHub::DoUseProps() {
-  return TheHub().useProps;
-}
-EventHub::PageButtonEvent& EventHub::OnClickPageButtonHandle() {
-  return TheHub().pageButton;
-}
 EventHub::IntEvent& EventHub::OnRefreshTaskHandle() {
   return TheHub().refreshTask;
 }
@@ -103,18 +87,6 @@ void EventHub::EmitGemsSpent(int32_t number) {
 }
 void EventHub::EmitAddExpHandle(bool isLevelUp) {
   Announce([=] { AddExpHandle().Raise(isLevelUp); });
-}
-void EventHub::EmitDoClickBottom() {
-  DoClickBottom().Raise();
-}
-void EventHub::EmitDoGoHome() {
-  DoGoHome().Raise();
-}
-void EventHub::EmitDoUseProps(bool isDel, const std::vector<engine::Node*>& objs) {
-  DoUseProps().Raise(isDel, objs);
-}
-void EventHub::EmitClickPageButtonHandle(const std::string& name, int32_t value) {
-  OnClickPageButtonHandle().Raise(name, value);
 }
 void EventHub::EmitRefreshTaskHandle(int32_t id) {
   Announce([=] { OnRefreshTaskHandle().Raise(id); });

@@ -8,21 +8,17 @@
 #include "core/Event.h"
 #include "progress/GameTypes.h"
 
-namespace engine {
-class Node;
-}
-
-// The event hub through which managers tell screens that something changed, without holding
-// references to them. The lists belong to the current world (a fresh world starts with empty
-// lists); screen objects add their listeners when they start and remove them when destroyed.
+// The event hub through which the game's managers tell screens that something changed (gems,
+// experience, tasks, achievements, the record, skins, options), without holding references to
+// them; messages between screens are the shell's (ShellEvents). The lists belong to the current
+// world (a fresh world starts with empty lists); screen objects add their listeners when they start
+// and remove them when destroyed.
 class EventHub {
  public:
   using GemEvent = core::Event<int32_t, bool, int32_t, AnimGemPosition>;
   using IntEvent = core::Event<int32_t>;
   using BoolEvent = core::Event<bool>;
   using VoidEvent = core::Event<>;
-  using UsePropsEvent = core::Event<bool, const std::vector<engine::Node*>&>;
-  using PageButtonEvent = core::Event<const std::string&, int32_t>;
   using MaxScoreEvent = core::Event<const std::vector<std::string>&>;
 
   // (number, isPlayAni, gemsForAnim, pos): gems were added.
@@ -31,14 +27,6 @@ class EventHub {
   static IntEvent& GemsSpent();
   // (isLevelUp): experience changed; raised with true once more after a level-up.
   static BoolEvent& AddExpHandle();
-  // A task row asks the home screen to go back to play.
-  static VoidEvent& DoClickBottom();
-  // A game is left for the home screen.
-  static VoidEvent& DoGoHome();
-  // (isDel, objs): the power-up panel used a power-up.
-  static UsePropsEvent& DoUseProps();
-  // (name, value): switch the home screen to a page.
-  static PageButtonEvent& OnClickPageButtonHandle();
   // (id): progress of task id changed.
   static IntEvent& OnRefreshTaskHandle();
   // (type): progress of achievement chain type changed.
@@ -63,10 +51,6 @@ class EventHub {
                              AnimGemPosition pos);
   static void EmitGemsSpent(int32_t number);
   static void EmitAddExpHandle(bool isLevelUp);
-  static void EmitDoClickBottom();
-  static void EmitDoGoHome();
-  static void EmitDoUseProps(bool isDel, const std::vector<engine::Node*>& objs);
-  static void EmitClickPageButtonHandle(const std::string& name, int32_t value);
   static void EmitRefreshTaskHandle(int32_t id);
   static void EmitAchievementsChanged(int32_t id);
   static void EmitRefreshMaxScoreHandle(const std::vector<std::string>& array);

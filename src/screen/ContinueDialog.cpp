@@ -16,6 +16,7 @@
 #include "screen/GameScreen.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
 #include "shell/ToastManager.h"
 
@@ -23,14 +24,15 @@ namespace {
 
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("shop02");
+  if (HomeScreen* home = HomeScreen::GetInstance())
+    home->OpenPage(HomePage::Shop, PageEntry::ForGems);
 }
 
 bool ShopShown() {
   HomeScreen* home = HomeScreen::GetInstance();
   if (home == nullptr) return false;
-  auto page = home->nodes.find("shop");
-  return page != home->nodes.end() && page->second.Get() && page->second->IsActiveInHierarchy();
+  auto page = home->pages.find(HomePage::Shop);
+  return page != home->pages.end() && page->second.Get() && page->second->IsActiveInHierarchy();
 }
 
 }  // namespace

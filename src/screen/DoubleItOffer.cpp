@@ -16,6 +16,7 @@
 #include "screen/GameScreen.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
 #include "shell/ToastManager.h"
 
@@ -73,7 +74,8 @@ void DoubleItOffer::DoubleIt() {
   MoveReport report = board ? board->DoubleIt(cell, cost) : MoveReport();
   if (report.refusal == Refusal::CannotAfford) {
     ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-    if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("shop02");
+    if (HomeScreen* home = HomeScreen::GetInstance())
+      home->OpenPage(HomePage::Shop, PageEntry::ForGems);
     return;
   }
   m_closing = true;

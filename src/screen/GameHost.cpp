@@ -14,6 +14,7 @@
 #include "shell/AdCalls.h"
 #include "shell/HomeScreen.h"
 #include "shell/Popups.h"
+#include "shell/ShellEvents.h"
 
 namespace {
 
@@ -56,14 +57,14 @@ const char* GameHost::ScreenPrefab(int32_t id) {
 
 void GameHost::Awake() {
   GetWorld().SetLive(this);
-  m_goHomeHandle = EventHub::DoGoHome().Add([this] { BackToHome(); });
+  m_goHomeHandle = ShellEvents::GoHome().Add([this] { BackToHome(); });
   m_backHandle = GetWorld().GetInput().onBack.Add([this] { OnBack(); });
 }
 
 void GameHost::Start() {}
 
 void GameHost::OnDestroy() {
-  EventHub::DoGoHome().Remove(m_goHomeHandle);
+  ShellEvents::GoHome().Remove(m_goHomeHandle);
   GetWorld().GetInput().onBack.Remove(m_backHandle);
   GetWorld().ClearLive(this);
   if (HomeScreen* home = HomeScreen::GetInstance()) home->loadGame = nullptr;
@@ -116,8 +117,8 @@ void GameHost::OnClickReturn() {
   const int32_t game = PlayerProfile::GetInstance().m_gameId;
   if (game == 0) {
     HideTopBtn();
-    EventHub::EmitDoGoHome();
-    EventHub::EmitClickPageButtonHandle("main", 0);
+    ShellEvents::EmitGoHome();
+    ShellEvents::RequestPage(HomePage::Main);
     return;
   }
   BoardModel* board = BoardModel::GetInstance();

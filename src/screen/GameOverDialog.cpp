@@ -20,6 +20,7 @@
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/RollingCounter.h"
+#include "shell/ShellEvents.h"
 #include "shell/ToastManager.h"
 
 GameOverDialog* GameOverDialog::Open(const BigNum& score, const BigNum& maxScore) {
@@ -74,7 +75,7 @@ void GameOverDialog::OnClickHome() {
   if (board) board->StartNewGame();
   DialogStack::GetInstance()->CloseDialog(GetNode());
   AdCalls::Get().ShowInterstitial("GameOverToHome");
-  EventHub::EmitClickPageButtonHandle("main", 0);
+  ShellEvents::RequestPage(HomePage::Main);
 }
 
 void GameOverDialog::OnClickAds() {

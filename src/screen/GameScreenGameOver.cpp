@@ -26,6 +26,7 @@
 #include "shell/HomeScreen.h"
 #include "shell/Popup.h"
 #include "shell/Popups.h"
+#include "shell/ShellEvents.h"
 
 namespace {
 
@@ -106,8 +107,8 @@ void GameScreen::OnClickReturn(GameHost* obj) {
       keptScore,
       [keptScore] {
         PlayerProfile::GetInstance().SaveScore(BoardModel::kGameId, keptScore);
-        EventHub::EmitDoGoHome();
-        EventHub::EmitClickPageButtonHandle("main", 0);
+        ShellEvents::EmitGoHome();
+        ShellEvents::RequestPage(HomePage::Main);
         if (GameHost* host = GameHost::GetInstance()) host->HideTopBtn();
       },
       [] {

@@ -20,6 +20,7 @@
 #include "screen/GameScreen.h"
 #include "shell/AdCalls.h"
 #include "shell/HomeScreen.h"
+#include "shell/ShellEvents.h"
 #include "shell/ToastManager.h"
 
 namespace {
@@ -34,7 +35,8 @@ int32_t PriceOf(int type) {
 
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->OnClickBottom("shop02");
+  if (HomeScreen* home = HomeScreen::GetInstance())
+    home->OpenPage(HomePage::Shop, PageEntry::ForGems);
 }
 
 void LiftAboveOverlay(engine::Node* node) {
@@ -93,7 +95,7 @@ void GameScreen::ShowPowerUpPanel(bool isDel) {
       const std::string path = "img_pros/item" + std::to_string(model.SelectedPowerUp());
       if (engine::Node* item = GetNode()->Find(path)) m_transformObjects.push_back(item);
     }
-    EventHub::EmitDoUseProps(false, m_transformObjects);
+    ShellEvents::EmitPowerUpOverlay(false, m_transformObjects);
     return;
   }
   for (size_t i = 0; i < m_transformObjects.size(); ++i) {
@@ -111,7 +113,7 @@ void GameScreen::ShowPowerUpPanel(bool isDel) {
     if (view) view->RemoveClick();
   }
   m_transformObjects.clear();
-  EventHub::EmitDoUseProps(true, m_transformObjects);
+  ShellEvents::EmitPowerUpOverlay(true, m_transformObjects);
 }
 
 void GameScreen::UndoPowerUp(int type) {

@@ -17,6 +17,7 @@
 #include "shell/ConfirmPopup.h"
 #include "shell/Popups.h"
 #include "shell/RowLook.h"
+#include "shell/ShellEvents.h"
 #include "shell/ToastManager.h"
 
 namespace {
@@ -159,7 +160,7 @@ void AchievementPage::Show() {
 }
 
 void AchievementPage::OnClickReturn() {
-  EventHub::EmitClickPageButtonHandle("main", 0);
+  ShellEvents::RequestPage(HomePage::Main);
 }
 
 void AchievementPage::OnClickVideo() {

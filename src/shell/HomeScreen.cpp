@@ -29,6 +29,7 @@
 #include "shell/Popup.h"
 #include "shell/RatePrompt.h"
 #include "shell/RollingCounter.h"
+#include "shell/ShellEvents.h"
 #include "shell/ShopPage.h"
 #include "shell/ToastManager.h"
 
@@ -64,20 +65,6 @@ HomeScreen* HomeScreen::GetInstance() {
   return world ? world->Live<HomeScreen>() : nullptr;
 }
 
-std::string HomeScreen::PageResource(const std::string& name) {
-  const auto& resources = PageResources();
-  auto it = resources.find(name);
-  return it != resources.end() ? it->second : name;
-}
-
-const std::map<std::string, std::string>& HomeScreen::PageResources() {
-  static const std::map<std::string, std::string> kPages{
-      {"main", "gamelist"}, {"shop", "shop"},       {"achive", "achive"}, {"task", "task"},
-      {"skin", "skin"},     {"setting", "setting"}, {"G00103", "G00103"}, {"G003", "G003"},
-  };
-  return kPages;
-}
-
 HomeScreen::ExtensionSlots& HomeScreen::Extensions() {
   return engine::World::Current().Instance<ExtensionSlots>();
 }
@@ -89,13 +76,13 @@ void HomeScreen::Awake() {
 
 void HomeScreen::Start() {
   // The main page holds the game list and the content area a game is loaded into.
-  if (gamelist && !nodes.count("main")) nodes["main"] = gamelist->GetParent();
+  if (gamelist && !pages.count(HomePage::Main)) pages[HomePage::Main] = gamelist->GetParent();
   if (auto* slots = GetWorld().FindInstance<ExtensionSlots>(); slots && slots->onStart)
     slots->onStart(*this);
   InitUI();
   Subscribe();
   RefreshMenuBlock();
-  SelectPageButton(curBtnType, false);
+  SelectPageButton(currentPage, false);
 }
 
 void HomeScreen::OnDestroy() {
@@ -112,11 +99,11 @@ void HomeScreen::Subscribe() {
       });
   m_consumeHandle = EventHub::GemsSpent().Add([this](int32_t num) { OnConsumeGEM(num); });
   m_expHandle = EventHub::AddExpHandle().Add([this](bool up) { OnAddExp(up); });
-  m_clickBottomHandle = EventHub::DoClickBottom().Add([this] { OnDoClickBottomButton(); });
-  m_pageHandle = EventHub::OnClickPageButtonHandle().Add(
-      [this](const std::string& name, int32_t value) { OnClickPageButton(name, value); });
-  m_usePropsHandle = EventHub::DoUseProps().Add(
-      [this](bool isDel, const std::vector<engine::Node*>& objs) { OnDoUseProps(isDel, objs); });
+  m_pageHandle = ShellEvents::PageRequested().Add([this](HomePage page) { OpenPage(page); });
+  m_overlayHandle = ShellEvents::PowerUpOverlay().Add(
+      [this](bool closing, const std::vector<engine::Node*>& blocks) {
+        OnPowerUpOverlay(closing, blocks);
+      });
 }
 
 void HomeScreen::Unsubscribe() {
@@ -125,9 +112,8 @@ void HomeScreen::Unsubscribe() {
   EventHub::GemsGained().Remove(m_useDiamondHandle);
   EventHub::GemsSpent().Remove(m_consumeHandle);
   EventHub::AddExpHandle().Remove(m_expHandle);
-  EventHub::DoClickBottom().Remove(m_clickBottomHandle);
-  EventHub::OnClickPageButtonHandle().Remove(m_pageHandle);
-  EventHub::DoUseProps().Remove(m_usePropsHandle);
+  ShellEvents::PageRequested().Remove(m_pageHandle);
+  ShellEvents::PowerUpOverlay().Remove(m_overlayHandle);
 }
 
 void HomeScreen::RefreshLevel() {
@@ -176,31 +162,31 @@ void HomeScreen::StopGuide() {
   if (stopGuideAni) stopGuideAni();
 }
 
-void HomeScreen::OnClickBottom(const std::string& type) {
-  std::string name = type;
-  if (type == "shop02") {
-    AdCalls::Get().ShowInterstitial(BoardModel::GetInstance() ? "GameToStore" : "HomeToStore");
-    name = "shop";
+void HomeScreen::OpenPage(HomePage which, PageEntry entry) {
+  const HomePageRow& row = RowOf(which);
+  if (entry == PageEntry::ForGems && row.gameInterstitial) {
+    AdCalls::Get().ShowInterstitial(BoardModel::GetInstance() ? row.gameInterstitial
+                                                              : row.homeInterstitial);
   }
   StopGuide();
-  if (name == curBtnType) {
-    engine::Node* main = nodes.count("main") ? nodes["main"].Get() : nullptr;
-    if (name == "main" && main && main->IsActiveInHierarchy()) {
-      EventHub::EmitDoGoHome();
+  if (which == currentPage) {
+    engine::Node* main = pages.count(HomePage::Main) ? pages[HomePage::Main].Get() : nullptr;
+    if (which == HomePage::Main && main && main->IsActiveInHierarchy()) {
+      ShellEvents::EmitGoHome();
       MenuIn();
     }
     return;
   }
-  engine::Node* page = nodes.count(name) ? nodes[name].Get() : nullptr;
-  const std::string path = "Prefabs/" + PageResource(name);
+  engine::Node* page = pages.count(which) ? pages[which].Get() : nullptr;
+  const std::string path = row.prefab ? row.prefab : "";
   if (!page && !GetWorld().Prefabs().Contains(path)) {
     // A page that cannot be made leaves the player where they are rather than on an empty
     // screen.
-    engine::Log::Error("No page template " + path + " for the page \"" + name + "\"");
+    engine::Log::Error("No page template " + path + " for the page \"" + row.name + "\"");
     return;
   }
-  curBtnType = name;
-  for (auto& [pageName, shown] : nodes)
+  currentPage = which;
+  for (auto& [shownPage, shown] : pages)
     SetActive(shown.Get(), false);
   if (!page) {
     page = GetWorld().Prefabs().Instantiate(path, panel_content);
@@ -208,24 +194,23 @@ void HomeScreen::OnClickBottom(const std::string& type) {
     page->SetParent(panel_content ? panel_content : GetNode(), false);
     page->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     page->SetAnchoredPosition({0, 0});
-    page->SetName(name);
+    page->SetName(row.name);
     if (!page->GetComponent<PageBackKey>()) page->AddComponent<PageBackKey>();
-    nodes[name] = page;
+    pages[which] = page;
   }
   page->SetActive(true);
   PlayPageIn(page);
-  if (name != "main") {
+  if (which != HomePage::Main) {
     MenuOut();
   } else if (PlayerProfile::GetInstance().isMenu && !IsGameShown()) {
     // Back to a game that was left for a page: the menu stays away from it.
     MenuIn();
   }
-  if (type == "shop02") shopOpenType = 2;
-  if (type == "shop") shopOpenType = 1;
-  if (name == "shop") {
+  if (which == HomePage::Shop) {
+    shopOpenType = entry == PageEntry::ForGems ? 2 : 1;
     if (ShopPage* shop = ShopPage::GetInstance()) shop->m_type = shopOpenType;
   }
-  SelectPageButton(name, true);
+  SelectPageButton(which, true);
 }
 
 void HomeScreen::PlayPageIn(engine::Node* page) {
@@ -237,10 +222,10 @@ void HomeScreen::PlayPageIn(engine::Node* page) {
       .BindTo(this);
 }
 
-void HomeScreen::SelectPageButton(const std::string& name, bool animated) {
-  for (auto& [pageName, button] : pageButtons) {
+void HomeScreen::SelectPageButton(HomePage page, bool animated) {
+  for (auto& [buttonPage, button] : pageButtons) {
     if (!button) continue;
-    const bool selected = pageName == name;
+    const bool selected = buttonPage == page;
     const float scale = selected ? kSelectedButtonScale : 1.0f;
     engine::KillTweens(button);
     if (animated) {
@@ -274,26 +259,10 @@ bool HomeScreen::IsGameShown() const {
 void HomeScreen::Update(float dt) {
   (void)dt;
   // Whoever loads a game or leaves it, the bottom bar gives way to a game on the main page.
-  const bool show = !(curBtnType == "main" && IsGameShown());
+  const bool show = !(currentPage == HomePage::Main && IsGameShown());
   if (bottomBar && show != m_bottomBarShown) {
     m_bottomBarShown = show;
     bottomBar->SetActive(show);
-  }
-}
-
-void HomeScreen::OnDoClickBottomButton() {
-  OnClickBottom("main");
-}
-
-void HomeScreen::OnClickPageButton(const std::string& name, int32_t value) {
-  if (name == "Game01") {
-    curBtnType = "main";
-    OnClickStartGame(1);
-  } else if (name == "Game03") {
-    curBtnType = "main";
-    OnClickStartGame(value);
-  } else {
-    OnClickBottom(name);
   }
 }
 
@@ -303,11 +272,11 @@ void HomeScreen::OnClickStartGame(int32_t id) {
   engine::Log::Info(std::to_string(game) + "___________________");
   if (game == 0) return;
   if (game == 1 && GetWorld().Prefs().GetInt("LocalData_guide_game01", 0) == 0) {
-    EventHub::EmitClickPageButtonHandle("G00103", 0);
+    ShellEvents::RequestPage(HomePage::Game1Guide);
     return;
   }
   if (game == 3 && id == 0) {
-    EventHub::EmitClickPageButtonHandle("G003", 0);
+    ShellEvents::RequestPage(HomePage::Game3List);
     return;
   }
   SetActive(gamelist, false);
@@ -388,7 +357,7 @@ void HomeScreen::ShowLevelUp() {
 // --- buttons
 
 void HomeScreen::Shop() {
-  OnClickBottom("shop02");
+  OpenPage(HomePage::Shop, PageEntry::ForGems);
 }
 
 void HomeScreen::OnClickSetting() {
@@ -503,10 +472,10 @@ void HomeScreen::RemoveHighlight() {
 
 // --- power-up overlay
 
-void HomeScreen::OnDoUseProps(bool isDel, const std::vector<engine::Node*>& objs) {
-  SetActive(panel_handle, !isDel);
-  if (isDel || !panel_handle) return;
-  for (engine::Node* obj : objs) {
+void HomeScreen::OnPowerUpOverlay(bool closing, const std::vector<engine::Node*>& blocks) {
+  SetActive(panel_handle, !closing);
+  if (closing || !panel_handle) return;
+  for (engine::Node* obj : blocks) {
     if (obj) obj->SetParent(panel_handle, true);
   }
   engine::Node* tipsNode = panel_handle->Find("txt_tips");

@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "progress/GameTypes.h"
+#include "shell/HomePages.h"
 
 namespace engine {
 class Button;
@@ -61,17 +62,15 @@ class HomeScreen : public engine::Component {
   void InitUI();
 
   // --- pages
-  // Switches the bottom-bar page ("main", "shop", "shop02", "achive", "task", "skin", "setting",
-  // "G00103", "G003"); a page is created from "Prefabs/<resource>" the first time it is shown.
-  // A page whose template is not registered logs an error and the current page stays.
-  void OnClickBottom(const std::string& type);
-  void OnDoClickBottomButton();
-  void OnClickPageButton(const std::string& name, int32_t value);
+  // Switches to a page (HomePages has its row); a page is made from its template the first time
+  // it is shown. A page whose template is not registered logs an error and the current page
+  // stays. Opened for gems, a page shows its interstitial (the shop, from the gem counter).
+  void OpenPage(HomePage page, PageEntry entry = PageEntry::Plain);
   void OnClickStartGame(int32_t id);
   void MenuIn();
   void MenuOut();
-  // The bottom-bar page buttons by page name; the selected one is lifted and marked.
-  void SelectPageButton(const std::string& name, bool animated);
+  // The bottom-bar page buttons; the selected one is lifted and marked.
+  void SelectPageButton(HomePage page, bool animated);
   // A game fills the main page: the bottom bar and the menu give it the screen.
   bool IsGameShown() const;
   void Update(float dt) override;
@@ -106,7 +105,8 @@ class HomeScreen : public engine::Component {
   void PlayGemFly(int32_t count, AnimGemPosition pos, std::function<void()> done);
 
   // --- power-up overlay
-  void OnDoUseProps(bool isDel, const std::vector<engine::Node*>& objs);
+  // Opens the overlay over the game screen's blocks lent to it, or closes it.
+  void OnPowerUpOverlay(bool closing, const std::vector<engine::Node*>& blocks);
   void RemoveListener();
 
   // --- screen elements used by the game screen
@@ -118,14 +118,9 @@ class HomeScreen : public engine::Component {
   std::function<void()> onCancelPowerUp;
   void ShowBanner(bool on);
 
-  // Names of the bottom-bar pages and the resources they are made from.
-  static const std::map<std::string, std::string>& PageResources();
-  // The resource name of a page ("shop" for "shop"; a name outside the table is its own).
-  static std::string PageResource(const std::string& name);
-
   // Fields (set by the layout builder).
-  std::map<std::string, engine::Ref<engine::Node>> nodes;
-  std::string curBtnType = "main";
+  std::map<HomePage, engine::Ref<engine::Node>> pages;
+  HomePage currentPage = HomePage::Main;
   engine::Text* txt_lv = nullptr;
   engine::Image* img_exp = nullptr;
   engine::Node* icon_gem = nullptr;
@@ -154,7 +149,7 @@ class HomeScreen : public engine::Component {
   engine::ParticleBurst* gemParticle = nullptr;
   engine::Node* bottomBar = nullptr;
   engine::Node* tabMarker = nullptr;  // slides under the selected page button
-  std::map<std::string, engine::Node*> pageButtons;
+  std::map<HomePage, engine::Node*> pageButtons;
 
   // Where gems of a Custom gain start (the game screen's coin marker, set by the game screen).
   engine::Ref<engine::Node> customGemSource;
@@ -175,12 +170,11 @@ class HomeScreen : public engine::Component {
   void ClickProp();
   void PlayPageIn(engine::Node* page);
 
-  core::Event<>::Handle m_clickBottomHandle = 0;
   core::Event<>::Handle m_useDiamondHandle = 0;
   core::Event<>::Handle m_consumeHandle = 0;
   core::Event<>::Handle m_expHandle = 0;
   core::Event<>::Handle m_pageHandle = 0;
-  core::Event<>::Handle m_usePropsHandle = 0;
+  core::Event<>::Handle m_overlayHandle = 0;
   bool m_subscribed = false;
   bool m_bottomBarShown = true;
   int32_t m_propButton = -1;  // index of the overlay button that cancels, -1 none

@@ -1,6 +1,7 @@
 #include "shell/PageBackKey.h"
 
 #include "progress/EventHub.h"
+#include "shell/ShellEvents.h"
 #include "shell/ShopPage.h"
 
 bool PageBackKey::OnKeyDown(engine::Key key) {
@@ -8,7 +9,7 @@ bool PageBackKey::OnKeyDown(engine::Key key) {
   if (auto* shop = GetComponent<ShopPage>()) {
     shop->OnClickReturn();
   } else {
-    EventHub::EmitClickPageButtonHandle("main", 0);
+    ShellEvents::RequestPage(HomePage::Main);
   }
   return true;
 }

@@ -20,6 +20,7 @@
 #include "shell/DialogStack.h"
 #include "shell/LanguagePopup.h"
 #include "shell/Popups.h"
+#include "shell/ShellEvents.h"
 #include "shell/ToastManager.h"
 
 void SwitchView::Show(bool on) const {
@@ -171,7 +172,7 @@ void SettingsPopup::OnClickClose() {
     dialogs->CloseDialog(GetNode());
   } else {
     // Shown as a page of the home screen: back to the main page.
-    EventHub::EmitClickPageButtonHandle("main", 0);
+    ShellEvents::RequestPage(HomePage::Main);
   }
 }
 

@@ -287,31 +287,21 @@ DotManager* BuildBottomBar(Node* root, HomeScreen* scene) {
   AddImage(marker, "button", kNight);
   scene->tabMarker = marker;
 
-  struct PageButton {
-    const char* page;
-    const char* icon;
-    const char* label;
-  };
-  const PageButton buttons[] = {
-      {"shop", "shop", "TXT_NO_10014"},     {"skin", "sparkle", "TXT_NO_10015"},
-      {"main", "home", "TXT_NO_10016"},     {"task", "task", "TXT_NO_10012"},
-      {"achive", "trophy", "TXT_NO_10013"},
-  };
   auto* dots = bar->AddComponent<DotManager>();
-  for (int i = 0; i < 5; ++i) {
-    const PageButton& b = buttons[i];
-    Node* node = MakeNode(bar, std::string("btn_") + b.page, {196, 176},
-                          {kBottomButtonGap * static_cast<float>(i - 2), 4});
+  int i = 0;
+  for (const HomePageRow& b : HomePages()) {
+    if (!b.icon) continue;
+    Node* node = MakeNode(bar, std::string("btn_") + b.name, {196, 176},
+                          {kBottomButtonGap * static_cast<float>(i++ - 2), 4});
     AddImage(node, "", Color{0, 0, 0, 0}, true);
     AddIcon(MakeNode(node, "icon", {84, 84}, {0, 24}), b.icon);
-    MakeLabel(node, "label", b.label, {188, 44}, {0, -52}, 30, kNightInk)->SetWrap(false);
+    MakeLabel(node, "label", b.labelId, {188, 44}, {0, -52}, 30, kNightInk)->SetWrap(false);
     auto* button = node->AddComponent<engine::Button>();
-    OnClick(button, scene,
-            [page = std::string(b.page)](HomeScreen& home) { home.OnClickBottom(page); });
+    OnClick(button, scene, [page = b.page](HomeScreen& home) { home.OpenPage(page); });
     scene->pageButtons[b.page] = node;
-    if (std::string(b.page) == "shop") dots->m_videoDot = MakeDot(node, {56, 62});
-    if (std::string(b.page) == "task") dots->m_taskDot = MakeDot(node, {56, 62});
-    if (std::string(b.page) == "achive") dots->m_achievDot = MakeDot(node, {56, 62});
+    if (b.page == HomePage::Shop) dots->m_videoDot = MakeDot(node, {56, 62});
+    if (b.page == HomePage::Tasks) dots->m_taskDot = MakeDot(node, {56, 62});
+    if (b.page == HomePage::Achievements) dots->m_achievDot = MakeDot(node, {56, 62});
   }
   return dots;
 }
@@ -327,7 +317,7 @@ Node* BuildHomeScreen(Node* parent) {
   Node* pages = MakeStretch(root, "panel_content");
   scene->panel_content = pages;
   Node* mainPage = MakeStretch(pages, "main");
-  scene->nodes["main"] = mainPage;
+  scene->pages[HomePage::Main] = mainPage;
   BuildGameList(mainPage, scene);
   scene->content = MakeStretch(mainPage, "content");
   scene->content->SetActive(false);

@@ -17,6 +17,7 @@
 #include "shell/DialogStack.h"
 #include "shell/FreeVideoGate.h"
 #include "shell/Popup.h"
+#include "shell/ShellEvents.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void ShopPage::OnClickAdGems() {
 }
 
 void ShopPage::OnClickSkins() {
-  EventHub::EmitClickPageButtonHandle("skin", 0);
+  ShellEvents::RequestPage(HomePage::Skins);
 }
 
 void ShopPage::OnClickReturn() {
@@ -146,7 +147,7 @@ void ShopPage::OnClickReturn() {
       kCloseSeconds,
       [this] {
         AdCalls::Get().ShowInterstitial(BoardModel::GetInstance() ? "StoreToGame" : "StoreToHome");
-        EventHub::EmitClickPageButtonHandle("main", 0);
+        ShellEvents::RequestPage(HomePage::Main);
         if (panel) {
           panel->SetLocalPosition({panel->GetLocalPosition().x, 0, 0});
           panel->SetLocalScale(1);

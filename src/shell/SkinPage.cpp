@@ -11,6 +11,7 @@
 #include "progress/PlayerProfile.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
+#include "shell/ShellEvents.h"
 #include "shell/SkinUnlockPopup.h"
 
 namespace {
@@ -102,7 +103,7 @@ void SkinPage::OpenUnlock(int32_t id) {
 }
 
 void SkinPage::OnClickReturn() {
-  EventHub::EmitClickPageButtonHandle("main", 0);
+  ShellEvents::RequestPage(HomePage::Main);
 }
 
 void SkinPage::OnClickVideo() {

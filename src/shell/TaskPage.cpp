@@ -16,6 +16,7 @@
 #include "progress/LanguageManager.h"
 #include "shell/AdCalls.h"
 #include "shell/RowLook.h"
+#include "shell/ShellEvents.h"
 #include "shell/ToastManager.h"
 
 // --- one row
@@ -75,16 +76,16 @@ void TaskPageRow::OnClickButton() {
       TaskPageRow* row = ref.Get();
       if (!row) return;
       row->m_collecting = false;
-      if (!row->Collect()) EventHub::EmitDoClickBottom();
+      if (!row->Collect()) ShellEvents::RequestPage(HomePage::Main);
     });
     return;
   }
   // Still to do: the videos are watched from the shop, everything else is played on the game list.
   if (id == DailyTasks::kWatchVideos) {
-    EventHub::EmitClickPageButtonHandle("shop", 0);
+    ShellEvents::RequestPage(HomePage::Shop);
     return;
   }
-  EventHub::EmitDoClickBottom();
+  ShellEvents::RequestPage(HomePage::Main);
 }
 
 bool TaskPageRow::Collect() {
@@ -158,7 +159,7 @@ void TaskPage::Show() {
 }
 
 void TaskPage::OnClickReturn() {
-  EventHub::EmitClickPageButtonHandle("main", 0);
+  ShellEvents::RequestPage(HomePage::Main);
 }
 
 void TaskPage::OnClickVideo() {

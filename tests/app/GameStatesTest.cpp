@@ -78,15 +78,16 @@ TEST_F(GameStateTest, EndOfGameStatesCarryAPlayedGamesScore) {
 TEST_F(GameStateTest, HomeStatesLeaveTheGameForTheirPage) {
   struct Case {
     const char* state;
-    const char* page;
+    HomePage page;
   };
-  for (const Case& c : {Case{"home", "main"}, Case{"shop", "shop"}, Case{"levelup", "main"}}) {
+  for (const Case& c : {Case{"home", HomePage::Main}, Case{"shop", HomePage::Shop},
+                        Case{"levelup", HomePage::Main}}) {
     Start(c.state);
     HomeScreen* home = HomeScreen::GetInstance();
     ASSERT_NE(home, nullptr) << c.state;
-    EXPECT_EQ(home->curBtnType, c.page) << c.state;
+    EXPECT_EQ(home->currentPage, c.page) << c.state;
     EXPECT_FALSE(home->content->IsActiveSelf()) << c.state;
-    EXPECT_TRUE(home->nodes[c.page]->IsActiveInHierarchy()) << c.state;
+    EXPECT_TRUE(home->pages[c.page]->IsActiveInHierarchy()) << c.state;
     EXPECT_TRUE(home->bottomBar->IsActiveInHierarchy()) << c.state;
     game.reset();
     world.reset();

@@ -250,20 +250,19 @@ TEST_F(ProgressWorld, EventHubRaisesInOrderAndStartsEmptyInEveryWorld) {
   EventHub::EmitRefreshTaskHandle(4);
   EXPECT_EQ(calls, (std::vector<int>{3, 30, 40}));
 
-  std::string page;
-  EventHub::OnClickPageButtonHandle().Add(
-      [&](const std::string& name, int32_t value) { page = name + std::to_string(value); });
-  EventHub::EmitClickPageButtonHandle("main", 0);
-  EXPECT_EQ(page, "main0");
+  std::vector<int> trials;
+  EventHub::SkinTrialEnded().Add([&](int32_t skin) { trials.push_back(skin); });
+  EventHub::SkinTrialEnded().Raise(2);
+  EXPECT_EQ(trials, (std::vector<int>{2}));
 
   // A new world has its own, empty lists.
   world.reset();
   world = std::make_unique<engine::World>();
   clock.Install(world->GetClock());
   EventHub::EmitRefreshTaskHandle(5);
-  EventHub::EmitClickPageButtonHandle("task", 1);
+  EventHub::SkinTrialEnded().Raise(3);
   EXPECT_EQ(calls, (std::vector<int>{3, 30, 40}));
-  EXPECT_EQ(page, "main0");
+  EXPECT_EQ(trials, (std::vector<int>{2}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "screen/NewHighestPopup.h"
 #include "shell/DialogStack.h"
 #include "shell/GameListPage.h"
+#include "shell/HomePages.h"
 #include "shell/Pause.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/ShopPage.h"
@@ -133,7 +134,7 @@ TEST_F(HomeScreenTest, TheFirstVisitGuidesToTheStartButtonOnce) {
   const float y = list->m_img_finger->GetLocalPosition().y;
   Run(0.3);
   EXPECT_GT(list->m_img_finger->GetLocalPosition().y, y);  // it moves up to the button
-  home->OnClickBottom("shop");
+  home->OpenPage(HomePage::Shop);
   EXPECT_FALSE(list->IsGuiding());
 
   // The next home screen does not guide again.
@@ -215,8 +216,8 @@ TEST_F(HomeScreenTest, PagesClosedAfterAGameEndedAtItsDialogBringTheMenuBack) {
   Click(over->GetComponent<GameOverDialog>()->m_btn_main->GetNode());
   ASSERT_TRUE(home->menuButtons->IsActiveInHierarchy());
   for (int visit = 1; visit <= 2; ++visit) {
-    Click(home->pageButtons["shop"]);
-    ASSERT_EQ(home->curBtnType, "shop");
+    Click(home->pageButtons[HomePage::Shop]);
+    ASSERT_EQ(home->currentPage, HomePage::Shop);
     Click(ShopPage::GetInstance()->closeButton->GetNode());
     FreeGemsOffer* offer = FreeGemsOffer::GetInstance();
     ASSERT_NE(offer, nullptr) << "visit " << visit;
@@ -224,8 +225,8 @@ TEST_F(HomeScreenTest, PagesClosedAfterAGameEndedAtItsDialogBringTheMenuBack) {
     EXPECT_TRUE(home->menuButtons->IsActiveInHierarchy()) << "visit " << visit;
     EXPECT_TRUE(home->menuBlock->IsActiveInHierarchy()) << "visit " << visit;
   }
-  Click(home->pageButtons["task"]);
-  Click(home->pageButtons["main"]);
+  Click(home->pageButtons[HomePage::Tasks]);
+  Click(home->pageButtons[HomePage::Main]);
   EXPECT_TRUE(home->settingButton->IsActiveInHierarchy());
 }
 

@@ -151,7 +151,7 @@ TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
   EXPECT_FALSE(board->IsPaused());
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, GetParam().gems);
-  EXPECT_EQ(home->curBtnType, "shop");
+  EXPECT_EQ(home->currentPage, HomePage::Shop);
   // Nothing stays half-selected: the next affordable press selects.
   SetGems(1000);
   game.TogglePowerUp(static_cast<int>(PowerUps::Swap));

@@ -31,6 +31,7 @@
 #include "screen/ScreenDriver.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/ShellEvents.h"
 #include "shell/SkinPage.h"
 #include "shell/SkinUnlockPopup.h"
 #include "shell/Toast.h"
@@ -90,8 +91,8 @@ class SkinTest : public ::testing::Test {
 
   // The skin page, shown from the home screen as the player reaches it.
   SkinPage* OpenSkinPage() {
-    EventHub::EmitDoGoHome();
-    EventHub::EmitClickPageButtonHandle("skin", 0);
+    ShellEvents::EmitGoHome();
+    ShellEvents::RequestPage(HomePage::Skins);
     Run(0.1);
     return SkinPage::GetInstance();
   }

@@ -38,6 +38,7 @@
 #include "shell/LoginCalendarPopup.h"
 #include "shell/Popup.h"
 #include "shell/SettingsPopup.h"
+#include "shell/ShellEvents.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/ShopPage.h"
 #include "shell/Toast.h"
@@ -145,21 +146,21 @@ TEST_F(HomeButtons, AMissingLevelUpTemplateChangesOnlyTheBar) {
 }
 
 TEST_F(HomeButtons, BottomBarButtonsSwitchPagesAndMarkTheChosenOne) {
-  Tap(scene->pageButtons["shop"]);
-  EXPECT_EQ(scene->curBtnType, "shop");
+  Tap(scene->pageButtons[HomePage::Shop]);
+  EXPECT_EQ(scene->currentPage, HomePage::Shop);
   ASSERT_NE(ShopPage::GetInstance(), nullptr);
   EXPECT_TRUE(Shown(ShopPage::GetInstance()->GetNode()));
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{});
   Run(0.5);
   EXPECT_NEAR(scene->tabMarker->GetLocalPosition().x,
-              scene->pageButtons["shop"]->GetLocalPosition().x, 0.5f);
-  EXPECT_NEAR(scene->pageButtons["shop"]->GetLocalScale().x, HomeScreen::kSelectedButtonScale,
-              0.01f);
-  EXPECT_NEAR(scene->pageButtons["main"]->GetLocalScale().x, 1.0f, 0.01f);
+              scene->pageButtons[HomePage::Shop]->GetLocalPosition().x, 0.5f);
+  EXPECT_NEAR(scene->pageButtons[HomePage::Shop]->GetLocalScale().x,
+              HomeScreen::kSelectedButtonScale, 0.01f);
+  EXPECT_NEAR(scene->pageButtons[HomePage::Main]->GetLocalScale().x, 1.0f, 0.01f);
 
-  Tap(scene->pageButtons["main"]);
+  Tap(scene->pageButtons[HomePage::Main]);
   Run(0.5);
-  EXPECT_EQ(scene->curBtnType, "main");
+  EXPECT_EQ(scene->currentPage, HomePage::Main);
   EXPECT_FALSE(Shown(ShopPage::GetInstance()->GetNode()));
   EXPECT_TRUE(Shown(scene->gamelist));
   EXPECT_NEAR(scene->tabMarker->GetLocalPosition().x, 0, 0.5f);
@@ -172,10 +173,10 @@ TEST_F(HomeButtons, TheBottomBarGivesWayToAGame) {
   Frame();
   EXPECT_FALSE(Shown(scene->bottomBar));
   // A page opened from the game (a shortage) brings the bar back; the game returns without it.
-  scene->OnClickBottom("shop02");
+  scene->OpenPage(HomePage::Shop, PageEntry::ForGems);
   Frame();
   EXPECT_TRUE(Shown(scene->bottomBar));
-  EventHub::EmitClickPageButtonHandle("main", 0);
+  ShellEvents::RequestPage(HomePage::Main);
   Frame();
   EXPECT_FALSE(Shown(scene->bottomBar));
   EXPECT_FALSE(Shown(scene->menuButtons));
@@ -386,7 +387,7 @@ TEST_F(HomeButtons, TheShopOffersItsVideoAndGemsAndClosesToTheGameList) {
   Tap(shop->closeButton->GetNode());
   Run(0.5);
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{"StoreToHome"});
-  EXPECT_EQ(scene->curBtnType, "main");
+  EXPECT_EQ(scene->currentPage, HomePage::Main);
   EXPECT_TRUE(Shown(scene->gamelist));
   EXPECT_EQ(*offers, 1);
   EXPECT_TRUE(DialogStack::GetInstance()->IsShow());
@@ -396,19 +397,20 @@ TEST_F(HomeButtons, TheBackKeyLeavesAPageForTheGameList) {
   Stand("Prefabs/task");
   int* offers = Stand(ShopPage::kGetGemsPrefab);
   struct Case {
-    const char* page;
+    HomePage page;
     int offersAfter;
   };
-  const Case cases[] = {{"task", 0}, {"shop", 1}};
+  const Case cases[] = {{HomePage::Tasks, 0}, {HomePage::Shop, 1}};
   for (const Case& c : cases) {
-    scene->OnClickBottom(c.page);
+    SCOPED_TRACE(RowOf(c.page).name);
+    scene->OpenPage(c.page);
     Run(0.3);
-    ASSERT_TRUE(Shown(scene->nodes[c.page].Get())) << c.page;
+    ASSERT_TRUE(Shown(scene->pages[c.page].Get()));
     world->GetInput().Back();
     Run(0.6);
-    EXPECT_EQ(scene->curBtnType, "main") << c.page;
-    EXPECT_TRUE(Shown(scene->gamelist)) << c.page;
-    EXPECT_EQ(*offers, c.offersAfter) << c.page;
+    EXPECT_EQ(scene->currentPage, HomePage::Main);
+    EXPECT_TRUE(Shown(scene->gamelist));
+    EXPECT_EQ(*offers, c.offersAfter);
     if (DialogStack::GetInstance()->IsShow()) {
       DialogStack::GetInstance()->Close();
       Run(0.5);
@@ -475,6 +477,37 @@ TEST_F(HomeButtons, TheLevelBadgeTellsHowFarTheLevelHasCome) {
   Tap(scene->levelButton);
   const int32_t need = DesignData::Levels().Find(1)->Exp;
   EXPECT_EQ(LastToast(), "Level 1  10 / " + std::to_string(need));
+}
+
+// Every page opens from its row: its template, named after the row, with its bottom-bar button
+// lifted and, opened for gems, the row's interstitial; a page without a template leaves the
+// player where they are.
+TEST_F(HomeButtons, EveryPageOpensFromItsRow) {
+  for (const HomePageRow& row : HomePages()) {
+    SCOPED_TRACE(row.name);
+    scene->OpenPage(HomePage::Main);
+    Run(0.3);
+    ads.interstitials.clear();
+    scene->OpenPage(row.page, PageEntry::ForGems);
+    Run(0.3);
+    const bool made = !row.prefab || world->Prefabs().Contains(row.prefab);
+    EXPECT_EQ(scene->currentPage, made ? row.page : HomePage::Main);
+    if (made) {
+      Node* page = scene->pages[row.page].Get();
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(page->GetName(), row.name);
+      EXPECT_TRUE(Shown(page));
+    }
+    EXPECT_EQ(ads.interstitials, row.homeInterstitial
+                                     ? std::vector<std::string>{row.homeInterstitial}
+                                     : std::vector<std::string>{});
+    if (row.icon) {
+      Node* button = scene->pageButtons[row.page];
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->GetName(), std::string("btn_") + row.name);
+      EXPECT_NEAR(button->GetLocalScale().x, HomeScreen::kSelectedButtonScale, 0.01f);
+    }
+  }
 }
 
 }  // namespace

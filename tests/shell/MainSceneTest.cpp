@@ -19,6 +19,7 @@
 #include "progress/PlayerProfile.h"
 #include "shell/HomeScreen.h"
 #include "shell/RollingCounter.h"
+#include "shell/ShellEvents.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/ShopPage.h"
 
@@ -150,7 +151,7 @@ TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
   int cancels = 0;
   scene->onCancelPowerUp = [&] { ++cancels; };
 
-  EventHub::EmitDoUseProps(false, lent);
+  ShellEvents::EmitPowerUpOverlay(false, lent);
   EXPECT_TRUE(scene->panel_handle->IsActiveSelf());
   EXPECT_TRUE(scene->propPanel->IsActiveSelf());
   for (std::size_t i = 0; i < lent.size(); ++i) {
@@ -165,7 +166,7 @@ TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
       engine::IsTweening(scene->panel_handle->Find("txt_tips")->GetComponent<engine::Text>()));
 
   // Opening the overlay twice leaves one cancel listener.
-  EventHub::EmitDoUseProps(false, {});
+  ShellEvents::EmitPowerUpOverlay(false, {});
   Frame();
   Tap(scene->propObj[1]->GetNode());
   EXPECT_EQ(cancels, 1);
@@ -173,7 +174,7 @@ TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
   // The screen takes its objects back, keeping their place on screen.
   for (Node* block : lent)
     block->SetParent(map, true);
-  EventHub::EmitDoUseProps(true, {});
+  ShellEvents::EmitPowerUpOverlay(true, {});
   EXPECT_FALSE(scene->panel_handle->IsActiveSelf());
   for (std::size_t i = 0; i < lent.size(); ++i) {
     EXPECT_NEAR(lent[i]->GetPosition().x, before[i].x, 0.01f);
@@ -190,7 +191,7 @@ TEST_F(HomeTest, AfterTheGameOverConditionTheOverlayButtonDoesNotCancel) {
   BoardModel& board = OpenBoard();
   board.RunOutOfMoves();
   board.PressPowerUp(PowerUps::Swap, 0);
-  EventHub::EmitDoUseProps(false, {});
+  ShellEvents::EmitPowerUpOverlay(false, {});
   EXPECT_TRUE(scene->propObj[0]->onClick.Empty());
   scene->RemoveListener();
   EXPECT_TRUE(scene->propPanel->IsActiveSelf());  // kept while the game is ending
@@ -202,24 +203,24 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
     ++made;
     return world->CreateNode("task page", parent);
   });
-  Node* mainPage = scene->nodes["main"].Get();
+  Node* mainPage = scene->pages[HomePage::Main].Get();
   ASSERT_NE(mainPage, nullptr);
 
-  scene->OnClickBottom("task");
+  scene->OpenPage(HomePage::Tasks);
   EXPECT_EQ(made, 1);
-  ASSERT_TRUE(scene->nodes.count("task"));
-  Node* task = scene->nodes["task"].Get();
+  ASSERT_TRUE(scene->pages.count(HomePage::Tasks));
+  Node* task = scene->pages[HomePage::Tasks].Get();
   EXPECT_EQ(task->GetParent(), scene->panel_content);
   EXPECT_EQ(task->GetName(), "task");
   EXPECT_FALSE(mainPage->IsActiveSelf());
   EXPECT_FALSE(scene->menuButtons->IsActiveSelf());
 
-  scene->OnClickBottom("shop02");
+  scene->OpenPage(HomePage::Shop, PageEntry::ForGems);
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{"HomeToStore"});
-  EXPECT_EQ(scene->curBtnType, "shop");
+  EXPECT_EQ(scene->currentPage, HomePage::Shop);
   EXPECT_EQ(scene->shopOpenType, 2);
   EXPECT_FALSE(task->IsActiveSelf());
-  ASSERT_TRUE(scene->nodes.count("shop"));
+  ASSERT_TRUE(scene->pages.count(HomePage::Shop));
   ASSERT_NE(ShopPage::GetInstance(), nullptr);
   EXPECT_EQ(ShopPage::GetInstance()->m_type, 2);
 
@@ -228,22 +229,22 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
   auto listener = engine::Log::AddListener([&](engine::Log::Level level, std::string_view text) {
     if (level == engine::Log::Level::Error) errors.emplace_back(text);
   });
-  scene->OnClickBottom("G003");
+  scene->OpenPage(HomePage::Game3List);
   engine::Log::RemoveListener(listener);
-  EXPECT_EQ(scene->curBtnType, "shop");
-  EXPECT_FALSE(scene->nodes.count("G003"));
-  EXPECT_TRUE(scene->nodes["shop"]->IsActiveSelf());
+  EXPECT_EQ(scene->currentPage, HomePage::Shop);
+  EXPECT_FALSE(scene->pages.count(HomePage::Game3List));
+  EXPECT_TRUE(scene->pages[HomePage::Shop]->IsActiveSelf());
   EXPECT_FALSE(errors.empty());
 
-  scene->OnClickBottom("task");
+  scene->OpenPage(HomePage::Tasks);
   EXPECT_EQ(made, 1);
   EXPECT_TRUE(task->IsActiveSelf());
-  Node* shopNode = scene->nodes["shop"].Get();
-  scene->OnClickBottom("shop");
-  EXPECT_EQ(scene->nodes["shop"].Get(), shopNode);
+  Node* shopNode = scene->pages[HomePage::Shop].Get();
+  scene->OpenPage(HomePage::Shop);
+  EXPECT_EQ(scene->pages[HomePage::Shop].Get(), shopNode);
   EXPECT_EQ(ShopPage::GetInstance()->m_type, 1);
 
-  scene->OnClickBottom("main");
+  scene->OpenPage(HomePage::Main);
   EXPECT_TRUE(mainPage->IsActiveSelf());
   EXPECT_TRUE(scene->menuButtons->IsActiveSelf());
   EXPECT_EQ(ads.stopAdBreak, 1);
@@ -251,22 +252,22 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
 
 TEST_F(HomeTest, TheShownMainPageAgainGoesHome) {
   int goHome = 0;
-  auto handle = EventHub::DoGoHome().Add([&] { ++goHome; });
-  scene->OnClickBottom("main");
+  auto handle = ShellEvents::GoHome().Add([&] { ++goHome; });
+  scene->OpenPage(HomePage::Main);
   EXPECT_EQ(goHome, 1);
-  scene->OnClickBottom("G003");  // no template: the game list stays
-  EXPECT_EQ(scene->curBtnType, "main");
-  scene->OnClickBottom("main");
+  scene->OpenPage(HomePage::Game3List);  // no template: the game list stays
+  EXPECT_EQ(scene->currentPage, HomePage::Main);
+  scene->OpenPage(HomePage::Main);
   EXPECT_EQ(goHome, 2);
-  EventHub::DoGoHome().Remove(handle);
+  ShellEvents::GoHome().Remove(handle);
 }
 
 TEST_F(HomeTest, ShopFromAGameAsksForTheGamePlacement) {
   OpenBoard();
-  scene->OnClickBottom("shop02");
+  scene->OpenPage(HomePage::Shop, PageEntry::ForGems);
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{"GameToStore"});
-  EventHub::EmitClickPageButtonHandle("main", 0);
-  EXPECT_EQ(scene->curBtnType, "main");
+  ShellEvents::RequestPage(HomePage::Main);
+  EXPECT_EQ(scene->currentPage, HomePage::Main);
 }
 
 TEST_F(HomeTest, DestroyedScreenStopsListening) {
@@ -275,8 +276,8 @@ TEST_F(HomeTest, DestroyedScreenStopsListening) {
   EXPECT_EQ(HomeScreen::GetInstance(), nullptr);
   EXPECT_TRUE(EventHub::GemsGained().Empty());
   EXPECT_TRUE(EventHub::GemsSpent().Empty());
-  EXPECT_TRUE(EventHub::DoUseProps().Empty());
-  EXPECT_TRUE(EventHub::OnClickPageButtonHandle().Empty());
+  EXPECT_TRUE(ShellEvents::PowerUpOverlay().Empty());
+  EXPECT_TRUE(ShellEvents::PageRequested().Empty());
   PlayerProfile::GetInstance().AddGems(5, true, AnimGemPosition::Center);
   Run(1.0);
 }

@@ -28,6 +28,7 @@
 #include "shell/DialogStack.h"
 #include "shell/DotManager.h"
 #include "shell/FreeVideoGate.h"
+#include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
 #include "shell/RollingCounter.h"
 #include "shell/ShellPrefabs.h"
@@ -51,12 +52,12 @@ class TaskPages : public ShellWorld {
   }
 
   TaskPage& OpenTasks() {
-    scene->OnClickBottom("task");
+    scene->OpenPage(HomePage::Tasks);
     Run(0.6);  // every row has slid in
     return *TaskPage::GetInstance();
   }
   AchievementPage& OpenAchievements() {
-    scene->OnClickBottom("achive");
+    scene->OpenPage(HomePage::Achievements);
     Run(0.9);
     return *AchievementPage::GetInstance();
   }
@@ -123,7 +124,7 @@ TEST_F(TaskPages, TaskRowsShowTheStoredStateInTheSkinsColours) {
       EXPECT_NEAR(shown->img_progress->GetFillAmount(), c.fill, 1e-4) << c.what;
       EXPECT_EQ(shown->txt_awards->GetText(), "+" + std::to_string(row.Item)) << c.what;
     }
-    scene->OnClickBottom("main");
+    scene->OpenPage(HomePage::Main);
     Run(0.3);
   }
 }
@@ -149,7 +150,7 @@ TEST_F(TaskPages, CollectingATaskPaysOnceAndClearsTheDot) {
   Run(0.1);
   EXPECT_EQ(Gems(), before + row.Item);
   EXPECT_EQ(LastToast(), "Already claimed");
-  EXPECT_EQ(scene->curBtnType, "task");
+  EXPECT_EQ(scene->currentPage, HomePage::Tasks);
 }
 
 TEST_F(TaskPages, ACollectWaitsForItsInterstitialAndPaysWhenItEnds) {
@@ -171,7 +172,7 @@ TEST_F(TaskPages, ACollectWaitsForItsInterstitialAndPaysWhenItEnds) {
   asked[0]();
   Run(0.5);
   EXPECT_EQ(Gems(), before + row.Item);
-  EXPECT_EQ(scene->curBtnType, "task") << "the page stays";
+  EXPECT_EQ(scene->currentPage, HomePage::Tasks) << "the page stays";
   AdCalls::Get().playTaskInterstitial = nullptr;
 }
 
@@ -180,7 +181,7 @@ TEST_F(TaskPages, ATaskStillToDoLeadsBackToTheGameList) {
   const int32_t before = Gems();
   Tap(TaskRowOf(DailyTasks::kMergeBlocks)->button->GetNode());
   Run(0.5);
-  EXPECT_EQ(scene->curBtnType, "main");
+  EXPECT_EQ(scene->currentPage, HomePage::Main);
   EXPECT_EQ(Gems(), before);
 }
 
@@ -188,7 +189,7 @@ TEST_F(TaskPages, TheVideoTaskStillToDoLeadsToTheShopsVideos) {
   OpenTasks();
   Tap(TaskRowOf(DailyTasks::kWatchVideos)->button->GetNode());
   Run(0.5);
-  EXPECT_EQ(scene->curBtnType, "shop");
+  EXPECT_EQ(scene->currentPage, HomePage::Shop);
 }
 
 TEST_F(TaskPages, TheChangeOfDayRefreshesTheShownTaskPage) {
@@ -219,7 +220,7 @@ TEST_F(TaskPages, EachVideoButtonTapAsksForOneAdAndOnlyAPaidOneCountsTheVideoTas
       {"achive", [this]() -> PageVideoButton& { return OpenAchievements().video; }},
       {"skin",
        [this]() -> PageVideoButton& {
-         scene->OnClickBottom("skin");
+         scene->OpenPage(HomePage::Skins);
          Run(0.6);
          return SkinPage::GetInstance()->m_video;
        }},
@@ -248,7 +249,7 @@ TEST_F(TaskPages, EachVideoButtonTapAsksForOneAdAndOnlyAPaidOneCountsTheVideoTas
     EXPECT_FALSE(video.IsAttentionPlaying()) << c.page;
     EXPECT_TRUE(video.txt_timer->GetNode()->IsActiveSelf()) << c.page;
     wall.AdvanceSeconds(FreeVideoGate::kCooldownSeconds);
-    scene->OnClickBottom("main");
+    scene->OpenPage(HomePage::Main);
     Run(0.3);
   }
 }
@@ -314,14 +315,15 @@ TEST_F(TaskPages, AchievementRowsOfferGoUntilTheStepIsReached) {
 }
 
 TEST_F(TaskPages, TheBackKeyLeavesEitherPageForTheGameList) {
-  for (const char* page : {"task", "achive"}) {
-    scene->OnClickBottom(page);
+  for (HomePage page : {HomePage::Tasks, HomePage::Achievements}) {
+    SCOPED_TRACE(RowOf(page).name);
+    scene->OpenPage(page);
     Run(0.6);
-    ASSERT_EQ(scene->curBtnType, page);
+    ASSERT_EQ(scene->currentPage, page);
     world->GetInput().Back();
     Run(0.6);
-    EXPECT_EQ(scene->curBtnType, "main") << page;
-    EXPECT_TRUE(scene->gamelist->IsActiveInHierarchy()) << page;
+    EXPECT_EQ(scene->currentPage, HomePage::Main);
+    EXPECT_TRUE(scene->gamelist->IsActiveInHierarchy());
   }
 }
 
