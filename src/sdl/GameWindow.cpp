@@ -26,9 +26,11 @@ namespace {
 
 constexpr std::uint64_t kAnimatedFrameMs = 16;  // when no vsync paces the loop
 constexpr std::uint64_t kRoutineFrameMs = 33;   // only timed routines and delayed calls waiting
-constexpr std::uint64_t kAmbientFrameMs = 66;   // only endless pulses: smooth enough, cheap
-constexpr std::uint64_t kIdleFrameMs = 100;     // nothing moves: timers still tick
-constexpr std::uint64_t kInputGraceMs = 600;    // clicks often start scene loads and popups
+// Only endless pulses: ten pictures a second keep a slow breathing smooth enough, and each is
+// a repaint of the pulse and of everything drawn over it.
+constexpr std::uint64_t kAmbientFrameMs = 100;
+constexpr std::uint64_t kIdleFrameMs = 100;   // nothing moves: timers still tick
+constexpr std::uint64_t kInputGraceMs = 600;  // clicks often start scene loads and popups
 constexpr double kMaxFrameDelta = 0.25;
 constexpr std::uint64_t kPlacementSettleMs = 1000;  // a drag of the window stores once
 constexpr int kMinimumWidth = 270;
