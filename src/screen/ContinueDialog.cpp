@@ -93,8 +93,8 @@ void ContinueDialog::Load(int32_t gameId, const BigNum& number) {
 void ContinueDialog::OnClickPowerUp(int32_t id) {
   if (m_closing) return;
   BoardModel* board = BoardModel::GetInstance();
-  if (board && board->ContinueWithPowerUp(AdCalls::Get().PowerUpPrice(
-                   static_cast<PowerUps>(m_gameID))) == Refusal::CannotAfford) {
+  const int32_t price = AdCalls::Get().PowerUpPrice(static_cast<PowerUps>(id));
+  if (board && board->ContinueWithPowerUp(price) == Refusal::CannotAfford) {
     Shortage();
     // Hidden until the free-gems offer that follows the shop is taken or declined.
     if (engine::Node* parent = GetNode()->GetParent()) parent->SetActive(false);

@@ -198,6 +198,20 @@ TEST_F(GameOverTest, HammerContinueWithoutTheGemsHidesTheDialogUntilTheOfferIsDe
   EXPECT_EQ(ContinueDialog::GetInstance(), dialog);
 }
 
+TEST_F(GameOverTest, PowerUpContinueAsksThePriceOfThePowerUpItHandsOver) {
+  OpenGame(Checkered(1), 8, 8);
+  SetGems(250);  // enough for the hammer, not for the swap
+  Run(0.5);
+  ContinueDialog* dialog = ContinueDialog::GetInstance();
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnClickPowerUp(static_cast<int>(PowerUps::Swap));
+  Run(1.0);
+  EXPECT_EQ(ToastTexts().back(), "Not enough gems!");
+  EXPECT_EQ(board->SelectedPowerUp(), 0);
+  EXPECT_TRUE(board->IsGameOver()) << "the dialog waits for an answer it can take";
+  EXPECT_EQ(ContinueDialog::GetInstance(), dialog);
+}
+
 TEST_F(GameOverTest, FreeGemsOfferPaysWhenItsAdRewards) {
   OpenGame(Checkered(1), 8, 8);
   SetGems(150);
