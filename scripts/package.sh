@@ -80,7 +80,7 @@ man_warnings+="$(zcat "$prefix/share/man/man6/upmerge.6.gz" | groff -man -ww -z 
 [ -z "$man_warnings" ] || { echo "$man_warnings" >&2; fail "the man page has warnings"; }
 # Every option that the program's help lists is described in the man page.
 man_source="$(zcat "$prefix/share/man/man6/upmerge.6.gz")"
-for command in "" sim prefs "prefs get" "prefs set" "prefs list" "prefs delete"; do
+for command in "" sim stats prefs "prefs get" "prefs set" "prefs list" "prefs delete"; do
   # shellcheck disable=SC2086 # the command's words are separate arguments
   "$prefix/bin/upmerge" $command --help
 done | grep -oE -- '--[a-z][a-z-]*' | sort -u | while read -r option; do
