@@ -1,5 +1,8 @@
 #include "app/GameSummaryWatch.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/ReplaySummary.h"
 #include "board/BoardModel.h"
 #include "board/Replay.h"
@@ -15,6 +18,27 @@ void GameSummaryWatch::Install(engine::World& world) {
   if (world.Prefs().IsInMemory()) return;
   engine::Node* node = world.CreateNode("GameSummaryWatch", world.PersistentRoot());
   node->AddComponent<GameSummaryWatch>();
+}
+
+void GameSummaryWatch::NoteCommand(int merges, const BigNum& highest) {
+  engine::World* world = engine::World::TryCurrent();
+  BoardModel* board = BoardModel::GetInstance();
+  if (world == nullptr || board == nullptr) return;
+  const std::vector<GameSummaryWatch*> watches = world->FindComponents<GameSummaryWatch>();
+  if (watches.empty()) return;
+  GameTally& tally = watches.front()->m_tally;
+  const Replay& replay = board->CurrentReplay();
+  if (tally.game != replay.name) {
+    // Counted from the game's first command, or not at all.
+    tally = GameTally();
+    tally.game = replay.name;
+    tally.complete = replay.commands.size() == 1;
+  }
+  tally.complete = tally.complete && tally.commands + 1 == replay.commands.size();
+  tally.commands = replay.commands.size();
+  tally.merges += merges;
+  tally.longestChain = std::max(tally.longestChain, merges);
+  tally.highest = std::max(tally.highest, highest);
 }
 
 void GameSummaryWatch::Awake() {
@@ -43,7 +67,7 @@ void GameSummaryWatch::Update(float dt) {
 void GameSummaryWatch::Summarize(const std::string& name) {
   engine::PrefStore& prefs = GetWorld().Prefs();
   if (GameSummaries::Has(prefs, name)) return;
-  if (std::optional<GameSummary> summary = SummarizeReplayFile(m_folder, name))
+  if (std::optional<GameSummary> summary = SummarizeReplayFile(m_folder, name, &m_tally))
     GameSummaries::Add(prefs, *summary);
 }
 

@@ -173,8 +173,15 @@ std::optional<std::string> NameIn(const nlohmann::json& keys) {
 
 }  // namespace
 
-GameSummary SummarizeReplay(const Replay& replay) {
+GameSummary SummarizeReplay(const Replay& replay, const GameTally* tally) {
   GameSummary summary = FromFile(replay);
+  if (tally && tally->complete && tally->game == replay.name &&
+      tally->commands == replay.commands.size()) {
+    summary.merges = tally->merges;
+    summary.longestChain = tally->longestChain;
+    summary.highest = std::max(summary.highest, tally->highest);
+    return summary;
+  }
   const engine::Log::Level print = engine::Log::PrintLevel();
   // The game's own log lines were printed when it was played.
   engine::Log::SetPrintLevel(engine::Log::Level::Error);
@@ -189,7 +196,7 @@ GameSummary SummarizeReplay(const Replay& replay) {
 }
 
 std::optional<GameSummary> SummarizeReplayFile(const std::filesystem::path& folder,
-                                               const std::string& name) {
+                                               const std::string& name, const GameTally* tally) {
   if (!Replay::IsValidName(name)) return std::nullopt;
   std::string text, error;
   if (!Replay::ReadFile(folder / (name + ".json"), text, error)) return std::nullopt;
@@ -198,7 +205,7 @@ std::optional<GameSummary> SummarizeReplayFile(const std::filesystem::path& fold
     engine::Log::Warning("The replay " + engine::Log::Quote(name) + " is unreadable: " + error);
     return std::nullopt;
   }
-  return SummarizeReplay(*replay);
+  return SummarizeReplay(*replay, tally);
 }
 
 std::optional<std::string> GameInPlay(engine::PrefStore& prefs) {
