@@ -30,7 +30,7 @@
 #include "progress/AudioManager.h"
 #include "progress/DailyTasks.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
 

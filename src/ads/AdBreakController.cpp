@@ -14,7 +14,7 @@
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/BoardAdBridge.h"

@@ -6,7 +6,7 @@
 #include "engine/Node.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/LayoutKit.h"
 
 void AdBreakPanel::ShowSecondsLeft(int seconds) {

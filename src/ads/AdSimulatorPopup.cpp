@@ -14,7 +14,7 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/StoredFlags.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 
 namespace app {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/World.h"
 #include "progress/AudioManager.h"
 #include "progress/EventHub.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"

@@ -22,7 +22,7 @@
 #include "engine/World.h"
 #include "progress/AudioManager.h"
 #include "progress/DailyTasks.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayOptions.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredFlags.h"

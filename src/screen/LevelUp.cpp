@@ -11,7 +11,7 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "screen/GameScreen.h"
 #include "shell/DialogStack.h"

@@ -10,7 +10,7 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "screen/BlockView.h"
 #include "screen/ContinueDialog.h"
 #include "screen/DoubleItOffer.h"

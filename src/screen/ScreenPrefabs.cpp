@@ -13,7 +13,7 @@
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/SkinComponent.h"
 #include "progress/SkinPalette.h"
 #include "screen/BlockView.h"

@@ -19,7 +19,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/AudioManager.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "screen/BlockView.h"
 #include "screen/BoardLayout.h"
 #include "screen/GameScreen.h"

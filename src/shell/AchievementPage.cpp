@@ -13,7 +13,7 @@
 #include "progress/AudioManager.h"
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/ConfirmPopup.h"
 #include "shell/Popups.h"
 #include "shell/RowLook.h"

@@ -10,7 +10,7 @@
 #include "engine/World.h"
 #include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
 #include "shell/Popups.h"

@@ -2,7 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/Text.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/DialogStack.h"
 
 namespace {

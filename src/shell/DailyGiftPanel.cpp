@@ -15,7 +15,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/Popups.h"

@@ -12,7 +12,7 @@
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
 #include "progress/EventHub.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "progress/SecondChance.h"
 #include "shell/ConfirmPopup.h"

@@ -18,7 +18,7 @@
 #include "progress/AudioManager.h"
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredFlags.h"
 #include "shell/AdCalls.h"
@@ -307,11 +307,11 @@ void HomeScreen::OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim,
     const int32_t remembered = PlayerProfile::GetInstance().gemBalance;
     // The flight's tweens die with the home screen, so it is alive when they land.
     PlayGemFly(gemsForAnim, pos, [this, remembered] {
-      if (txt_gems) txt_gems->setNum(BigNum(remembered));
+      if (txt_gems) txt_gems->SetNumber(BigNum(remembered));
       HighlightTimed();
     });
   } else {
-    if (txt_gems) txt_gems->setNum(BigNum(PlayerProfile::GetInstance().gemBalance));
+    if (txt_gems) txt_gems->SetNumber(BigNum(PlayerProfile::GetInstance().gemBalance));
     HighlightTimed();
   }
   AudioManager::GetInstance()->PlayEffect("Collect_Point");
@@ -319,7 +319,7 @@ void HomeScreen::OnGemsGained(int32_t num, bool isPlayAni, int32_t gemsForAnim,
 
 void HomeScreen::OnConsumeGEM(int32_t num) {
   (void)num;
-  if (txt_gems) txt_gems->setNum(BigNum(PlayerProfile::GetInstance().gemBalance));
+  if (txt_gems) txt_gems->SetNumber(BigNum(PlayerProfile::GetInstance().gemBalance));
 }
 
 void HomeScreen::OnAddExp(bool isLevelUp) {

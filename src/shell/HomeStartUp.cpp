@@ -11,7 +11,7 @@
 #include "progress/DailyTasks.h"
 #include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/LargeTextScale.h"
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"

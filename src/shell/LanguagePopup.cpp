@@ -3,7 +3,7 @@
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "progress/AudioManager.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/LayoutKit.h"
 #include "shell/OwnDialog.h"
 

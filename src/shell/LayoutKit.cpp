@@ -4,7 +4,7 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 
 namespace layout {
 

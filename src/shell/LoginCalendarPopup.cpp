@@ -9,7 +9,7 @@
 #include "engine/Tween.h"
 #include "progress/AudioManager.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "progress/SkinPalette.h"
 #include "shell/AdCalls.h"

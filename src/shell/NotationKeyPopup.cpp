@@ -9,7 +9,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 #include "shell/OwnDialog.h"

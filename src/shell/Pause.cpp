@@ -7,7 +7,7 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"

@@ -89,11 +89,6 @@ void Popups::AndroidBack(const std::function<void()>& action) {
   if (action) action();
 }
 
-void Popups::BackListener(engine::Node* obj, const std::function<void()>& action) {
-  (void)obj;
-  (void)action;
-}
-
 void Popups::ExitGame() {
   engine::World::Current().GetPlatform().System().Quit();
 }

@@ -40,6 +40,5 @@ class Popups {
   // The device's back key: closes the top popup unless it ignores the back key; with no popup
   // open, runs action.
   static void AndroidBack(const std::function<void()>& action);
-  static void BackListener(engine::Node* obj, const std::function<void()>& action);
   static void ExitGame();
 };

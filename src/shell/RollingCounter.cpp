@@ -44,7 +44,7 @@ void RollingCounter::SetStartNumber(const BigNum& n) {
   Show(n);
 }
 
-void RollingCounter::setNum(const BigNum& n) {
+void RollingCounter::SetNumber(const BigNum& n) {
   if (!m_text) m_text = GetComponent<engine::Text>();
   if (!m_text) return;
   endNumber = n;

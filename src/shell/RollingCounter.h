@@ -33,7 +33,7 @@ class RollingCounter : public engine::Component {
   // Shows n at once, without rolling.
   void SetStartNumber(const BigNum& n);
   // Rolls to n.
-  void setNum(const BigNum& n);
+  void SetNumber(const BigNum& n);
   void Reset();
 
   const BigNum& StartNumber() const { return startNumber; }

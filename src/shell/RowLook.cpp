@@ -7,7 +7,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/SkinPalette.h"
 #include "shell/RollingCounter.h"
 

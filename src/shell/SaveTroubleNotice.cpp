@@ -8,7 +8,7 @@
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 #include "shell/ToastManager.h"

@@ -13,7 +13,7 @@
 #include "engine/World.h"
 #include "progress/AudioManager.h"
 #include "progress/EventHub.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayOptions.h"
 #include "shell/AdCalls.h"
 #include "shell/AppLinks.h"

@@ -11,7 +11,7 @@
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/SkinComponent.h"
 #include "shell/AdCalls.h"
 #include "shell/ButtonAnalytics.h"

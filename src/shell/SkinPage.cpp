@@ -7,7 +7,7 @@
 #include "engine/World.h"
 #include "progress/EventHub.h"
 #include "progress/GameTypes.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"

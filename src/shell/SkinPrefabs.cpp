@@ -9,7 +9,7 @@
 #include "engine/Node.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/SkinPalette.h"
 #include "shell/AdCalls.h"
 #include "shell/ButtonAnalytics.h"

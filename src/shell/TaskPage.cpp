@@ -13,7 +13,7 @@
 #include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/AdCalls.h"
 #include "shell/RowLook.h"
 #include "shell/ShellEvents.h"

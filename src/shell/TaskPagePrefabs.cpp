@@ -8,7 +8,7 @@
 #include "engine/Node.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/AchievementPage.h"
 #include "shell/LayoutKit.h"
 #include "shell/TaskPage.h"

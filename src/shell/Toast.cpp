@@ -3,7 +3,7 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 
 void Toast::Init(const std::string& str, std::function<void()> finish) {
   if (text) {

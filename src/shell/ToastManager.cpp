@@ -4,7 +4,7 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/SortingOverride.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/DialogStack.h"
 #include "shell/Toast.h"
 

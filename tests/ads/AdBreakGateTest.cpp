@@ -15,7 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "progress/DailyTasks.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/Popups.h"

@@ -16,7 +16,7 @@
 #include "engine/KeyHandler.h"
 #include "engine/Node.h"
 #include "progress/DailyTasks.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/StoredFlags.h"
 #include "shell/AdCalls.h"
 #include "shell/DialogStack.h"

@@ -16,7 +16,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
 #include "shell/AdCalls.h"

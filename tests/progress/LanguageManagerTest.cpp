@@ -9,7 +9,7 @@
 #include "engine/Platform.h"
 #include "engine/Text.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/StoredKeys.h"
 
 namespace {

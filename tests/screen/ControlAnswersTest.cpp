@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "PopupWorld.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "screen/ContinueDialog.h"
 #include "screen/GameOverDialog.h"
 #include "shell/DialogStack.h"

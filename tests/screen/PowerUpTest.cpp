@@ -5,7 +5,7 @@
 #include "engine/Button.h"
 #include "engine/Math.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 
 namespace {
 

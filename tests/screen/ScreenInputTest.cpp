@@ -17,7 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayOptions.h"
 #include "progress/StoredKeys.h"
 #include "screen/BlockView.h"

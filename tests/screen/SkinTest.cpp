@@ -21,7 +21,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/EventHub.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "progress/SkinComponent.h"
 #include "progress/SkinPalette.h"

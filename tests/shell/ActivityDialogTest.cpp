@@ -13,7 +13,7 @@
 #include "engine/Text.h"
 #include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/LoginData.h"
 #include "progress/ProgressEnv.h"
 #include "progress/StoredKeys.h"

@@ -11,7 +11,7 @@
 #include "engine/Platform.h"
 #include "engine/Text.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
 #include "shell/DailyGiftButton.h"

@@ -6,7 +6,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/LayoutKit.h"
 
 namespace {

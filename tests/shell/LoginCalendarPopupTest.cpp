@@ -15,7 +15,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Text.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"

@@ -312,7 +312,7 @@ TEST_F(OverlayNumberTest, ScoreTextBands) {
 
 TEST_F(OverlayNumberTest, RollsByACeilingThirtiethAfterOneSecondAndStopsExactly) {
   counter->SetStartNumber(BigNum(0));
-  counter->setNum(BigNum(100));
+  counter->SetNumber(BigNum(100));
   Run(0.95);
   EXPECT_EQ(text->GetText(), "0");
   std::vector<std::string> seen;
@@ -332,7 +332,7 @@ TEST_F(OverlayNumberTest, RollsByACeilingThirtiethAfterOneSecondAndStopsExactly)
 TEST_F(OverlayNumberTest, SetStartNumberShowsAtOnceAndResetClears) {
   counter->SetStartNumber(BigNum(1500));
   EXPECT_EQ(text->GetText(), "1,500");
-  counter->setNum(BigNum(3000));
+  counter->SetNumber(BigNum(3000));
   counter->Reset();
   EXPECT_EQ(text->GetText(), "0");
   Run(2.0);
@@ -341,7 +341,7 @@ TEST_F(OverlayNumberTest, SetStartNumberShowsAtOnceAndResetClears) {
 
 TEST_F(OverlayNumberTest, HugeGapsStillArrive) {
   counter->SetStartNumber(BigNum(1, 40));
-  counter->setNum(BigNum(5, 41));
+  counter->SetNumber(BigNum(5, 41));
   Run(2.0);
   EXPECT_FALSE(counter->IsRolling());
   EXPECT_EQ(counter->StartNumber(), BigNum(5, 41));

@@ -19,7 +19,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/DialogStack.h"
 #include "shell/NotationKeyPopup.h"
 #include "shell/Popup.h"

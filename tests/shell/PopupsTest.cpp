@@ -16,7 +16,7 @@
 #include "engine/KeyHandler.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdCalls.h"
 #include "shell/ConfirmPopup.h"

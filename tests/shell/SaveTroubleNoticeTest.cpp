@@ -18,7 +18,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 #include "shell/ToastManager.h"

@@ -20,7 +20,7 @@
 #include "engine/Toggle.h"
 #include "progress/AudioManager.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayOptions.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"

@@ -20,7 +20,7 @@
 #include "progress/DailyTasks.h"
 #include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "progress/SkinPalette.h"
 #include "shell/AchievementPage.h"

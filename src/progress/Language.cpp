@@ -1,4 +1,4 @@
-#include "progress/LanguageManager.h"
+#include "progress/Language.h"
 
 #include <string_view>
 
