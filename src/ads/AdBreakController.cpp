@@ -4,30 +4,19 @@
 #include <string>
 
 #include "ads/AdBreakPanel.h"
+#include "ads/AdConditions.h"
 #include "ads/AdManager.h"
-#include "ads/AdSimulatorPopup.h"
 #include "ads/AdTemplates.h"
+#include "ads/RemoteValues.h"
 #include "core/Placeholders.h"
 #include "engine/Node.h"
-#include "engine/Platform.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/Language.h"
 #include "progress/PlayerProfile.h"
-#include "shell/AdCalls.h"
-#include "shell/BoardAdBridge.h"
 #include "shell/DialogStack.h"
-
-namespace {
-
-bool Online() {
-  return engine::World::Current().GetPlatform().System().GetReachability() !=
-         engine::Reachability::NotReachable;
-}
-
-}  // namespace
 
 AdBreakController* AdBreakController::GetInstance() {
   if (AdBreakController* live = engine::World::Current().Live<AdBreakController>()) return live;
@@ -45,11 +34,7 @@ void AdBreakController::Awake() {
   }
   GetWorld().SetLive(this);
   ReadInterval();
-  AdCalls& calls = AdCalls::Get();
-  calls.startAdBreak = [this] { StartAdBreak(); };
-  calls.startAdFromPause = [this] { StartAdFromPause(); };
-  calls.stopAdBreak = [this] { StopAdBreak(); };
-  BoardAdBridge::Connect();
+  m_registration = engine::ServiceToken<AdBreakService>(*this);
   // Built at once: a game entered before the first frame starts the countdown it shows.
   engine::PrefabRegistry& prefabs = GetWorld().Prefabs();
   if (!prefabs.Contains(AdBreakPanel::kPrefab)) RegisterAdPrefabs(prefabs);
@@ -69,14 +54,14 @@ void AdBreakController::ShowTimer(bool on) {
 }
 
 bool AdBreakController::IsHolding() const {
-  if (!Online() || isPaused) return true;
+  if (!AdConditions::Online() || isPaused) return true;
   DialogStack* dialogs = GetWorld().Live<DialogStack>();
   return dialogs && dialogs->IsShow();
 }
 
 void AdBreakController::ReadInterval() {
   // An interval of zero would start a break from inside the break, for ever.
-  rewardTime = std::max<int32_t>(1, AdManager::GetInstance().adBreakTimer);
+  rewardTime = std::max<int32_t>(1, RemoteValues::Get().adBreakTimer);
   lastRewardTime = rewardTime;
 }
 
@@ -84,16 +69,13 @@ void AdBreakController::OnDestroy() {
   engine::World& world = GetWorld();
   if (world.Live<AdBreakController>() != this) return;
   world.ClearLive(this);
-  if (AdCalls* calls = world.FindInstance<AdCalls>()) {
-    calls->startAdBreak = nullptr;
-    calls->startAdFromPause = nullptr;
-    calls->stopAdBreak = nullptr;
-  }
+  m_registration.Reset();
 }
 
 bool AdBreakController::Allowed() const {
   // No break interrupts the first game's guide.
-  return Online() && AdManager::GetInstance().state_IAd_AdBreak && AdManager::GuideFinished();
+  return AdConditions::Online() && RemoteValues::Get().state_IAd_AdBreak &&
+         AdConditions::GuideFinished();
 }
 
 void AdBreakController::StartAdBreak() {
@@ -148,7 +130,7 @@ void AdBreakController::StartCountdown() {
 
 engine::Routine AdBreakController::Countdown() {
   while (true) {
-    if (!AdManager::GetInstance().state_IAd_AdBreak) {
+    if (!RemoteValues::Get().state_IAd_AdBreak) {
       // Switched off by a remote pass mid-countdown: no break comes.
       isTimerRunning = false;
       m_countdown = 0;
@@ -177,7 +159,7 @@ engine::Routine AdBreakController::Countdown() {
 
 engine::Routine AdBreakController::BreakSequence() {
   AdManager& ads = AdManager::GetInstance();
-  if (ads.isInterstitialAvailable()) {
+  if (ads.IsInterstitialAvailable()) {
     if (engine::Node* panel = adBreakPanel.Get()) panel->SetActive(true);
     for (int left = 2; left > 0; --left) {
       if (AdBreakPanel* view = m_view.Get()) view->ShowSecondsLeft(left);

@@ -4,6 +4,8 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/ServiceToken.h"
+#include "shell/AdBreakService.h"
 
 namespace engine {
 class Node;
@@ -17,8 +19,8 @@ class AdBreakPanel;
 // and its popups start, pause and stop it around the moments that must not be interrupted; a stop
 // always stops, and each fresh start reads the interval anew so a remote value takes effect. One
 // per world on a persistent node (GetInstance makes it when the start-up has not), with its panel
-// and countdown pill (AdBreakPanel); it serves the shell's ad-break slots while it lives.
-class AdBreakController : public engine::Component {
+// and countdown pill (AdBreakPanel); it is the game's AdBreakService while it lives.
+class AdBreakController : public engine::Component, public AdBreakService {
  public:
   static constexpr int32_t kBreakGems = 5;
   // "NEXT REWARD IN {0}"
@@ -31,11 +33,11 @@ class AdBreakController : public engine::Component {
   void OnDestroy() override;
 
   // A fresh countdown of rewardTime seconds (nothing while one runs).
-  void StartAdBreak();
+  void StartAdBreak() override;
   // Resumes from the seconds left (nothing while one runs).
-  void StartAdFromPause();
+  void StartAdFromPause() override;
   void StopAdInPause();
-  void StopAdBreak();
+  void StopAdBreak() override;
   void ShowAd();
   void ResetAd();
   bool IsRewardAvailable() const { return lastRewardTime <= 0; }
@@ -62,5 +64,6 @@ class AdBreakController : public engine::Component {
 
   engine::Ref<AdBreakPanel> m_view;
   engine::RoutineId m_countdown = 0;
+  engine::ServiceToken<AdBreakService> m_registration;
   bool isTimerRunning = false;
 };

@@ -1,125 +1,49 @@
 #include "ads/AdManager.h"
 
-#include "ads/VideoAdGate.h"
-
-#include "ads/AdNetworkManager.h"
+#include "ads/AdConditions.h"
 #include "ads/InterstitialAdController.h"
+#include "ads/RemoteValues.h"
+#include "ads/RewardedAdController.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
-#include "engine/PrefStore.h"
 #include "engine/World.h"
-#include "progress/StoredFlags.h"
-#include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
-#include "shell/BoardAdBridge.h"
 #include "shell/HomeScreen.h"
 #include "shell/RatePrompt.h"
 #include "shell/ToastManager.h"
 
-namespace {
-
-constexpr const char* kNames[AdManager::kPlacementCount] = {
-    "None",        "SplashToHome", "HomeToSettings", "SettingsToHome", "HomeToStore",
-    "StoreToHome", "HomeToGame",   "GameToStore",    "StoreToGame",    "GameToPause",
-    "PauseToGame", "PauseToHome",  "GameOverToGame", "GameOverToHome", "NewBlockCreated",
-};
-
-bool Counted(InterstitialAds ad) {
-  const int value = static_cast<int>(ad);
-  return value >= static_cast<int>(InterstitialAds::HomeToSettings) &&
-         value <= static_cast<int>(InterstitialAds::NewHighestPopup);
-}
-
-}  // namespace
-
-AdManager::AdManager() {
-  AdCalls& calls = AdCalls::Get();
-  calls.showInterstitial = [this](const std::string& name) {
-    // The start of a game counts its requests offline too.
-    const InterstitialAds ad = PlacementOf(name);
-    if (ad == InterstitialAds::HomeToGame) {
-      HomeToGameADS();
-    } else {
-      ShowInterstitialAd(ad);
-    }
-  };
-  calls.showRewarded = [this](RewardedAdKind kind, std::function<void()> onReward,
-                              std::function<void()> onCancel) {
-    return ShowRewarded(kind, std::move(onReward), std::move(onCancel));
-  };
-  calls.rewardedReady = [this] { return isRewardedAvailable(); };
-  calls.freeGemsReward = [this] { return rewardAmount; };
-  calls.powerUpPrice = [this](PowerUps p) { return PowerUpPrice(static_cast<int32_t>(p)); };
-  calls.startEliminationFrom = [this] { return startEliminationFrom; };
-  // The rate prompt's rule with the remote switch and frequency.
-  calls.showRateUs = [this] { RatePrompt::ShowRateUs(state_ShowRateUs, counter_RateUs); };
-  calls.showBanner = [this] { ShowBannerAd(BannerAdKind::Adaptive); };
-  calls.showAdaptiveBanner = [this] { ShowBannerAd(BannerAdKind::Adaptive); };
-  calls.initializeRewardVideoGate = [] { VideoAdGate::Initialize(); };
-  calls.playTaskInterstitial = [](std::function<void()> finish) {
-    VideoAdGate::GetInstance().Play(VideoAdKind::GetTask, std::move(finish), {}, 0, {});
-  };
-  calls.newBlockUnlockedEvent = [](const std::string& block) {
-    engine::Log::Info("New block unlocked: " + block);
-  };
-  calls.doubleItEvent = [](const std::string& block) {
-    engine::Log::Info("Double it offered: " + block);
-  };
-  BoardAdBridge::Connect();
-}
-
-AdManager::~AdManager() {
-  engine::World* world = engine::World::TryCurrent();
-  if (!world) return;
-  if (AdCalls* calls = world->FindInstance<AdCalls>()) {
-    calls->showInterstitial = nullptr;
-    calls->showRewarded = nullptr;
-    calls->rewardedReady = nullptr;
-    calls->freeGemsReward = nullptr;
-    calls->powerUpPrice = nullptr;
-    calls->startEliminationFrom = nullptr;
-    calls->showRateUs = nullptr;
-    calls->showBanner = nullptr;
-    calls->showAdaptiveBanner = nullptr;
-    calls->initializeRewardVideoGate = nullptr;
-    calls->playTaskInterstitial = nullptr;
-    calls->newBlockUnlockedEvent = nullptr;
-    calls->doubleItEvent = nullptr;
-  }
-}
+AdManager::AdManager() : m_values(RemoteValues::Get()) {}
 
 AdManager& AdManager::GetInstance() {
   return engine::World::Current().Instance<AdManager>();
 }
 
-const char* AdManager::PlacementName(InterstitialAds ad) {
-  const int value = static_cast<int>(ad);
-  return value >= 0 && value < kPlacementCount ? kNames[value] : "None";
-}
-
-InterstitialAds AdManager::PlacementOf(const std::string& name) {
-  const std::string bare = name.rfind("IAd_", 0) == 0 ? name.substr(4) : name;
-  for (int i = 0; i < kPlacementCount; ++i) {
-    if (bare == kNames[i]) return static_cast<InterstitialAds>(i);
+void AdManager::ShowInterstitial(const std::string& name) {
+  const InterstitialAds ad = PlacementOf(name);
+  if (ad == InterstitialAds::HomeToGame) {
+    HomeToGameAds();
+  } else {
+    ShowInterstitialAd(ad);
   }
-  return InterstitialAds::None;
 }
 
-bool AdManager::Online() const {
-  return engine::World::Current().GetPlatform().System().GetReachability() !=
-         engine::Reachability::NotReachable;
+void AdManager::ShowBanner() {
+  ShowBannerAd(BannerAdKind::Adaptive);
+}
+
+void AdManager::ShowRateUs() {
+  RatePrompt::ShowRateUs(m_values.state_ShowRateUs, m_values.counter_RateUs);
 }
 
 void AdManager::ShowInterstitialAd(InterstitialAds ad) {
-  if (!Online()) return;
+  if (!AdConditions::Online()) return;
   if (ad == InterstitialAds::SplashToHome) {
-    if (state_IAd[static_cast<size_t>(ad)]) ShowInterstitialAd(std::string("IAd_SplashToHome"));
+    if (m_values.state_IAd[static_cast<size_t>(ad)])
+      ShowInterstitialAd(std::string("IAd_SplashToHome"));
     return;
   }
-  if (!Counted(ad)) return;
+  if (!CountedPlacement(ad)) return;
   const size_t i = static_cast<size_t>(ad);
-  const std::string key = std::string("IAd_") + kNames[i];
+  const std::string key = std::string("IAd_") + PlacementName(ad);
   ++lc_IAd[i];
   if (CheckAdPlacementState(key)) {
     lc_IAd[i] = 0;
@@ -127,7 +51,7 @@ void AdManager::ShowInterstitialAd(InterstitialAds ad) {
   }
 }
 
-void AdManager::HomeToGameADS() {
+void AdManager::HomeToGameAds() {
   const size_t i = static_cast<size_t>(InterstitialAds::HomeToGame);
   ++lc_IAd[i];
   if (CheckAdPlacementState("IAd_HomeToGame")) {
@@ -137,14 +61,14 @@ void AdManager::HomeToGameADS() {
 }
 
 bool AdManager::CheckAdPlacementState(const std::string& name) const {
-  if (!Online() || !state_AllAds) return false;
-  if (name == "Ad_AppOpen") return state_AppOpenAd;
+  if (!AdConditions::Online() || !m_values.state_AllAds) return false;
+  if (name == "Ad_AppOpen") return m_values.state_AppOpenAd;
   if (name.rfind("IAd_", 0) != 0) return false;
   const InterstitialAds ad = PlacementOf(name);
-  if (!Counted(ad)) return false;
+  if (!CountedPlacement(ad)) return false;
   const size_t i = static_cast<size_t>(ad);
-  const int32_t frequency = counter_IAd[i] < 1 ? 1 : counter_IAd[i];
-  return state_IAd[i] && lc_IAd[i] >= frequency;
+  const int32_t frequency = m_values.counter_IAd[i] < 1 ? 1 : m_values.counter_IAd[i];
+  return m_values.state_IAd[i] && lc_IAd[i] >= frequency;
 }
 
 void AdManager::ShowInterstitialAd(const std::string& placementName) {
@@ -152,99 +76,78 @@ void AdManager::ShowInterstitialAd(const std::string& placementName) {
 }
 
 bool AdManager::ShowInterstitialNow(const std::string& placementName, std::function<void()> onEnd) {
-  if (!state_AllAds) return false;
+  if (!m_values.state_AllAds) return false;
   if (SoonAfterRewarded()) {
     engine::Log::Info("Interstitial " + placementName + ": a rewarded video has just ended");
     return false;
   }
   interstitialShown.Raise(placementName);
-  AdNetworkManager* network = AdNetworkManager::GetInstance();
-  if (!network) {
+  if (!m_formats.interstitial) {
     engine::Log::Info("Interstitial " + placementName + ": the ad network has not started");
     return false;
   }
-  return network->Interstitial().ShowAd(placementName, std::move(onEnd));
-}
-
-bool AdManager::GuideFinished() {
-  return engine::World::Current().Prefs().GetInt(StoredKeys::GuideGame02, 0) != 0;
-}
-
-bool AdManager::ConsentPending() {
-  return engine::World::Current().Prefs().GetInt(StoredKeys::GdprAcept, 0) == 1;
+  return m_formats.interstitial->ShowAd(placementName, std::move(onEnd));
 }
 
 bool AdManager::SoonAfterRewarded() const {
   if (!m_lastRewardedEnd) return false;
   const double since = engine::World::Current().GetClock().RealTime() - *m_lastRewardedEnd;
-  return since < interstitialGapAfterRewarded;
+  return since < m_values.interstitialGapAfterRewarded;
 }
 
 void AdManager::RewardedEnded() {
   m_lastRewardedEnd = engine::World::Current().GetClock().RealTime();
 }
 
-bool AdManager::CheckAppOpenAd() {
-  if (!Online() || !state_AllAds) return false;
-  if (state_AppOpenAd && lc_AppOpenAd >= counter_AppOpenAd) {
-    lc_AppOpenAd = 0;
-    return true;
-  }
-  ++lc_AppOpenAd;
-  return false;
-}
-
 void AdManager::ShowBannerAd(BannerAdKind ad) {
-  if (!GuideFinished() || ConsentPending()) return;
-  if (!state_AllAds || !state_BannerAds) return;
-  if (AdNetworkManager* network = AdNetworkManager::GetInstance()) network->Banner().ShowAd(ad);
+  if (!AdConditions::GuideFinished() || AdConditions::ConsentPending()) return;
+  if (!m_values.state_AllAds || !m_values.state_BannerAds) return;
+  if (m_formats.banner) m_formats.banner->ShowAd(ad);
   // The home screen makes the banner's room at its foot.
   if (HomeScreen* home = HomeScreen::GetInstance()) home->ShowBanner(true);
 }
 
 void AdManager::HideBannerAd(BannerAdKind placement) {
-  if (AdNetworkManager* network = AdNetworkManager::GetInstance())
-    network->Banner().HideAd(placement);
+  if (m_formats.banner) m_formats.banner->HideAd(placement);
   if (HomeScreen* home = HomeScreen::GetInstance()) home->ShowBanner(false);
 }
 
 void AdManager::HideAllBanners() {
-  if (AdNetworkManager* network = AdNetworkManager::GetInstance())
-    network->Banner().HideAllBanners();
+  if (m_formats.banner) m_formats.banner->HideAllBanners();
 }
 
 void AdManager::DestroyBannerAd(BannerAdKind placement) {
-  if (AdNetworkManager* network = AdNetworkManager::GetInstance())
-    network->Banner().DestroyAd(placement);
+  if (m_formats.banner) m_formats.banner->DestroyAd(placement);
 }
 
 void AdManager::LoadAllAds() {
-  AdNetworkManager* network = AdNetworkManager::GetInstance();
-  if (!network) return;
-  if (state_RewardedAds) network->Rewarded().LoadAd();
-  if (!state_AllAds) return;
-  network->Interstitial().LoadAd();
-  if (state_BannerAds) network->Banner().LoadAd(BannerAdKind::Adaptive);
+  if (m_formats.rewarded && m_values.state_RewardedAds) m_formats.rewarded->LoadAd();
+  if (!m_values.state_AllAds) return;
+  if (m_formats.interstitial) m_formats.interstitial->LoadAd();
+  if (m_formats.banner && m_values.state_BannerAds)
+    m_formats.banner->LoadAd(BannerAdKind::Adaptive);
 }
 
 void AdManager::ShowAdBreak() {
   ShowInterstitialAd(std::string("AdBreak"));
 }
 
-bool AdManager::isInterstitialAvailable() const {
-  return interstitialReady && interstitialReady();
+bool AdManager::IsInterstitialAvailable() const {
+  return m_formats.interstitial && m_formats.interstitial->IsInterstitialAvailable();
 }
 
-bool AdManager::isRewardedAvailable() const {
-  return rewardedReady && rewardedReady();
+bool AdManager::RewardedReady() const {
+  return m_formats.rewarded && m_formats.rewarded->HasShowableAd();
 }
 
 bool AdManager::ShowRewarded(RewardedAdKind kind, std::function<void()> onReward,
                              std::function<void()> onCancel) {
-  if (Online() && state_RewardedAds && showRewarded) {
+  if (AdConditions::Online() && m_values.state_RewardedAds && m_formats.rewarded) {
     const int64_t request = ++m_requests;
     m_pending = PendingReward{request, kind, std::move(onReward), std::move(onCancel)};
-    if (showRewarded()) return true;
+    if (m_formats.rewarded->ShowAd(
+            RewardedAdName(kind), [this] { PayReward(); }, [this] { CancelReward(); }))
+      return true;
     // Not shown: nobody is paid later for this request.
     if (m_pending && m_pending->request == request) m_pending.reset();
   }
@@ -265,7 +168,7 @@ std::optional<RewardedAdKind> AdManager::PendingKind() const {
   return m_pending->kind;
 }
 
-void AdManager::RewardAmount() {
+void AdManager::PayReward() {
   std::optional<PendingReward> pending = TakePending();
   if (!pending) return;
   RewardedEnded();
@@ -277,9 +180,4 @@ void AdManager::CancelReward() {
   if (!pending) return;
   RewardedEnded();
   if (pending->onCancel) pending->onCancel();
-}
-
-int32_t AdManager::PowerUpPrice(int32_t powerUp) const {
-  const int index = powerUp - 1;
-  return index >= 0 && index < 3 ? powerUpPrices[static_cast<size_t>(index)] : 0;
 }

@@ -13,7 +13,6 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/World.h"
 #include "progress/StoredFlags.h"
-#include "shell/AdCalls.h"
 
 AdNetworkManager* AdNetworkManager::Create(const SimulatedAdSettings& settings) {
   if (AdNetworkManager* live = GetInstance()) return live;
@@ -40,22 +39,13 @@ void AdNetworkManager::Awake() {
   GetWorld().SetLive(this);
   StoredFlags::mediation() = 0;
   m_network = std::make_unique<SimulatedAdNetwork>(SimulatedAdSettings{});
-  m_consent = std::make_unique<ConsentFlow>(*m_network);
+  m_consent = std::make_unique<ConsentFlow>(
+      *m_network, [this](bool personalised) { ConsentResolved(personalised); });
   if (!GetWorld().Prefabs().Contains(AdSimulatorPopup::kPrefab))
     RegisterAdPrefabs(GetWorld().Prefabs());
 
-  AdManager& ads = AdManager::GetInstance();
-  ads.showRewarded = [this] {
-    const auto kind = AdManager::GetInstance().PendingKind();
-    const std::string placement = kind ? RewardedAdName(*kind) : "";
-    return m_rewarded.ShowAd(
-        placement, [] { AdManager::GetInstance().RewardAmount(); },
-        [] { AdManager::GetInstance().CancelReward(); });
-  };
-  ads.rewardedReady = [this] { return m_rewarded.HasShowableAd(); };
-  ads.interstitialReady = [this] { return m_interstitial.isInterstitialAvailable(); };
-  AdCalls::Get().showConsent = [this] { m_consent->Begin(true); };
-  AdCalls::Get().restartConsent = [this] { m_consent->Begin(); };
+  AdManager::GetInstance().UseFormats({&m_interstitial, &m_rewarded, &m_banner});
+  m_consentService = engine::ServiceToken<ConsentService>(*this);
   m_pauseWatch = GetWorld().GetPlatform().applicationPaused.Subscribe(
       [this](bool paused) { m_appOpen.OnApplicationPause(paused); });
 }
@@ -75,20 +65,26 @@ void AdNetworkManager::OnDestroy() {
   if (m_duplicate) return;
   engine::World& world = GetWorld();
   world.ClearLive(this);
-  if (AdManager* ads = world.FindInstance<AdManager>()) {
-    ads->showRewarded = nullptr;
-    ads->rewardedReady = nullptr;
-    ads->interstitialReady = nullptr;
-  }
-  if (AdCalls* calls = world.FindInstance<AdCalls>()) {
-    calls->showConsent = nullptr;
-    calls->restartConsent = nullptr;
-  }
+  if (AdManager* ads = world.FindInstance<AdManager>()) ads->UseFormats({});
+  m_consentService.Reset();
   for (FullScreenAdController* controller : {static_cast<FullScreenAdController*>(&m_appOpen),
                                              static_cast<FullScreenAdController*>(&m_interstitial),
                                              static_cast<FullScreenAdController*>(&m_rewarded)})
     controller->Attach(nullptr);
   m_banner.Attach(nullptr);
+}
+
+void AdNetworkManager::ShowConsent() {
+  m_consent->Begin(true);
+}
+
+void AdNetworkManager::RestartConsent() {
+  m_consent->Begin();
+}
+
+void AdNetworkManager::ConsentResolved(bool personalised) {
+  InitializeAdNetwork(personalised);
+  AdManager::GetInstance().ShowBannerAd(BannerAdKind::Adaptive);
 }
 
 void AdNetworkManager::InitializeAdNetwork(bool personalised) {

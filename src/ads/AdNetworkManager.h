@@ -11,12 +11,15 @@
 #include "ads/SimulatedAdNetwork.h"
 #include "core/Event.h"
 #include "engine/Component.h"
+#include "engine/ServiceToken.h"
+#include "shell/ConsentService.h"
 
 // The ad network and its four format controllers: it runs the consent flow first, starts the
 // network once consent allows it (once; a failed start may be asked again), preloads the ads and
-// steps the simulated network by the engine clock. It fills the ad manager's seams while it
-// lives. One per world on a persistent node (Create; later copies destroy themselves).
-class AdNetworkManager : public engine::Component {
+// steps the simulated network by the engine clock. While it lives the ad manager shows through its
+// controllers and it is the game's ConsentService. One per world on a persistent node (Create;
+// later copies destroy themselves).
+class AdNetworkManager : public engine::Component, public ConsentService {
  public:
   // The live manager, made with settings when there is none.
   static AdNetworkManager* Create(const SimulatedAdSettings& settings);
@@ -26,6 +29,10 @@ class AdNetworkManager : public engine::Component {
   void Start() override;
   void Update(float dt) override;
   void OnDestroy() override;
+
+  // ConsentService
+  void ShowConsent() override;
+  void RestartConsent() override;
 
   // Starts the network once; nothing when a start was already asked for.
   void InitializeAdNetwork(bool personalised);
@@ -41,6 +48,7 @@ class AdNetworkManager : public engine::Component {
 
  private:
   void Started(bool ok);
+  void ConsentResolved(bool personalised);
 
   std::unique_ptr<SimulatedAdNetwork> m_network;
   std::unique_ptr<ConsentFlow> m_consent;
@@ -50,5 +58,6 @@ class AdNetworkManager : public engine::Component {
   BannerViewController m_banner;
   std::optional<bool> m_isInitialized;
   core::Subscription m_pauseWatch;
+  engine::ServiceToken<ConsentService> m_consentService;
   bool m_duplicate = false;
 };

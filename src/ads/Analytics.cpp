@@ -57,24 +57,10 @@ std::string NetworkName() {
 
 }  // namespace
 
-Analytics::Analytics() {
-  AdCalls& calls = AdCalls::Get();
-  calls.reportMilestone = [this](GameMilestone milestone, const std::string& block) {
-    ReportMilestone(milestone, block);
-  };
-  calls.trackButton = [this](const std::string& panel, const std::string& button) {
-    ButtonTracks(panel, button);
-  };
-}
+Analytics::Analytics() = default;
 
 Analytics::~Analytics() {
   m_upload.reset();
-  engine::World* world = engine::World::TryCurrent();
-  if (!world) return;
-  if (AdCalls* calls = world->FindInstance<AdCalls>()) {
-    calls->reportMilestone = nullptr;
-    calls->trackButton = nullptr;
-  }
 }
 
 Analytics& Analytics::GetInstance() {
@@ -161,6 +147,11 @@ void Analytics::AdFrequency(int value) {
 }
 
 void Analytics::ReportMilestone(GameMilestone milestone, const std::string& block) {
+  if (milestone == GameMilestone::NewBlockUnlocked) {
+    engine::Log::Info("New block unlocked: " + block);
+  } else if (milestone == GameMilestone::DoubleItOffered) {
+    engine::Log::Info("Double it offered: " + block);
+  }
   const MilestoneReport& report = ReportOf(milestone);
   if (PlatformReady()) {
     Write(kPlatformService, kLevelEndEvent, {{report.parameter, block}});

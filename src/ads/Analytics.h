@@ -7,7 +7,8 @@
 #include "ads/AdNetwork.h"
 #include "ads/AnalyticsLog.h"
 #include "ads/AnalyticsUpload.h"
-#include "shell/AdCalls.h"
+#include "engine/ServiceToken.h"
+#include "progress/AnalyticsSink.h"
 
 // The game's analytics: the events of the two services the game reports to (the platform's
 // service, which sends only once a fetched remote set was activated in this run, and the game
@@ -15,9 +16,9 @@
 // when an upload address is stored in Analytics_UploadAddress, sent from those files in batches
 // by a worker thread. An event line holds "service", "name", "params", "userProperties" (the
 // platform service's properties at that moment), "time" (the engine's wall clock) and "id";
-// nothing about the player or the device beyond that. One per world (GetInstance); it answers
-// the shell's milestone and button calls while it lives.
-class Analytics {
+// nothing about the player or the device beyond that. One per world (GetInstance); it is
+// the game's AnalyticsSink while it lives.
+class Analytics : public AnalyticsSink {
  public:
   // The platform service's and the game analytics service's names in the lines.
   static constexpr const char* kPlatformService = "platform";
@@ -75,8 +76,13 @@ class Analytics {
   void AdFrequencyAtPlacement(const std::string& placement, int value);
   void AdFrequency(int value);
 
-  // --- both services
-  void ReportMilestone(GameMilestone milestone, const std::string& block);
+  // --- AnalyticsSink
+  // Both services; the board's own milestones (a new block, the double-it offer) also go to the
+  // log.
+  void ReportMilestone(GameMilestone milestone, const std::string& block) override;
+  void TrackButton(const std::string& panel, const std::string& button) override {
+    ButtonTracks(panel, button);
+  }
   // --- the game analytics service (always)
   // An ad event of the format's controller, on the network in use (StoredFlags::mediation()).
   void AdEvent(AdAction action, AdFormat format, const std::string& placement);
@@ -100,4 +106,5 @@ class Analytics {
   std::unique_ptr<AnalyticsUpload> m_upload;
   std::map<std::string, std::string> m_userProperties;
   bool m_started = false;
+  engine::ServiceToken<AnalyticsSink> m_registration{*this};
 };

@@ -3,7 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "ads/AdManager.h"
+#include "ads/AdConditions.h"
+#include "ads/RemoteValues.h"
 #include "engine/Clock.h"
 #include "engine/World.h"
 #include "progress/StoredFlags.h"
@@ -42,9 +43,9 @@ bool AppOpenAdController::StillValid() const {
 }
 
 bool AppOpenAdController::ShowAd() {
-  AdManager& ads = AdManager::GetInstance();
-  if (!AdManager::GuideFinished() || AdManager::ConsentPending() || !ads.Online() ||
-      !ads.state_AllAds || StoredFlags::isShowingFullScreenContent() || !ads.CheckAppOpenAd())
+  if (!AdConditions::GuideFinished() || AdConditions::ConsentPending() || !AdConditions::Online() ||
+      !RemoteValues::Get().state_AllAds || StoredFlags::isShowingFullScreenContent() ||
+      !CheckAppOpenAd())
     return false;
   if (!HasShowableAd()) {
     Log(Texts().notReady);
@@ -54,6 +55,17 @@ bool AppOpenAdController::ShowAd() {
   Log("Showing app open ad.");
   ShowLoaded("AppOpen", {});
   return true;
+}
+
+bool AppOpenAdController::CheckAppOpenAd() {
+  const RemoteValues& values = RemoteValues::Get();
+  if (!AdConditions::Online() || !values.state_AllAds) return false;
+  if (values.state_AppOpenAd && m_chances >= values.counter_AppOpenAd) {
+    m_chances = 0;
+    return true;
+  }
+  ++m_chances;
+  return false;
 }
 
 void AppOpenAdController::OnApplicationPause(bool paused) {

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "ads/AdManager.h"
 #include "ads/AdNetwork.h"
-#include "ads/AdNetworkManager.h"
 #include "ads/ConsentPopup.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
@@ -64,11 +62,15 @@ void ConsentFlow::LoadForm(bool askAgain) {
 void ConsentFlow::ShowDueForm() {
   if (!m_formDue || PassingScene()) return;
   m_formDue = false;
-  if (!ConsentPopup::Open()) {
+  ConsentPopup* popup = ConsentPopup::Open();
+  if (!popup) {
     engine::Log::Error("The consent form could not be shown");
     StoreGdpr(0);
     Resolved(false);
+    return;
   }
+  m_answerWatch = popup->answered.Subscribe([this](ConsentAnswer answer) { Answered(answer); });
+  m_lostWatch = popup->lost.Subscribe([this] { FormLost(); });
 }
 
 void ConsentFlow::Step() {
@@ -90,7 +92,5 @@ void ConsentFlow::Answered(Answer answer) {
 void ConsentFlow::Resolved(bool personalised) {
   m_waiting = false;
   m_network.SetPersonalised(personalised);
-  if (AdNetworkManager* manager = AdNetworkManager::GetInstance())
-    manager->InitializeAdNetwork(personalised);
-  AdManager::GetInstance().ShowBannerAd(BannerAdKind::Adaptive);
+  if (m_resolved) m_resolved(personalised);
 }

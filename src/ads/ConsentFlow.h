@@ -1,17 +1,26 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
+#include "ads/ConsentAnswer.h"
+#include "core/Event.h"
+
 class AdNetwork;
 
 // The consent flow that comes before the ad network: it asks the network for the consent
 // information, shows the consent popup when the player has not answered yet (or asked to answer
 // again), stores the answer and then lets the network start with personalised or non-personalised
 // ads. "GdprAcept" is 1 while the popup waits (no banner, interstitial or app-open ad then) and 0
-// once ads may run; a consent error means non-personalised ads. Owned by AdNetworkManager.
+// once ads may run; a consent error means non-personalised ads. Owned by AdNetworkManager, which
+// it tells when the network may start.
 class ConsentFlow {
  public:
-  enum class Answer : int { NotAsked = 0, Personalised = 1, NonPersonalised = 2 };
+  using Answer = ConsentAnswer;
 
-  explicit ConsentFlow(AdNetwork& network) : m_network(network) {}
+  // resolved: the network may start, with personalised ads or not.
+  ConsentFlow(AdNetwork& network, std::function<void(bool personalised)> resolved)
+      : m_network(network), m_resolved(std::move(resolved)) {}
 
   // (Re)starts the flow; askAgain shows the popup even when the player has answered.
   void Begin(bool askAgain = false);
@@ -33,6 +42,10 @@ class ConsentFlow {
   void Resolved(bool personalised);
 
   AdNetwork& m_network;
+  std::function<void(bool personalised)> m_resolved;
+  // The open popup's answer and its going without one.
+  core::Subscription m_answerWatch;
+  core::Subscription m_lostWatch;
   bool m_waiting = false;
   bool m_formDue = false;
 };

@@ -1,7 +1,5 @@
 #include "ads/ConsentPopup.h"
 
-#include "ads/AdNetworkManager.h"
-#include "ads/ConsentFlow.h"
 #include "engine/Button.h"
 #include "engine/FocusNavigator.h"
 #include "engine/Input.h"
@@ -36,7 +34,7 @@ void ConsentPopup::Start() {
 void ConsentPopup::OnDestroy() {
   GetWorld().ClearLive(this);
   if (m_answered) return;
-  if (AdNetworkManager* manager = AdNetworkManager::GetInstance()) manager->Consent().FormLost();
+  lost.Raise();
 }
 
 bool ConsentPopup::Decline() {
@@ -50,19 +48,18 @@ bool ConsentPopup::Back() {
 }
 
 void ConsentPopup::OnClickPersonalised() {
-  Answer(static_cast<int>(ConsentFlow::Answer::Personalised));
+  Answer(ConsentAnswer::Personalised);
 }
 
 void ConsentPopup::OnClickNonPersonalised() {
-  Answer(static_cast<int>(ConsentFlow::Answer::NonPersonalised));
+  Answer(ConsentAnswer::NonPersonalised);
 }
 
-void ConsentPopup::Answer(int answer) {
+void ConsentPopup::Answer(ConsentAnswer answer) {
   if (m_answered) return;
   m_answered = true;
   DialogStack::GetInstance()->CloseDialog(GetNode());
-  if (AdNetworkManager* manager = AdNetworkManager::GetInstance())
-    manager->Consent().Answered(static_cast<ConsentFlow::Answer>(answer));
+  answered.Raise(answer);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ads/ConsentAnswer.h"
+#include "core/Event.h"
 #include "engine/Component.h"
 #include "shell/Popup.h"
 
@@ -9,10 +11,11 @@ class PrefabRegistry;
 }  // namespace engine
 
 // The consent popup ("Prefabs/Consent"): asks whether ads may use the player's data, with one
-// button for personalised and one for non-personalised ads, and hands the answer to the ad
-// network manager's consent flow. Consent is never given by a reflex key: it opens with no button
+// button for personalised and one for non-personalised ads, and hands the answer to the consent
+// flow that opened it. Consent is never given by a reflex key: it opens with no button
 // focused, Enter only presses a button the player focused, and Back answers non-personalised.
-// Opened by ConsentFlow on the dialog stack; gone without an answer, the flow asks again.
+// Opened by ConsentFlow on the dialog stack, which hears its answer (answered) or that it went
+// without one (lost: the flow asks again).
 class ConsentPopup : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/Consent";
@@ -34,9 +37,11 @@ class ConsentPopup : public Popup {
 
   engine::Button* personalisedButton = nullptr;
   engine::Button* nonPersonalisedButton = nullptr;
+  core::Event<ConsentAnswer> answered;
+  core::Event<> lost;
 
  private:
-  void Answer(int answer);
+  void Answer(ConsentAnswer answer);
   bool m_answered = false;
 };
 

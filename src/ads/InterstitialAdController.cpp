@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ads/AdManager.h"
+#include "ads/AdConditions.h"
 #include "ads/Analytics.h"
 #include "progress/StoredFlags.h"
 
@@ -36,12 +36,12 @@ void InterstitialAdController::OnAdLoaded() {
   Report(Analytics::AdAction::Loaded, "");
 }
 
-bool InterstitialAdController::isInterstitialAvailable() const {
-  return AdManager::GetInstance().Online() && HasShowableAd();
+bool InterstitialAdController::IsInterstitialAvailable() const {
+  return AdConditions::Online() && HasShowableAd();
 }
 
 bool InterstitialAdController::ShowAd(const std::string& placement, std::function<void()> onEnd) {
-  if (!AdManager::GuideFinished() || AdManager::ConsentPending()) return false;
+  if (!AdConditions::GuideFinished() || AdConditions::ConsentPending()) return false;
   if (!HasShowableAd()) {
     Report(Analytics::AdAction::FailedShow, placement);
     LoadAd();

@@ -15,7 +15,7 @@ class InterstitialAdController : public FullScreenAdController {
   // Shows the loaded ad for placement; onEnd runs when it closes or fails to play. False (onEnd
   // not called) when nothing was shown; a missing ad then starts a load.
   bool ShowAd(const std::string& placement, std::function<void()> onEnd = {});
-  bool isInterstitialAvailable() const;
+  bool IsInterstitialAvailable() const;
 
  protected:
   void OnAdLoaded() override;

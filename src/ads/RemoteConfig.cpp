@@ -4,7 +4,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "ads/AdManager.h"
 #include "ads/HttpTransfer.h"
 #include "ads/RemoteValues.h"
 #include "engine/Clock.h"
@@ -12,7 +11,6 @@
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
 
 // What the worker hands back: written by the worker before `done` is set, read by the main
 // thread after it sees `done`.
@@ -97,7 +95,8 @@ void RemoteConfig::Awake() {
     return;
   }
   GetWorld().SetLive(this);
-  AdCalls::Get().remoteValuesApplied = [this] { return EverApplied(); };
+  // The set it applies is registered from its first pass on.
+  RemoteValues::Get();
 }
 
 void RemoteConfig::OnDestroy() {
@@ -105,7 +104,6 @@ void RemoteConfig::OnDestroy() {
   if (world.Live<RemoteConfig>() != this) return;
   StopJob();
   world.ClearLive(this);
-  if (AdCalls* calls = world.FindInstance<AdCalls>()) calls->remoteValuesApplied = nullptr;
 }
 
 void RemoteConfig::StopJob() {
@@ -243,11 +241,11 @@ std::optional<std::string> RemoteConfig::ActiveText(std::string_view key) const 
 }
 
 bool RemoteConfig::EverApplied() const {
-  return GetWorld().Prefs().GetInt(StoredKeys::RemoteConfigApplied, 0) == 1;
+  return RemoteValues::Get().EverApplied();
 }
 
 void RemoteConfig::RunApplyPass() {
-  AdManager& values = AdManager::GetInstance();
+  RemoteValues& values = RemoteValues::Get();
   const RemoteValues::ApplyReport report =
       values.Apply([this](std::string_view key) { return ActiveText(key); });
   bool remoteApplied = false;

@@ -23,7 +23,7 @@ struct RemoteFetchSettings {
 // http(s) address through libcurl with a timeout, or a file for offline play and tests), and
 // back on the main thread activates it, stores it for the next start and runs the apply pass
 // again. No frame waits: Update only looks whether the worker has finished. One per world on a
-// persistent node (GetInstance makes it); the ad manager's RemoteValues are what it applies.
+// persistent node (GetInstance makes it); the world's RemoteValues are what it applies.
 class RemoteConfig : public engine::Component {
  public:
   using Settings = RemoteFetchSettings;

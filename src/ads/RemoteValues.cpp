@@ -7,8 +7,11 @@
 #include <deque>
 #include <limits>
 
-#include "ads/AdManager.h"
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/ServiceToken.h"
+#include "engine/World.h"
+#include "progress/StoredKeys.h"
 
 namespace {
 
@@ -21,6 +24,13 @@ bool InitiallyOn(int placement) {
          ad == InterstitialAds::NewHighestPopup;
 }
 
+// The registered default of a number key: the value it has before any remote pass.
+std::string_view DefaultText(int32_t value) {
+  static std::deque<std::string> texts;
+  texts.push_back(std::to_string(value));
+  return texts.back();
+}
+
 std::vector<RemoteValues::Key> BuildKeys() {
   using K = RemoteValues::Key;
   std::vector<K> keys = {
@@ -29,19 +39,19 @@ std::vector<RemoteValues::Key> BuildKeys() {
        &RemoteValues::counter_AppOpenAd},
       {"Ad_BannerAds", "1_1_1", Form::Boolean, -1, &RemoteValues::state_BannerAds},
       {"Ad_RewardedAds", "1", Form::Boolean, -1, &RemoteValues::state_RewardedAds},
-      {"StartEliminationFrom", "1024", Form::Number, -1, nullptr,
-       &RemoteValues::startEliminationFrom, 2},
+      {"StartEliminationFrom", DefaultText(RemoteSettings::kStartEliminationFrom), Form::Number, -1,
+       nullptr, &RemoteValues::startEliminationFrom, 2},
       {"ShowRateUs", "1_3", Form::SwitchFrequency, -1, &RemoteValues::state_ShowRateUs,
        &RemoteValues::counter_RateUs},
       {"NoInternet", "0", Form::Boolean, -1, &RemoteValues::state_NoInternet},
-      {"RewardAmount", "100", Form::Number, -1, nullptr, &RemoteValues::rewardAmount, 0},
+      {"RewardAmount", DefaultText(RemoteSettings::kFreeGemsReward), Form::Number, -1, nullptr,
+       &RemoteValues::rewardAmount, 0},
       {"PowerUpPrices", "300_200_200", Form::Triple},
   };
-  // The placements' keys are their names: one table (AdManager's) says them.
+  // The placements' keys are their names: one table (InterstitialPlacements) says them.
   static std::deque<std::string> names;
   const auto placementKey = [](int placement, Form form) {
-    names.push_back(std::string("IAd_") +
-                    AdManager::PlacementName(static_cast<InterstitialAds>(placement)));
+    names.push_back(std::string("IAd_") + PlacementName(static_cast<InterstitialAds>(placement)));
     return K{names.back(), std::nullopt, form, placement};
   };
   keys.push_back(placementKey(static_cast<int>(InterstitialAds::SplashToHome), Form::Boolean));
@@ -135,7 +145,21 @@ const char* FormName(Form form) {
   return "a value";
 }
 
+// The world's set and its registration, which ends with it.
+struct RegisteredRemoteValues {
+  RemoteValues values;
+  engine::ServiceToken<RemoteSettings> token{values};
+};
+
 }  // namespace
+
+RemoteValues& RemoteValues::Get() {
+  return engine::World::Current().Instance<RegisteredRemoteValues>().values;
+}
+
+bool RemoteValues::EverApplied() const {
+  return engine::World::Current().Prefs().GetInt(StoredKeys::RemoteConfigApplied, 0) == 1;
+}
 
 RemoteValues::RemoteValues() {
   for (int i = 0; i < kPlacementCount; ++i) {

@@ -9,19 +9,26 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/AdCalls.h"
+#include "ads/InterstitialPlacements.h"
+#include "progress/RemoteSettings.h"
 
-// The values the remote configuration steers, with their values before any remote pass, and the
-// apply pass that copies the active remote texts into them. The ad manager carries one set (it is
-// a RemoteValues), so the ad rules, the ad breaks and the screens (through AdCalls) read the same
-// fields; RemoteConfig runs the pass. Each key is read on its own: a text that does not fit its
-// key's form keeps that key's previous value and logs a warning, and every other key still
-// applies.
-struct RemoteValues {
-  // Interstitial placements, by the value of InterstitialAds (0 = None .. 14 = NewBlockCreated).
-  static constexpr int kPlacementCount = 15;
-
+// The values the remote configuration steers, each starting at its value before any remote pass
+// (RemoteSettings' constants where the layers below read it too), and the apply pass that copies
+// the active remote texts into them. One set per world (Get), registered as the RemoteSettings the
+// rules and the screens read; the ad rules and the ad breaks read its fields, RemoteConfig runs
+// the pass. Each key is read on its own: a text that does not fit its key's form keeps that key's
+// previous value and logs a warning, and every other key still applies.
+struct RemoteValues : RemoteSettings {
   RemoteValues();
+
+  // This world's set, registered as its RemoteSettings.
+  static RemoteValues& Get();
+
+  int32_t FreeGemsReward() const override { return rewardAmount; }
+  int32_t PowerUpPrice(PowerUps powerUp) const override { return PriceIn(powerUpPrices, powerUp); }
+  int32_t StartEliminationFrom() const override { return startEliminationFrom; }
+  // Kept in the store by the apply pass ("RemoteConfig_Applied").
+  bool EverApplied() const override;
 
   bool state_AllAds = true;
   bool state_AppOpenAd = true;
@@ -32,9 +39,9 @@ struct RemoteValues {
   int32_t counter_RateUs = 1;
   bool state_NoInternet = true;
   bool state_IAd_AdBreak = true;
-  int32_t rewardAmount = AdCalls::kFreeGemsReward;
-  std::array<int32_t, 3> powerUpPrices = AdCalls::kPowerUpPrices;
-  int32_t startEliminationFrom = AdCalls::kStartEliminationFrom;
+  int32_t rewardAmount = kFreeGemsReward;
+  std::array<int32_t, 3> powerUpPrices = kPowerUpPrices;
+  int32_t startEliminationFrom = kStartEliminationFrom;
   int32_t adBreakTimer = 200;
   // Seconds after a rewarded video in which no interstitial shows ("IAd_GapAfterRewarded").
   int32_t interstitialGapAfterRewarded = 30;

@@ -15,7 +15,6 @@
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
 #include "shell/ToastManager.h"
 
 namespace {
@@ -70,6 +69,12 @@ RewardedAdKind RewardedKindOf(VideoAdKind kind) {
 }
 
 }  // namespace
+
+VideoAdGate::VideoAdGate() = default;
+
+void VideoAdGate::PlayTaskInterstitial(std::function<void()> finish) {
+  Play(VideoAdKind::GetTask, std::move(finish), {}, 0, {});
+}
 
 VideoAdGate& VideoAdGate::GetInstance() {
   return engine::World::Current().Instance<VideoAdGate>();

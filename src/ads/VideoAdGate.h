@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/ServiceToken.h"
 #include "shell/FreeVideoGate.h"
+#include "shell/VideoGateService.h"
 
 // What a video ad of the gate is played for. The rewarded kinds pay their caller; the others are
 // interstitials whose end lets the caller go on.
@@ -26,19 +28,25 @@ enum class VideoAdKind : int32_t {
 // The reward-video gate: the free video with its 600-second cooldown (FreeVideoGate, whose stored
 // time in the future counts as now), video kinds played through the ad manager, and a timed
 // interstitial at most every 300 seconds once two games are done.
-// One per world (GetInstance); Initialize at start-up.
-class VideoAdGate {
+// One per world (GetInstance), made with the ad layer; it is the game's VideoGateService, whose
+// start-up call is Initialize.
+class VideoAdGate : public VideoGateService {
  public:
   static constexpr int64_t kFreeVideoSeconds = FreeVideoGate::kCooldownSeconds;
   static constexpr int64_t kTimedInterstitialSeconds = 300;
 
-  VideoAdGate() = default;
+  VideoAdGate();
   VideoAdGate(const VideoAdGate&) = delete;
   VideoAdGate& operator=(const VideoAdGate&) = delete;
 
   static VideoAdGate& GetInstance();
   // Clamps the last free video and starts the timed interstitial's wait.
   static void Initialize();
+
+  // VideoGateService
+  void InitializeRewardVideoGate() override { Initialize(); }
+  // An interstitial of the gate (GetTask).
+  void PlayTaskInterstitial(std::function<void()> finish) override;
 
   // Plays a video of kind. A rewarded kind calls finish once it paid, cancel when the player
   // backed out, unLoad when no video was ready (the player has been told). An interstitial kind
@@ -60,4 +68,5 @@ class VideoAdGate {
 
  private:
   bool m_isPlayingVideoAd = false;
+  engine::ServiceToken<VideoGateService> m_registration{*this};
 };

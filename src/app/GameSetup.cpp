@@ -19,12 +19,14 @@ namespace app {
 
 namespace {
 
-// The ad layer first: it fills the board's price slots and the shell's ad calls that the home
-// scene's start-up and the game screen use from their first frame.
+// The ad layer first: it registers the services (ads, ad breaks, the video gate, the remote
+// values, analytics) that the home scene's start-up and the game screen use from their first
+// frame.
 // The remote values activated last are applied before the screens are built; the fetch of
 // remoteConfig (empty: the stored address) runs beside the game.
 void StartAdLayer(const std::string& remoteConfig) {
   AdManager::GetInstance();
+  VideoAdGate::GetInstance();
   AdBreakController::GetInstance();
   RemoteConfig::GetInstance()->Begin(remoteConfig);
   Analytics::GetInstance().Start();

@@ -10,6 +10,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdSimulatorPopup.h"
 #include "ads/ConsentPopup.h"
+#include "ads/RemoteValues.h"
 #include "app/GameSetup.h"
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
@@ -35,7 +36,6 @@
 #include "screen/ScreenDriver.h"
 #include "screen/ValuePeek.h"
 #include "shell/ActivityDialog.h"
-#include "shell/AdCalls.h"
 #include "shell/DailyGiftPanel.h"
 #include "shell/DialogStack.h"
 #include "shell/GameListPage.h"
@@ -51,6 +51,7 @@
 #ifdef UPMERGE_DEVELOPER_PANEL
 #include "app/DeveloperActions.h"
 #include "engine/Log.h"
+#include "progress/AdService.h"
 #include "shell/DeveloperPanel.h"
 #endif
 
@@ -249,7 +250,7 @@ void OpenConsent(ScreenDriver& game) {
 void OpenAdSimulator(ScreenDriver& game) {
   std::string error;
   StartAdNetwork(kStateAds, error);
-  RunUntil(game, 5, [] { return AdCalls::Get().RewardedReady(); });
+  RunUntil(game, 5, [] { return AdService::Get().RewardedReady(); });
   game.Screen().WatchRewardedAd();
   game.Run(1.6);
 }
@@ -258,9 +259,9 @@ void OpenAdSimulator(ScreenDriver& game) {
 void OpenAdBreak(ScreenDriver& game) {
   std::string error;
   StartAdNetwork(kStateAds, error);
-  RunUntil(game, 5, [] { return AdManager::GetInstance().isInterstitialAvailable(); });
+  RunUntil(game, 5, [] { return AdManager::GetInstance().IsInterstitialAvailable(); });
   AdBreakController* breaks = AdBreakController::GetInstance();
-  AdManager::GetInstance().adBreakTimer = 3;
+  RemoteValues::Get().adBreakTimer = 3;
   breaks->StopAdBreak();
   breaks->StartAdBreak();
   RunUntil(game, 6, [breaks] {

@@ -30,6 +30,7 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/PlayerProfile.h"
 #include "progress/SavedGameKeys.h"
 #include "progress/StoredKeys.h"
@@ -39,7 +40,6 @@
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
-#include "shell/AdCalls.h"
 
 namespace app {
 namespace {
@@ -455,7 +455,8 @@ void AffordGems(int32_t price) {
 // own time), and the ad is closed at once, which still pays.
 void AwaitRewardedAd(ScreenDriver& driver) {
   constexpr double kMostSeconds = 10;
-  for (double t = 0; t < kMostSeconds && !AdCalls::Get().RewardedReady(); t += ScreenDriver::kFrame)
+  for (double t = 0; t < kMostSeconds && !AdService::Get().RewardedReady();
+       t += ScreenDriver::kFrame)
     driver.Frame();
 }
 

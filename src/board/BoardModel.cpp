@@ -7,17 +7,19 @@
 #include <utility>
 
 #include "board/BoardCommand.h"
-#include "board/BoardHooks.h"
 #include "board/ReplayLog.h"
 #include "board/ReplayRecords.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
+#include "progress/AdService.h"
+#include "progress/AnalyticsSink.h"
 #include "progress/DailyTasks.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressHooks.h"
+#include "progress/RemoteSettings.h"
 #include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
 
@@ -194,7 +196,7 @@ void BoardModel::LoadSavedRandomAndCoin() {
 void BoardModel::FinishGuide() {
   m_isFinishGuide = true;
   Prefs().SetInt(StoredKeys::GuideGame02, 1);
-  if (auto& banner = BoardHooks::Get().showBanner) banner();
+  AdService::Get().ShowBanner();
 }
 
 void BoardModel::CheckSavedGame(bool resuming) {
@@ -282,7 +284,6 @@ void BoardModel::RiseCoin() {
 
 void BoardModel::EndChain(Command& command) {
   engine::PrefStore& prefs = Prefs();
-  BoardHooks& hooks = BoardHooks::Get();
   const int coinBefore = m_coinIndex;
   RandomCoinPosition();
   MoveStep::Milestone milestone = MoveStep::Milestone::None;
@@ -292,14 +293,16 @@ void BoardModel::EndChain(Command& command) {
     milestone = MoveStep::Milestone::NewHighest;
     value = m_milestoneNumber;
     StoredFlags::DoublingCount(0);
-    if (hooks.newBlockUnlockedEvent) hooks.newBlockUnlockedEvent(m_milestoneNumber.ToString());
+    AnalyticsSink::Get().ReportMilestone(GameMilestone::NewBlockUnlocked,
+                                         m_milestoneNumber.ToString());
   } else if (prefs.GetInt(StoredKeys::ShowCreatedAgain, 0) == 1 &&
              StoredFlags::DoublingCount() == 0) {
     milestone = MoveStep::Milestone::DoubleItOffer;
     value = m_numberToDouble;
     cell = m_doubleCell;
     StoredFlags::DoublingCount(1);
-    if (hooks.doubleItEvent) hooks.doubleItEvent(m_numberToDouble.ToString());
+    AnalyticsSink::Get().ReportMilestone(GameMilestone::DoubleItOffered,
+                                         m_numberToDouble.ToString());
   }
   m_numbersEliminated = false;
   m_offersDoubleIt = false;
@@ -425,7 +428,7 @@ bool BoardModel::IsBoardFull() const {
 }
 
 BigNum BoardModel::Threshold() const {
-  return BigNum(BoardHooks::Get().StartEliminationFrom());
+  return BigNum(RemoteSettings::Get().StartEliminationFrom());
 }
 
 // --- next-number queue

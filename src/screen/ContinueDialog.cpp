@@ -8,16 +8,18 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/AudioManager.h"
 #include "progress/PlayerProfile.h"
+#include "progress/RemoteSettings.h"
 #include "screen/BlockView.h"
 #include "screen/FreeGemsOffer.h"
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
+#include "shell/RewardedAd.h"
 #include "shell/ToastManager.h"
 
 namespace {
@@ -43,7 +45,7 @@ ContinueDialog* ContinueDialog::GetInstance() {
 }
 
 int32_t ContinueDialog::ContinuePrice() {
-  return AdCalls::Get().PowerUpPrice(PowerUps::Delete);
+  return RemoteSettings::Get().PowerUpPrice(PowerUps::Delete);
 }
 
 void ContinueDialog::Awake() {
@@ -51,7 +53,7 @@ void ContinueDialog::Awake() {
 }
 
 void ContinueDialog::Start() {
-  m_type = AdCalls::Get().RewardedReady() ? 1 : 2;
+  m_type = AdService::Get().RewardedReady() ? 1 : 2;
   if (m_btn_coins) m_btn_coins->GetNode()->SetActive(false);
   if (m_btn_continue) m_btn_continue->GetNode()->SetActive(false);
   if (m_type == 2 && m_btn_coins) {
@@ -93,7 +95,7 @@ void ContinueDialog::Load(int32_t gameId, const BigNum& number) {
 void ContinueDialog::OnClickPowerUp(int32_t id) {
   if (m_closing) return;
   BoardModel* board = BoardModel::GetInstance();
-  const int32_t price = AdCalls::Get().PowerUpPrice(static_cast<PowerUps>(id));
+  const int32_t price = RemoteSettings::Get().PowerUpPrice(static_cast<PowerUps>(id));
   if (board && board->ContinueWithPowerUp(price) == Refusal::CannotAfford) {
     Shortage();
     // Hidden until the free-gems offer that follows the shop is taken or declined.
@@ -139,7 +141,7 @@ void ContinueDialog::OnClickAds() {
   if (m_closing) return;
   engine::Ref<ContinueDialog> self(this);
   const int32_t gameId = m_gameID;
-  AdCalls::Get().ShowRewarded(
+  ShowRewardedAd(
       RewardedAdKind::Continue,
       [self, gameId] {
         ContinueDialog* dialog = self.Get();

@@ -14,7 +14,7 @@
 #include "progress/StoredFlags.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
@@ -29,7 +29,7 @@ DoubleItOffer* DoubleItOffer::Open(const BigNum& number, int indexInMap) {
   offer->OpenOnStack("sound_eff_popup");
   AudioManager::GetInstance()->PlayEffect("sound_eff_newNum");
   // The offer holds the game until it is answered.
-  AdCalls::Get().StopAdBreak();
+  AdBreakService::Get().StopAdBreak();
   return offer;
 }
 
@@ -90,7 +90,7 @@ void DoubleItOffer::DoubleIt() {
 void DoubleItOffer::NoThanks() {
   if (m_closing) return;
   m_closing = true;
-  AdCalls::Get().StartAdFromPause();
+  AdBreakService::Get().StartAdFromPause();
   DialogStack::GetInstance()->CloseDialog(GetNode(), [] {
     if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveHighlight();
   });

@@ -9,11 +9,13 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/PlayerProfile.h"
+#include "progress/RemoteSettings.h"
 #include "screen/ContinueDialog.h"
 #include "screen/GameScreen.h"
 #include "screen/GemBurst.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
+#include "shell/RewardedAd.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ void FreeGemsOffer::Awake() {
 }
 
 void FreeGemsOffer::Start() {
-  if (gemsText) gemsText->SetText("+" + std::to_string(AdCalls::Get().FreeGemsReward()));
+  if (gemsText) gemsText->SetText("+" + std::to_string(RemoteSettings::Get().FreeGemsReward()));
 }
 
 void FreeGemsOffer::OnDestroy() {
@@ -57,7 +59,7 @@ void FreeGemsOffer::Get() {
   if (m_closing) return;
   ShowContinueDialog();
   engine::Ref<FreeGemsOffer> self(this);
-  AdCalls::Get().ShowRewarded(RewardedAdKind::FreeGems, [self] {
+  ShowRewardedAd(RewardedAdKind::FreeGems, [self] {
     if (FreeGemsOffer* offer = self.Get()) offer->OnRewarded();
   });
 }
@@ -69,7 +71,7 @@ void FreeGemsOffer::OnRewarded() {
 }
 
 engine::Routine FreeGemsOffer::Reward() {
-  PlayerProfile::GetInstance().AddGems(AdCalls::Get().FreeGemsReward(), false,
+  PlayerProfile::GetInstance().AddGems(RemoteSettings::Get().FreeGemsReward(), false,
                                        AnimGemPosition::Center);
   screen::PlayGemBurst(gemParticle);
   co_await engine::Wait(1.0);
@@ -81,7 +83,7 @@ void FreeGemsOffer::NoThanks() {
   m_closing = true;
   BoardModel* board = BoardModel::GetInstance();
   const bool inGame = GameShown();
-  if (inGame && !(board && board->IsGameOver())) AdCalls::Get().StartAdFromPause();
+  if (inGame && !(board && board->IsGameOver())) AdBreakService::Get().StartAdFromPause();
   DialogStack::GetInstance()->CloseDialog(GetNode());
   if (GameScreen* screen = GameScreen::GetInstance(); inGame && screen) screen->DelayNoThanks();
 }

@@ -7,11 +7,12 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/AudioManager.h"
 #include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
 #include "screen/GameScreen.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/HomeScreen.h"
 #include "shell/Popups.h"
 #include "shell/ShellEvents.h"
@@ -103,7 +104,7 @@ void GameHost::LoadGame(int32_t id, int32_t value, bool isPageIn) {
   // Whichever start led here, the home menu's buttons must not sit over a game.
   if (HomeScreen* home = HomeScreen::GetInstance()) home->MenuOut();
   // Entering a game starts the ad-break countdown (nothing while one runs).
-  if (id == BoardModel::kGameId) AdCalls::Get().StartAdBreak();
+  if (id == BoardModel::kGameId) AdBreakService::Get().StartAdBreak();
   if (isPageIn && content) {
     content->SetLocalScale(0.3f);
     engine::Sequence pageIn = engine::Sequence::Create();
@@ -123,7 +124,7 @@ void GameHost::OnClickReturn() {
   }
   BoardModel* board = BoardModel::GetInstance();
   if (game == BoardModel::kGameId && board && GameScreen::GetInstance()) {
-    AdCalls::Get().ShowInterstitial("GameToPause");
+    AdService::Get().ShowInterstitial("GameToPause");
     GameScreen::GetInstance()->OnClickReturn(this);
   }
 }

@@ -13,12 +13,14 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/AudioManager.h"
 #include "progress/EventHub.h"
 #include "progress/Language.h"
 #include "progress/PlayerProfile.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
+#include "shell/RewardedAd.h"
 #include "shell/RollingCounter.h"
 #include "shell/ShellEvents.h"
 #include "shell/ToastManager.h"
@@ -58,9 +60,9 @@ void GameOverDialog::OnClickAgain() {
   m_closing = true;
   PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
   if (BoardModel* board = BoardModel::GetInstance()) board->StartNewGame();
-  AdCalls::Get().ShowInterstitial("GameOverToGame");
+  AdService::Get().ShowInterstitial("GameOverToGame");
   DialogStack::GetInstance()->CloseDialog(GetNode());
-  AdCalls::Get().StartAdBreak();
+  AdBreakService::Get().StartAdBreak();
 }
 
 void GameOverDialog::OnClickHome() {
@@ -74,14 +76,14 @@ void GameOverDialog::OnClickHome() {
   gm.ResetToNewGame();
   if (board) board->StartNewGame();
   DialogStack::GetInstance()->CloseDialog(GetNode());
-  AdCalls::Get().ShowInterstitial("GameOverToHome");
+  AdService::Get().ShowInterstitial("GameOverToHome");
   ShellEvents::RequestPage(HomePage::Main);
 }
 
 void GameOverDialog::OnClickAds() {
   if (m_closing) return;
   engine::Ref<GameOverDialog> self(this);
-  AdCalls::Get().ShowRewarded(RewardedAdKind::GameOverContinue, [self] {
+  ShowRewardedAd(RewardedAdKind::GameOverContinue, [self] {
     GameOverDialog* dialog = self.Get();
     if (dialog == nullptr || dialog->m_closing) return;
     dialog->m_closing = true;

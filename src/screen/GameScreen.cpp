@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "board/BoardHooks.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -25,11 +24,12 @@
 #include "progress/Language.h"
 #include "progress/PlayOptions.h"
 #include "progress/PlayerProfile.h"
+#include "progress/RemoteSettings.h"
 #include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
 #include "screen/BlockView.h"
 #include "screen/GameHost.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
 #include "shell/RollingCounter.h"
@@ -202,10 +202,10 @@ void GameScreen::LoadUI(bool showTxtTips, bool initLife) {
     if (m_powerUpPanel) m_powerUpPanel->SetActive(false);
   }
   ShowGuideSpeed();
-  const AdCalls& calls = AdCalls::Get();
+  const RemoteSettings& remote = RemoteSettings::Get();
   const PowerUps kinds[] = {PowerUps::Swap, PowerUps::Delete, PowerUps::Undo};
   for (std::size_t i = 0; i < powerUpPrices.size(); ++i) {
-    if (powerUpPrices[i]) powerUpPrices[i]->SetText(std::to_string(calls.PowerUpPrice(kinds[i])));
+    if (powerUpPrices[i]) powerUpPrices[i]->SetText(std::to_string(remote.PowerUpPrice(kinds[i])));
   }
 }
 
@@ -258,7 +258,7 @@ void GameScreen::RefreshScore(bool isAni) {
 
 void GameScreen::SetCrowns() {
   const BigNum highest = BoardRules::Highest(Showing().board);
-  const BigNum threshold(static_cast<double>(BoardHooks::Get().StartEliminationFrom()));
+  const BigNum threshold(static_cast<double>(RemoteSettings::Get().StartEliminationFrom()));
   for (BlockView* view : blocks) {
     if (!view || !view->crown) continue;
     view->crown->SetActive(view->number >= threshold && view->number == highest);
@@ -601,7 +601,7 @@ void GameScreen::OnRandomCoin() {
 }
 
 void GameScreen::Pause() {
-  AdCalls::Get().StopAdBreak();
+  AdBreakService::Get().StopAdBreak();
   if (GameHost* host = GameHost::GetInstance()) {
     host->OnClickReturn();
     return;

@@ -11,11 +11,12 @@
 #include "engine/Text.h"
 #include "engine/TweenManager.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/AudioManager.h"
 #include "progress/StoredFlags.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/Popup.h"
 
@@ -137,7 +138,7 @@ void GameScreen::HideDoubleBadge() {
 
 void GameScreen::PlayNewNumber(const BigNum& number) {
   BoardModel& board = Model();
-  if (board.OnlyCelebrates()) AdCalls::Get().ShowInterstitial("NewBlockCreated");
+  if (board.OnlyCelebrates()) AdService::Get().ShowInterstitial("NewBlockCreated");
   ++m_pendingPopups;
   engine::DelayedCall(
       kNewNumberDelay,
@@ -166,7 +167,7 @@ void GameScreen::PlayNewNumber(const BigNum& number) {
       },
       GetNode())
       .BindTo(this);
-  AdCalls::Get().StopAdBreak();
+  AdBreakService::Get().StopAdBreak();
 }
 
 void GameScreen::DisableConfetti() {

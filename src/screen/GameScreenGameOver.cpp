@@ -14,6 +14,7 @@
 #include "progress/AudioManager.h"
 #include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
+#include "progress/RemoteSettings.h"
 #include "screen/BlockView.h"
 #include "screen/ContinueDialog.h"
 #include "screen/GameHost.h"
@@ -21,11 +22,12 @@
 #include "screen/GameScreen.h"
 #include "screen/GemBurst.h"
 #include "screen/NumberRemovedNotice.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
 #include "shell/Popup.h"
 #include "shell/Popups.h"
+#include "shell/RewardedAd.h"
 #include "shell/ShellEvents.h"
 
 namespace {
@@ -76,7 +78,7 @@ void GameScreen::GameOver() {
   AudioManager* audio = AudioManager::GetInstance();
   audio->StopBgMusic();
   audio->PlayEffect("sound_eff_item_bomb");
-  AdCalls::Get().StopAdBreak();
+  AdBreakService::Get().StopAdBreak();
 }
 
 void GameScreen::ClearRowsForContinue() {
@@ -132,8 +134,9 @@ NumberRemovedNotice* GameScreen::RemoveOldNumber(const BigNum& number) {
 
 void GameScreen::WatchRewardedAd() {
   engine::Ref<GameScreen> self(this);
-  AdCalls::Get().ShowRewarded(RewardedAdKind::InGameGems, [self] {
-    if (GameScreen* screen = self.Get()) screen->OnRewardedGems(AdCalls::Get().FreeGemsReward());
+  ShowRewardedAd(RewardedAdKind::InGameGems, [self] {
+    if (GameScreen* screen = self.Get())
+      screen->OnRewardedGems(RemoteSettings::Get().FreeGemsReward());
   });
 }
 

@@ -16,9 +16,10 @@
 #include "progress/AudioManager.h"
 #include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
+#include "progress/RemoteSettings.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/HomeScreen.h"
 #include "shell/ShellEvents.h"
 #include "shell/ToastManager.h"
@@ -30,7 +31,7 @@ constexpr int kHammerLayer = 40;
 constexpr float kHammerFlightSeconds = 0.5f;
 
 int32_t PriceOf(int type) {
-  return AdCalls::Get().PowerUpPrice(static_cast<PowerUps>(type));
+  return RemoteSettings::Get().PowerUpPrice(static_cast<PowerUps>(type));
 }
 
 void Shortage() {
@@ -72,7 +73,7 @@ void GameScreen::TogglePowerUp(int type) {
       Shortage();
       break;
   }
-  AdCalls::Get().StopAdBreak();
+  AdBreakService::Get().StopAdBreak();
 }
 
 void GameScreen::ClosePowerUp() {
@@ -80,7 +81,7 @@ void GameScreen::ClosePowerUp() {
   model.LeavePowerUp();
   ShowPowerUpPanel(true);
   ClearSwap();
-  AdCalls::Get().StartAdFromPause();
+  AdBreakService::Get().StartAdFromPause();
 }
 
 void GameScreen::ShowPowerUpPanel(bool isDel) {
@@ -124,7 +125,7 @@ void GameScreen::UndoPowerUp(int type) {
   if (report.refusal == Refusal::CannotAfford) {
     // Nothing is selected on this path, so the next power-up press selects instead of cancelling.
     Shortage();
-    AdCalls::Get().StopAdBreak();
+    AdBreakService::Get().StopAdBreak();
     return;
   }
   Play(std::move(report));
@@ -251,6 +252,6 @@ void GameScreen::ShowSmash(const MoveStep& step) {
     if (HomeScreen* home = HomeScreen::GetInstance(); home && selected) home->RemoveListener();
     co_await engine::Wait(1.0);
     if (explodeParticle) explodeParticle->SetActive(false);
-    AdCalls::Get().StartAdFromPause();
+    AdBreakService::Get().StartAdFromPause();
   });
 }

@@ -21,7 +21,7 @@
 #include "screen/BlockView.h"
 #include "screen/DoubleItOffer.h"
 #include "screen/GameScreen.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/HomeScreen.h"
 
 namespace {
@@ -299,7 +299,7 @@ void GameScreen::ShowEliminate(const MoveStep& step) {
   RefreshMap(false, true);
   ShowCurrentNumber(step.current);
   ShowNextNumber(step.next);
-  AdCalls::Get().StopAdBreak();
+  AdBreakService::Get().StopAdBreak();
   PlayNextStep();
 }
 

@@ -14,8 +14,9 @@
 #include "screen/BlockView.h"
 #include "screen/GemBurst.h"
 #include "screen/NumberAddedPopup.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
+#include "shell/RewardedAd.h"
 #include "shell/RollingCounter.h"
 
 namespace {}  // namespace
@@ -80,7 +81,7 @@ void NewHighestPopup::OnAdClicked() {
   // The tap pays what the button showed, wherever the arrow has moved since it was drawn.
   rewardMultiplier = m_shownMultiplier;
   engine::Ref<NewHighestPopup> self(this);
-  const bool shown = AdCalls::Get().ShowRewarded(
+  const bool shown = ShowRewardedAd(
       RewardedAdKind::NewHighestGems,
       [self] {
         if (NewHighestPopup* popup = self.Get()) popup->StartReward();
@@ -124,7 +125,7 @@ engine::Routine NewHighestPopup::OnRewarded() {
   DialogStack::GetInstance()->CloseDialog(GetNode());
   BoardModel* board = BoardModel::GetInstance();
   if (board && board->TakeOnlyCelebrates()) {
-    AdCalls::Get().StartAdBreak();
+    AdBreakService::Get().StartAdBreak();
   } else {
     NumberAddedPopup::Open(board ? board->GetNode() : nullptr);
   }

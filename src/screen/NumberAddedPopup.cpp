@@ -8,13 +8,13 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "progress/AnalyticsSink.h"
 #include "progress/AudioManager.h"
 #include "progress/DesignData.h"
 #include "progress/StoredFlags.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
 #include "screen/NumberRemovedNotice.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 
 NumberAddedPopup* NumberAddedPopup::Open(engine::Node* parent) {
@@ -23,7 +23,8 @@ NumberAddedPopup* NumberAddedPopup::Open(engine::Node* parent) {
   popup->OpenOnStack("sound_eff_popup");
   engine::Log::Info("Analytics: block added, lowest number " +
                     StoredFlags::LowestGeneratedNumber());
-  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, StoredFlags::LowestGeneratedNumber());
+  AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded,
+                                       StoredFlags::LowestGeneratedNumber());
   return popup;
 }
 

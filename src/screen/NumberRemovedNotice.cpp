@@ -6,11 +6,12 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "progress/AnalyticsSink.h"
 #include "progress/AudioManager.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
 #include "screen/NumberAddedPopup.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 
 NumberRemovedNotice* NumberRemovedNotice::RemoveOldNumber(const BigNum& number) {
@@ -30,7 +31,7 @@ NumberRemovedNotice* NumberRemovedNotice::RemoveOldNumber(const BigNum& number) 
     node->SetLocalPosition({0, 0, 0});
   }
   engine::Log::Info("Analytics: block removed " + number.ToString());
-  AdCalls::Get().ReportMilestone(GameMilestone::BlockRemoved, number.ToString());
+  AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockRemoved, number.ToString());
   return notice;
 }
 
@@ -72,7 +73,7 @@ void NumberRemovedNotice::Continue() {
     if (auto* self = node->GetComponent<NumberRemovedNotice>()) self->DestroyWithMask();
   });
   AudioManager::GetInstance()->PlayEffect("sound_eff_popup");
-  AdCalls::Get().StartAdBreak();
+  AdBreakService::Get().StartAdBreak();
 }
 
 void NumberRemovedNotice::DestroyWithMask() {

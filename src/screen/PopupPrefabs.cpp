@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "board/BoardHooks.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -10,6 +9,7 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/Language.h"
 #include "screen/BlockView.h"
 #include "screen/ContinueDialog.h"
@@ -21,7 +21,6 @@
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
-#include "shell/AdCalls.h"
 #include "shell/ButtonAnalytics.h"
 #include "shell/LayoutKit.h"
 

@@ -5,7 +5,7 @@
 #include "engine/Button.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "shell/AdCalls.h"
+#include "progress/AnalyticsSink.h"
 
 ButtonAnalytics* ButtonAnalytics::Track(engine::Node* node, std::string panel, std::string name) {
   auto* tracked = node->AddComponent<ButtonAnalytics>();
@@ -20,6 +20,6 @@ void ButtonAnalytics::Start() {
     engine::Log::Warning("ButtonAnalytics on " + GetNode()->GetName() + " has no button");
     return;
   }
-  m_click =
-      button->onClick.Subscribe([this] { AdCalls::Get().TrackButton(panelName, buttonName); });
+  m_click = button->onClick.Subscribe(
+      [this] { AnalyticsSink::Get().TrackButton(panelName, buttonName); });
 }

@@ -7,7 +7,7 @@
 
 // Marks a button whose clicks the analytics report ("Btn_" + panel + "_" + button): put it on
 // the node of an engine::Button and name the panel and the button. The prefab that builds the
-// button owns it; the click goes through AdCalls::TrackButton to the ad layer's analytics.
+// button owns it; the click goes through AnalyticsSink::TrackButton to the ad layer's analytics.
 class ButtonAnalytics : public engine::Component {
  public:
   // Marks the button on node (which has its engine::Button) as panel's button name.

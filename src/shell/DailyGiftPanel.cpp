@@ -16,9 +16,9 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "progress/Language.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/Popups.h"
+#include "shell/RewardedAd.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ void DailyGiftPanel::OnClickDouble() {
   m_adPending = true;
   SetShown(doubleRewardsButton, false);
   const engine::Ref<DailyGiftPanel> ref(this);
-  const bool shown = AdCalls::Get().ShowRewarded(
+  const bool shown = ShowRewardedAd(
       RewardedAdKind::DailyRewardDouble,
       [ref] {
         DailyGiftPanel* self = ref.Get();

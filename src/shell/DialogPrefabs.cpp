@@ -10,7 +10,7 @@
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 #include "engine/ToggleGroup.h"
-#include "shell/AdCalls.h"
+#include "shell/ConsentService.h"
 #include "shell/LanguagePopup.h"
 #include "shell/LayoutKit.h"
 #include "shell/NoInternetPanel.h"
@@ -120,7 +120,7 @@ Node* BuildSetting(Node* parent) {
   };
   // Audio, language, speed, the option switches, the numbers key.
   constexpr int kRows = 3 + 1 + 1 + 5 + 1;
-  const bool consent = static_cast<bool>(AdCalls::Get().showConsent);
+  const bool consent = ConsentService::Find() != nullptr;
   const float buttons = (consent ? 2 : 1) * kSettingButtonStep;
   // Title, rows, the privacy (and consent) button, the version line.
   const Vec2 size{kSettingWidth, 100 + kRows * kRowStep + buttons + 90};

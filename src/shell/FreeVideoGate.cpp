@@ -14,7 +14,7 @@
 #include "progress/GameTypes.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
+#include "shell/RewardedAd.h"
 #include "shell/ToastManager.h"
 
 namespace {
@@ -72,12 +72,12 @@ bool FreeVideoGate::Play(int32_t award, std::function<void()> onUnavailable) {
     return false;
   }
   engine::World& world = engine::World::Current();
-  const bool shown = AdCalls::Get().ShowRewarded(RewardedAdKind::FreeVideo, [this, &world, award] {
+  const bool shown = ShowRewardedAd(RewardedAdKind::FreeVideo, [this, &world, award] {
     // Two requests made before either paid: only the first pays, the cooldown has started.
     if (!IsWatch()) return;
     world.Prefs().SetString(StoredKeys::PreviousVideoTime, std::to_string(NowSeconds()));
     PlayerProfile::GetInstance().AddGems(award, true, AnimGemPosition::Center);
-    // The video task counts in AdCalls, for every rewarded video that pays.
+    // The video task counts in ShowRewardedAd, for every rewarded video that pays.
     Watched.Raise();
   });
   if (!shown && onUnavailable) onUnavailable();

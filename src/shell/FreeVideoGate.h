@@ -9,7 +9,7 @@
 // The free video's cooldown: one free video of a few gems every 600 s, counted from the last one,
 // whose moment is kept as Unix seconds in text under "LocalData_PreVedioTime" ("nil" before the
 // first). The shop page plays it and shows its timer; the attention dots ask whether it is ready.
-// The ad itself goes through AdCalls::ShowRewarded; a paid video counts the video task. One per
+// The ad itself goes through ShowRewardedAd; a paid video counts the video task. One per
 // world (Get()); it keeps no copy of the stored time, so a change of the wall clock is seen at
 // once. The ad layer's reward-video gate plays its free video through it.
 class FreeVideoGate {

@@ -2,8 +2,9 @@
 
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "progress/AdService.h"
 #include "progress/PlayerProfile.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/HomeScreen.h"
 
 void GameStartButton::PlayGame(int32_t id) {
@@ -14,9 +15,8 @@ void GameStartButton::PlayGame(int32_t id) {
 }
 
 void GameStartButton::HomeToGameAds() {
-  const AdCalls& ads = AdCalls::Get();
-  ads.StartAdBreak();
-  ads.ShowInterstitial("HomeToGame");
+  AdBreakService::Get().StartAdBreak();
+  AdService::Get().ShowInterstitial("HomeToGame");
 }
 
 void GameStartButton::BindTo(HomeScreen& home) {

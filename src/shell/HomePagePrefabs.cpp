@@ -8,7 +8,7 @@
 #include "engine/ParticleBurst.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
-#include "shell/AdCalls.h"
+#include "progress/AdService.h"
 #include "shell/ButtonAnalytics.h"
 #include "shell/FreeVideoGate.h"
 #include "shell/HomeScreen.h"

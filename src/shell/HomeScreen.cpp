@@ -15,19 +15,22 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/AudioManager.h"
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
 #include "progress/Language.h"
 #include "progress/PlayerProfile.h"
+#include "progress/RemoteSettings.h"
 #include "progress/StoredFlags.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/GameListPage.h"
 #include "shell/NumberTiles.h"
 #include "shell/PageBackKey.h"
 #include "shell/Popup.h"
 #include "shell/RatePrompt.h"
+#include "shell/RewardedAd.h"
 #include "shell/RollingCounter.h"
 #include "shell/ShellEvents.h"
 #include "shell/ShopPage.h"
@@ -136,7 +139,7 @@ void HomeScreen::RefreshMenuBlock() {
 void HomeScreen::RefreshFreeGems() {
   // A remote value may have changed the reward since the last look.
   if (txt_freeGemsAmount)
-    txt_freeGemsAmount->SetText("+" + std::to_string(AdCalls::Get().FreeGemsReward()));
+    txt_freeGemsAmount->SetText("+" + std::to_string(RemoteSettings::Get().FreeGemsReward()));
 }
 
 void HomeScreen::InitUI() {
@@ -165,8 +168,8 @@ void HomeScreen::StopGuide() {
 void HomeScreen::OpenPage(HomePage which, PageEntry entry) {
   const HomePageRow& row = RowOf(which);
   if (entry == PageEntry::ForGems && row.gameInterstitial) {
-    AdCalls::Get().ShowInterstitial(BoardModel::GetInstance() ? row.gameInterstitial
-                                                              : row.homeInterstitial);
+    AdService::Get().ShowInterstitial(BoardModel::GetInstance() ? row.gameInterstitial
+                                                                : row.homeInterstitial);
   }
   StopGuide();
   if (which == currentPage) {
@@ -291,7 +294,7 @@ void HomeScreen::MenuIn() {
   RefreshMenuBlock();
   RefreshFreeGems();
   SetActive(gemButton, true);
-  AdCalls::Get().StopAdBreak();
+  AdBreakService::Get().StopAdBreak();
 }
 
 void HomeScreen::MenuOut() {
@@ -364,18 +367,18 @@ void HomeScreen::OnClickSetting() {
   engine::Node* popup = GetWorld().Prefabs().Instantiate(kSettingPrefab, nullptr);
   // Without the settings template the registry has said so; the home screen stays as it is.
   if (!popup) return;
-  AdCalls::Get().ShowInterstitial("HomeToSettings");
+  AdService::Get().ShowInterstitial("HomeToSettings");
   if (auto* settings = popup->GetComponent<Popup>()) settings->OpenOnStack("sound_eff_popup");
 }
 
 void HomeScreen::OnClickAds() {
-  AdCalls::Get().ShowRewarded(RewardedAdKind::HomeGems, [ref = engine::Ref<HomeScreen>(this)] {
+  ShowRewardedAd(RewardedAdKind::HomeGems, [ref = engine::Ref<HomeScreen>(this)] {
     if (HomeScreen* home = ref.Get()) home->OnRewarded();
   });
 }
 
 void HomeScreen::OnRewarded() {
-  PlayerProfile::GetInstance().AddGems(AdCalls::Get().FreeGemsReward(), false,
+  PlayerProfile::GetInstance().AddGems(RemoteSettings::Get().FreeGemsReward(), false,
                                        AnimGemPosition::Center);
   if (gemParticle) {
     gemParticle->GetNode()->SetActive(true);

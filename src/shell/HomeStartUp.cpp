@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
+#include "progress/AdService.h"
 #include "progress/AudioManager.h"
 #include "progress/DailyTasks.h"
 #include "progress/DayChangeTimer.h"
@@ -16,10 +17,10 @@
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "shell/ActivityDialog.h"
-#include "shell/AdCalls.h"
 #include "shell/Popups.h"
 #include "shell/SaveTroubleNotice.h"
 #include "shell/SkinTrialNotice.h"
+#include "shell/VideoGateService.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void HomeStartUp::Awake() {
   ActivityDialog::OfferAtChangeOfDay();
   DayChangeTimer::Initialize();
   Step(kRewardVideoGate);
-  AdCalls::Get().InitializeRewardVideoGate();
+  VideoGateService::Get().InitializeRewardVideoGate();
 
   Language::GetInstance();
   LargeTextScale::Follow();
@@ -62,7 +63,7 @@ void HomeStartUp::Awake() {
 }
 
 void HomeStartUp::Start() {
-  AdCalls::Get().ShowAdaptiveBanner();
+  AdService::Get().ShowBanner();
   // A claimable login day is offered as the home screen opens (never on the install day).
   Popups::ShowLoginRewards();
 }

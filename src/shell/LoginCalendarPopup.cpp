@@ -12,10 +12,10 @@
 #include "progress/Language.h"
 #include "progress/PlayerProfile.h"
 #include "progress/SkinPalette.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
+#include "shell/RewardedAd.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void LoginCalendarPopup::OnClickDouble() {
       popup->Claim(multiplier);
     }
   };
-  const bool shown = AdCalls::Get().ShowRewarded(
+  const bool shown = ShowRewardedAd(
       RewardedAdKind::LoginRewardDouble, [claimTimes] { claimTimes(2); },
       [claimTimes] { claimTimes(1); });
   if (!shown) claimTimes(1);

@@ -11,8 +11,9 @@
 #include "engine/World.h"
 #include "progress/AudioManager.h"
 #include "progress/ProgressEnv.h"
+#include "progress/RemoteSettings.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
+#include "shell/ConsentService.h"
 #include "shell/Popups.h"
 
 NoInternetPanel* NoInternetPanel::AttachTo(engine::Node* sceneRoot) {
@@ -45,8 +46,7 @@ void NoInternetPanel::OnDestroy() {
 }
 
 bool NoInternetPanel::Blocks() {
-  const AdCalls& calls = AdCalls::Get();
-  if (!calls.remoteValuesApplied || !calls.remoteValuesApplied()) return false;
+  if (!RemoteSettings::Get().EverApplied()) return false;
   // Absent: the remote pass never got as far as the switch, whose registered default is off.
   return progress::Prefs().GetInt(StoredKeys::NointernetStop, 1) == 0;
 }
@@ -91,7 +91,7 @@ void NoInternetPanel::Hide() {
   if (noInternetPanel) noInternetPanel->SetActive(false);
   isActive = false;
   // Back online: the consent flow, which could not reach the network, runs again.
-  AdCalls::Get().RestartConsent();
+  if (ConsentService* consent = ConsentService::Find()) consent->RestartConsent();
 }
 
 bool NoInternetPanel::OnKeyDown(engine::Key key) {

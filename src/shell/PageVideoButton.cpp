@@ -4,7 +4,7 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
-#include "shell/AdCalls.h"
+#include "progress/AdService.h"
 #include "shell/ButtonAnalytics.h"
 #include "shell/FreeVideoGate.h"
 #include "shell/LayoutKit.h"

@@ -1,15 +1,16 @@
 #include "shell/Pause.h"
 
-#include "board/BoardHooks.h"
 #include "board/BoardModel.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/Language.h"
 #include "progress/PlayerProfile.h"
-#include "shell/AdCalls.h"
+#include "progress/RemoteSettings.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/Restart.h"
 #include "shell/RollingCounter.h"
@@ -32,21 +33,21 @@ void Pause::OnClickHome() {
   if (m_closing) return;
   m_closing = true;
   PlayerProfile::GetInstance().isMenu = true;
-  AdCalls::Get().ShowInterstitial("PauseToHome");
+  AdService::Get().ShowInterstitial("PauseToHome");
   if (OnClickHomeHandle) OnClickHomeHandle();
   DialogStack::GetInstance()->CloseDialog(GetNode());
   BoardModel* board = BoardModel::GetInstance();
-  if (board && board->HighestReached() >= BigNum(BoardHooks::Get().StartEliminationFrom()))
-    AdCalls::Get().ShowRateUs();
+  if (board && board->HighestReached() >= BigNum(RemoteSettings::Get().StartEliminationFrom()))
+    AdService::Get().ShowRateUs();
 }
 
 void Pause::OnClickContinue() {
   if (m_closing) return;
   m_closing = true;
-  AdCalls::Get().ShowInterstitial("PauseToGame");
+  AdService::Get().ShowInterstitial("PauseToGame");
   if (OnClickContinueHandle) OnClickContinueHandle();
   DialogStack::GetInstance()->CloseDialog(GetNode());
-  AdCalls::Get().StartAdFromPause();
+  AdBreakService::Get().StartAdFromPause();
 }
 
 bool Pause::Confirm() {

@@ -6,11 +6,11 @@
 #include "engine/World.h"
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/LoginCalendarPopup.h"
 #include "shell/Pause.h"
 #include "shell/Popup.h"
+#include "shell/RewardedAd.h"
 
 ConfirmPopup* Popups::ShowConfirm(std::function<void()> confirmCallFunc, const std::string& text,
                                   bool isID) {
@@ -43,7 +43,7 @@ ConfirmPopup* Popups::ShowVideoConfirm(int32_t value, const std::string& txtID,
   confirm->SetValue(value);
   confirm->SetCallFunc(
       [value] {
-        AdCalls::Get().ShowRewarded(RewardedAdKind::VideoOffer, [value] {
+        ShowRewardedAd(RewardedAdKind::VideoOffer, [value] {
           PlayerProfile::GetInstance().AddGems(value, true, AnimGemPosition::Center);
         });
       },

@@ -10,7 +10,7 @@ class Button;
 }
 
 // The rating prompt ("Prefabs/RateUsPanel") and its rule. The ad layer answers the shell's
-// AdCalls::ShowRateUs at every qualifying moment (leaving a good game) with ShowRateUs and its
+// AdService::ShowRateUs at every qualifying moment (leaving a good game) with ShowRateUs and its
 // remote switch and frequency; the home screen's rate button calls Rate. The counter and the
 // done flag are kept in the store ("RateUsCount", "RateUsDone", "IsRateUsClicked"). While the
 // prompt is up the full-screen flag keeps the app-open ad away.

@@ -1,15 +1,16 @@
 #include "shell/Restart.h"
 
 #include "board/BoardModel.h"
+#include "progress/AdService.h"
 #include "progress/PlayerProfile.h"
 #include "progress/SecondChance.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 
 void Restart::OnClickYes() {
   if (m_closing) return;
   m_closing = true;
-  AdCalls::Get().ShowInterstitial("None");
+  AdService::Get().ShowInterstitial("None");
   // The game left unfinished is kept for the game list's second chance (an empty board is
   // nothing to go back to).
   BoardModel* board = BoardModel::GetInstance();
@@ -18,7 +19,7 @@ void Restart::OnClickYes() {
     SecondChance::NewGameOverUnfinished();
   if (OnClickRestartHandle) OnClickRestartHandle();
   DialogStack::GetInstance()->CloseDialog(GetNode());
-  AdCalls::Get().StartAdBreak();
+  AdBreakService::Get().StartAdBreak();
 }
 
 bool Restart::Confirm() {
@@ -36,5 +37,5 @@ void Restart::OnClickNo() {
   m_closing = true;
   DialogStack::GetInstance()->CloseDialog(GetNode());
   if (BoardModel* board = BoardModel::GetInstance()) board->Resume();
-  AdCalls::Get().StartAdFromPause();
+  AdBreakService::Get().StartAdFromPause();
 }

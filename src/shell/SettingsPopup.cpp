@@ -11,12 +11,13 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/AudioManager.h"
 #include "progress/EventHub.h"
 #include "progress/Language.h"
 #include "progress/PlayOptions.h"
-#include "shell/AdCalls.h"
 #include "shell/AppLinks.h"
+#include "shell/ConsentService.h"
 #include "shell/DialogStack.h"
 #include "shell/LanguagePopup.h"
 #include "shell/Popups.h"
@@ -61,8 +62,7 @@ void SettingsPopup::ShowLanguageName() {
 }
 
 void SettingsPopup::ShowConsentButton() {
-  if (m_btn_consent)
-    m_btn_consent->GetNode()->SetActive(static_cast<bool>(AdCalls::Get().showConsent));
+  if (m_btn_consent) m_btn_consent->GetNode()->SetActive(ConsentService::Find() != nullptr);
 }
 
 void SettingsPopup::RefreshSwitches() {
@@ -156,7 +156,7 @@ void SettingsPopup::OnClickNumbers() {
 }
 
 void SettingsPopup::OnClickConsent() {
-  if (const auto& consent = AdCalls::Get().showConsent) consent();
+  if (ConsentService* consent = ConsentService::Find()) consent->ShowConsent();
 }
 
 void SettingsPopup::OnClickClose() {
@@ -166,7 +166,7 @@ void SettingsPopup::OnClickClose() {
   // The language popup is open over it and closes first.
   if (onStack && dialogs->Top() != GetNode()) return;
   Audio().PlayEffect(AudioManager::kButtonSound);
-  AdCalls::Get().ShowInterstitial("SettingsToHome");
+  AdService::Get().ShowInterstitial("SettingsToHome");
   if (onStack) {
     m_closing = true;
     dialogs->CloseDialog(GetNode());

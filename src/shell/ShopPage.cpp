@@ -10,13 +10,15 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/EventHub.h"
 #include "progress/GameTypes.h"
 #include "progress/PlayerProfile.h"
-#include "shell/AdCalls.h"
+#include "progress/RemoteSettings.h"
 #include "shell/DialogStack.h"
 #include "shell/FreeVideoGate.h"
 #include "shell/Popup.h"
+#include "shell/RewardedAd.h"
 #include "shell/ShellEvents.h"
 
 namespace {
@@ -54,9 +56,9 @@ void ShopPage::Show() {
   for (int i = 0; i < 3; ++i) {
     if (txt_prices[i])
       txt_prices[i]->SetText(
-          std::to_string(AdCalls::Get().PowerUpPrice(static_cast<PowerUps>(i + 1))));
+          std::to_string(RemoteSettings::Get().PowerUpPrice(static_cast<PowerUps>(i + 1))));
   }
-  if (txt_adGems) txt_adGems->SetText("+" + std::to_string(AdCalls::Get().FreeGemsReward()));
+  if (txt_adGems) txt_adGems->SetText("+" + std::to_string(RemoteSettings::Get().FreeGemsReward()));
   m_attention = false;
   RefreshVideo();
   PlayIn();
@@ -123,8 +125,8 @@ void ShopPage::OnClickAds() {
 }
 
 void ShopPage::OnClickAdGems() {
-  AdCalls::Get().ShowRewarded(RewardedAdKind::HomeGems, [] {
-    PlayerProfile::GetInstance().AddGems(AdCalls::Get().FreeGemsReward(), true,
+  ShowRewardedAd(RewardedAdKind::HomeGems, [] {
+    PlayerProfile::GetInstance().AddGems(RemoteSettings::Get().FreeGemsReward(), true,
                                          AnimGemPosition::Center);
   });
 }
@@ -146,7 +148,8 @@ void ShopPage::OnClickReturn() {
   engine::DelayedCall(
       kCloseSeconds,
       [this] {
-        AdCalls::Get().ShowInterstitial(BoardModel::GetInstance() ? "StoreToGame" : "StoreToHome");
+        AdService::Get().ShowInterstitial(BoardModel::GetInstance() ? "StoreToGame"
+                                                                    : "StoreToHome");
         ShellEvents::RequestPage(HomePage::Main);
         if (panel) {
           panel->SetLocalPosition({panel->GetLocalPosition().x, 0, 0});

@@ -10,8 +10,8 @@
 #include "progress/GameTypes.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
+#include "shell/RewardedAd.h"
 #include "shell/ToastManager.h"
 
 void SkinUnlockPopup::Load(int32_t skinID) {
@@ -67,7 +67,7 @@ void SkinUnlockPopup::OnClickBuy() {
 void SkinUnlockPopup::OnClickVideo() {
   if (m_closing) return;
   // An ad that pays after the popup has gone starts nothing.
-  AdCalls::Get().ShowRewarded(RewardedAdKind::Skin, [ref = engine::Ref<SkinUnlockPopup>(this)] {
+  ShowRewardedAd(RewardedAdKind::Skin, [ref = engine::Ref<SkinUnlockPopup>(this)] {
     if (SkinUnlockPopup* self = ref.Get()) self->StartTrial();
   });
 }

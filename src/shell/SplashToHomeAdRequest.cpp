@@ -2,11 +2,11 @@
 
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
 
 void SplashToHomeAdRequest::Start() {
   // The way from the splash is the usual one; it is noted as the loading screen's is.
   GetWorld().Prefs().SetInt(StoredKeys::SplashToHomeAd, 1);
-  AdCalls::Get().ShowInterstitial(kPlacement);
+  AdService::Get().ShowInterstitial(kPlacement);
 }

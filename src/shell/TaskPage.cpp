@@ -14,10 +14,10 @@
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
 #include "progress/Language.h"
-#include "shell/AdCalls.h"
 #include "shell/RowLook.h"
 #include "shell/ShellEvents.h"
 #include "shell/ToastManager.h"
+#include "shell/VideoGateService.h"
 
 // --- one row
 
@@ -72,7 +72,7 @@ void TaskPageRow::OnClickButton() {
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(kCollectSound);
     // The collect waits for the interstitial the ad layer shows first.
     m_collecting = true;
-    AdCalls::Get().PlayTaskInterstitial([ref = engine::Ref<TaskPageRow>(this)] {
+    VideoGateService::Get().PlayTaskInterstitial([ref = engine::Ref<TaskPageRow>(this)] {
       TaskPageRow* row = ref.Get();
       if (!row) return;
       row->m_collecting = false;

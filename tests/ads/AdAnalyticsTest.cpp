@@ -18,8 +18,9 @@
 #include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
-#include "shell/AdCalls.h"
+#include "progress/AdService.h"
 #include "shell/ButtonAnalytics.h"
+#include "shell/RewardedAd.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class AdAnalytics : public AdNetworkFixture {
     return lines;
   }
   void WatchRewarded(double seconds, bool skip) {
-    AdCalls::Get().ShowRewarded(
+    ShowRewardedAd(
         RewardedAdKind::FreeGems, [] {}, [] {});
     AdSimulatorPopup* ad = AdSimulatorPopup::GetInstance();
     ASSERT_NE(ad, nullptr);
@@ -157,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Ads, AdUse,
                                                AdCase{"rewarded_failed_to_load",
                                                       "latency=0.5,fail=load",
                                                       [](AdAnalytics& test) {
-                                                        AdCalls::Get().ShowRewarded(
-                                                            RewardedAdKind::FreeGems, [] {});
+                                                        ShowRewardedAd(RewardedAdKind::FreeGems,
+                                                                       [] {});
                                                         test.CloseAd();
                                                       },
                                                       {Ad("FailedShow", "RewardedVideo")}},
@@ -166,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Ads, AdUse,
                                                    "interstitial_at_a_placement",
                                                    "latency=0.5",
                                                    [](AdAnalytics& test) {
-                                                     AdCalls::Get().ShowInterstitial("PauseToHome");
+                                                     AdService::Get().ShowInterstitial(
+                                                         "PauseToHome");
                                                      test.CloseAd();
                                                    },
                                                    {Ad("Show", "Interstitial", "IAd_PauseToHome"),
@@ -176,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Ads, AdUse,
                                                AdCase{"interstitial_none_loaded",
                                                       "latency=0.5,fail=load",
                                                       [](AdAnalytics& test) {
-                                                        AdCalls::Get().ShowInterstitial(
+                                                        AdService::Get().ShowInterstitial(
                                                             "PauseToHome");
                                                         test.CloseAd();
                                                       },
@@ -207,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Ads, AdUse,
                                                AdCase{"app_open",
                                                       "latency=0.5",
                                                       [](AdAnalytics& test) {
-                                                        test.ads->counter_AppOpenAd = 0;
+                                                        test.values->counter_AppOpenAd = 0;
                                                         test.world->GetPlatform()
                                                             .applicationPaused.Raise(false);
                                                         ASSERT_NE(AdSimulatorPopup::GetInstance(),

@@ -16,7 +16,7 @@
 #include "engine/Text.h"
 #include "progress/DailyTasks.h"
 #include "progress/Language.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/Popups.h"
 #include "support/TempDir.h"
@@ -42,17 +42,17 @@ class AdBreaks : public AdNetworkFixture {
 TEST_F(AdBreaks, TheCountdownIsBuiltAndShowsTheSecondsAfterEachStep) {
   ASSERT_NE(controller->Panel(), nullptr);
   EXPECT_FALSE(controller->Panel()->timer->IsActiveSelf()) << "hidden until a game starts it";
-  AdCalls::Get().StartAdBreak();
+  AdBreakService::Get().StartAdBreak();
   EXPECT_EQ(TimerText(), "NEXT REWARD IN 199");
   EXPECT_TRUE(controller->Panel()->timer->IsActiveSelf());
   Seconds(2.5);
   EXPECT_EQ(TimerText(), "NEXT REWARD IN 197");
-  AdCalls::Get().StopAdBreak();
+  AdBreakService::Get().StopAdBreak();
   EXPECT_FALSE(controller->Panel()->timer->IsActiveSelf());
 }
 
 TEST_F(AdBreaks, APopupOrThePauseHoldsTheCountdownAndNoBreakFiresUnderIt) {
-  ads->adBreakTimer = 3;
+  values->adBreakTimer = 3;
   StartNetwork();
   controller->StartAdBreak();
   Popups::ShowConfirm({}, "TXT_NO_50014", true);  // any popup, the pause among them
@@ -76,19 +76,19 @@ TEST_F(AdBreaks, StopStopsAlsoWhenOfflineOrSwitchedOffMidCountdown) {
   };
   const Case cases[] = {
       {"offline", [](AdBreaks& t) { t.Offline(true); }},
-      {"switch off", [](AdBreaks& t) { t.ads->state_IAd_AdBreak = false; }},
+      {"switch off", [](AdBreaks& t) { t.values->state_IAd_AdBreak = false; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Offline(false);
-    ads->state_IAd_AdBreak = true;
+    values->state_IAd_AdBreak = true;
     controller->StartAdBreak();
     Seconds(3.5);
     c.turn(*this);
     controller->StopAdInPause();
     EXPECT_FALSE(controller->IsTimerRunning());
     Offline(false);
-    ads->state_IAd_AdBreak = true;
+    values->state_IAd_AdBreak = true;
     const int32_t left = controller->lastRewardTime;
     Seconds(5);
     EXPECT_EQ(controller->lastRewardTime, left) << "stopped, not merely held";
@@ -107,7 +107,7 @@ TEST_F(AdBreaks, OfflineHoldsTheTextAndTheSwitchTurningOffEndsTheCountdown) {
   EXPECT_EQ(TimerText(), text);
   EXPECT_TRUE(controller->IsTimerRunning());
   Offline(false);
-  ads->state_IAd_AdBreak = false;  // a remote pass switched breaks off
+  values->state_IAd_AdBreak = false;  // a remote pass switched breaks off
   Seconds(2);
   EXPECT_FALSE(controller->IsTimerRunning());
   EXPECT_FALSE(PanelShown());
@@ -116,7 +116,7 @@ TEST_F(AdBreaks, OfflineHoldsTheTextAndTheSwitchTurningOffEndsTheCountdown) {
 TEST_F(AdBreaks, EachFreshStartTakesTheIntervalInForce) {
   controller->StartAdBreak();
   EXPECT_EQ(controller->lastRewardTime, 199);
-  ads->adBreakTimer = 90;  // "IAd_AdBreak" = "1_90" applied meanwhile
+  values->adBreakTimer = 90;  // "IAd_AdBreak" = "1_90" applied meanwhile
   controller->StartAdBreak();
   EXPECT_EQ(controller->lastRewardTime, 199) << "a running countdown is not reset";
   controller->StopAdBreak();
@@ -126,7 +126,7 @@ TEST_F(AdBreaks, EachFreshStartTakesTheIntervalInForce) {
 
 TEST_F(AdBreaks, ABreakWithAnAdShowsThePanelTheAdAndPaysFiveGems) {
   StartNetwork();
-  ads->adBreakTimer = 3;
+  values->adBreakTimer = 3;
   controller->StopAdBreak();
   controller->StartAdBreak();
   const int gems = StoredGems();

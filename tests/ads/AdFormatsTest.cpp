@@ -15,11 +15,13 @@
 #include "engine/Input.h"
 #include "engine/KeyHandler.h"
 #include "engine/Node.h"
+#include "progress/AdService.h"
 #include "progress/DailyTasks.h"
 #include "progress/Language.h"
 #include "progress/StoredFlags.h"
-#include "shell/AdCalls.h"
+#include "shell/ConsentService.h"
 #include "shell/DialogStack.h"
+#include "shell/RewardedAd.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -51,14 +53,14 @@ TEST_P(Placement, ShowsOnTheRequestsItsFrequencyNames) {
   StartNetwork();
   const size_t i = static_cast<size_t>(InterstitialAds::PauseToHome);
   const std::string value = c.remoteValue;
-  ads->state_IAd[i] = value.substr(0, value.find('_')) == "1";
-  ads->counter_IAd[i] = std::stoi(value.substr(value.find('_') + 1));
-  ads->state_AllAds = c.allAds;
+  values->state_IAd[i] = value.substr(0, value.find('_')) == "1";
+  values->counter_IAd[i] = std::stoi(value.substr(value.find('_') + 1));
+  values->state_AllAds = c.allAds;
   Offline(!c.online);
   std::string pattern;
   for (size_t request = 0; request < std::string(c.shownPattern).size(); ++request) {
     const size_t before = logs.size();
-    AdCalls::Get().ShowInterstitial("PauseToHome");
+    AdService::Get().ShowInterstitial("PauseToHome");
     bool shown = false;
     for (size_t line = before; line < logs.size(); ++line)
       shown = shown || logs[line] == "Interstitial myAd full screen content opened.";
@@ -107,7 +109,7 @@ TEST_P(RewardedNetwork, PaysWhenTheAdClosesAndOnlyThen) {
   StartNetwork(c.settings);
   int paid = 0;
   int cancelled = 0;
-  const bool shown = AdCalls::Get().ShowRewarded(
+  const bool shown = ShowRewardedAd(
       RewardedAdKind::FreeGems, [&paid] { ++paid; }, [&cancelled] { ++cancelled; });
   AdSimulatorPopup* ad = AdSimulatorPopup::GetInstance();
   EXPECT_EQ(shown, c.watchSeconds >= 0);
@@ -129,7 +131,7 @@ TEST_P(RewardedNetwork, PaysWhenTheAdClosesAndOnlyThen) {
     EXPECT_TRUE(Logged("Rewarded interstitial ad is not ready yet"));
   }
   // Nothing pays twice, whatever answers come late.
-  ads->RewardAmount();
+  ads->PayReward();
   ads->CancelReward();
   EXPECT_EQ(paid, c.paid);
   EXPECT_EQ(cancelled, c.cancelled);
@@ -151,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the text table, never the placement's own name.
 TEST_F(AdFormats, TheSimulatedAdsNameWhatTheyAreForInThePlayersWords) {
   StartNetwork();
-  ads->interstitialGapAfterRewarded = 0;
+  values->interstitialGapAfterRewarded = 0;
   ads->ShowBannerAd(BannerAdKind::Adaptive);
   Seconds(2);
   engine::Node* banner = AdNetworkManager::GetInstance()->Network().BannerNode();
@@ -160,11 +162,10 @@ TEST_F(AdFormats, TheSimulatedAdsNameWhatTheyAreForInThePlayersWords) {
     std::function<void()> show;
     const char* textId;
   } ways[] = {
-      {[] { AdCalls::Get().ShowInterstitial("PauseToHome"); }, "TXT_NO_50306"},
-      {[] { AdCalls::Get().ShowRewarded(RewardedAdKind::InGameGems, [] {}); }, "TXT_NO_10032"},
-      {[] { AdCalls::Get().ShowRewarded(RewardedAdKind::Continue, [] {}); }, "TXT_NO_50302"},
-      {[] { AdCalls::Get().ShowRewarded(RewardedAdKind::DailyRewardDouble, [] {}); },
-       "TXT_NO_50305"},
+      {[] { AdService::Get().ShowInterstitial("PauseToHome"); }, "TXT_NO_50306"},
+      {[] { ShowRewardedAd(RewardedAdKind::InGameGems, [] {}); }, "TXT_NO_10032"},
+      {[] { ShowRewardedAd(RewardedAdKind::Continue, [] {}); }, "TXT_NO_50302"},
+      {[] { ShowRewardedAd(RewardedAdKind::DailyRewardDouble, [] {}); }, "TXT_NO_50305"},
   };
   for (const int32_t language : {Language::kEnglish, Language::kJapanese, Language::kRussian}) {
     Language::GetInstance().Set(language);
@@ -186,9 +187,8 @@ TEST_F(AdFormats, TheSimulatedAdsNameWhatTheyAreForInThePlayersWords) {
 TEST_F(AdFormats, TheRewardIsStoredWhenTheAdClosesBeforeAnyFrame) {
   StartNetwork();
   const int before = StoredGems();
-  AdCalls::Get().ShowRewarded(RewardedAdKind::HomeGems, [] {
-    PlayerProfile::GetInstance().AddGems(100, true, AnimGemPosition::Center);
-  });
+  ShowRewardedAd(RewardedAdKind::HomeGems,
+                 [] { PlayerProfile::GetInstance().AddGems(100, true, AnimGemPosition::Center); });
   ASSERT_NE(AdSimulatorPopup::GetInstance(), nullptr);
   Seconds(1);
   AdSimulatorPopup::GetInstance()->OnClickClose();
@@ -199,7 +199,7 @@ TEST_F(AdFormats, TheRewardIsStoredWhenTheAdClosesBeforeAnyFrame) {
 TEST_F(AdFormats, TheRewardWatchedToTheEndIsGrantedAndReported) {
   StartAnalytics();
   StartNetwork();
-  AdCalls::Get().ShowRewarded(RewardedAdKind::FreeGems, [] {});
+  ShowRewardedAd(RewardedAdKind::FreeGems, [] {});
   Seconds(AdSimulatorPopup::kRewardSeconds + 0.1);
   EXPECT_TRUE(AdSimulatorPopup::GetInstance()->RewardEarned());
   AdSimulatorPopup::GetInstance()->OnClickClose();
@@ -212,7 +212,7 @@ TEST_F(AdFormats, TheRewardWatchedToTheEndIsGrantedAndReported) {
   EXPECT_EQ(actions, (std::vector<std::string>{"Loaded", "Open", "RewardReceived", "Close"}));
   // The next ad loads after the close.
   Seconds(1);
-  EXPECT_TRUE(AdCalls::Get().RewardedReady());
+  EXPECT_TRUE(AdService::Get().RewardedReady());
 }
 
 // --- the app-open ad
@@ -221,7 +221,7 @@ TEST_F(AdFormats, AnAppOpenAdOlderThanFourHoursIsNotShownAndAFreshOneLoads) {
   engine::FakeWallClock wall(*core::LocalDateTime::Make(2026, 12, 22, 9, 0));
   wall.Install(world->GetClock());
   StartNetwork();
-  ads->counter_AppOpenAd = 0;  // every chance may show
+  values->counter_AppOpenAd = 0;  // every chance may show
   wall.AdvanceSeconds(AppOpenAdController::kExpirySeconds + 1);
   logs.clear();
   world->GetPlatform().applicationPaused.Raise(false);  // back from the background
@@ -236,7 +236,7 @@ TEST_F(AdFormats, AnAppOpenAdOlderThanFourHoursIsNotShownAndAFreshOneLoads) {
 
 TEST_F(AdFormats, NoAppOpenAdOverAFullScreenAdOrBeforeTheGuide) {
   AdNetworkManager& network = StartNetwork();
-  ads->counter_AppOpenAd = 0;
+  values->counter_AppOpenAd = 0;
   StoredFlags::isShowingFullScreenContent() = true;  // back from the store page of the rate prompt
   world->GetPlatform().applicationPaused.Raise(false);  // back from the background
   EXPECT_EQ(AdSimulatorPopup::GetInstance(), nullptr);
@@ -275,7 +275,7 @@ TEST(AdConsent, IsAskedOnceStoredAndAskedAgainFromTheSettings) {
     AdNetworkManager& network = second.StartNetwork("latency=0.5", false);
     EXPECT_EQ(ConsentPopup::GetInstance(), nullptr) << "asked once";
     EXPECT_EQ(network.IsInitialized(), std::optional<bool>(true));
-    AdCalls::Get().ShowConsent();
+    if (ConsentService* consent = ConsentService::Find()) consent->ShowConsent();
     second.Seconds(1);
     ASSERT_NE(ConsentPopup::GetInstance(), nullptr) << "asked again from the settings";
     ConsentPopup::GetInstance()->OnClickNonPersonalised();
@@ -290,7 +290,7 @@ TEST_F(AdFormats, AConsentErrorMeansNonPersonalisedAds) {
   EXPECT_EQ(world->Prefs().GetInt(StoredKeys::GdprAcept, -1), 0);
   EXPECT_EQ(network.IsInitialized(), std::optional<bool>(true));
   EXPECT_FALSE(network.Network().Personalised());
-  EXPECT_TRUE(AdCalls::Get().RewardedReady());
+  EXPECT_TRUE(AdService::Get().RewardedReady());
 }
 
 TEST_F(AdFormats, WhileTheConsentFormWaitsNoInterstitialOrBannerShows) {
@@ -310,16 +310,16 @@ TEST_F(AdFormats, AFailedStartIsLoggedAndMayBeAskedAgain) {
   AdNetworkManager& network = StartNetwork("latency=0.5,fail=start");
   EXPECT_FALSE(network.IsInitialized().has_value());
   EXPECT_TRUE(Logged("Ad network start failed."));
-  EXPECT_FALSE(AdCalls::Get().RewardedReady());
+  EXPECT_FALSE(AdService::Get().RewardedReady());
   SimulatedAdSettings working = network.Network().Settings();
   working.failStart = false;
   network.Network().SetSettings(working);
-  AdCalls::Get().ShowConsent();
+  if (ConsentService* consent = ConsentService::Find()) consent->ShowConsent();
   Seconds(1);
   ConsentPopup::GetInstance()->OnClickPersonalised();
   Seconds(2);
   EXPECT_EQ(network.IsInitialized(), std::optional<bool>(true));
-  EXPECT_TRUE(AdCalls::Get().RewardedReady());
+  EXPECT_TRUE(AdService::Get().RewardedReady());
 }
 
 TEST(SimulatedAdSettingsTest, ReadsTheOptionAndRefusesWhatItCannotRead) {
@@ -358,7 +358,7 @@ TEST_F(AdFormats, TheKeysAnswerTheSimulatedAdAsItsButtonsDo) {
   int paid = 0;
   int cancelled = 0;
   auto request = [&] {
-    return AdCalls::Get().ShowRewarded(
+    return ShowRewardedAd(
         RewardedAdKind::FreeGems, [&paid] { ++paid; }, [&cancelled] { ++cancelled; });
   };
   ASSERT_TRUE(request());
@@ -393,17 +393,17 @@ TEST_P(GapAfterRewarded, KeepsInterstitialsAwayForItsSeconds) {
   const GapCase& c = GetParam();
   StartNetwork();
   if (c.remote) {
-    ads->Apply([&c](std::string_view key) -> std::optional<std::string> {
+    values->Apply([&c](std::string_view key) -> std::optional<std::string> {
       if (key == "IAd_GapAfterRewarded") return std::string(*c.remote);
       return std::nullopt;
     });
   }
-  ASSERT_TRUE(AdCalls::Get().ShowRewarded(RewardedAdKind::Continue, [] {}));
+  ASSERT_TRUE(ShowRewardedAd(RewardedAdKind::Continue, [] {}));
   AdSimulatorPopup::GetInstance()->OnClickClose();
   Seconds(c.waitSeconds);
   const size_t i = static_cast<size_t>(InterstitialAds::PauseToHome);
-  ads->counter_IAd[i] = 1;
-  AdCalls::Get().ShowInterstitial("PauseToHome");
+  values->counter_IAd[i] = 1;
+  AdService::Get().ShowInterstitial("PauseToHome");
   EXPECT_EQ(AdSimulatorPopup::GetInstance() != nullptr, c.shown);
 }
 
@@ -425,13 +425,13 @@ TEST_F(AdFormats, EveryPaidRewardedVideoCountsForTheVideoTask) {
                                   RewardedAdKind::NewHighestGems, RewardedAdKind::Skin};
   int paid = 0;
   for (RewardedAdKind kind : kinds) {
-    ASSERT_TRUE(AdCalls::Get().ShowRewarded(kind, [&paid] { ++paid; })) << RewardedAdName(kind);
+    ASSERT_TRUE(ShowRewardedAd(kind, [&paid] { ++paid; })) << RewardedAdName(kind);
     Seconds(AdSimulatorPopup::kRewardSeconds + 0.5);
     AdSimulatorPopup::GetInstance()->OnClickClose();
     Seconds(1.5);  // the next ad loads
   }
   // Skipped before its reward: not watched, not counted.
-  ASSERT_TRUE(AdCalls::Get().ShowRewarded(RewardedAdKind::HomeGems, [&paid] { ++paid; }));
+  ASSERT_TRUE(ShowRewardedAd(RewardedAdKind::HomeGems, [&paid] { ++paid; }));
   AdSimulatorPopup::GetInstance()->OnClickSkip();
   EXPECT_EQ(paid, 4);
   EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kWatchVideos).value, before + 4);

@@ -14,6 +14,7 @@
 #include "ads/Analytics.h"
 #include "ads/AnalyticsLog.h"
 #include "ads/ConsentPopup.h"
+#include "ads/RemoteValues.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PrefStore.h"
@@ -56,6 +57,7 @@ class AdNetworkFixture : public ::testing::Test {
     RegisterShellPrefabs(world->Prefabs());
     if (guideDone) world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
     ads = &AdManager::GetInstance();
+    values = &RemoteValues::Get();
     if (m_listener == 0)
       m_listener = engine::Log::AddListener(
           [this](engine::Log::Level, std::string_view line) { logs.emplace_back(line); });
@@ -117,6 +119,7 @@ class AdNetworkFixture : public ::testing::Test {
 
   std::unique_ptr<engine::World> world;
   AdManager* ads = nullptr;
+  RemoteValues* values = nullptr;
   std::vector<std::string> logs;
 
  private:

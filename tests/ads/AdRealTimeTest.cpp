@@ -8,7 +8,7 @@
 #include "ads/AdBreakController.h"
 #include "engine/Clock.h"
 #include "engine/Node.h"
-#include "shell/AdCalls.h"
+#include "shell/RewardedAd.h"
 
 namespace {
 
@@ -56,12 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::string error;
                                  settings.Parse("latency=2", error);
                                  AdNetworkManager::Create(settings);
-                                 return [&f] { return f.ads->isRewardedAvailable(); };
+                                 return [&f] { return f.ads->RewardedReady(); };
                                }},
                       RealWait{"RewardedWatchTime",
                                [](AdNetworkFixture& f) -> std::function<bool()> {
                                  f.StartNetwork();
-                                 AdCalls::Get().ShowRewarded(RewardedAdKind::FreeGems, [] {});
+                                 ShowRewardedAd(RewardedAdKind::FreeGems, [] {});
                                  return [] {
                                    AdSimulatorPopup* ad = AdSimulatorPopup::GetInstance();
                                    return ad && ad->RewardEarned();

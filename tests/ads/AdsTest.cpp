@@ -8,6 +8,9 @@
 
 #include "ads/AdBreakController.h"
 #include "ads/AdManager.h"
+#include "ads/AdNetwork.h"
+#include "ads/RemoteValues.h"
+#include "ads/RewardedAdController.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -15,13 +18,16 @@
 #include "engine/PrefabRegistry.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/DesignData.h"
 #include "progress/Language.h"
 #include "progress/PlayerProfile.h"
+#include "progress/RemoteSettings.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
+#include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/RatePrompt.h"
+#include "shell/RewardedAd.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/ShellTemplates.h"
 #include "shell/Toast.h"
@@ -39,6 +45,7 @@ class AdsTest : public ::testing::Test {
     world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
     RegisterShellPrefabs(world->Prefabs());
     ads = &AdManager::GetInstance();
+    values = &RemoteValues::Get();
     ads->interstitialShown.Add([this](const std::string& key) { shown.push_back(key); });
   }
   ~AdsTest() override { world.reset(); }
@@ -52,12 +59,37 @@ class AdsTest : public ::testing::Test {
     return *controller;
   }
   void Seconds(double s) { world->RunFor(s, 1.0 / 60); }
-  // An ad network that has an ad loaded or not, and counts the ads it was asked to show.
+  // A network under the manager's rewarded format whose ad can be shown or not; it counts how
+  // often the format asked it, and may close the ad (which pays) while showing it.
+  struct ScriptedNetwork : AdNetwork {
+    bool showable = false;
+    bool closesWhileShowing = false;
+    mutable int asked = 0;
+
+    void Start(bool, std::function<void(std::optional<std::vector<AdapterStatus>>)>) override {}
+    void SetPersonalised(bool) override {}
+    void RequestConsentInfo(std::function<void(const std::string&)>) override {}
+    void Load(AdFormat, std::function<void(const AdLoadResult&)> done) override {
+      done({1, "scripted", ""});
+    }
+    bool CanShow(int64_t) const override {
+      ++asked;
+      return showable;
+    }
+    void Show(int64_t, const std::string&, AdShowEvents events) override {
+      if (closesWhileShowing && events.closed) events.closed();
+    }
+    void SetBannerVisible(int64_t, bool) override {}
+    void Destroy(int64_t) override {}
+    void Step(double) override {}
+  };
+  // The manager's rewarded format on the scripted network, with an ad that can be shown or not.
   void Network(bool loaded) {
-    ads->showRewarded = [this, loaded] {
-      ++networkAsked;
-      return loaded;
-    };
+    rewarded.Attach(&network);
+    rewarded.LoadAd();
+    network.showable = loaded;
+    network.asked = 0;
+    ads->UseFormats({nullptr, &rewarded, nullptr});
   }
   std::vector<std::string> ToastTexts() {
     std::vector<std::string> texts;
@@ -68,18 +100,20 @@ class AdsTest : public ::testing::Test {
 
   std::unique_ptr<engine::World> world;
   AdManager* ads = nullptr;
+  RemoteValues* values = nullptr;
   std::vector<std::string> shown;
-  int networkAsked = 0;
+  ScriptedNetwork network;
+  RewardedAdController rewarded;
 };
 
 TEST_F(AdsTest, RemoteValuesStartFromTheirDefaultsAndReachTheScreens) {
-  EXPECT_EQ(ads->powerUpPrices, (std::array<int32_t, 3>{300, 200, 100}));
-  EXPECT_EQ(ads->rewardAmount, 100);
-  EXPECT_EQ(ads->adBreakTimer, 200);
-  ads->powerUpPrices[1] = 250;
-  ads->startEliminationFrom = 2048;
-  ads->rewardAmount = 120;
-  const AdCalls& calls = AdCalls::Get();
+  EXPECT_EQ(values->powerUpPrices, (std::array<int32_t, 3>{300, 200, 100}));
+  EXPECT_EQ(values->rewardAmount, 100);
+  EXPECT_EQ(values->adBreakTimer, 200);
+  values->powerUpPrices[1] = 250;
+  values->startEliminationFrom = 2048;
+  values->rewardAmount = 120;
+  const RemoteSettings& calls = RemoteSettings::Get();
   EXPECT_EQ(calls.PowerUpPrice(PowerUps::Swap), 300);
   EXPECT_EQ(calls.PowerUpPrice(PowerUps::Delete), 250);
   EXPECT_EQ(calls.StartEliminationFrom(), 2048);
@@ -88,11 +122,11 @@ TEST_F(AdsTest, RemoteValuesStartFromTheirDefaultsAndReachTheScreens) {
 
 TEST_F(AdsTest, PlacementWithFrequencyThreeShowsEveryThirdRequest) {
   const size_t i = static_cast<size_t>(InterstitialAds::PauseToHome);
-  ads->counter_IAd[i] = 3;
+  values->counter_IAd[i] = 3;
   for (int request = 1; request <= 6; ++request)
-    AdCalls::Get().ShowInterstitial("PauseToHome");
+    AdService::Get().ShowInterstitial("PauseToHome");
   EXPECT_EQ(shown, (std::vector<std::string>{"IAd_PauseToHome", "IAd_PauseToHome"}));
-  ads->state_IAd[i] = false;
+  values->state_IAd[i] = false;
   for (int request = 1; request <= 3; ++request)
     ads->ShowInterstitialAd(InterstitialAds::PauseToHome);
   EXPECT_EQ(shown.size(), 2u);
@@ -105,7 +139,7 @@ TEST_F(AdsTest, OfflineRequestsDoNotCountAndNoneShowsNothing) {
   EXPECT_EQ(ads->lc_IAd[static_cast<size_t>(InterstitialAds::PauseToHome)], 0);
   Offline(false);
   ads->ShowInterstitialAd(InterstitialAds::None);
-  AdCalls::Get().ShowInterstitial("GameOverToGame");  // off until a remote value turns it on
+  AdService::Get().ShowInterstitial("GameOverToGame");  // off until a remote value turns it on
   EXPECT_TRUE(shown.empty());
   ads->ShowInterstitialAd(InterstitialAds::PauseToHome);
   EXPECT_EQ(shown.size(), 1u);
@@ -115,20 +149,20 @@ TEST_F(AdsTest, CountdownPausesResumesAndRestarts) {
   AdBreakController& controller = Controller();
   engine::Node* label = world->CreateNode("timer");
   controller.timerText = label->AddComponent<engine::Text>();
-  AdCalls::Get().StartAdBreak();
+  AdBreakService::Get().StartAdBreak();
   world->Frame(1.0 / 60);
   EXPECT_EQ(controller.timerText->GetText(), "NEXT REWARD IN 199");
   Seconds(162.5);
   EXPECT_EQ(controller.lastRewardTime, 37);
-  AdCalls::Get().StopAdBreak();
+  AdBreakService::Get().StopAdBreak();
   Seconds(10);
   EXPECT_EQ(controller.lastRewardTime, 37);
-  AdCalls::Get().StartAdFromPause();
+  AdBreakService::Get().StartAdFromPause();
   EXPECT_EQ(controller.lastRewardTime, 36);
-  AdCalls::Get().StartAdBreak();  // a running countdown is not reset
+  AdBreakService::Get().StartAdBreak();  // a running countdown is not reset
   EXPECT_EQ(controller.lastRewardTime, 36);
-  AdCalls::Get().StopAdBreak();
-  AdCalls::Get().StartAdBreak();
+  AdBreakService::Get().StopAdBreak();
+  AdBreakService::Get().StartAdBreak();
   EXPECT_EQ(controller.lastRewardTime, 199);
 }
 
@@ -150,7 +184,7 @@ TEST_F(AdsTest, OfflineHoldsTheCountdownAndABreakWithoutAnAdPaysNothing) {
 }
 
 TEST_F(AdsTest, SwitchedOffBreaksIgnoreEveryCall) {
-  ads->state_IAd_AdBreak = false;
+  values->state_IAd_AdBreak = false;
   AdBreakController& controller = Controller();
   controller.StartAdBreak();
   Seconds(3);
@@ -177,19 +211,19 @@ class Rewarded : public AdsTest, public ::testing::WithParamInterface<RewardedCa
 TEST_P(Rewarded, PaysTheCallerOnlyWhenAnAdWasShownAndPaid) {
   const RewardedCase& c = GetParam();
   Offline(!c.online);
-  ads->state_RewardedAds = c.rewardedOn;
+  values->state_RewardedAds = c.rewardedOn;
   if (c.network != RewardedCase::NoNetwork) Network(c.network == RewardedCase::Loaded);
   int paid = 0;
   int cancelled = 0;
-  const bool shown = AdCalls::Get().ShowRewarded(
+  const bool shown = ShowRewardedAd(
       RewardedAdKind::FreeGems, [&paid] { ++paid; }, [&cancelled] { ++cancelled; });
   EXPECT_EQ(shown, c.shown);
-  EXPECT_EQ(networkAsked, c.online && c.rewardedOn && c.network != RewardedCase::NoNetwork);
+  EXPECT_EQ(network.asked > 0, c.online && c.rewardedOn && c.network != RewardedCase::NoNetwork);
   EXPECT_EQ(ads->PendingKind(), c.shown ? std::optional(RewardedAdKind::FreeGems) : std::nullopt);
   Seconds(0.1);
   EXPECT_EQ(ToastTexts(), c.shown ? std::vector<std::string>{}
                                   : std::vector<std::string>{Language::GetText("TXT_NO_50014")});
-  ads->RewardAmount();  // an answer for a request that was never shown pays nobody
+  ads->PayReward();  // an answer for a request that was never shown pays nobody
   EXPECT_EQ(paid, c.shown ? 1 : 0);
   EXPECT_EQ(cancelled, 0);
 }
@@ -218,15 +252,15 @@ TEST_F(AdsTest, OnlyTheFirstAnswerToARewardedAdCounts) {
         RewardedAdKind::Continue, [&paid] { ++paid; }, [&cancelled] { ++cancelled; });
   };
   ASSERT_TRUE(request());
-  ads->RewardAmount();
-  ads->RewardAmount();
+  ads->PayReward();
+  ads->PayReward();
   ads->CancelReward();
   EXPECT_EQ(paid, 1);
   EXPECT_EQ(cancelled, 0);
 
   ASSERT_TRUE(request());
   ads->CancelReward();
-  ads->RewardAmount();
+  ads->PayReward();
   EXPECT_EQ(paid, 1);
   EXPECT_EQ(cancelled, 1);
   EXPECT_EQ(ads->PendingKind(), std::nullopt);
@@ -239,46 +273,43 @@ TEST_F(AdsTest, ARewardMayAskForTheNextAd) {
     paid.push_back("first");
     ads->ShowRewarded(RewardedAdKind::FreeGems, [&] { paid.push_back("second"); });
   });
-  ads->RewardAmount();
+  ads->PayReward();
   EXPECT_EQ(ads->PendingKind(), RewardedAdKind::FreeGems) << "the second request stays open";
-  ads->RewardAmount();
+  ads->PayReward();
   EXPECT_EQ(paid, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(AdsTest, ANetworkThatPaysWhileShowingPaysOnce) {
-  ads->showRewarded = [this] {
-    ads->RewardAmount();
-    return true;
-  };
+  network.closesWhileShowing = true;
+  Network(true);
   int paid = 0;
-  EXPECT_TRUE(AdCalls::Get().ShowRewarded(RewardedAdKind::InGameGems, [&paid] { ++paid; }));
-  ads->RewardAmount();
+  EXPECT_TRUE(ShowRewardedAd(RewardedAdKind::InGameGems, [&paid] { ++paid; }));
+  ads->PayReward();
   EXPECT_EQ(paid, 1);
 }
 
 TEST_F(AdsTest, TheContinueDialogSeesWhetherARewardedAdIsReady) {
-  EXPECT_FALSE(AdCalls::Get().RewardedReady());
-  bool ready = true;
-  ads->rewardedReady = [&ready] { return ready; };
-  EXPECT_TRUE(AdCalls::Get().RewardedReady());
-  ready = false;
-  EXPECT_FALSE(AdCalls::Get().RewardedReady());
+  EXPECT_FALSE(AdService::Get().RewardedReady());
+  Network(true);
+  EXPECT_TRUE(AdService::Get().RewardedReady());
+  network.showable = false;
+  EXPECT_FALSE(AdService::Get().RewardedReady());
 }
 
 // The shell's rate call runs the prompt's rule with the remote switch and frequency.
 TEST_F(AdsTest, TheRateCallCountsWithTheRemoteFrequency) {
-  ads->counter_RateUs = 2;
-  AdCalls::Get().ShowRateUs();
-  AdCalls::Get().ShowRateUs();
+  values->counter_RateUs = 2;
+  AdService::Get().ShowRateUs();
+  AdService::Get().ShowRateUs();
   EXPECT_EQ(world->Prefs().GetInt(StoredKeys::RateUsCount, -1), 2);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
-  AdCalls::Get().ShowRateUs();
+  AdService::Get().ShowRateUs();
   EXPECT_EQ(world->Prefs().GetInt(StoredKeys::RateUsCount, -1), 0);
   ASSERT_TRUE(DialogStack::GetInstance()->IsShow());
   EXPECT_NE(DialogStack::GetInstance()->Top()->GetComponent<RatePrompt>(), nullptr);
 
-  ads->state_ShowRateUs = false;
-  AdCalls::Get().ShowRateUs();
+  values->state_ShowRateUs = false;
+  AdService::Get().ShowRateUs();
   EXPECT_EQ(world->Prefs().GetInt(StoredKeys::RateUsCount, -1), 0);
 }
 TEST_F(AdsTest, NoAdBreakCountsDownDuringTheFirstGamesGuide) {
@@ -296,11 +327,11 @@ TEST_F(AdsTest, NoAdBreakCountsDownDuringTheFirstGamesGuide) {
 TEST_F(AdsTest, TheStartOfAGameCountsItsRequestsOffline) {
   Offline(true);
   const size_t i = static_cast<size_t>(InterstitialAds::HomeToGame);
-  ads->counter_IAd[i] = 5;
+  values->counter_IAd[i] = 5;
   for (int request = 1; request <= 3; ++request) {
-    AdCalls::Get().ShowInterstitial("HomeToGame");
+    AdService::Get().ShowInterstitial("HomeToGame");
     EXPECT_EQ(ads->lc_IAd[i], request);
   }
-  AdCalls::Get().ShowInterstitial("PauseToHome");
+  AdService::Get().ShowInterstitial("PauseToHome");
   EXPECT_EQ(ads->lc_IAd[static_cast<size_t>(InterstitialAds::PauseToHome)], 0);
 }

@@ -21,8 +21,8 @@
 #include "engine/Node.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "progress/AnalyticsSink.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
 #include "shell/ButtonAnalytics.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/StoredWorld.h"
@@ -111,8 +111,8 @@ class AnalyticsTest : public StoredWorldTest {
 
 TEST_F(AnalyticsTest, WithoutAnActivatedFetchOnlyTheGameServiceSends) {
   Analytics& analytics = Start();
-  AdCalls::Get().TrackButton("Home", "Play");
-  AdCalls::Get().ReportMilestone(GameMilestone::NewBlockUnlocked, "2.048K");
+  AnalyticsSink::Get().TrackButton("Home", "Play");
+  AnalyticsSink::Get().ReportMilestone(GameMilestone::NewBlockUnlocked, "2.048K");
   analytics.AdEvent(Analytics::AdAction::Loaded, AdFormat::Interstitial, "");
   analytics.RewardedAvailable("Home/Gems");
   const auto lines = LinesIn(events);
@@ -148,8 +148,8 @@ TEST_F(AnalyticsTest, EveryMilestoneSendsBothServicesWithItsParameterAndProperty
       {GameMilestone::BlockAdded, "Current_BlockAdded", "Block Added", " Added Block:"},
   };
   for (const Case& c : cases)
-    AdCalls::Get().ReportMilestone(c.milestone, "1.024K");
-  AdCalls::Get().ReportMilestone(GameMilestone::BlockRemoved, "4");
+    AnalyticsSink::Get().ReportMilestone(c.milestone, "1.024K");
+  AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockRemoved, "4");
   const auto lines = LinesIn(events);
   ASSERT_EQ(lines.size(), 10u);
   for (size_t i = 0; i < 4; ++i) {
@@ -175,7 +175,7 @@ TEST_F(AnalyticsTest, EveryMilestoneSendsBothServicesWithItsParameterAndProperty
 TEST_F(AnalyticsTest, ButtonAndAdFunnelEventsAfterActivation) {
   ActivateRemote();
   Analytics& analytics = Start();
-  AdCalls::Get().TrackButton("Home", "Shop");
+  AnalyticsSink::Get().TrackButton("Home", "Shop");
   analytics.RewardedAvailable(analytics.lastButtonName);
   analytics.AdFunnel("InterstitialAd_closed", "IAd_PauseToHome");
   analytics.AdFrequencyAtPlacement("IAd_PauseToHome", 3);
@@ -196,7 +196,7 @@ TEST_F(AnalyticsTest, FilesRotateBySizeAndTheOldestGo) {
   limits.maxFiles = 3;
   Start(limits);
   for (int i = 0; i < 60; ++i) {
-    AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, std::to_string(i));
+    AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded, std::to_string(i));
   }
   const auto files = AnalyticsLog::Files(events);
   ASSERT_EQ(files.size(), 3u);
@@ -214,13 +214,13 @@ TEST_F(AnalyticsTest, FilesRotateBySizeAndTheOldestGo) {
 
 TEST_F(AnalyticsTest, ANewRunContinuesTheNewestFileAfterATornLine) {
   Start();
-  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
+  AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
   world.reset();
   const fs::path file = AnalyticsLog::FileOf(events, 1);
   std::ofstream(file, std::ios::app) << "{\"service\":\"game\",\"na";  // killed mid-line
   Open();
   Start();
-  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, "16");
+  AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded, "16");
   const auto lines = LinesIn(events);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(lines[1].is_discarded());
@@ -234,7 +234,7 @@ TEST_F(AnalyticsTest, TheUploadRetriesAndSendsEveryEventOnce) {
   LoopbackHttpServer server([&](const auto& request) { return receiver.Take(request); });
   Analytics& analytics = Start({}, Upload(server.Url("/events"), 40));
   for (int i = 0; i < 150; ++i) {
-    AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, std::to_string(i));
+    AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded, std::to_string(i));
   }
   ASSERT_TRUE(WaitFor([&] { return receiver.Accepted() >= 150; }));
   EXPECT_GE(analytics.Upload()->Failures(), 2);
@@ -254,14 +254,14 @@ TEST_F(AnalyticsTest, EventsLeftWhenTheGameClosesGoOutAtTheNextStart) {
   });
   Start({}, Upload(server.Url("/events")));
   for (int i = 0; i < 30; ++i) {
-    AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, std::to_string(i));
+    AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded, std::to_string(i));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   world.reset();
   server.SetHandler([&](const auto& request) { return receiver.Take(request); });
   Open();
   Start({}, Upload(server.Url("/events")));
-  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, "last");
+  AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded, "last");
   ASSERT_TRUE(WaitFor([&] { return receiver.Accepted() >= 31; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::lock_guard lock(receiver.mutex);
@@ -291,7 +291,7 @@ TEST_F(AnalyticsTest, TheGameWritesBesideItsStoreAndUploadsToTheStoredAddress) {
   LoopbackHttpServer server([&](const auto& request) { return receiver.Take(request); });
   world->Prefs().SetString(StoredKeys::AnalyticsUploadAddress, server.Url("/collect"));
   Analytics::GetInstance().Start();
-  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
+  AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
   // The receiver takes the events before the server has answered and counted the request.
   ASSERT_TRUE(WaitFor([&] { return receiver.Accepted() >= 1 && !server.Requests().empty(); }));
   EXPECT_EQ(LinesIn(events).size(), 1u);
@@ -303,7 +303,7 @@ TEST_F(AnalyticsTest, AStoredUploadAddressThatIsNotHttpIsRefused) {
   Analytics& analytics = Analytics::GetInstance();
   analytics.Start();
   EXPECT_EQ(analytics.Upload(), nullptr);
-  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
+  AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
   EXPECT_EQ(LinesIn(events).size(), 1u);
 }
 
@@ -311,6 +311,6 @@ TEST(AnalyticsInMemory, AGameWithoutAStoreFileKeepsNoFiles) {
   engine::World world;
   Analytics& analytics = Analytics::GetInstance();
   analytics.Start();
-  AdCalls::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
+  AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded, "8");
   EXPECT_FALSE(analytics.Log().IsOpen());
 }

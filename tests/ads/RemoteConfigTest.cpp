@@ -16,8 +16,8 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/World.h"
+#include "progress/RemoteSettings.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ParamNames.h"
 #include "support/QuietLog.h"
@@ -248,7 +248,7 @@ class RemoteConfigTest : public StoredWorldTest {
     std::ofstream(path) << text;
     return path;
   }
-  AdManager& Values() { return AdManager::GetInstance(); }
+  RemoteValues& Values() { return RemoteValues::Get(); }
   engine::PrefStore& Prefs() { return world->Prefs(); }
 };
 
@@ -265,7 +265,7 @@ TEST_F(RemoteConfigTest, TheRegisteredDefaultsAllApplyWithoutAWarning) {
   EXPECT_EQ(Values().powerUpPrices, (std::array<int32_t, 3>{300, 200, 200}));
   EXPECT_EQ(Prefs().GetInt(StoredKeys::NointernetStop, -1), 1);
   // Defaults are not remote values.
-  EXPECT_FALSE(AdCalls::Get().remoteValuesApplied());
+  EXPECT_FALSE(RemoteSettings::Get().EverApplied());
   EXPECT_FALSE(remote.FetchInFlight());
 }
 
@@ -282,13 +282,13 @@ TEST_F(RemoteConfigTest, AFileIsFetchedActivatedAndInForceAtTheNextStart) {
   EXPECT_EQ(remote.LastFetchStatus(), RemoteConfig::FetchStatus::Success);
   EXPECT_TRUE(remote.isAnalyticsInitialized);
   EXPECT_EQ(Values().startEliminationFrom, 512);
-  EXPECT_EQ(AdCalls::Get().StartEliminationFrom(), 512);
-  EXPECT_EQ(AdCalls::Get().PowerUpPrice(PowerUps::Undo), 10);
+  EXPECT_EQ(RemoteSettings::Get().StartEliminationFrom(), 512);
+  EXPECT_EQ(RemoteSettings::Get().PowerUpPrice(PowerUps::Undo), 10);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::NointernetStop, -1), 0);
   // The bad key kept its value and said so; the others applied.
   EXPECT_TRUE(Values().state_BannerAds);
   EXPECT_TRUE(log.Heard("Ad_BannerAds"));
-  EXPECT_TRUE(AdCalls::Get().remoteValuesApplied());
+  EXPECT_TRUE(RemoteSettings::Get().EverApplied());
 
   Restart();
   RemoteConfig& again = Begin("");
@@ -297,7 +297,7 @@ TEST_F(RemoteConfigTest, AFileIsFetchedActivatedAndInForceAtTheNextStart) {
   EXPECT_EQ(Values().startEliminationFrom, 512);
   EXPECT_EQ(Values().powerUpPrices, (std::array<int32_t, 3>{30, 20, 10}));
   EXPECT_EQ(again.ActiveText("FutureKey"), "x");
-  EXPECT_TRUE(AdCalls::Get().remoteValuesApplied());
+  EXPECT_TRUE(RemoteSettings::Get().EverApplied());
 }
 
 struct BadDocument {

@@ -23,19 +23,21 @@
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "progress/AdService.h"
 #include "progress/DailyTasks.h"
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"
+#include "progress/RemoteSettings.h"
 #include "progress/StoredKeys.h"
 #include "screen/DoubleItOffer.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
-#include "shell/AdCalls.h"
 #include "shell/DotManager.h"
 #include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
 #include "shell/SceneNames.h"
+#include "support/FakeServices.h"
 #include "support/LayoutChecks.h"
 
 namespace {
@@ -109,9 +111,10 @@ TEST_P(EnterOnAPaidOffer, SpendsNoGems) {
   Session session(dir, false, c.state);
   ASSERT_TRUE(session.opened);
   ASSERT_TRUE(session.EnterGame());
-  AdManager::GetInstance().rewardedReady = [&c] { return c.adReady; };
+  FakeAdService ads;
+  ads.rewardedReady = [&c] { return c.adReady; };
   int rewarded = 0;
-  AdCalls::Get().showRewarded = [&](RewardedAdKind, std::function<void()>, std::function<void()>) {
+  ads.showRewarded = [&](RewardedAdKind, std::function<void()>, std::function<void()>) {
     ++rewarded;
     return true;
   };
@@ -322,7 +325,7 @@ TEST_F(GameWindowTest, AfterConsentTheFirstVideoOfTheHomeScreenLoadsAndPays) {
   ASSERT_EQ(app::TopPopupName(), "consent");
   session.Press(SDLK_ESCAPE);
   session.game->Run(2.0);
-  ASSERT_TRUE(AdCalls::Get().RewardedReady()) << "the network started and loaded a video";
+  ASSERT_TRUE(AdService::Get().RewardedReady()) << "the network started and loaded a video";
   const int gems = progress::ReadStoredInt(StoredKeys::Gems).value;
   HomeScreen* home = HomeScreen::GetInstance();
   ASSERT_NE(home, nullptr);
@@ -332,7 +335,7 @@ TEST_F(GameWindowTest, AfterConsentTheFirstVideoOfTheHomeScreenLoadsAndPays) {
   session.Press(SDLK_RETURN);
   EXPECT_EQ(app::TopPopupName(), "none");
   EXPECT_EQ(progress::ReadStoredInt(StoredKeys::Gems).value,
-            gems + AdCalls::Get().FreeGemsReward());
+            gems + RemoteSettings::Get().FreeGemsReward());
 }
 
 // No button lies under the banner: the home screen's bottom bar and the game's panels keep

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "board/BoardHooks.h"
 #include "board/BoardModel.h"
 #include "board/BoardRules.h"
 #include "engine/PrefStore.h"
 #include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
+#include "support/FakeServices.h"
 
 namespace {
 
@@ -250,13 +250,19 @@ TEST_F(CommandSteps, AnotherReaderSeesNoHalfMove) {
   ASSERT_EQ(before, BoardModel::MapToText(FourMergeBoard()));
 
   // The rules ask for the threshold at every merge: the moments between a merge and its gravity.
-  std::vector<std::string> seen;
-  BoardHooks::Get().startEliminationFrom = [&] {
-    seen.push_back(reader->GetString(StoredKeys::OldGame));
-    return 1024;
+  struct StorePeek : FakeRemoteSettings {
+    engine::PrefStore* reader = nullptr;
+    mutable std::vector<std::string> seen;
+    int32_t StartEliminationFrom() const override {
+      seen.push_back(reader->GetString(StoredKeys::OldGame));
+      return kStartEliminationFrom;
+    }
   };
+  StorePeek peek;
+  peek.reader = reader.get();
   const MoveReport report = board->Drop(1);
-  BoardHooks::Get().startEliminationFrom = nullptr;
+  peek.registration.Reset();
+  const std::vector<std::string>& seen = peek.seen;
   ASSERT_EQ(report.Merges(), 4);
   ASSERT_FALSE(seen.empty());
   for (size_t i = 0; i < seen.size(); ++i)

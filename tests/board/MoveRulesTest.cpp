@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "board/BoardHooks.h"
 #include "board/BoardModel.h"
 #include "board/BoardRules.h"
 #include "engine/PrefStore.h"
@@ -13,6 +12,7 @@
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
+#include "support/FakeServices.h"
 
 namespace {
 
@@ -431,18 +431,28 @@ TEST_F(Milestones, TwoOfThreeNewHighestNumbersEliminate) {
   }
 }
 
+// The threshold is the remote value while one is registered and its default, 1024, before and
+// after: a remote layer that went must not leave its value behind.
 TEST_F(Milestones, ThresholdFollowsTheRemoteValue) {
-  BoardHooks::Get().startEliminationFrom = [] { return 64; };
   board->EliminationAndIncrement(BigNum(64));
-  EXPECT_TRUE(board->NumbersEliminated());
-  EXPECT_EQ(Lowest(), "4");
+  EXPECT_FALSE(board->NumbersEliminated()) << "no remote values: 1024";
+  {
+    FakeRemoteSettings remote;
+    remote.startEliminationFrom = 64;
+    board->EliminationAndIncrement(BigNum(64));
+    EXPECT_TRUE(board->NumbersEliminated());
+    EXPECT_EQ(Lowest(), "4");
+  }
+  board->SetNumbersEliminated(false);
+  board->EliminationAndIncrement(BigNum(128));
+  EXPECT_FALSE(board->NumbersEliminated() || board->OnlyCelebrates())
+      << "the remote values went: 1024 again";
 }
 
 TEST_F(Milestones, RepeatedHighestOffersTheDoubleIt) {
   board->SetHighestReached(N("1.024K"));
   Prefs().SetInt(StoredKeys::DoubleCount, 0);
-  Strings analytics;
-  BoardHooks::Get().doubleItEvent = [&](const std::string& block) { analytics.push_back(block); };
+  RecordingAnalytics analytics;
   SetRows(*board, {"512 4 8 16 32"});
   Deal("512", "4");
   MoveReport report = board->Drop(0);
@@ -451,7 +461,9 @@ TEST_F(Milestones, RepeatedHighestOffersTheDoubleIt) {
   EXPECT_EQ(end.milestone, MoveStep::Milestone::DoubleItOffer);
   EXPECT_EQ(end.value.ToString(), "1.024K");
   EXPECT_EQ(end.cell, 30) << "the merge target's cell at the time of the merge";
-  EXPECT_EQ(analytics, Strings{"1.024K"});
+  ASSERT_EQ(analytics.milestones.size(), 1u);
+  EXPECT_EQ(analytics.milestones[0].first, GameMilestone::DoubleItOffered);
+  EXPECT_EQ(analytics.milestones[0].second, "1.024K");
   EXPECT_EQ(Prefs().GetInt(StoredKeys::DoubleCount), 1);
   EXPECT_EQ(Prefs().GetInt(StoredKeys::ShowCreatedAgain), 0);
 
@@ -460,7 +472,7 @@ TEST_F(Milestones, RepeatedHighestOffersTheDoubleIt) {
   Deal("512", "4");
   report = board->Drop(0);
   EXPECT_EQ(report.steps.back().milestone, MoveStep::Milestone::None);
-  EXPECT_EQ(analytics.size(), 1u);
+  EXPECT_EQ(analytics.milestones.size(), 1u);
 }
 
 TEST_F(Milestones, RepeatWithAnEqualNeighbourOffersNothing) {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "BoardFixture.h"
-#include "board/BoardHooks.h"
 #include "board/BoardModel.h"
 #include "board/BoardRules.h"
 #include "board/ReplayLog.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
+#include "support/FakeServices.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ TEST_F(PowerUpModelTest, DoubleItDoublesTheBlockAndPays) {
 }
 
 TEST_F(PowerUpModelTest, DoubledBlockMergesWithAnEqualNeighbour) {
-  BoardHooks::Get().startEliminationFrom = [] { return 1 << 30; };
+  FakeRemoteSettings remote;
+  remote.startEliminationFrom = 1 << 30;
   SetRows(*board, {"128 256 8"});
   const MoveReport report = board->DoubleIt(35, 0);
   EXPECT_EQ(report.Merges(), 1);

@@ -14,9 +14,9 @@
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/ShopPage.h"
+#include "support/FakeServices.h"
 #include "support/QuietLog.h"
 
 namespace {
@@ -223,8 +223,8 @@ TEST_F(GameOverTest, FreeGemsOfferPaysWhenItsAdRewards) {
   Run(0.5);
   ASSERT_NE(FreeGemsOffer::GetInstance(), nullptr);
   // An ad network that pays at once.
-  AdCalls::Get().showRewarded = [](RewardedAdKind, std::function<void()> onReward,
-                                   std::function<void()>) {
+  FakeAdService ads;
+  ads.showRewarded = [](RewardedAdKind, std::function<void()> onReward, std::function<void()>) {
     onReward();
     return true;
   };

@@ -15,11 +15,11 @@
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
-#include "shell/AdCalls.h"
 #include "shell/ConfirmPopup.h"
 #include "shell/DialogStack.h"
 #include "shell/Popup.h"
 #include "shell/Popups.h"
+#include "support/FakeServices.h"
 #include "support/ParamNames.h"
 
 namespace {
@@ -427,8 +427,8 @@ namespace {
 TEST_F(MilestoneTest, TheAdClaimPaysTheAmountItsButtonShowedAtTheTap) {
   OpenGame({}, 2, 4);
   board->SetOnlyCelebrates(true);
-  AdCalls::Get().showRewarded = [](RewardedAdKind, std::function<void()> onReward,
-                                   std::function<void()>) {
+  FakeAdService ads;
+  ads.showRewarded = [](RewardedAdKind, std::function<void()> onReward, std::function<void()>) {
     onReward();
     return true;
   };
@@ -447,7 +447,6 @@ TEST_F(MilestoneTest, TheAdClaimPaysTheAmountItsButtonShowedAtTheTap) {
         << "after " << frames << " frames";
     ASSERT_EQ(NewHighestPopup::GetInstance(), nullptr);
   }
-  AdCalls::Get().showRewarded = nullptr;
 }
 
 // The confetti of a new highest number falls behind the popup: both claim buttons draw over every

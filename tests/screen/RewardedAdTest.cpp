@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "progress/ProgressEnv.h"
+#include "progress/RemoteSettings.h"
 #include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
 #include "screen/ContinueDialog.h"
@@ -16,11 +17,11 @@
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
 #include "screen/NewHighestPopup.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/Popup.h"
 #include "shell/ShopPage.h"
 #include "support/EventRecorder.h"
+#include "support/FakeServices.h"
 
 namespace {
 
@@ -33,19 +34,17 @@ struct StandInAds {
   };
 
   StandInAds() {
-    AdCalls::Get().showRewarded = [this](RewardedAdKind kind, std::function<void()> onReward,
-                                         std::function<void()> onCancel) {
+    service.showRewarded = [this](RewardedAdKind kind, std::function<void()> onReward,
+                                  std::function<void()> onCancel) {
       requests.push_back({kind, std::move(onReward), std::move(onCancel)});
       return true;
     };
-  }
-  ~StandInAds() {
-    if (engine::World::TryCurrent()) AdCalls::Get().showRewarded = nullptr;
   }
   StandInAds(const StandInAds&) = delete;
   StandInAds& operator=(const StandInAds&) = delete;
 
   std::vector<Request> requests;
+  FakeAdService service;
 };
 
 template <class T>
@@ -219,13 +218,13 @@ TEST_F(RewardedAdTest, InGameGemAdPaysOnlyWhenTheAdRewards) {
   game.WatchRewardedAd();
   ASSERT_EQ(ads.requests.size(), 2u);
   ads.requests[1].onReward();
-  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, AdCalls::Get().FreeGemsReward());
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, RemoteSettings::Get().FreeGemsReward());
   EXPECT_TRUE(game.gemParticle->IsActiveSelf());
 
   game.GetNode()->Destroy();
   Frame();
   ads.requests[1].onReward();
-  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, AdCalls::Get().FreeGemsReward());
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, RemoteSettings::Get().FreeGemsReward());
 }
 
 // --- the rewarded-ad buttons are tracked, named by the reward they ask for, which then becomes
@@ -248,12 +247,9 @@ class TrackedAdButton : public RewardedAdTest,
 
 TEST_P(TrackedAdButton, ReportsItsPanelAndTheRewardItAsksFor) {
   const TrackedButtonCase& c = GetParam();
-  std::vector<std::string> tracked;
-  AdCalls::Get().trackButton = [&tracked](const std::string& panel, const std::string& button) {
-    tracked.push_back(panel + "/" + button);
-  };
+  RecordingAnalytics analytics;
   // The continue dialog offers its ad only while one is ready.
-  AdCalls::Get().rewardedReady = [] { return true; };
+  ads.service.rewardedReady = [] { return true; };
   engine::Node* root = nullptr;
   if (c.prefab) {
     OpenGame({}, 2, 4);
@@ -269,8 +265,9 @@ TEST_P(TrackedAdButton, ReportsItsPanelAndTheRewardItAsksFor) {
   auto* button = node->GetComponent<engine::Button>();
   ASSERT_NE(button, nullptr);
   button->Click();
-  EXPECT_EQ(tracked,
-            (std::vector<std::string>{std::string(c.panel) + "/" + RewardedAdName(c.kind)}));
+  ASSERT_EQ(analytics.buttons.size(), 1u);
+  EXPECT_EQ(analytics.buttons[0].first + "/" + analytics.buttons[0].second,
+            std::string(c.panel) + "/" + RewardedAdName(c.kind));
   if (c.asksForTheAd) {
     ASSERT_EQ(ads.requests.size(), 1u);
     EXPECT_EQ(ads.requests[0].kind, c.kind);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -29,13 +30,13 @@
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/ShellEvents.h"
 #include "shell/SkinPage.h"
 #include "shell/SkinUnlockPopup.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/FakeServices.h"
 #include "support/QuietLog.h"
 #include "support/TempDir.h"
 
@@ -68,14 +69,16 @@ class SkinTest : public ::testing::Test {
     world->Prefs().SetInt(StoredKeys::GuideGame02, 1);
     driver = std::make_unique<ScreenDriver>(*world);
     ads.clear();
-    AdCalls::Get().showRewarded = [this](RewardedAdKind kind, std::function<void()> onReward,
-                                         std::function<void()> onCancel) {
+    adLayer.emplace();
+    adLayer->showRewarded = [this](RewardedAdKind kind, std::function<void()> onReward,
+                                   std::function<void()> onCancel) {
       if (!adLoaded) return false;
       ads.push_back({kind, std::move(onReward), std::move(onCancel)});
       return true;
     };
   }
   void Close() {
+    adLayer.reset();
     driver.reset();
     world.reset();
   }
@@ -130,6 +133,7 @@ class SkinTest : public ::testing::Test {
   std::unique_ptr<engine::World> world;
   std::unique_ptr<ScreenDriver> driver;
   std::vector<Ad> ads;
+  std::optional<FakeAdService> adLayer;
   bool adLoaded = true;
 };
 

@@ -29,6 +29,7 @@
 #include "progress/EventHub.h"
 #include "progress/LoginData.h"
 #include "progress/PlayerProfile.h"
+#include "progress/RemoteSettings.h"
 #include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
 #include "shell/DialogStack.h"
@@ -317,13 +318,15 @@ TEST_F(HomeButtons, FreeGemsArePaidThroughTheRewardedAd) {
   Run(1.0);
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, before);
   ads.rewarded[0].onReward();
-  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, before + AdCalls::Get().FreeGemsReward());
+  EXPECT_EQ(PlayerProfile::GetInstance().gemBalance,
+            before + RemoteSettings::Get().FreeGemsReward());
   EXPECT_TRUE(scene->gemParticle->IsPlaying());
-  EXPECT_EQ(scene->txt_freeGemsAmount->GetText(), "+" + std::to_string(AdCalls::kFreeGemsReward));
+  EXPECT_EQ(scene->txt_freeGemsAmount->GetText(),
+            "+" + std::to_string(RemoteSettings::kFreeGemsReward));
 }
 
 TEST_F(HomeButtons, NoAdLeavesTheGemsAsTheyWere) {
-  AdCalls::Get().showRewarded = nullptr;  // no ad layer
+  ads.adService.Reset();  // no ad layer
   const int32_t before = PlayerProfile::GetInstance().gemBalance;
   Tap(scene->freeGemsButton);
   EXPECT_EQ(LastToast(), "No video available. Please try again later.");

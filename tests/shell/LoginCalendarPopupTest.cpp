@@ -21,18 +21,16 @@
 #include "progress/ProgressEnv.h"
 #include "progress/SkinPalette.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/LoginCalendarPopup.h"
 #include "shell/Popups.h"
+#include "support/FakeServices.h"
 #include "support/LayoutChecks.h"
 
 namespace {
 
 class LoginPopup : public ShellWorld {
  protected:
-  ~LoginPopup() override { AdCalls::Get().showRewarded = nullptr; }
-
   // Installed a month ago, days 1 and 2 claimed on the days before: day 3 becomes claimable.
   void OnDayThree() {
     const core::LocalDateTime today = progress::Now();
@@ -54,8 +52,9 @@ class LoginPopup : public ShellWorld {
   // The ad layer's answer to a rewarded ad: how it ends, and the kinds asked for.
   enum class AdEnd { Pays, Cancelled, Unavailable };
   void AdsThat(AdEnd end) {
-    AdCalls::Get().showRewarded = [this, end](RewardedAdKind kind, std::function<void()> onReward,
-                                              std::function<void()> onCancel) {
+    ads.emplace();
+    ads->showRewarded = [this, end](RewardedAdKind kind, std::function<void()> onReward,
+                                    std::function<void()> onCancel) {
       kinds.push_back(kind);
       if (end == AdEnd::Unavailable) return false;
       if (end == AdEnd::Pays) onReward();
@@ -64,6 +63,7 @@ class LoginPopup : public ShellWorld {
     };
   }
   std::vector<RewardedAdKind> kinds;
+  std::optional<FakeAdService> ads;
 };
 
 TEST_F(LoginPopup, InstallDayOrNothingClaimableOpensNothing) {

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "ShellFixture.h"
-#include "board/BoardHooks.h"
 #include "board/BoardModel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"

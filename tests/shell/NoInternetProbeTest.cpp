@@ -9,8 +9,8 @@
 #include "engine/PrefStore.h"
 #include "progress/AudioManager.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
 #include "shell/NoInternetPanel.h"
+#include "support/FakeServices.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ using NoInternetProbeTest = ShellWorld;
 TEST_F(NoInternetProbeTest, AsksAFewTimesASecondAndStillSeesTheDeviceGoOffline) {
   AudioManager::GetInstance();
   NoInternetPanel* panel = NoInternetPanel::AttachTo(world->CreateNode("Home"));
-  AdCalls::Get().remoteValuesApplied = [] { return true; };
+  FakeRemoteSettings remote;
+  remote.everApplied = true;
   world->Prefs().SetInt(StoredKeys::NointernetStop, 0);
   engine::HeadlessSystem& system = *world->GetPlatform().HeadlessSystemOrNull();
 

@@ -18,7 +18,6 @@
 #include "engine/Text.h"
 #include "progress/Language.h"
 #include "progress/PlayerProfile.h"
-#include "shell/AdCalls.h"
 #include "shell/ConfirmPopup.h"
 #include "shell/DialogStack.h"
 #include "shell/Pause.h"
@@ -27,6 +26,7 @@
 #include "shell/Restart.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/FakeServices.h"
 
 namespace {
 
@@ -271,7 +271,8 @@ TEST_F(PauseTest, AnInterstitialOpenedOnTheWayOutStaysAndOnlyTheLeavingPopupClos
     return node;
   });
   std::vector<Ref<Node>> opened;
-  AdCalls::Get().showInterstitial = [&](const std::string&) {
+  FakeAdService ads;
+  ads.showInterstitial = [&](const std::string&) {
     Node* ad = world->Prefabs().Instantiate("Prefabs/StandInAd");
     DialogStack::GetInstance()->Show(ad->GetComponent<Popup>(), true, "");
     opened.emplace_back(ad);

@@ -17,7 +17,6 @@
 #include "progress/AudioManager.h"
 #include "progress/StoredFlags.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
 #include "shell/AppLinks.h"
 #include "shell/DialogStack.h"
 #include "shell/NoInternetPanel.h"
@@ -25,6 +24,8 @@
 #include "shell/Popups.h"
 #include "shell/RatePrompt.h"
 #include "shell/SettingsPopup.h"
+#include "support/FakeServices.h"
+#include "support/FakeShellServices.h"
 
 namespace {
 
@@ -149,16 +150,18 @@ TEST_F(NoInternetTest, NeverBlocksBeforeAnyRemoteValueWasApplied) {
   // The stored switch says block; nothing says remote values were ever applied.
   world->Prefs().SetInt(StoredKeys::NointernetStop, 0);
   GoOffline();
-  for (bool slotSet : {false, true}) {
-    if (slotSet) AdCalls::Get().remoteValuesApplied = [] { return false; };
+  std::optional<FakeRemoteSettings> remote;
+  for (bool registered : {false, true}) {
+    if (registered) remote.emplace();
     Run(1.0);
-    EXPECT_FALSE(Up()) << slotSet;
+    EXPECT_FALSE(Up()) << registered;
     EXPECT_FLOAT_EQ(Volume(), 1.0f);
   }
 }
 
 TEST_F(NoInternetTest, FollowsTheStoredSwitchOnceRemoteValuesWereApplied) {
-  AdCalls::Get().remoteValuesApplied = [] { return true; };
+  FakeRemoteSettings remote;
+  remote.everApplied = true;
   GoOffline();
   struct Case {
     std::optional<int> stored;  // "NointernetStop"; none: the pass never wrote it
@@ -182,7 +185,8 @@ TEST_F(NoInternetTest, FollowsTheStoredSwitchOnceRemoteValuesWereApplied) {
 }
 
 TEST_F(NoInternetTest, RetryClosesOnceOnlineOrSwitchedOffAndRestoresTheSound) {
-  AdCalls::Get().remoteValuesApplied = [] { return true; };
+  FakeRemoteSettings remote;
+  remote.everApplied = true;
   world->Prefs().SetInt(StoredKeys::NointernetStop, 0);
   for (bool byReconnecting : {true, false}) {
     SCOPED_TRACE(byReconnecting ? "back online" : "switch turned off");
@@ -214,7 +218,8 @@ TEST_F(NoInternetTest, RetryClosesOnceOnlineOrSwitchedOffAndRestoresTheSound) {
 TEST_F(NoInternetTest, ItIsOverEveryPopupAndTakesTheBackKey) {
   Node* settings = world->Prefabs().Instantiate(SettingsPopup::kPrefab);
   DialogStack::GetInstance()->Show(settings->GetComponent<Popup>(), false, Popups::kPopupSound);
-  AdCalls::Get().remoteValuesApplied = [] { return true; };
+  FakeRemoteSettings remote;
+  remote.everApplied = true;
   world->Prefs().SetInt(StoredKeys::NointernetStop, 0);
   GoOffline();
   Run(0.5);
@@ -232,9 +237,10 @@ TEST_F(NoInternetTest, ItIsOverEveryPopupAndTakesTheBackKey) {
 }
 
 TEST_F(NoInternetTest, ClosingOnceOnlineRunsTheConsentFlowAgain) {
-  int restarts = 0;
-  AdCalls::Get().restartConsent = [&restarts] { ++restarts; };
-  AdCalls::Get().remoteValuesApplied = [] { return true; };
+  FakeConsent consent;
+  const int& restarts = consent.restarted;
+  FakeRemoteSettings remote;
+  remote.everApplied = true;
   world->Prefs().SetInt(StoredKeys::NointernetStop, 0);
   GoOffline();
   Run(1.0);

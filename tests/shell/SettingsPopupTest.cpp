@@ -24,7 +24,6 @@
 #include "progress/PlayOptions.h"
 #include "progress/PlayerProfile.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
 #include "shell/AppLinks.h"
 #include "shell/DialogStack.h"
 #include "shell/LanguagePopup.h"
@@ -35,6 +34,7 @@
 #include "shell/ShellTemplates.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/FakeShellServices.h"
 #include "support/LayoutChecks.h"
 #include "support/QuietLog.h"
 #include "support/TempDir.h"
@@ -241,9 +241,10 @@ TEST_F(SettingsTest, TheRowsFitTheCardAndTheCardFitsTheScreen) {
   using layout_checks::Box;
   using layout_checks::WorldBox;
   const Box screen{-540, -960, 540, 960};
+  std::optional<FakeConsent> service;
   for (bool consent : {false, true}) {
     SCOPED_TRACE(consent ? "with consent" : "without consent");
-    if (consent) AdCalls::Get().showConsent = [] {};
+    if (consent) service.emplace();
     SettingsPopup* settings = Open();
     Node* card = settings->GetNode()->Find("panel");
     EXPECT_TRUE(WorldBox(card).Inside(screen));
@@ -337,8 +338,8 @@ TEST_F(SettingsTest, TheConsentButtonIsThereOnlyWhileTheAdLayerOffersConsent) {
   without->OnClickClose();
   Run(0.5);
 
-  int consentShown = 0;
-  AdCalls::Get().showConsent = [&] { ++consentShown; };
+  std::optional<FakeConsent> consent(std::in_place);
+  const int& consentShown = consent->shown;
   SettingsPopup* with = Open();
   ASSERT_NE(with->m_btn_consent, nullptr);
   EXPECT_TRUE(with->m_btn_consent->GetNode()->IsActiveInHierarchy());
@@ -346,7 +347,7 @@ TEST_F(SettingsTest, TheConsentButtonIsThereOnlyWhileTheAdLayerOffersConsent) {
   EXPECT_EQ(consentShown, 1);
 
   // The ad layer went away: the button goes with it when the page shows again.
-  AdCalls::Get().showConsent = nullptr;
+  consent.reset();
   with->GetNode()->SetActive(false);
   with->GetNode()->SetActive(true);
   EXPECT_FALSE(with->m_btn_consent->GetNode()->IsActiveInHierarchy());

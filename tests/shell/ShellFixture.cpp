@@ -5,30 +5,9 @@
 #include "engine/Platform.h"
 #include "progress/DesignData.h"
 #include "progress/PlayerProfile.h"
-#include "shell/AdCalls.h"
 #include "shell/Popup.h"
 #include "shell/ShellPrefabs.h"
 #include "shell/ShellTemplates.h"
-
-AdRecorder::AdRecorder() {
-  auto& ads = AdCalls::Get();
-  ads.showInterstitial = [this](const std::string& placement) {
-    interstitials.push_back(placement);
-  };
-  ads.showRewarded = [this](RewardedAdKind kind, std::function<void()> onReward,
-                            std::function<void()>) {
-    rewarded.push_back({kind, std::move(onReward)});
-    return true;
-  };
-  ads.startAdBreak = [this] { ++startAdBreak; };
-  ads.startAdFromPause = [this] { ++startAdFromPause; };
-  ads.stopAdBreak = [this] { ++stopAdBreak; };
-  ads.showRateUs = [this] { ++rateUs; };
-}
-
-AdRecorder::~AdRecorder() {
-  if (engine::World::TryCurrent()) AdCalls::Get() = AdCalls{};
-}
 
 ShellWorld::ShellWorld(core::LocalDateTime today) : wall(today) {
   world = std::make_unique<engine::World>(engine::WorldOptions{});

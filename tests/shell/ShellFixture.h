@@ -5,14 +5,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Date.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/ServiceToken.h"
 #include "engine/World.h"
-#include "shell/AdCalls.h"
+#include "progress/AdService.h"
+#include "shell/AdBreakService.h"
 #include "support/QuietLog.h"
 
 namespace engine {
@@ -22,12 +25,27 @@ class Node;
 }  // namespace engine
 class BoardModel;
 
-// Records every call the shell makes into the ad layer while it lives.
-struct AdRecorder {
-  AdRecorder();
-  ~AdRecorder();
+// Records every call the shell makes into the ad layer while it lives: a rewarded ad is shown
+// and waits for the test to pay it.
+struct AdRecorder : AdService, AdBreakService {
+  AdRecorder() = default;
   AdRecorder(const AdRecorder&) = delete;
   AdRecorder& operator=(const AdRecorder&) = delete;
+
+  void ShowInterstitial(const std::string& placement) override {
+    interstitials.push_back(placement);
+  }
+  bool ShowRewarded(RewardedAdKind kind, std::function<void()> onReward,
+                    std::function<void()>) override {
+    rewarded.push_back({kind, std::move(onReward)});
+    return true;
+  }
+  bool RewardedReady() const override { return false; }
+  void ShowBanner() override {}
+  void ShowRateUs() override { ++rateUs; }
+  void StartAdBreak() override { ++startAdBreak; }
+  void StartAdFromPause() override { ++startAdFromPause; }
+  void StopAdBreak() override { ++stopAdBreak; }
 
   std::vector<std::string> interstitials;
   struct Rewarded {
@@ -39,6 +57,9 @@ struct AdRecorder {
   int startAdFromPause = 0;
   int stopAdBreak = 0;
   int rateUs = 0;
+
+  engine::ServiceToken<AdService> adService{*this};
+  engine::ServiceToken<AdBreakService> adBreaks{*this};
 };
 
 // A fresh world with the design data, the profile and the shell's templates, driven frame by

@@ -26,13 +26,14 @@
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressHooks.h"
 #include "progress/StoredKeys.h"
-#include "shell/AdCalls.h"
 #include "shell/GameStartButton.h"
 #include "shell/HomeStartUp.h"
 #include "shell/LoadingScreen.h"
 #include "shell/SceneNames.h"
 #include "shell/Splash.h"
 #include "shell/SplashToHomeAdRequest.h"
+#include "support/FakeServices.h"
+#include "support/FakeShellServices.h"
 #include "support/QuietLog.h"
 
 namespace {
@@ -177,7 +178,8 @@ TEST_F(HomeStartUpTest, MakesTheSingleInstancesInOrderAndTheGateLast) {
   world->Prefs().SetInt(StoredKeys::Gems, 77);
   world->Prefs().SetString(StoredKeys::Timer, "2026-03-09");
   int gateCalls = 0;
-  AdCalls::Get().initializeRewardVideoGate = [&] {
+  FakeVideoGate gate;
+  gate.initialize = [&] {
     ++gateCalls;
     // Everything the gate's cooldown stands on is there.
     EXPECT_NE(DesignData::Levels().Find(1), nullptr);
@@ -185,7 +187,8 @@ TEST_F(HomeStartUpTest, MakesTheSingleInstancesInOrderAndTheGateLast) {
     EXPECT_EQ(world->Prefs().GetString(StoredKeys::Timer), "2026-03-09");
   };
   int banners = 0;
-  AdCalls::Get().showAdaptiveBanner = [&] {
+  FakeAdService ads;
+  ads.showBanner = [&] {
     ++banners;
     EXPECT_EQ(gateCalls, 1) << "the banner is asked for when the scene starts, after its start-up";
   };

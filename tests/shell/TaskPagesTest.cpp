@@ -24,7 +24,6 @@
 #include "progress/PlayerProfile.h"
 #include "progress/SkinPalette.h"
 #include "shell/AchievementPage.h"
-#include "shell/AdCalls.h"
 #include "shell/DialogStack.h"
 #include "shell/DotManager.h"
 #include "shell/FreeVideoGate.h"
@@ -37,6 +36,7 @@
 #include "shell/TaskPage.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
+#include "support/FakeShellServices.h"
 
 namespace {
 
@@ -155,7 +155,8 @@ TEST_F(TaskPages, CollectingATaskPaysOnceAndClearsTheDot) {
 
 TEST_F(TaskPages, ACollectWaitsForItsInterstitialAndPaysWhenItEnds) {
   std::vector<std::function<void()>> asked;
-  AdCalls::Get().playTaskInterstitial = [&asked](std::function<void()> finish) {
+  FakeVideoGate gate;
+  gate.taskInterstitial = [&asked](std::function<void()> finish) {
     asked.push_back(std::move(finish));
   };
   const TaskRow& row = *DesignData::Tasks().Find(DailyTasks::kDropNumbers);
@@ -173,7 +174,6 @@ TEST_F(TaskPages, ACollectWaitsForItsInterstitialAndPaysWhenItEnds) {
   Run(0.5);
   EXPECT_EQ(Gems(), before + row.Item);
   EXPECT_EQ(scene->currentPage, HomePage::Tasks) << "the page stays";
-  AdCalls::Get().playTaskInterstitial = nullptr;
 }
 
 TEST_F(TaskPages, ATaskStillToDoLeadsBackToTheGameList) {

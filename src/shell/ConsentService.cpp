@@ -1,0 +1,7 @@
+#include "shell/ConsentService.h"
+
+#include "engine/ServiceToken.h"
+
+ConsentService* ConsentService::Find() {
+  return engine::FindService<ConsentService>();
+}
