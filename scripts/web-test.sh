@@ -9,4 +9,10 @@ scripts/web.sh build --test
 if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund
 fi
-node --test --test-concurrency=1 tests/web/
+# One file at a time (each starts its own server and browser); Debian 12's Node 18 has no
+# --test-concurrency.
+status=0
+for file in tests/web/*.test.mjs; do
+  node --test "$file" || status=1
+done
+exit $status

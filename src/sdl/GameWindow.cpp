@@ -29,8 +29,9 @@ constexpr std::uint64_t kRoutineFrameMs = 33;   // only timed routines and delay
 // Only endless pulses: ten pictures a second keep a slow breathing smooth enough, and each is
 // a repaint of the pulse and of everything drawn over it.
 constexpr std::uint64_t kAmbientFrameMs = 100;
-constexpr std::uint64_t kIdleFrameMs = 100;   // nothing moves: timers still tick
-constexpr std::uint64_t kInputGraceMs = 600;  // clicks often start scene loads and popups
+constexpr std::uint64_t kIdleFrameMs = 100;     // nothing moves: timers still tick
+constexpr std::uint64_t kRestingFrameMs = 250;  // resting (restAfterMs): input wakes the loop
+constexpr std::uint64_t kInputGraceMs = 600;    // clicks often start scene loads and popups
 constexpr double kMaxFrameDelta = 0.25;
 constexpr std::uint64_t kPlacementSettleMs = 1000;  // a drag of the window stores once
 constexpr int kMinimumWidth = 270;
@@ -485,7 +486,8 @@ std::uint64_t GameWindow::PeriodNow(bool animating) const {
   if (animating) return kAnimatedFrameMs;
   if (!m_resting && m_world.Tweens().CountPlaying(true) > 0) return kAmbientFrameMs;
   const bool waiting = m_world.Routines().Count() > 0 || m_world.Tweens().CountWaiting() > 0;
-  return waiting ? kRoutineFrameMs : kIdleFrameMs;
+  if (waiting) return kRoutineFrameMs;
+  return m_resting ? kRestingFrameMs : kIdleFrameMs;
 }
 
 std::uint64_t GameWindow::DueAt(std::uint64_t now, bool animating) const {

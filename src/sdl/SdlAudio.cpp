@@ -30,7 +30,13 @@ SdlAudio::SdlAudio(std::string assetsDir) : m_assetsDir(std::move(assetsDir)) {
     m_ownsAudioSubsystem = true;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+#ifdef __EMSCRIPTEN__
+  // The browser calls for each buffer on the page's main thread: fewer, larger ones cost less.
+  constexpr int kChunkSamples = 2048;
+#else
+  constexpr int kChunkSamples = 1024;
+#endif
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kChunkSamples) != 0) {
     engine::Log::Warning(std::string("No audio device; playing silently (") + Mix_GetError() + ")");
     return;
   }
