@@ -13,7 +13,7 @@ enum class AdFormat : int32_t { AppOpen, Interstitial, Rewarded, Banner };
 const char* AdFormatName(AdFormat format);
 // The format's ad unit on the network, a setting of the build; the revenue reports name it.
 const char* AdUnitId(AdFormat format);
-// The name of a network of the mediation list (StoredFlags::mediation()), as the analytics
+// The name of a network of the mediation list (StoredFlags::Mediation()), as the analytics
 // report it; this build mediates only the simulated network.
 const char* MediationName(int32_t mediation);
 

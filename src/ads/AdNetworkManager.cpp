@@ -37,7 +37,7 @@ void AdNetworkManager::Awake() {
     return;
   }
   GetWorld().SetLive(this);
-  StoredFlags::mediation() = 0;
+  StoredFlags::Mediation() = 0;
   m_network = std::make_unique<SimulatedAdNetwork>(SimulatedAdSettings{});
   m_consent = std::make_unique<ConsentFlow>(
       *m_network, [this](bool personalised) { ConsentResolved(personalised); });

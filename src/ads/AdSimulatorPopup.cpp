@@ -119,7 +119,7 @@ void AdSimulatorPopup::OnDestroy() {
   if (!m_answered) {
     m_answered = true;
     m_events = {};
-    StoredFlags::isShowingFullScreenContent() = false;
+    StoredFlags::ShowingFullScreenContent() = false;
   }
   GetWorld().ClearLive(this);
 }

@@ -52,7 +52,7 @@ constexpr Analytics::AdType kTypeOfFormat[] = {
 };
 
 std::string NetworkName() {
-  return MediationName(StoredFlags::mediation());
+  return MediationName(StoredFlags::Mediation());
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ class Analytics : public AnalyticsSink {
     ButtonTracks(panel, button);
   }
   // --- the game analytics service (always)
-  // An ad event of the format's controller, on the network in use (StoredFlags::mediation()).
+  // An ad event of the format's controller, on the network in use (StoredFlags::Mediation()).
   void AdEvent(AdAction action, AdFormat format, const std::string& placement);
   // The revenue hook of a full-screen ad: its impression, and what it paid.
   void AdImpression(AdFormat format);

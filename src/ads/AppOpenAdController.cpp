@@ -44,7 +44,7 @@ bool AppOpenAdController::StillValid() const {
 
 bool AppOpenAdController::ShowAd() {
   if (!AdConditions::GuideFinished() || AdConditions::ConsentPending() || !AdConditions::Online() ||
-      !RemoteValues::Get().state_AllAds || StoredFlags::isShowingFullScreenContent() ||
+      !RemoteValues::Get().state_AllAds || StoredFlags::ShowingFullScreenContent() ||
       !CheckAppOpenAd())
     return false;
   if (!HasShowableAd()) {
@@ -69,5 +69,5 @@ bool AppOpenAdController::CheckAppOpenAd() {
 }
 
 void AppOpenAdController::OnApplicationPause(bool paused) {
-  if (!paused && !StoredFlags::isShowingFullScreenContent()) ShowAd();
+  if (!paused && !StoredFlags::ShowingFullScreenContent()) ShowAd();
 }

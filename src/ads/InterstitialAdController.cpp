@@ -49,15 +49,15 @@ bool InterstitialAdController::ShowAd(const std::string& placement, std::functio
     return false;
   }
   Report(Analytics::AdAction::Show, placement);
-  StoredFlags::isShowingFullScreenContent() = true;
+  StoredFlags::ShowingFullScreenContent() = true;
   AdShowEvents events;
   events.closed = [onEnd] {
-    StoredFlags::isShowingFullScreenContent() = false;
+    StoredFlags::ShowingFullScreenContent() = false;
     if (onEnd) onEnd();
   };
   // An ad that never played must not leave the game thinking one is on screen.
   events.failedToOpen = [onEnd](const std::string&) {
-    StoredFlags::isShowingFullScreenContent() = false;
+    StoredFlags::ShowingFullScreenContent() = false;
     if (onEnd) onEnd();
   };
   ShowLoaded(placement, std::move(events));

@@ -45,7 +45,7 @@ bool RewardedAdController::ShowAd(const std::string& placement, std::function<vo
     Log(Texts().notReady);
     return false;
   }
-  StoredFlags::isShowingFullScreenContent() = true;
+  StoredFlags::ShowingFullScreenContent() = true;
   Log("Showing rewarded ad.");
   AdShowEvents events;
   events.rewardGranted = [](int32_t amount, const std::string& type) {
@@ -56,13 +56,13 @@ bool RewardedAdController::ShowAd(const std::string& placement, std::function<vo
   events.opened = [] { Report(Analytics::AdAction::Open); };
   events.failedToOpen = [onNotPlayed](const std::string&) {
     Report(Analytics::AdAction::FailedShow);
-    StoredFlags::isShowingFullScreenContent() = false;
+    StoredFlags::ShowingFullScreenContent() = false;
     if (onNotPlayed) onNotPlayed();
   };
   // Paid on close, also when closed early: the reward never waits for the grant callback.
   events.closed = [onClosed] {
     Report(Analytics::AdAction::Close);
-    StoredFlags::isShowingFullScreenContent() = false;
+    StoredFlags::ShowingFullScreenContent() = false;
     if (onClosed) onClosed();
   };
   ShowLoaded(placement, std::move(events));

@@ -26,7 +26,7 @@ constexpr FormatSettings kFormats[] = {
     {"Banner", "upmerge-sim-banner"},
 };
 
-// The mediation list, indexed by StoredFlags::mediation().
+// The mediation list, indexed by StoredFlags::Mediation().
 constexpr const char* kMediation[] = {"SimulatedNetwork"};
 
 const FormatSettings* SettingsOf(AdFormat format) {

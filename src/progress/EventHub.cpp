@@ -8,8 +8,8 @@ namespace {
 
 // The hub's lists, one set per world.
 struct Hub {
-  EventHub::GemEvent getDiamond;
-  EventHub::IntEvent consumeDiamond;
+  EventHub::GemEvent gemsGained;
+  EventHub::IntEvent gemsSpent;
   EventHub::BoolEvent addExp;
   EventHub::IntEvent refreshTask;
   EventHub::IntEvent refreshAchievements;
@@ -51,10 +51,10 @@ std::vector<std::function<void()>> EventHub::TakeHeld() {
 }
 
 EventHub::GemEvent& EventHub::GemsGained() {
-  return TheHub().getDiamond;
+  return TheHub().gemsGained;
 }
 EventHub::IntEvent& EventHub::GemsSpent() {
-  return TheHub().consumeDiamond;
+  return TheHub().gemsSpent;
 }
 EventHub::BoolEvent& EventHub::AddExpHandle() {
   return TheHub().addExp;

@@ -15,11 +15,11 @@ SkinComponent* SkinComponent::ThemeText(engine::Node* node, SkinRole role) {
 
 void SkinComponent::Awake() {
   // Themed when added, so the element never shows a frame in the wrong skin.
-  Transiform();
-  m_skinChanged = EventHub::DoTransformSkin().Subscribe([this] { Transiform(); });
+  ApplySkin();
+  m_skinChanged = EventHub::DoTransformSkin().Subscribe([this] { ApplySkin(); });
 }
 
-void SkinComponent::Transiform() {
+void SkinComponent::ApplySkin() {
   const int32_t skin = SkinPalette::SkinInUse();
   const engine::Color color = SkinPalette::Of(m_role, skin);
   if (m_targets.isFont) {

@@ -32,7 +32,7 @@ class SkinComponent : public engine::Component {
   void Awake() override;
 
   // Redraws the element in the skin in use; a missing label or image skips its step.
-  void Transiform();
+  void ApplySkin();
 
   SkinRole Role() const { return m_role; }
 

@@ -9,7 +9,7 @@ namespace {
 
 // The ad layer's process-wide flags, one set per world.
 struct AdState {
-  bool isShowingFullScreenContent = false;
+  bool ShowingFullScreenContent = false;
   int32_t mediation = 0;
 };
 
@@ -77,9 +77,9 @@ bool StoredFlags::SetBool(const std::string& name, bool value) {
   return progress::Prefs().SetInt(name, value ? 1 : 0);
 }
 
-bool& StoredFlags::isShowingFullScreenContent() {
-  return State().isShowingFullScreenContent;
+bool& StoredFlags::ShowingFullScreenContent() {
+  return State().ShowingFullScreenContent;
 }
-int32_t& StoredFlags::mediation() {
+int32_t& StoredFlags::Mediation() {
   return State().mediation;
 }

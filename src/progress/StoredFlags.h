@@ -46,6 +46,6 @@ class StoredFlags {
 
   // Process-wide ad state: a full-screen ad or prompt is showing, the ad network in use
   // (index of the ad layer's mediation list, 0 = its first).
-  static bool& isShowingFullScreenContent();
-  static int32_t& mediation();
+  static bool& ShowingFullScreenContent();
+  static int32_t& Mediation();
 };

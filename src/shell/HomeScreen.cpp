@@ -96,7 +96,7 @@ void HomeScreen::OnDestroy() {
 void HomeScreen::Subscribe() {
   if (m_subscribed) return;
   m_subscribed = true;
-  m_useDiamondHandle = EventHub::GemsGained().Add(
+  m_gemsGainedHandle = EventHub::GemsGained().Add(
       [this](int32_t num, bool isPlayAni, int32_t gems, AnimGemPosition pos) {
         OnGemsGained(num, isPlayAni, gems, pos);
       });
@@ -112,7 +112,7 @@ void HomeScreen::Subscribe() {
 void HomeScreen::Unsubscribe() {
   if (!m_subscribed) return;
   m_subscribed = false;
-  EventHub::GemsGained().Remove(m_useDiamondHandle);
+  EventHub::GemsGained().Remove(m_gemsGainedHandle);
   EventHub::GemsSpent().Remove(m_consumeHandle);
   EventHub::AddExpHandle().Remove(m_expHandle);
   ShellEvents::PageRequested().Remove(m_pageHandle);

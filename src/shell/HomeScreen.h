@@ -170,7 +170,7 @@ class HomeScreen : public engine::Component {
   void ClickProp();
   void PlayPageIn(engine::Node* page);
 
-  core::Event<>::Handle m_useDiamondHandle = 0;
+  core::Event<>::Handle m_gemsGainedHandle = 0;
   core::Event<>::Handle m_consumeHandle = 0;
   core::Event<>::Handle m_expHandle = 0;
   core::Event<>::Handle m_pageHandle = 0;

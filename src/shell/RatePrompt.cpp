@@ -42,7 +42,7 @@ RatePrompt* RatePrompt::Show() {
     node->Destroy();
     return nullptr;
   }
-  StoredFlags::isShowingFullScreenContent() = true;
+  StoredFlags::ShowingFullScreenContent() = true;
   prompt->m_holdsFullScreen = true;
   prompt->OpenOnStack(Popups::kPopupSound);
   return prompt;
@@ -54,7 +54,7 @@ void RatePrompt::Rate() {
 }
 
 void RatePrompt::OnDestroy() {
-  if (m_holdsFullScreen) StoredFlags::isShowingFullScreenContent() = false;
+  if (m_holdsFullScreen) StoredFlags::ShowingFullScreenContent() = false;
 }
 
 void RatePrompt::RateUsButton() {
@@ -84,7 +84,7 @@ void RatePrompt::CloseRateUs() {
 
 void RatePrompt::Finish() {
   if (m_holdsFullScreen) {
-    StoredFlags::isShowingFullScreenContent() = false;
+    StoredFlags::ShowingFullScreenContent() = false;
     m_holdsFullScreen = false;
   }
   CloseOwnDialog(GetNode());

@@ -117,13 +117,13 @@ TEST_P(RewardedNetwork, PaysWhenTheAdClosesAndOnlyThen) {
   if (ad) {
     EXPECT_EQ(ad->Format(), AdFormat::Rewarded);
     EXPECT_EQ(ad->Placement(), "FreeGems");
-    EXPECT_TRUE(StoredFlags::isShowingFullScreenContent());
+    EXPECT_TRUE(StoredFlags::ShowingFullScreenContent());
     Seconds(c.watchSeconds);
     c.skip ? ad->OnClickSkip() : ad->OnClickClose();
   }
   EXPECT_EQ(paid, c.paid);
   EXPECT_EQ(cancelled, c.cancelled);
-  EXPECT_FALSE(StoredFlags::isShowingFullScreenContent());
+  EXPECT_FALSE(StoredFlags::ShowingFullScreenContent());
   Seconds(0.1);
   EXPECT_EQ(ToastTexts().size(), c.toast ? 1u : 0u);
   if (c.toast) {
@@ -237,10 +237,10 @@ TEST_F(AdFormats, AnAppOpenAdOlderThanFourHoursIsNotShownAndAFreshOneLoads) {
 TEST_F(AdFormats, NoAppOpenAdOverAFullScreenAdOrBeforeTheGuide) {
   AdNetworkManager& network = StartNetwork();
   values->counter_AppOpenAd = 0;
-  StoredFlags::isShowingFullScreenContent() = true;  // back from the store page of the rate prompt
+  StoredFlags::ShowingFullScreenContent() = true;  // back from the store page of the rate prompt
   world->GetPlatform().applicationPaused.Raise(false);  // back from the background
   EXPECT_EQ(AdSimulatorPopup::GetInstance(), nullptr);
-  StoredFlags::isShowingFullScreenContent() = false;
+  StoredFlags::ShowingFullScreenContent() = false;
   world->Prefs().SetInt(StoredKeys::GuideGame02, 0);
   EXPECT_FALSE(network.AppOpen().ShowAd());
   world->Prefs().SetInt(StoredKeys::GuideGame02, 1);

@@ -75,7 +75,7 @@ TEST_F(Profile, FreshInstallReadsEveryDefault) {
       {"highest in map", [] { return StoredFlags::HighestNumberInMap(); }, "2"},
       {"lowest generated", [] { return StoredFlags::LowestGeneratedNumber(); }, "2"},
       {"rate button used", [] { return Text(StoredFlags::IsRateUsClicked()); }, "false"},
-      {"full-screen ad", [] { return Text(StoredFlags::isShowingFullScreenContent()); }, "false"},
+      {"full-screen ad", [] { return Text(StoredFlags::ShowingFullScreenContent()); }, "false"},
       {"on the menu", [] { return Text(PlayerProfile::GetInstance().isMenu); }, "true"},
       {"new user", [] { return Text(PlayerProfile::GetInstance().IsNewUser()); }, "true"},
   };

@@ -60,10 +60,10 @@ TEST_F(RateTest, ShowsAfterEveryFrequencyQualifyingMoments) {
       marks += prompt ? 'x' : '.';
       if (prompt) {
         EXPECT_EQ(Count(), 0) << "the count starts over";
-        EXPECT_TRUE(StoredFlags::isShowingFullScreenContent());
+        EXPECT_TRUE(StoredFlags::ShowingFullScreenContent());
         prompt->CloseRateUs();
         Run(0.5);
-        EXPECT_FALSE(StoredFlags::isShowingFullScreenContent());
+        EXPECT_FALSE(StoredFlags::ShowingFullScreenContent());
       }
     }
     EXPECT_EQ(marks, c.shownAt) << "frequency " << c.frequency;
@@ -93,7 +93,7 @@ TEST_F(RateTest, RatingOpensTheStorePageShortlyAfterAndNeverAsksAgain) {
   EXPECT_EQ(System().OpenedUrls().front(), app_links::StorePage());
   EXPECT_EQ(world->Prefs().GetInt(StoredKeys::RateUsDone, 0), 1);
   EXPECT_TRUE(StoredFlags::IsRateUsClicked());
-  EXPECT_FALSE(StoredFlags::isShowingFullScreenContent());
+  EXPECT_FALSE(StoredFlags::ShowingFullScreenContent());
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
 
   for (int i = 0; i < 5; ++i)
@@ -113,7 +113,7 @@ TEST_F(RateTest, CloseButtonAndBackKeyCloseWithoutRating) {
     }
     Run(0.5);
     EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
-    EXPECT_FALSE(StoredFlags::isShowingFullScreenContent());
+    EXPECT_FALSE(StoredFlags::ShowingFullScreenContent());
     EXPECT_EQ(world->Prefs().GetInt(StoredKeys::RateUsDone, 0), 0);
     EXPECT_TRUE(System().OpenedUrls().empty());
   }
