@@ -22,6 +22,7 @@
 #include "engine/Node.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "screen/GameOverFlow.h"
 #include "screen/GameScreen.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/NodeRenderer.h"
@@ -74,7 +75,8 @@ const Popup kPopups[] = {
     {"notation", "notation", nullptr},
     {"adsim", "adsim", nullptr},
     {"adbreak", "adbreak", nullptr},
-    {"pause", nullptr, [](ScreenDriver& game) { game.Screen().Pause(); }},
+    {"pause", nullptr,
+     [](ScreenDriver& game) { game.Screen().GetComponent<GameOverFlow>()->Pause(); }},
 };
 
 double Percentile(std::vector<double> values, double p) {

@@ -19,6 +19,7 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "screen/GameScreen.h"
+#include "screen/LaunchInput.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/GameWindow.h"
 #include "sdl/Offscreen.h"
@@ -66,7 +67,7 @@ void BM_ChainFrames(benchmark::State& state) {
       target.RenderChanges(*chain->world);
     }
     state.ResumeTiming();
-    chain->game->Screen().DropIntoColumn(app::kChainColumn);
+    chain->game->Launch().DropIntoColumn(app::kChainColumn);
     for (int i = 0; i < 60 * 30; ++i) {
       const auto start = std::chrono::steady_clock::now();
       chain->game->Frame();
@@ -77,7 +78,7 @@ void BM_ChainFrames(benchmark::State& state) {
       if (i > 0 && (chain->game->IsSettled() || chain->game->DialogOpen())) break;
     }
     state.PauseTiming();
-    merges = chain->game->Screen().LastMerges();
+    merges = chain->game->Launch().LastMerges();
     chain.reset();
     state.ResumeTiming();
   }

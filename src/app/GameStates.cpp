@@ -33,6 +33,8 @@
 #include "progress/StoredKeys.h"
 #include "screen/ContinueDialog.h"
 #include "screen/GameScreen.h"
+#include "screen/LaunchInput.h"
+#include "screen/PowerUpMode.h"
 #include "screen/ScreenDriver.h"
 #include "screen/ValuePeek.h"
 #include "shell/ActivityDialog.h"
@@ -148,7 +150,7 @@ void PrepareBusyBoard(engine::PrefStore& prefs) {
 // --- what the player does once the scene shows
 
 void OpenMerge(ScreenDriver& game) {
-  game.Screen().DropIntoColumn(kChainColumn);
+  game.Launch().DropIntoColumn(kChainColumn);
 }
 
 void OpenContinue(ScreenDriver& game) {
@@ -169,7 +171,7 @@ void OpenNewHighest(ScreenDriver& game) {
 void OpenSwap(ScreenDriver& game) {
   // Power-ups wait for the game's first move.
   game.TapColumn(0);
-  game.Screen().TogglePowerUp(static_cast<int>(PowerUps::Swap));
+  game.PowerUps().TogglePowerUp(static_cast<int>(PowerUps::Swap));
 }
 
 // --- the settings and common popups of the home scene

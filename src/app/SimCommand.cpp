@@ -39,6 +39,7 @@
 #include "screen/DoubleItOffer.h"
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
+#include "screen/PowerUpMode.h"
 #include "screen/ScreenDriver.h"
 
 namespace app {
@@ -484,6 +485,7 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
                  std::string& why) {
   ScreenDriver& driver = game.Driver();
   GameScreen& screen = driver.Screen();
+  PowerUpMode& powerUps = driver.PowerUps();
   using Kind = ReplayCommand::Kind;
   const bool wantsContinue = command.kind == Kind::Continue || command.continued;
   Popup* top = game.AnswerPopups(command.kind == Kind::DoubleIt);
@@ -503,7 +505,7 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
         dialog->OnClickPowerUp(static_cast<int32_t>(kind));
       driver.Run(kAnswerSeconds);
     } else {
-      screen.TogglePowerUp(static_cast<int>(kind));
+      powerUps.TogglePowerUp(static_cast<int>(kind));
     }
     for (int cell : cells) {
       BlockView* view = block(cell);
@@ -511,7 +513,7 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
         why = "no block in cell " + std::to_string(cell);
         return false;
       }
-      screen.UsePowerUpOn(*view);
+      powerUps.UsePowerUpOn(*view);
     }
     return true;
   };
@@ -533,7 +535,7 @@ bool PlayCommand(SimGame& game, const ReplayCommand& command, SimGame::Move& mov
       break;
     case Kind::Undo:
       AffordGems(command.price);
-      screen.UndoPowerUp(static_cast<int>(PowerUps::Undo));
+      powerUps.UndoPowerUp(static_cast<int>(PowerUps::Undo));
       break;
     case Kind::DoubleIt: {
       DoubleItOffer* offer = Is<DoubleItOffer>(top) ? LivePopup<DoubleItOffer>() : nullptr;

@@ -9,7 +9,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/World.h"
-#include "screen/GameScreen.h"
+#include "screen/LaunchInput.h"
 #include "shell/DialogStack.h"
 
 namespace {
@@ -64,33 +64,33 @@ bool ColumnKeys::OnKeyDown(engine::Key key) {
 }
 
 bool ColumnKeys::IsBoardUncovered() const {
-  GameScreen* screen = GetNode()->GetComponent<GameScreen>();
-  if (!screen || screen->mapColumns.empty()) return false;
-  const engine::Node* column = screen->mapColumns[screen->mapColumns.size() / 2];
+  LaunchInput* input = GetNode()->GetComponent<LaunchInput>();
+  if (!input || input->mapColumns.empty()) return false;
+  const engine::Node* column = input->mapColumns[input->mapColumns.size() / 2];
   const std::vector<engine::Node*> hits =
       GetWorld().GetInput().HitTest(column->TransformPoint(column->GetRect().Center()));
   return !hits.empty() && (hits.front() == GetNode() || hits.front()->IsChildOf(GetNode()));
 }
 
 int ColumnKeys::StartingColumn() const {
-  const GameScreen* screen = GetNode()->GetComponent<GameScreen>();
-  const int guided = screen ? screen->GuidedColumn() : -1;
+  const LaunchInput* input = GetNode()->GetComponent<LaunchInput>();
+  const int guided = input ? input->GuidedColumn() : -1;
   return guided >= 0 ? guided : m_column;
 }
 
 bool ColumnKeys::Launch(int column) {
-  GameScreen* screen = GetNode()->GetComponent<GameScreen>();
+  LaunchInput* input = GetNode()->GetComponent<LaunchInput>();
   // The screen's key: during the guide a key for another column launches nothing.
-  return screen != nullptr && screen->OnColumnKey(column);
+  return input != nullptr && input->OnColumnKey(column);
 }
 
 void ColumnKeys::ShowCursor(int column) {
   m_column = column;
   m_shown = true;
   m_pressCount = GetWorld().GetInput().PressCount();
-  GameScreen* screen = GetNode()->GetComponent<GameScreen>();
-  if (!screen || column >= static_cast<int>(screen->mapColumns.size())) return;
-  engine::Node* target = screen->mapColumns[static_cast<std::size_t>(column)];
+  LaunchInput* input = GetNode()->GetComponent<LaunchInput>();
+  if (!input || column >= static_cast<int>(input->mapColumns.size())) return;
+  engine::Node* target = input->mapColumns[static_cast<std::size_t>(column)];
   engine::Node* marker = m_marker.Get();
   if (!marker) {
     marker = GetWorld().CreateNode("columnCursor", target);
@@ -131,7 +131,7 @@ void ColumnKeys::LateUpdate() {
     return;
   }
   // The guide launches only into its own column: the cursor waits there.
-  const GameScreen* screen = GetNode()->GetComponent<GameScreen>();
-  const int guided = screen ? screen->GuidedColumn() : -1;
+  const LaunchInput* launch = GetNode()->GetComponent<LaunchInput>();
+  const int guided = launch ? launch->GuidedColumn() : -1;
   if (guided >= 0 && guided != m_column) ShowCursor(guided);
 }

@@ -16,6 +16,7 @@
 #include "screen/FreeGemsOffer.h"
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
+#include "screen/PowerUpMode.h"
 #include "shell/DialogStack.h"
 #include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
@@ -115,7 +116,10 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
     co_await engine::Wait(0.2);
     if (ContinueDialog* dialog = self.Get())
       DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
-    if (GameScreen* game = GameScreen::GetInstance()) game->TogglePowerUp(id);
+    if (GameScreen* game = GameScreen::GetInstance()) {
+      if (auto* powerUps = game->GetNode()->GetComponent<PowerUpMode>())
+        powerUps->TogglePowerUp(id);
+    }
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
     co_await engine::Wait(0.2);
     if ((home = HomeScreen::GetInstance())) home->SetBlackFade(false);

@@ -14,7 +14,7 @@ class BlockView;
 
 // The continue dialog ("Prefabs/finish") opened at game over: continue with a power-up, with gems
 // (the rows near the danger line are cleared), after a rewarded ad, or decline and go to the
-// game-over dialog. Opened by GameScreen::GameOver on the dialog stack; one open at a time
+// game-over dialog. Opened by GameOverFlow::GameOver on the dialog stack; one open at a time
 // (instance).
 class ContinueDialog : public Popup {
  public:

@@ -10,7 +10,7 @@ class BlockView;
 
 // The translucent ghost of the current number that follows a drag over the board, showing where
 // the number would land. Made from "Prefabs/Preview Block" under the board container by the game
-// screen (GameScreen::CreateDropGhost), which places it and destroys it on release.
+// screen (LaunchInput::CreateDropGhost), which places it and destroys it on release.
 class DropGhost : public engine::Component {
  public:
   static constexpr float kTileAlpha = 0.2f;

@@ -85,7 +85,8 @@ void FreeGemsOffer::NoThanks() {
   const bool inGame = GameShown();
   if (inGame && !(board && board->IsGameOver())) AdBreakService::Get().StartAdFromPause();
   DialogStack::GetInstance()->CloseDialog(GetNode());
-  if (GameScreen* screen = GameScreen::GetInstance(); inGame && screen) screen->DelayNoThanks();
+  if (GameScreen* screen = GameScreen::GetInstance(); inGame && screen)
+    screen->FadeThrough(ShowContinueDialog);
 }
 
 bool FreeGemsOffer::Confirm() {

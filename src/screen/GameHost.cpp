@@ -125,7 +125,7 @@ void GameHost::OnClickReturn() {
   BoardModel* board = BoardModel::GetInstance();
   if (game == BoardModel::kGameId && board && GameScreen::GetInstance()) {
     AdService::Get().ShowInterstitial("GameToPause");
-    GameScreen::GetInstance()->OnClickReturn(this);
+    PauseAsked.Raise();
   }
 }
 

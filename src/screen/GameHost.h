@@ -32,6 +32,8 @@ class GameHost : public engine::Component {
 
   void OnClickStartGame(int32_t id);
   void LoadGame(int32_t id, int32_t value, bool isPageIn);
+  // The return button and the back key: home from the game list, else the pause over the game
+  // (raised as PauseAsked, which the game screen's GameOverFlow answers).
   void OnClickReturn();
   void BackToHome();
   void OnBack();
@@ -43,6 +45,7 @@ class GameHost : public engine::Component {
   std::map<int32_t, engine::Ref<engine::Node>> m_gameDict;
   engine::Node* m_videoTimer = nullptr;
   engine::Node* settingsButton = nullptr;
+  core::Event<> PauseAsked;
 
  private:
   core::Event<>::Handle m_goHomeHandle = 0;

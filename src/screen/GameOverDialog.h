@@ -17,8 +17,8 @@ class Text;
 class LanguageComponent;
 
 // The game-over dialog ("Prefabs/G00203"): the final score and the record, play again, home, a
-// rewarded continue and share. Opening it ends the saved game. Opened by GameScreen::GameOver or by
-// the continue dialog when declined.
+// rewarded continue and share. Opening it ends the saved game. Opened by GameOverFlow::GameOver or
+// by the continue dialog when declined.
 class GameOverDialog : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/G00203";

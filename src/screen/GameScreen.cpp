@@ -1,54 +1,26 @@
 #include "screen/GameScreen.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "engine/Button.h"
 #include "engine/Image.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Platform.h"
-#include "engine/PointerHandler.h"
-#include "engine/PrefStore.h"
-#include "engine/PrefabRegistry.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
 #include "engine/TweenManager.h"
 #include "engine/World.h"
 #include "progress/AudioManager.h"
-#include "progress/DailyTasks.h"
-#include "progress/Language.h"
-#include "progress/PlayOptions.h"
 #include "progress/PlayerProfile.h"
 #include "progress/RemoteSettings.h"
-#include "progress/StoredFlags.h"
-#include "progress/StoredKeys.h"
 #include "screen/BlockView.h"
-#include "screen/GameHost.h"
-#include "shell/AdBreakService.h"
-#include "shell/DialogStack.h"
+#include "screen/GemBurst.h"
 #include "shell/HomeScreen.h"
+#include "shell/RewardedAd.h"
 #include "shell/RollingCounter.h"
-#include "shell/SettingsPopup.h"
-#include "shell/ToastManager.h"
-
-namespace {
-
-// The first three drops of a first game go to these columns whatever was touched.
-constexpr int kGuideColumns[] = {2, 2, 3};
-constexpr int kGuidedDrops = 3;
-
-}  // namespace
 
 GameScreen::GameScreen() = default;
-
-void GameScreen::PlaySound(const std::string& id) {
-  if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect(id);
-}
 
 std::string GameScreen::ViewName(const BigNum& number) {
   char buffer[32];
@@ -76,7 +48,7 @@ BoardModel& GameScreen::Model() const {
   return *board;
 }
 
-BlockView* GameScreen::ViewOf(engine::Node* node) const {
+BlockView* GameScreen::ViewOf(engine::Node* node) {
   return node ? node->GetComponent<BlockView>() : nullptr;
 }
 
@@ -85,7 +57,6 @@ BlockView* GameScreen::ViewOf(engine::Node* node) const {
 void GameScreen::Awake() {
   GetWorld().SetLive(this);
   blocks.assign(kCells, nullptr);
-  m_blockClicked = m_pool.BlockClicked.Subscribe([this](BlockView& view) { OnBlockClicked(view); });
 }
 
 void GameScreen::Start() {
@@ -99,8 +70,7 @@ void GameScreen::Start() {
   InitEvent();
   SetCrowns();
   // A saved game's coin is where it was left.
-  OnRandomCoin();
-  CheckGameOver();
+  ShowCoin();
 }
 
 void GameScreen::OnEnable() {
@@ -114,27 +84,10 @@ void GameScreen::OnDisable() {
   if (HomeScreen* home = HomeScreen::GetInstance()) {
     if (home->txt_score) home->txt_score->GetNode()->SetActive(false);
   }
-  DestroyDropGhost();
-  m_bufferedColumn = -1;
-}
-
-void GameScreen::Update(float) {
-  if (m_bufferedColumn < 0) return;
-  const BoardModel& board = Model();
-  DialogStack* dialogs = DialogStack::GetInstance();
-  // A popup takes the player's attention: a column chosen before it is not launched after it.
-  if ((dialogs && (dialogs->IsShow() || dialogs->HasWaiting())) || m_pendingPopups > 0 ||
-      board.IsPaused() || board.IsGameOver()) {
-    m_bufferedColumn = -1;
-    return;
-  }
-  if (IsBusy()) return;
-  DropIntoColumn(std::exchange(m_bufferedColumn, -1));
 }
 
 void GameScreen::OnDestroy() {
   RemoveEvent();
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->onCancelPowerUp = nullptr;
   GetWorld().ClearLive(this);
 }
 
@@ -158,9 +111,6 @@ void GameScreen::InitEvent() {
   BoardModel& board = Model();
   board.SetAnnouncesWithSteps(true);
   m_gameLoaded = board.GameLoaded.Subscribe([this](bool fresh) { OnGameLoaded(fresh); });
-  m_continueGranted = board.ContinueGranted.Subscribe([this] { ClearRowsForContinue(); });
-  if (HomeScreen* home = HomeScreen::GetInstance())
-    home->onCancelPowerUp = [this] { TogglePowerUp(static_cast<int>(PowerUps::Swap)); };
   m_eventsBound = true;
 }
 
@@ -168,16 +118,15 @@ void GameScreen::RemoveEvent() {
   if (!m_eventsBound) return;
   m_eventsBound = false;
   m_gameLoaded.Reset();
-  m_continueGranted.Reset();
   if (BoardModel* board = BoardModel::GetInstance()) board->SetAnnouncesWithSteps(false);
 }
 
 void GameScreen::OnGameLoaded(bool fresh) {
   SyncShownWithModel();
   if (undoButton) undoButton->SetInteractable(false);
+  // A game going on keeps its views; the guide shows the tip line again.
   if (!fresh) {
-    ShowTxtTips();
-    OnRandomCoin();
+    ShowCoin();
     return;
   }
   RefreshMap(true, true);
@@ -190,23 +139,8 @@ void GameScreen::LoadUI(bool showTxtTips, bool initLife) {
   if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayBgMusic();
   RefreshScore(false);
   if (initLife) ShowCurrentNumberView();
-  if (showTxtTips) ShowTxtTips();
-  // A finger caught mid-bounce would otherwise creep by its bounce on every refresh.
-  if (m_img_finger && !m_fingerTween.IsActive())
-    m_saveFingerPos = m_img_finger->GetNode()->GetLocalPosition();
-  BoardModel& board = Model();
-  if (!board.IsFinishGuide()) {
-    PlayFingerAni();
-    if (m_txt_tips)
-      m_txt_tips->SetText(m_data_tiptxts[static_cast<std::size_t>(std::clamp(m_step, 0, 3))]);
-    if (m_powerUpPanel) m_powerUpPanel->SetActive(false);
-  }
-  ShowGuideSpeed();
-  const RemoteSettings& remote = RemoteSettings::Get();
-  const PowerUps kinds[] = {PowerUps::Swap, PowerUps::Delete, PowerUps::Undo};
-  for (std::size_t i = 0; i < powerUpPrices.size(); ++i) {
-    if (powerUpPrices[i]) powerUpPrices[i]->SetText(std::to_string(remote.PowerUpPrice(kinds[i])));
-  }
+  // The guide's tip line and finger, the power-up prices.
+  ViewsLoaded.Raise(showTxtTips);
 }
 
 void GameScreen::LoadBlock() {
@@ -241,7 +175,7 @@ void GameScreen::RefreshMap(bool showTxtTips, bool fullRefresh) {
   LoadBlock();
   SetCrowns();
   LoadUI(showTxtTips, fullRefresh);
-  OnRandomCoin();
+  ShowCoin();
 }
 
 void GameScreen::RefreshScore(bool isAni) {
@@ -335,259 +269,25 @@ void GameScreen::PlayUndoQueue() {
   }
 }
 
-// --- a drop
+// --- commands and busy
 
-void GameScreen::DropIntoColumn(int idx) {
-  BoardModel& board = Model();
-  board.StartPlaying();
-  if (board.IsPaused()) return;
-  // Between two popups of one move the board is not the player's yet.
-  if (DialogStack* dialogs = DialogStack::GetInstance(); dialogs && dialogs->HasWaiting()) return;
-  if (m_playing) {
-    // One deep: the last column chosen during the move waits for the board to be still.
-    if (PlayOptions::InputBuffer()) m_bufferedColumn = idx;
-    return;
-  }
-
-  int column = idx;
-  if (!board.IsFinishGuide() && m_step <= 2) {
-    column = kGuideColumns[m_step];
-    ++m_step;
-  } else if (!board.IsFinishGuide() && m_step >= 3) {
-    ++m_step;
-    if (m_step == 4) {
-      board.FinishGuide();
-      if (m_txt_tips) m_txt_tips->SetText(m_data_tiptxts[0]);
-      m_powerUpPanelWait = 1;
-      ShowGuideSpeed();
-    }
-  }
-  if (board.IsFinishGuide()) {
-    if (m_powerUpPanelWait == 1) {
-      m_powerUpPanelWait = 2;
-    } else {
-      if (m_powerUpPanel) m_powerUpPanel->SetActive(true);
-      m_powerUpPanelWait = 0;
-    }
-  }
-  m_comboCount = 0;
-
-  MoveReport report = board.Drop(column);
-  if (!report.accepted) {
-    OnColumnRefused(column);
-    return;
-  }
-  m_lastColumn = report.column;
-  m_lastRow = report.row;
-  m_lastMerges = report.Merges();
-  Play(std::move(report));
-  StopFingerAni();
-  PlaySound("sound_eff_click_1");
+void GameScreen::Play(MoveReport report) {
+  CommandMade.Raise(report);
 }
 
-int GameScreen::GuidedColumn() const {
-  if (Model().IsFinishGuide() || m_step >= kGuidedDrops) return -1;
-  return kGuideColumns[m_step];
-}
-
-bool GameScreen::OnColumnKey(int column) {
-  // A key names its column: during the guide only the column the finger points at launches.
-  const int guided = GuidedColumn();
-  if (guided >= 0 && column != guided) return false;
-  DropIntoColumn(column);
-  return true;
-}
-
-void GameScreen::ScheduleGameOverCheck() {
-  ++m_gameOverChecks;
-  engine::DelayedCall(
-      kGameOverCheckDelay,
-      [this] {
-        --m_gameOverChecks;
-        CheckGameOver();
-      },
-      GetNode())
-      .BindTo(this);
+void GameScreen::SetPlayingCommand(bool playing) {
+  m_playing = playing;
+  // Between commands the views follow the model itself.
+  if (!playing) SyncShownWithModel();
 }
 
 bool GameScreen::IsBusy() const {
   return m_playing || m_gameOverChecks > 0 || m_pendingPopups > 0 || m_isBack;
 }
 
-// --- touch
+// --- the coin, gems and fades
 
-namespace {
-bool Inside(const engine::Node* node, engine::Vec2 position) {
-  return node && node->GetRect().Contains(engine::Input::ScreenToLocal(node, position));
-}
-}  // namespace
-
-void GameScreen::OnLauncherDown(const engine::PointerEvent& e) {
-  BoardModel& board = Model();
-  if (board.IsPaused() || m_playing || launcherSlots.size() <= kCurrentSlot) return;
-  engine::Node* slot = launcherSlots[kCurrentSlot];
-  if (Inside(slot, e.position) && queueViews[kCurrentSlot])
-    queueViews[kCurrentSlot]->SetParent(slot, false);
-}
-
-void GameScreen::OnLauncherDrag(const engine::PointerEvent& e) {
-  if (launcherSlots.size() <= kCurrentSlot) return;
-  engine::Node* slot = launcherSlots[kCurrentSlot];
-  if (Inside(slot, e.position) && queueViews[kCurrentSlot])
-    queueViews[kCurrentSlot]->SetParent(slot, false);
-}
-
-void GameScreen::OnLauncherUp(const engine::PointerEvent& e) {
-  if (launcherSlots.size() <= kCurrentSlot) return;
-  engine::Node* slot = launcherSlots[kCurrentSlot];
-  if (queueViews[kCurrentSlot]) queueViews[kCurrentSlot]->SetParent(slot, false);
-  if (!Inside(slot, e.position)) return;
-  // The launcher has a slot per column and the current number waits in the middle one's: a tap
-  // on it drops into that column.
-  DropIntoColumn(kCurrentSlot);
-  if (AudioManager* audio = AudioManager::GetInstance())
-    audio->PlayHaptic(engine::HapticPreset::LightImpact);
-}
-
-void GameScreen::OnMapDrag(const engine::PointerEvent& e) {
-  if (m_playing) return;
-  for (int i = 0; i < static_cast<int>(mapColumns.size()) && i < kCols; ++i) {
-    if (!Inside(mapColumns[static_cast<std::size_t>(i)], e.position)) continue;
-    if (!dropGhost) CreateDropGhost();
-    if (engine::Node* preview = dropGhost.Get()) {
-      const int r = GetRowForPreview(i);
-      preview->SetLocalPosition(CellPosition(r, i));
-    }
-  }
-}
-
-void GameScreen::OnMapUp(const engine::PointerEvent& e) {
-  if (!m_map) return;
-  const engine::Vec2 local = engine::Input::ScreenToLocal(m_map, e.position);
-  const float width = m_map->GetSize().x;
-  const int column = static_cast<int>(std::floor((local.x + width * 0.5f) / kCell));
-  if (column < 0 || column >= kCols) return;
-  DropIntoColumn(column);
-  DestroyDropGhost();
-}
-
-int GameScreen::GetRowForPreview(int col) const {
-  const BoardModel& board = Model();
-  for (int row = kRows - 1; row >= 1; --row) {
-    if (board.GetNumber(row, col).IsZero()) return row;
-  }
-  return -1;
-}
-
-void GameScreen::CreateDropGhost() {
-  if (!Model().IsFinishGuide() || dropGhost) return;
-  dropGhost = GetWorld().Prefabs().Instantiate(kPreviewPrefab, m_map);
-}
-
-void GameScreen::DestroyDropGhost() {
-  if (engine::Node* preview = dropGhost.Get()) preview->Destroy();
-  dropGhost.Reset();
-}
-
-// --- tip line and guide
-
-engine::Node* GameScreen::TipBox() const {
-  engine::Node* label = m_txt_tips ? m_txt_tips->GetNode() : nullptr;
-  return label ? label->GetParent() : nullptr;
-}
-
-void GameScreen::ShowTxtTips() {
-  engine::Node* box = TipBox();
-  if (!box) return;
-  box->SetActive(true);
-  if (engine::IsTweening(box)) return;
-  engine::Sequence pulse = engine::Sequence::Create();
-  pulse.Append(engine::DoScale(box, 0.95f, 1));
-  pulse.Append(engine::DoScale(box, 1, 1));
-  pulse.SetLoops(-1).SetTarget(box);
-}
-
-void GameScreen::HideTxtTips() {
-  if (engine::Node* box = TipBox()) {
-    engine::KillTweens(box);
-    box->SetLocalScale(1);
-    box->SetActive(false);
-  }
-  Model().StartPlaying();
-}
-
-void GameScreen::ShowGuide() {
-  BoardModel& board = Model();
-  if (board.IsFinishGuide()) return;
-  if (engine::Node* box = TipBox()) box->SetActive(true);
-  if (m_txt_tips)
-    m_txt_tips->SetText(m_data_tiptxts[static_cast<std::size_t>(std::clamp(m_step, 0, 3))]);
-  if (m_step == 3 && !launcherSlots.empty() && m_img_finger) {
-    engine::Node* fingerParent = m_img_finger->GetNode()->GetParent();
-    const engine::Vec2 world = launcherSlots.back()->GetPosition().XY();
-    const engine::Vec2 local = fingerParent ? fingerParent->InverseTransformPoint(world) : world;
-    m_saveFingerPos = {local.x + 70, local.y, 0};
-  } else if (m_step == 2) {
-    m_saveFingerPos += {110, 50, 0};
-  }
-}
-
-void GameScreen::PlayFingerAni() {
-  if (Model().IsFinishGuide() || !m_img_finger) return;
-  // From the fourth drop any column will do ("Your turn now"): nothing left to point at.
-  if (m_step >= kGuidedDrops) {
-    StopFingerAni();
-    return;
-  }
-  engine::Node* finger = m_img_finger->GetNode();
-  finger->SetActive(true);
-  engine::KillTweens(finger);
-  finger->SetLocalPosition(m_saveFingerPos);
-  engine::Sequence bounce = engine::Sequence::Create();
-  bounce.Append(engine::DoLocalMove(finger, {0, -10, 0}, 0.5f).SetRelative());
-  bounce.Append(engine::DoLocalMove(finger, {0, 10, 0}, 0.3f).SetRelative());
-  bounce.SetLoops(-1).SetTarget(finger);
-  m_fingerTween = bounce;
-}
-
-void GameScreen::StopFingerAni() {
-  if (!m_img_finger) return;
-  engine::Node* finger = m_img_finger->GetNode();
-  engine::KillTweens(finger);
-  m_fingerTween = engine::Tween();
-  finger->SetActive(false);
-}
-
-void GameScreen::OnColumnRefused(int column) {
-  PlaySound(kRefuseSound);
-  if (!PlayOptions::ReducedMotion()) {
-    for (BlockView* view : blocks) {
-      if (!view || view->index % kCols != column) continue;
-      engine::Node* node = view->GetNode();
-      engine::KillTweens(node);
-      node->SetLocalPosition(CellPosition(view->index));
-      engine::DoPunchPosition(node, {14, 0, 0}, 0.3f, 12, 0.6f).SetTarget(node);
-    }
-  }
-  engine::PrefStore& prefs = GetWorld().Prefs();
-  if (prefs.GetInt(StoredKeys::RefusedColumnTold, 0) == 1) return;
-  prefs.SetInt(StoredKeys::RefusedColumnTold, 1);
-  ToastManager::GetInstance()->Show(kRefusedText, true);
-}
-
-void GameScreen::ShowGuideSpeed() {
-  if (!guideSpeedButton) return;
-  guideSpeedButton->SetActive(!Model().IsFinishGuide());
-  if (guideSpeedText)
-    guideSpeedText->SetText(SettingsPopup::SpeedText(PlayOptions::AnimationSpeed()));
-}
-
-void GameScreen::OnClickGuideSpeed() {
-  PlayOptions::SetAnimationSpeed(PlayOptions::NextAnimationSpeed(PlayOptions::AnimationSpeed()));
-  ShowGuideSpeed();
-}
-
-void GameScreen::OnRandomCoin() {
+void GameScreen::ShowCoin() {
   if (!m_img_coin) return;
   const int index = Showing().coin;
   // The first cell is a cell like any other: a coin there pays too, so it shows.
@@ -600,12 +300,34 @@ void GameScreen::OnRandomCoin() {
   }
 }
 
-void GameScreen::Pause() {
-  AdBreakService::Get().StopAdBreak();
-  if (GameHost* host = GameHost::GetInstance()) {
-    host->OnClickReturn();
-    return;
-  }
-  // Without the home list the screen is its own host.
-  OnClickReturn(nullptr);
+void GameScreen::TakeShownState(const MoveStep& step) {
+  m_previousCoin = m_shown.coin;
+  m_shown.board = step.board;
+  m_shown.score = step.score;
+  m_shown.current = step.current;
+  m_shown.next = step.next;
+  m_shown.coin = step.coin;
+}
+
+void GameScreen::WatchRewardedAd() {
+  engine::Ref<GameScreen> self(this);
+  ShowRewardedAd(RewardedAdKind::InGameGems, [self] {
+    if (GameScreen* screen = self.Get())
+      screen->OnRewardedGems(RemoteSettings::Get().FreeGemsReward());
+  });
+}
+
+void GameScreen::OnRewardedGems(int32_t amount) {
+  PlayerProfile::GetInstance().AddGems(amount, false, AnimGemPosition::Center);
+  screen::PlayGemBurst(gemParticle);
+}
+
+void GameScreen::FadeThrough(std::function<void()> whileDark) {
+  StartRoutine([whileDark = std::move(whileDark)]() -> engine::Routine {
+    if (HomeScreen* home = HomeScreen::GetInstance()) home->SetBlackFade(true);
+    co_await engine::Wait(0.3);
+    if (whileDark) whileDark();
+    co_await engine::Wait(0.2);
+    if (HomeScreen* home = HomeScreen::GetInstance()) home->SetBlackFade(false);
+  });
 }

@@ -1,3 +1,4 @@
+// The game screen's view animations: the routes of a merge, the board's push and the combo badge.
 #include <algorithm>
 #include <string>
 
@@ -5,20 +6,12 @@
 #include "board/Grid.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
-#include "engine/ParticleBurst.h"
-#include "engine/PrefabRegistry.h"
-#include "engine/Routine.h"
 #include "engine/Text.h"
 #include "engine/TweenManager.h"
 #include "engine/World.h"
 #include "progress/AdService.h"
 #include "progress/AudioManager.h"
-#include "progress/StoredFlags.h"
-#include "screen/BlockView.h"
 #include "screen/GameScreen.h"
-#include "shell/AdBreakService.h"
-#include "shell/DialogStack.h"
-#include "shell/Popup.h"
 
 namespace {
 
@@ -116,7 +109,7 @@ void GameScreen::PlayDoubleAni() {
     anyActive = anyActive || badge->GetChild(i)->IsActiveSelf();
   if (!anyActive && variants > 0)
     badge->GetChild(GetWorld().GetRandom().Range(0, variants))->SetActive(true);
-  PlaySound("Collect_Point_3");
+  if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayEffect("Collect_Point_3");
 
   // The badge pops in and leaves on its own, taking its variant with it.
   badge->SetLocalScale(0.6f);
@@ -134,52 +127,4 @@ void GameScreen::HideDoubleBadge() {
   for (int i = 0; i < variants; ++i)
     badge->GetChild(i)->SetActive(false);
   badge->SetActive(false);
-}
-
-void GameScreen::PlayNewNumber(const BigNum& number) {
-  BoardModel& board = Model();
-  if (board.OnlyCelebrates()) AdService::Get().ShowInterstitial("NewBlockCreated");
-  ++m_pendingPopups;
-  engine::DelayedCall(
-      kNewNumberDelay,
-      [this, number] {
-        --m_pendingPopups;
-        DialogStack* dialogs = DialogStack::GetInstance();
-        if (!dialogs) return;
-        // Behind a level-up of the same move it opens once that has gone, with its confetti.
-        engine::Ref<engine::Node> screen(GetNode());
-        dialogs->ShowWhenFree([this, screen, number, dialogs] {
-          if (!screen.Get() || screen.Get()->IsDestroyed()) return;
-          engine::Node* popup = GetWorld().Prefabs().Instantiate(kNewBlockPrefab, GetNode());
-          if (popup) {
-            if (auto* view = popup->GetComponentInChildren<BlockView>(true))
-              view->SetNumber(number);
-            if (auto* shown = popup->GetComponent<Popup>()) shown->OpenOnStack("sound_eff_newNum");
-          }
-          for (engine::Node* confetti : confettis) {
-            if (!confetti) continue;
-            confetti->SetActive(true);
-            for (auto* burst : confetti->GetComponentsInChildren<engine::ParticleBurst>())
-              burst->Play();
-          }
-          DisableConfetti();
-        });
-      },
-      GetNode())
-      .BindTo(this);
-  AdBreakService::Get().StopAdBreak();
-}
-
-void GameScreen::DisableConfetti() {
-  float wait = 0;
-  if (confettis.size() >= 2 && confettis[1]) {
-    if (auto* burst = confettis[1]->GetComponentInChildren<engine::ParticleBurst>(true))
-      wait = burst->Duration();
-  }
-  // The routine is the screen's own: it never outlives it.
-  StartRoutine([this, wait]() -> engine::Routine {
-    co_await engine::Wait(wait);
-    for (engine::Node* confetti : confettis)
-      if (confetti) confetti->SetActive(false);
-  });
 }

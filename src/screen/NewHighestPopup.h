@@ -16,7 +16,7 @@ class BlockView;
 // The new-highest popup ("prefabs/New Block Created"): a gem reward whose multiplier is chosen by
 // an arrow swinging over five bands (x5 in the middle, x2 at the ends); claimed plainly (x1) or
 // through a rewarded ad (the arrow's band). After the claim it closes and, when the range of
-// numbers changed, opens the number-added popup. Opened by GameScreen::PlayNewNumber; one at a
+// numbers changed, opens the number-added popup. Opened by StepPlayer::PlayNewNumber; one at a
 // time.
 class NewHighestPopup : public Popup {
  public:

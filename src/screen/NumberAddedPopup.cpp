@@ -94,7 +94,8 @@ void NumberAddedPopup::Continue() {
       static_cast<float>(kNoticeDelay),
       [] {
         GameScreen* game = GameScreen::GetInstance();
-        NumberRemovedNotice* notice = game ? game->RemoveOldNumber(LowestNumber()) : nullptr;
+        NumberRemovedNotice* notice =
+            game ? NumberRemovedNotice::RemoveOldNumber(LowestNumber()) : nullptr;
         if (notice == nullptr) return;
         engine::Node* node = notice->GetNode();
         node->SetActive(false);

@@ -13,8 +13,13 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "progress/StoredKeys.h"
+#include "screen/FirstGameGuide.h"
+#include "screen/GameOverFlow.h"
 #include "screen/GameScenes.h"
 #include "screen/GameScreen.h"
+#include "screen/LaunchInput.h"
+#include "screen/PowerUpMode.h"
+#include "screen/StepPlayer.h"
 #include "shell/DialogStack.h"
 #include "shell/GameStartButton.h"
 #include "shell/HomeScreen.h"
@@ -103,6 +108,26 @@ GameScreen& ScreenDriver::Screen() {
   return *GameScreen::GetInstance();
 }
 
+LaunchInput& ScreenDriver::Launch() {
+  return *Screen().GetNode()->GetComponent<LaunchInput>();
+}
+
+PowerUpMode& ScreenDriver::PowerUps() {
+  return *Screen().GetNode()->GetComponent<PowerUpMode>();
+}
+
+StepPlayer& ScreenDriver::Steps() {
+  return *Screen().GetNode()->GetComponent<StepPlayer>();
+}
+
+GameOverFlow& ScreenDriver::Ends() {
+  return *Screen().GetNode()->GetComponent<GameOverFlow>();
+}
+
+FirstGameGuide& ScreenDriver::Guide() {
+  return *Screen().GetNode()->GetComponent<FirstGameGuide>();
+}
+
 BoardModel& ScreenDriver::Board() {
   return *BoardModel::GetInstance();
 }
@@ -141,11 +166,11 @@ bool ScreenDriver::Settle(double maxSeconds) {
 template <class Fn>
 ScreenDriver::Move ScreenDriver::Play(Fn&& drop) {
   Move move;
-  Screen().ForgetLastDrop();
+  Launch().ForgetLastDrop();
   drop();
-  move.col = Screen().LastColumn();
-  move.row = Screen().LastRow();
-  move.merges = Screen().LastMerges();
+  move.col = Launch().LastColumn();
+  move.row = Launch().LastRow();
+  move.merges = Launch().LastMerges();
   // Frames, not game time: at another animation speed a frame holds more game time.
   const long long start = m_live->GetClock().FrameCount();
   // The launch starts on the next frame; a drop that was taken is busy from here on.
@@ -156,7 +181,7 @@ ScreenDriver::Move ScreenDriver::Play(Fn&& drop) {
 }
 
 ScreenDriver::Move ScreenDriver::TapColumn(int col) {
-  return Play([this, col] { Screen().DropIntoColumn(col); });
+  return Play([this, col] { Launch().DropIntoColumn(col); });
 }
 
 ScreenDriver::Move ScreenDriver::PressColumn(int col, int row) {

@@ -11,9 +11,14 @@ namespace engine {
 class Node;
 class World;
 }  // namespace engine
-class GameScreen;
 class BoardModel;
+class FirstGameGuide;
+class GameOverFlow;
+class GameScreen;
 class HomeScreen;
+class LaunchInput;
+class PowerUpMode;
+class StepPlayer;
 
 // Plays the real game headless: a world started as the game starts (the game's scenes
 // installed, the home scene loaded with its start-up), then, unless asked to stay home, Play
@@ -71,6 +76,12 @@ class ScreenDriver {
   engine::World& World() { return *m_live; }
   // The game screen; only once a game was opened.
   GameScreen& Screen();
+  // The game screen's parts.
+  LaunchInput& Launch();
+  PowerUpMode& PowerUps();
+  StepPlayer& Steps();
+  GameOverFlow& Ends();
+  FirstGameGuide& Guide();
   bool InGame();
   BoardModel& Board();
   HomeScreen* Home();

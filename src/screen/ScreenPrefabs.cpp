@@ -19,7 +19,12 @@
 #include "screen/BlockView.h"
 #include "screen/ColumnKeys.h"
 #include "screen/DropGhost.h"
+#include "screen/FirstGameGuide.h"
+#include "screen/GameOverFlow.h"
 #include "screen/GameScreen.h"
+#include "screen/LaunchInput.h"
+#include "screen/PowerUpMode.h"
+#include "screen/StepPlayer.h"
 #include "screen/ValuePeek.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
@@ -93,7 +98,18 @@ Node* BuildScore(Node* parent) {
 
 // --- the playing screen
 
-Node* BuildBoard(Node* root, GameScreen* screen) {
+// The game screen's components, each one job, on its root node.
+struct GameScreenParts {
+  GameScreen* screen = nullptr;
+  FirstGameGuide* guide = nullptr;
+  PowerUpMode* powerUps = nullptr;
+  StepPlayer* steps = nullptr;
+  LaunchInput* input = nullptr;
+  GameOverFlow* ends = nullptr;
+};
+
+Node* BuildBoard(Node* root, const GameScreenParts& parts) {
+  GameScreen* screen = parts.screen;
   // The touch area covers the board and the launcher row; the column of a release is read from
   // its x alone, so a tap below the board drops as well.
   Node* touch = MakeNode(root, "touch", {620, 1080}, {0, kBoardY - 115});
@@ -104,14 +120,14 @@ Node* BuildBoard(Node* root, GameScreen* screen) {
   trigger->onDown.Add([peek](const engine::PointerEvent& e) {
     if (ValuePeek* p = peek.Get()) p->OnBoardDown(e);
   });
-  engine::Ref<GameScreen> ref(screen);
+  engine::Ref<LaunchInput> ref(parts.input);
   trigger->onDrag.Add([ref, peek](const engine::PointerEvent& e) {
     if (peek && peek->TakesPress()) return;
-    if (GameScreen* self = ref.Get()) self->OnMapDrag(e);
+    if (LaunchInput* self = ref.Get()) self->OnMapDrag(e);
   });
   trigger->onUp.Add([ref, peek](const engine::PointerEvent& e) {
     if (ValuePeek* p = peek.Get(); p && p->EndPress()) return;
-    if (GameScreen* self = ref.Get()) self->OnMapUp(e);
+    if (LaunchInput* self = ref.Get()) self->OnMapUp(e);
   });
 
   // The board container's origin is the board's centre line; the cells (rows -440..330) sit
@@ -139,14 +155,14 @@ Node* BuildBoard(Node* root, GameScreen* screen) {
   for (int col = 0; col < BoardModel::CONSTANT_MAP_COL; ++col) {
     Node* column = MakeNode(columns, "column" + std::to_string(col), {110, 880},
                             {BlockView::GetToPosition(0, col).x, -55});
-    screen->mapColumns.push_back(column);
+    parts.input->mapColumns.push_back(column);
   }
 
   // The danger line between rows 1 and 2: a block at or under it is cleared by a continue. It
   // stays put while the board is pushed, and a block flying past passes over it.
   Node* endPos = MakeNode(board, "endPos", {560, 6}, {0, -440 + 165});
   AddImage(endPos, "bar", kDanger);
-  screen->m_objEndPos = endPos;
+  parts.ends->m_objEndPos = endPos;
 
   Node* map = MakeNode(board, "map", {550, 880});
   screen->m_map = map;
@@ -158,7 +174,8 @@ Node* BuildBoard(Node* root, GameScreen* screen) {
   return touch;
 }
 
-void BuildLauncher(Node* root, GameScreen* screen) {
+void BuildLauncher(Node* root, const GameScreenParts& parts) {
+  GameScreen* screen = parts.screen;
   Node* pad = MakeNode(root, "launcher", {600, 112}, {0, kLauncherY - 6});
   AddImage(pad, "pill", SkinPalette::Of(SkinRole::Bar));
   SkinComponent::ThemeImage(pad, SkinRole::Bar);
@@ -174,15 +191,15 @@ void BuildLauncher(Node* root, GameScreen* screen) {
   Node* current = screen->launcherSlots[GameScreen::kCurrentSlot];
   AddImage(current, "rect", Color::Clear(), true);
   auto* trigger = current->AddComponent<engine::EventTrigger>();
-  engine::Ref<GameScreen> ref(screen);
+  engine::Ref<LaunchInput> ref(parts.input);
   trigger->onDown.Add([ref](const engine::PointerEvent& e) {
-    if (GameScreen* self = ref.Get()) self->OnLauncherDown(e);
+    if (LaunchInput* self = ref.Get()) self->OnLauncherDown(e);
   });
   trigger->onDrag.Add([ref](const engine::PointerEvent& e) {
-    if (GameScreen* self = ref.Get()) self->OnLauncherDrag(e);
+    if (LaunchInput* self = ref.Get()) self->OnLauncherDrag(e);
   });
   trigger->onUp.Add([ref](const engine::PointerEvent& e) {
-    if (GameScreen* self = ref.Get()) self->OnLauncherUp(e);
+    if (LaunchInput* self = ref.Get()) self->OnLauncherUp(e);
   });
 
   // The guide's last finger target: the next number beside the launcher.
@@ -203,20 +220,21 @@ void BuildLauncher(Node* root, GameScreen* screen) {
   }
 }
 
-void BuildTips(Node* root, GameScreen* screen) {
+void BuildTips(Node* root, const GameScreenParts& parts) {
+  FirstGameGuide* guide = parts.guide;
   Node* box = MakeNode(root, "tips", {780, 110}, {60, kTipsY});
   AddImage(box, "pill", SkinPalette::Of(SkinRole::Bar), true);
   SkinComponent::ThemeImage(box, SkinRole::Bar);
   auto* close = box->AddComponent<engine::Button>();
-  OnClick(close, screen, [](GameScreen& self) { self.HideTxtTips(); });
+  OnClick(close, guide, [](FirstGameGuide& self) { self.HideTxtTips(); });
   Node* bulb = MakeNode(box, "icon", {64, 64}, {-340, 0});
   AddIcon(bulb, "star", kOrange);
   Node* label = MakeNode(box, "txt_tips", {640, 84}, {20, 2});
   engine::Text* text = AddLine(label, 40, Color::White());
   text->SetWrap(true);
-  auto* language = label->AddComponent<LanguageComponent>(screen->m_data_tiptxts[0]);
+  auto* language = label->AddComponent<LanguageComponent>(guide->m_data_tiptxts[0]);
   language->m_linespace_default = 0;
-  screen->m_txt_tips = language;
+  guide->m_txt_tips = language;
 
   Node* pause = MakeNode(root, "btn_pause", {110, 110}, {-450, kTipsY});
   AddImage(pause, "circle", kBlue, true);
@@ -225,24 +243,25 @@ void BuildTips(Node* root, GameScreen* screen) {
     AddImage(bar, "bar", Color::White());
   }
   auto* button = pause->AddComponent<engine::Button>();
-  OnClick(button, screen, [](GameScreen& self) { self.Pause(); });
-  screen->pauseButton = pause;
+  OnClick(button, parts.ends, [](GameOverFlow& self) { self.Pause(); });
+  parts.screen->pauseButton = pause;
 }
 
 // The first game's offer of the animation speed, where the power-up panel comes after the guide.
-void BuildGuideSpeed(Node* root, GameScreen* screen) {
+void BuildGuideSpeed(Node* root, FirstGameGuide* guide) {
   auto* button = MakeButton(root, "btn_guide_speed", {640, 120}, {0, kPanelY}, kGreen,
                             "TXT_NO_10301", "speed", nullptr, 130);
-  screen->guideSpeedText =
-      MakePlainText(button->GetNode(), "txt_speed", SettingsPopup::SpeedText(1), {110, 70},
-                    {250, 2}, 50, Color::White());
-  OnClick(button, screen, &GameScreen::OnClickGuideSpeed);
-  screen->guideSpeedButton = button->GetNode();
+  guide->guideSpeedText = MakePlainText(button->GetNode(), "txt_speed", SettingsPopup::SpeedText(1),
+                                        {110, 70}, {250, 2}, 50, Color::White());
+  OnClick(button, guide, &FirstGameGuide::OnClickGuideSpeed);
+  guide->guideSpeedButton = button->GetNode();
   button->GetNode()->SetActive(false);
 }
 
 // The power-up panel "img_pros": Swap, Hammer and Undo with their gem prices.
-void BuildProps(Node* root, GameScreen* screen) {
+void BuildProps(Node* root, const GameScreenParts& parts) {
+  GameScreen* screen = parts.screen;
+  PowerUpMode* powerUps = parts.powerUps;
   Node* panel = MakeNode(root, "img_pros", {900, 170}, {0, kPanelY});
   AddImage(panel, "panel", SkinPalette::Of(SkinRole::Bar));
   SkinComponent::ThemeImage(panel, SkinRole::Bar);
@@ -259,28 +278,30 @@ void BuildProps(Node* root, GameScreen* screen) {
     Node* gem = MakeNode(item, "icon_gem", {40, 40}, {14, 6});
     AddIcon(gem, "gem");
     Node* price = MakeNode(item, "txt_price", {100, 60}, {74, 6});
-    screen->powerUpPrices[static_cast<std::size_t>(i)] = AddLine(price, 40, Color::White(), "0");
+    powerUps->powerUpPrices[static_cast<std::size_t>(i)] = AddLine(price, 40, Color::White(), "0");
     const int type = i + 1;
     if (type == static_cast<int>(PowerUps::Undo)) {
       screen->undoButton = button;
-      OnClick(button, screen, [type](GameScreen& self) { self.UndoPowerUp(type); });
-      button->onRefusedClick.Add([ref = engine::Ref<GameScreen>(screen)] {
-        if (GameScreen* self = ref.Get()) self->OnUndoUnavailable();
+      OnClick(button, powerUps, [type](PowerUpMode& self) { self.UndoPowerUp(type); });
+      button->onRefusedClick.Add([ref = engine::Ref<PowerUpMode>(powerUps)] {
+        if (PowerUpMode* self = ref.Get()) self->OnUndoUnavailable();
       });
     } else {
-      OnClick(button, screen, [type](GameScreen& self) { self.TogglePowerUp(type); });
+      OnClick(button, powerUps, [type](PowerUpMode& self) { self.TogglePowerUp(type); });
     }
   }
 }
 
-void BuildEffects(Node* root, GameScreen* screen) {
+void BuildEffects(Node* root, const GameScreenParts& parts) {
+  GameScreen* screen = parts.screen;
+  StepPlayer* steps = parts.steps;
   // Hammer and explosion share the board container's space, above the blocks.
   Node* fx = MakeNode(root, "fx", {550, 880}, {0, kBoardY});
   Node* hammer = MakeNode(fx, "hammer", {160, 160});
   Node* head = MakeNode(hammer, "head", {160, 160});
   AddIcon(head, "hammer");
   hammer->SetActive(false);
-  screen->hammerImage = hammer;
+  steps->hammerImage = hammer;
 
   Node* explode = MakeNode(fx, "explode", {120, 120});
   engine::ParticleBurst::Settings burst;
@@ -295,7 +316,7 @@ void BuildEffects(Node* root, GameScreen* screen) {
   burst.sprite = "sparkle";
   explode->AddComponent<engine::ParticleBurst>(burst);
   explode->SetActive(false);
-  screen->explodeParticle = explode;
+  steps->explodeParticle = explode;
 
   // The combo badge: six word variants, the count and its "x".
   Node* badge = MakeNode(root, "img_double", {380, 130}, {0, 330});
@@ -334,7 +355,7 @@ void BuildEffects(Node* root, GameScreen* screen) {
     // dimming), never over the claim buttons.
     confetti->AddComponent<engine::SortingOverride>(DialogStack::kLayerOrder - 1);
     confetti->SetActive(false);
-    screen->confettis.push_back(confetti);
+    steps->confettis.push_back(confetti);
   }
 }
 
@@ -345,14 +366,21 @@ namespace screen {
 Node* BuildGameScreen(Node* parent) {
   Node* root = MakeStretch(parent, "G002");
   root->AddComponent<BoardModel>();
-  auto* screen = root->AddComponent<GameScreen>();
+  GameScreenParts parts;
+  parts.screen = root->AddComponent<GameScreen>();
+  parts.guide = root->AddComponent<FirstGameGuide>();
+  parts.powerUps = root->AddComponent<PowerUpMode>();
+  parts.steps = root->AddComponent<StepPlayer>();
+  parts.input = root->AddComponent<LaunchInput>();
+  parts.ends = root->AddComponent<GameOverFlow>();
+  GameScreen* screen = parts.screen;
   root->AddComponent<ColumnKeys>();
 
   Node* bg = MakeStretch(root, "bg");
   AddImage(bg, "", SkinPalette::Of(SkinRole::GameBackground));
   SkinComponent::ThemeImage(bg, SkinRole::GameBackground);
 
-  BuildBoard(root, screen);
+  BuildBoard(root, parts);
 
   // The mask moves with the board; its rim marks the ceiling the blocks rest against.
   Node* mask = MakeNode(root, "mask", {590, 20}, {0, kBoardY});
@@ -361,14 +389,14 @@ Node* BuildGameScreen(Node* parent) {
   SkinComponent::ThemeImage(ceiling, SkinRole::BoardCeiling);
   screen->m_mask = mask;
 
-  BuildLauncher(root, screen);
-  BuildTips(root, screen);
-  BuildGuideSpeed(root, screen);
-  BuildProps(root, screen);
-  BuildEffects(root, screen);
+  BuildLauncher(root, parts);
+  BuildTips(root, parts);
+  BuildGuideSpeed(root, parts.guide);
+  BuildProps(root, parts);
+  BuildEffects(root, parts);
 
   Node* finger = MakeNode(root, "img_finger", {110, 110}, {40, kLauncherY - 95});
-  screen->m_img_finger = AddIcon(finger, "finger");
+  parts.guide->m_img_finger = AddIcon(finger, "finger");
   finger->SetActive(false);
 
   Node* gems = MakeNode(root, "gemParticle", {20, 20});

@@ -7,6 +7,7 @@
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
 #include "screen/HomeLinks.h"
+#include "screen/LaunchInput.h"
 #include "screen/LevelUp.h"
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
@@ -29,7 +30,7 @@ constexpr TemplateRow kScreenTemplates[] = {
     {Kind::Popup, FreeGemsOffer::kPrefab, templates::BuildGetGems},
     {Kind::Part, GameScreen::kComboPrefab, templates::BuildClearBurst},
     {Kind::Part, BlockView::kPrefab, templates::BuildBlock},
-    {Kind::Part, GameScreen::kPreviewPrefab, templates::BuildPreview},
+    {Kind::Part, LaunchInput::kPreviewPrefab, templates::BuildPreview},
     {Kind::Part, screen::kScorePrefab, templates::BuildScore},
     {Kind::Screen, screen::kGameScreenPrefab, screen::BuildGameScreen},
 };

@@ -23,6 +23,7 @@
 #include "screen/BlockView.h"
 #include "screen/BoardLayout.h"
 #include "screen/GameScreen.h"
+#include "screen/LaunchInput.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
 #include "shell/NotationKeyPopup.h"
@@ -156,7 +157,7 @@ void ValuePeek::Update(float) {
   m_hold = Hold{};
   if (!Open(node->GetComponent<BlockView>())) return;
   m_pressTaken = true;
-  screen->DestroyDropGhost();
+  if (auto* launch = screen->GetNode()->GetComponent<LaunchInput>()) launch->DestroyDropGhost();
   if (AudioManager* audio = AudioManager::GetInstance())
     audio->PlayHaptic(engine::HapticPreset::LightImpact);
 }

@@ -27,9 +27,10 @@
 #include "screen/BlockView.h"
 #include "screen/ContinueDialog.h"
 #include "screen/DoubleItOffer.h"
-#include "screen/GameHost.h"
 #include "screen/GameOverDialog.h"
+#include "screen/GameOverFlow.h"
 #include "screen/GameScreen.h"
+#include "screen/PowerUpMode.h"
 #include "screen/ScreenDriver.h"
 #include "shell/ConfirmPopup.h"
 #include "shell/DialogStack.h"
@@ -125,7 +126,9 @@ class RecordedGame : public ::testing::Test {
     }
     return {-1, -1};
   }
-  void Tap(int cell) { Screen().UsePowerUpOn(*Screen().blocks[static_cast<size_t>(cell)]); }
+  void Tap(int cell) {
+    Screen().GetComponent<PowerUpMode>()->UsePowerUpOn(*Screen().blocks[static_cast<size_t>(cell)]);
+  }
 
   struct Played {
     RunResult result;
@@ -174,17 +177,17 @@ TEST_F(RecordedGame, AGameWithPowerUpsAndAContinueReplaysToTheSameBoardQueueAndS
   PlayMoves(15);
   const auto [a, b] = SwapPair();
   ASSERT_GE(b, 0);
-  Screen().TogglePowerUp(static_cast<int>(PowerUps::Swap));
+  Screen().GetComponent<PowerUpMode>()->TogglePowerUp(static_cast<int>(PowerUps::Swap));
   Tap(a);
   Tap(b);
   driver->Settle();
   PlayMoves(3);
   const auto [c, unused] = SwapPair();
-  Screen().TogglePowerUp(static_cast<int>(PowerUps::Delete));
+  Screen().GetComponent<PowerUpMode>()->TogglePowerUp(static_cast<int>(PowerUps::Delete));
   Tap(c);
   driver->Settle();
   PlayMoves(1);
-  Screen().UndoPowerUp(static_cast<int>(PowerUps::Undo));
+  Screen().GetComponent<PowerUpMode>()->UndoPowerUp(static_cast<int>(PowerUps::Undo));
   driver->Settle();
   PlayUntilFull(2000);
   ContinueDialog* dialog = ContinueDialog::GetInstance();
@@ -428,7 +431,7 @@ class SecondChanceGame : public RecordedGame {
  protected:
   // Pause, restart, yes: as the player starts a new game over the one in play.
   void RestartFromPause() {
-    Screen().OnClickReturn(GameHost::GetInstance());
+    Screen().GetComponent<GameOverFlow>()->ShowPause();
     driver->Run(0.6);
     Pause* pause = Live<Pause>();
     ASSERT_NE(pause, nullptr);
@@ -441,7 +444,7 @@ class SecondChanceGame : public RecordedGame {
     driver->Settle();
   }
   void GoHome() {
-    Screen().OnClickReturn(GameHost::GetInstance());
+    Screen().GetComponent<GameOverFlow>()->ShowPause();
     driver->Run(0.6);
     Pause* pause = Live<Pause>();
     ASSERT_NE(pause, nullptr);

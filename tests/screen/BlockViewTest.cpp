@@ -107,10 +107,10 @@ TEST_F(BlockViewTest, TapWithoutAPowerUpOnlyClearsTheGameOverMark) {
   Board().RunOutOfMoves();
   View(7, 0)->OnClick();
   EXPECT_FALSE(Board().IsOutOfMoves());
-  EXPECT_TRUE(Screen().blocksToSwap.empty());
+  EXPECT_TRUE(PowerUps().blocksToSwap.empty());
   Board().PressPowerUp(PowerUps::Swap, 0);
   View(7, 0)->OnClick();
-  EXPECT_EQ(Screen().blocksToSwap.size(), 1u)
+  EXPECT_EQ(PowerUps().blocksToSwap.size(), 1u)
       << "with a power-up selected the tap goes to the screen";
 }
 

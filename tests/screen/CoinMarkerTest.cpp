@@ -6,6 +6,7 @@
 
 #include "PopupWorld.h"
 #include "progress/StoredKeys.h"
+#include "screen/GameOverFlow.h"
 #include "shell/DialogStack.h"
 #include "shell/Pause.h"
 
@@ -33,7 +34,7 @@ TEST_P(SavedCoin, ShowsWhenTheGameIsOpenedAgain) {
   EXPECT_EQ(screen->m_img_coin->GetLocalPosition(), GameScreen::CellPosition(c.row, c.col));
 
   // Leaving for the home screen and coming back shows it again.
-  screen->Pause();
+  screen->GetComponent<GameOverFlow>()->Pause();
   Run(0.5);
   DialogStack::GetInstance()->Top()->GetComponent<Pause>()->OnClickHome();
   Run(0.5);

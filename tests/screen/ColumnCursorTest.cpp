@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 #include "engine/KeyHandler.h"
 #include "screen/ColumnKeys.h"
+#include "screen/LaunchInput.h"
 #include "shell/DialogStack.h"
 #include "shell/Pause.h"
 
@@ -22,7 +23,8 @@ class ColumnCursorTest : public PopupWorld {
     engine::Node* marker = Keys().Marker();
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->IsActiveInHierarchy());
-    const engine::Node* column = screen->mapColumns[static_cast<std::size_t>(col)];
+    const engine::Node* column =
+        screen->GetComponent<LaunchInput>()->mapColumns[static_cast<std::size_t>(col)];
     EXPECT_NEAR(marker->GetPosition().x, column->GetPosition().x, 0.5f) << "column " << col;
     EXPECT_NEAR(marker->GetSize().x, column->GetSize().x, 0.5f);
   }

@@ -7,6 +7,7 @@
 #include "progress/Language.h"
 #include "screen/ContinueDialog.h"
 #include "screen/GameOverDialog.h"
+#include "screen/PowerUpMode.h"
 #include "shell/DialogStack.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(ControlAnswers, UndoWithNothingToTakeBackSaysSo) {
   ASSERT_FALSE(screen->undoButton->IsInteractable());
   Click(screen->undoButton->GetNode());
   ASSERT_FALSE(ToastTexts().empty());
-  EXPECT_EQ(ToastTexts().back(), Language::GetText(GameScreen::kNothingToUndoText));
+  EXPECT_EQ(ToastTexts().back(), Language::GetText(PowerUpMode::kNothingToUndoText));
   EXPECT_EQ(board->SelectedPowerUp(), 0);
   Run(0.3);  // the toast has moved into place
   for (const auto& toast : ToastManager::GetInstance()->Toasts())

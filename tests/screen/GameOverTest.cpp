@@ -10,6 +10,8 @@
 #include "screen/DoubleItOffer.h"
 #include "screen/FreeGemsOffer.h"
 #include "screen/GameOverDialog.h"
+#include "screen/GameOverFlow.h"
+#include "screen/LaunchInput.h"
 #include "screen/LevelUp.h"
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
@@ -54,7 +56,7 @@ class RowOneFull : public PopupWorld, public ::testing::WithParamInterface<RowOn
 TEST_P(RowOneFull, OpensTheContinueDialogOnlyWithoutAMatch) {
   GameScreen& game = OpenGame(RowOneGap(), 2, GetParam().next);
   ASSERT_EQ(ContinueDialog::GetInstance(), nullptr);
-  game.DropIntoColumn(2);
+  game.GetComponent<LaunchInput>()->DropIntoColumn(2);
   Run(1.5);
   EXPECT_EQ(board->GetNumber(1, 2).ToDouble(), 2);
   EXPECT_EQ(ContinueDialog::GetInstance() != nullptr, GetParam().over);
@@ -75,7 +77,8 @@ TEST_F(GameOverTest, SavedFullBoardOpensTheDialogAtOnceAndOnlyOnce) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->m_gameID, BoardModel::kGameId);
   EXPECT_EQ(dialog->m_number.ToDouble(), 1024);
-  screen->CheckGameOver();  // a second test while the dialog is open does nothing
+  screen->GetComponent<GameOverFlow>()
+      ->CheckGameOver();  // a second test while the dialog is open does nothing
   Run(0.5);
   EXPECT_EQ(DialogStack::GetInstance()->Count(), 1);
   EXPECT_EQ(board->ContinuesOffered(), 1);
@@ -133,7 +136,7 @@ TEST_F(GameOverTest, GemContinueClearsRowsFromTheDangerLineAndCharges) {
   EXPECT_FALSE(board->IsGameOver());
   EXPECT_FALSE(board->IsOutOfMoves());
   // The cleared board takes drops again.
-  screen->DropIntoColumn(0);
+  screen->GetComponent<LaunchInput>()->DropIntoColumn(0);
   Run(2.0);
   EXPECT_EQ(board->GetNumber(3, 0).ToDouble(), 8);
 }
@@ -281,7 +284,7 @@ TEST_F(GameOverTest, BackKeyPausesTheGameAndTheHomeWayLeavesIt) {
 TEST_F(GameOverTest, PauseRestartStartsAFreshGame) {
   GameScreen& game = OpenGame(RowOneGap(), 2, 4);
   board->SetScore(BigNum(300));
-  game.OnClickReturn(host);
+  game.GetComponent<GameOverFlow>()->ShowPause();
   EXPECT_TRUE(board->IsPaused());
   Run(0.6);
   engine::Node* pause = DialogStack::GetInstance()->Top();

@@ -11,8 +11,11 @@
 #include "screen/ContinueDialog.h"
 #include "screen/FreeGemsOffer.h"
 #include "screen/GameOverDialog.h"
+#include "screen/GameOverFlow.h"
+#include "screen/LaunchInput.h"
 #include "screen/LevelUp.h"
 #include "screen/NewHighestPopup.h"
+#include "screen/StepPlayer.h"
 #include "shell/DialogStack.h"
 #include "shell/GameListPage.h"
 #include "shell/HomePages.h"
@@ -26,7 +29,7 @@ class HomeScreenTest : public PopupWorld {
  protected:
   // Leaves the game the player's way: pause, then home.
   void GoHome() {
-    screen->Pause();
+    screen->GetComponent<GameOverFlow>()->Pause();
     Run(0.5);
     DialogStack::GetInstance()->Top()->GetComponent<Pause>()->OnClickHome();
     Run(0.5);
@@ -57,7 +60,7 @@ class LevelUpInGame : public HomeScreenTest {
     OpenGame(cells, 2, 4);
     PlayerProfile& gm = PlayerProfile::GetInstance();
     gm.AddExp(DesignData::Levels().Find(1)->Exp - 1);
-    screen->DropIntoColumn(0);
+    screen->GetComponent<LaunchInput>()->DropIntoColumn(0);
     for (int i = 0; i < 300 && !DialogStack::GetInstance()->IsShow(); ++i)
       Frame();
   }
@@ -81,7 +84,7 @@ TEST_F(LevelUpInGame, AMergeThatLevelsUpOpensThePopupAndTheGameWaits) {
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, before + DesignData::Levels().Find(2)->Item);
   EXPECT_FALSE(board->IsPaused());
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
-  EXPECT_GE(screen->LastRow(), 0);
+  EXPECT_GE(screen->GetComponent<LaunchInput>()->LastRow(), 0);
 }
 
 TEST_F(LevelUpInGame, TheBackKeyClosesThePopupAndTheGameGoesOn) {
@@ -92,7 +95,7 @@ TEST_F(LevelUpInGame, TheBackKeyClosesThePopupAndTheGameGoesOn) {
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
   EXPECT_FALSE(board->IsPaused());
   Run(1.0);
-  screen->DropIntoColumn(2);
+  screen->GetComponent<LaunchInput>()->DropIntoColumn(2);
   Run(2.0);
   EXPECT_FALSE(board->GetNumber(Cell(7, 2)).IsZero());
 }
@@ -102,7 +105,7 @@ TEST_F(LevelUpInGame, TheBackKeyClosesThePopupAndTheGameGoesOn) {
 TEST_F(HomeScreenTest, ALevelUpAndANewHighestOfOneMoveOpenOneAfterTheOther) {
   OpenGame({}, 2, 4);
   PlayerProfile::GetInstance().AddExp(DesignData::Levels().Find(1)->Exp + 1);
-  screen->PlayNewNumber(BigNum(2048));
+  screen->GetComponent<StepPlayer>()->PlayNewNumber(BigNum(2048));
   Run(0.8);
   DialogStack* dialogs = DialogStack::GetInstance();
   ASSERT_EQ(dialogs->Count(), 1);
@@ -113,12 +116,13 @@ TEST_F(HomeScreenTest, ALevelUpAndANewHighestOfOneMoveOpenOneAfterTheOther) {
   levelUp->OnClickOK();
   Run(DialogStack::kCloseDuration + 0.02);
   EXPECT_FALSE(dialogs->IsShow());
-  screen->DropIntoColumn(2);
+  screen->GetComponent<LaunchInput>()->DropIntoColumn(2);
   Run(DialogStack::kQueuedPause + 0.05);
   ASSERT_NE(NewHighestPopup::GetInstance(), nullptr);
   EXPECT_EQ(dialogs->Count(), 1);
   EXPECT_EQ(dialogs->Top(), NewHighestPopup::GetInstance()->GetNode());
-  EXPECT_LT(screen->LastRow(), 0) << "the tap in the pause launched nothing";
+  EXPECT_LT(screen->GetComponent<LaunchInput>()->LastRow(), 0)
+      << "the tap in the pause launched nothing";
 }
 
 TEST_F(HomeScreenTest, TheFirstVisitGuidesToTheStartButtonOnce) {
@@ -185,7 +189,7 @@ TEST_F(HomeScreenTest, TheHighestBlockAndTheRecordCardShowThePlayersRecord) {
   cells[static_cast<size_t>(Cell(7, 0))] = 1024;
   cells[static_cast<size_t>(Cell(7, 3))] = 256;
   OpenGame(cells, 1024, 4);
-  screen->DropIntoColumn(0);
+  screen->GetComponent<LaunchInput>()->DropIntoColumn(0);
   Run(3.0);
   ASSERT_EQ(board->GetNumber(7, 0), BigNum(2048));
   while (DialogStack::GetInstance()->IsShow()) {

@@ -77,7 +77,7 @@ class NoticeKeys : public KeyboardTest, public ::testing::WithParamInterface<Not
 
 TEST_P(NoticeKeys, CloseTheRemovedNumberNoticeAndNeverOpenThePause) {
   OpenGame({}, 2, 4);
-  engine::Ref<NumberRemovedNotice> notice = screen->RemoveOldNumber(BigNum(4));
+  engine::Ref<NumberRemovedNotice> notice = NumberRemovedNotice::RemoveOldNumber(BigNum(4));
   ASSERT_TRUE(notice);
   Run(0.5);
   // Three quick presses: the first closes it, the others land on it while it closes.

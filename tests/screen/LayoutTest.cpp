@@ -78,7 +78,7 @@ TEST_F(Layout, BoardAndLauncherLineUp) {
                     map->TransformPoint(GameScreen::CellPosition(0, col).XY()).x);
   }
   EXPECT_GE(Screen().launcherSlots.size(), 6u) << "five slots and the guide's target";
-  EXPECT_EQ(Screen().mapColumns.size(), 5u);
+  EXPECT_EQ(Launch().mapColumns.size(), 5u);
   EXPECT_FLOAT_EQ(Screen().launcherSlots[2]->GetPosition().y, -460);
   EXPECT_EQ(Screen().GetNode()->Find("item3"), Screen().nextNumberHolder);
 }
@@ -86,7 +86,7 @@ TEST_F(Layout, BoardAndLauncherLineUp) {
 // A continue clears from the first block at or under the danger line: a full row 1 must be there.
 TEST_F(Layout, DangerLineSitsBetweenRowsOneAndTwo) {
   engine::Node* map = Screen().m_map;
-  const float line = Screen().m_objEndPos->GetPosition().y;
+  const float line = Ends().m_objEndPos->GetPosition().y;
   EXPECT_LT(map->TransformPoint(GameScreen::CellPosition(1, 0).XY()).y, line);
   EXPECT_GT(map->TransformPoint(GameScreen::CellPosition(2, 0).XY()).y, line);
   EXPECT_GT(Screen().m_mask->GetLocalPosition().y, 0) << "the continue only clears above 0";
@@ -98,11 +98,11 @@ TEST_F(Layout, PowerUpPanelCarriesTheThreeButtonsAndPrices) {
   EXPECT_EQ(Screen().GetNode()->Find("img_pros"), panel);
   for (int i = 1; i <= 3; ++i)
     EXPECT_NE(Screen().GetNode()->Find("img_pros/item" + std::to_string(i)), nullptr) << i;
-  EXPECT_EQ(Screen().powerUpPrices[0]->GetText(), "300");
-  EXPECT_EQ(Screen().powerUpPrices[1]->GetText(), "200");
-  EXPECT_EQ(Screen().powerUpPrices[2]->GetText(), "100");
+  EXPECT_EQ(PowerUps().powerUpPrices[0]->GetText(), "300");
+  EXPECT_EQ(PowerUps().powerUpPrices[1]->GetText(), "200");
+  EXPECT_EQ(PowerUps().powerUpPrices[2]->GetText(), "100");
   EXPECT_EQ(Screen().undoButton->GetNode(), Screen().GetNode()->Find("img_pros/item3"));
-  EXPECT_GE(Screen().hammerImage->GetChildCount(), 1) << "the hammer head is its child";
+  EXPECT_GE(Steps().hammerImage->GetChildCount(), 1) << "the hammer head is its child";
   engine::Node* badge = Screen().m_img_double->GetNode();
   EXPECT_NE(badge->Find("txt"), nullptr);
   EXPECT_GE(badge->GetChildCount(), 7);
@@ -117,7 +117,7 @@ TEST_F(Layout, HammerButtonSelectsAndAgainCancels) {
   EXPECT_TRUE(Board().IsPaused());
   driver->Run(0.1);
   // The panel's button is lent to the overlay; a press there cancels.
-  Screen().TogglePowerUp(static_cast<int>(PowerUps::Delete));
+  PowerUps().TogglePowerUp(static_cast<int>(PowerUps::Delete));
   EXPECT_EQ(Board().SelectedPowerUp(), 0);
   EXPECT_FALSE(Board().IsPaused());
 }
@@ -147,8 +147,8 @@ TEST_F(Layout, PauseButtonOpensThePauseDialog) {
 
 TEST_F(Layout, TappingTheTipLineClosesIt) {
   ASSERT_EQ(Board().State(), GameState::Ready);
-  Tap(Screen().TipBox());
-  EXPECT_FALSE(Screen().TipBox()->IsActiveSelf());
+  Tap(GameGuide().TipBox());
+  EXPECT_FALSE(GameGuide().TipBox()->IsActiveSelf());
   EXPECT_EQ(Board().State(), GameState::Playing);
 }
 
@@ -164,7 +164,7 @@ TEST_P(OverlayLayout, ExplanationPanelLeavesTheLentButtonFree) {
   engine::Node* lent = Screen().GetNode()->Find("img_pros/item" + std::to_string(type));
   ASSERT_NE(lent, nullptr);
   const Box before = WorldBox(lent);
-  Screen().TogglePowerUp(type);
+  PowerUps().TogglePowerUp(type);
   Run(0.1);
   HomeScreen* home = driver->Home();
   ASSERT_TRUE(home->panel_handle->IsActiveInHierarchy());
@@ -207,7 +207,7 @@ TEST_F(Layout, HomeMenuIsHiddenWhileAGameIsShown) {
   HomeScreen* home = driver->Home();
   ASSERT_NE(home->menuButtons, nullptr);
   EXPECT_FALSE(home->menuButtons->IsActiveInHierarchy());
-  Screen().Pause();
+  Ends().Pause();
   Run(0.5);
   Pause* pause = DialogStack::GetInstance()->Top()->GetComponent<Pause>();
   ASSERT_NE(pause, nullptr);
@@ -225,7 +225,7 @@ TEST_F(Layout, HomeMenuIsHiddenWhileAGameIsShown) {
 TEST_F(Layout, HomeStartButtonReturnsToTheGame) {
   SetBoard({{{7, 2}, 64}});
   HomeScreen* home = driver->Home();
-  Screen().Pause();
+  Ends().Pause();
   Run(0.5);
   DialogStack::GetInstance()->Top()->GetComponent<Pause>()->OnClickHome();
   Run(0.5);

@@ -99,7 +99,7 @@ TEST_F(LongGame, AutoplayStopsAtTheFirstDialog) {
 TEST_F(LongGame, NewHighestNumberOpensThePopupWithConfetti) {
   // 512 + 512 makes the first 1024: a new highest number at the threshold.
   SetBoard({{{7, 0}, 512}}, 512);
-  Screen().DropIntoColumn(0);
+  Launch().DropIntoColumn(0);
   for (int i = 0; i < 600 && !driver->DialogOpen(); ++i)
     Frame();
   ASSERT_TRUE(driver->DialogOpen());
@@ -108,12 +108,12 @@ TEST_F(LongGame, NewHighestNumberOpensThePopupWithConfetti) {
   auto* view = top->GetComponentInChildren<BlockView>(true);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->number, BigNum(1024));
-  ASSERT_EQ(Screen().confettis.size(), 2u);
-  for (engine::Node* confetti : Screen().confettis)
+  ASSERT_EQ(Steps().confettis.size(), 2u);
+  for (engine::Node* confetti : Steps().confettis)
     EXPECT_TRUE(confetti->IsActiveSelf());
-  const float lasts = Screen().confettis[1]->GetComponent<engine::ParticleBurst>()->Duration();
+  const float lasts = Steps().confettis[1]->GetComponent<engine::ParticleBurst>()->Duration();
   driver->Run(lasts + 0.1);
-  for (engine::Node* confetti : Screen().confettis)
+  for (engine::Node* confetti : Steps().confettis)
     EXPECT_FALSE(confetti->IsActiveSelf());
 }
 
@@ -130,7 +130,7 @@ TEST_F(LongGame, PushRisesTowardTheRestingHeightAndNoFurther) {
   Screen().PushBoard(GameScreen::BoardPush::Continue);
   driver->Run(0.2);
   EXPECT_FLOAT_EQ(map->GetLocalPosition().y, 0) << "a continue's push stops at the resting height";
-  EXPECT_FALSE(Screen().m_isBack);
+  EXPECT_FALSE(Screen().IsBusy());
   Screen().PushBoard(GameScreen::BoardPush::Landing);
   driver->Run(0.2);
   EXPECT_FLOAT_EQ(map->GetLocalPosition().y, 0);
@@ -200,7 +200,7 @@ TEST(ScreenResume, ClosedMidChainReopensOnTheSettledBoard) {
     model.SetQueueSlot(2, BigNum(2));
     model.SaveGame();
     driver.Screen().RefreshMap(false, true);
-    driver.Screen().DropIntoColumn(2);
+    driver.Screen().GetComponent<LaunchInput>()->DropIntoColumn(2);
     ASSERT_TRUE(driver.Screen().IsPlayingCommand());
     driver.Run(0.4);  // mid-chain: the first merge is still sliding
     ASSERT_TRUE(driver.Screen().IsPlayingCommand());

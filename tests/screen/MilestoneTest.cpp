@@ -11,10 +11,12 @@
 #include "progress/DesignData.h"
 #include "progress/StoredFlags.h"
 #include "screen/DoubleItOffer.h"
+#include "screen/LaunchInput.h"
 #include "screen/LevelUp.h"
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
 #include "screen/NumberRemovedNotice.h"
+#include "screen/StepPlayer.h"
 #include "shell/ConfirmPopup.h"
 #include "shell/DialogStack.h"
 #include "shell/Popup.h"
@@ -312,7 +314,7 @@ TEST_F(MilestoneTest, AMoveMatchingTheHighestNumberOffersToDoubleIt) {
   cells[static_cast<size_t>(Cell(7, 0))] = 1024;
   cells[static_cast<size_t>(Cell(7, 1))] = 8;
   GameScreen& game = OpenGame(cells, 1024, 4);
-  game.DropIntoColumn(0);
+  game.GetComponent<LaunchInput>()->DropIntoColumn(0);
   Run(3.0);
   ASSERT_EQ(board->GetNumber(7, 0).ToDouble(), 2048);
   std::vector<DoubleItOffer*> offers = world->FindComponents<DoubleItOffer>();
@@ -321,7 +323,7 @@ TEST_F(MilestoneTest, AMoveMatchingTheHighestNumberOffersToDoubleIt) {
   EXPECT_EQ(offers[0]->valueToDouble.ToDouble(), 2048);
   EXPECT_EQ(offers[0]->block->number.ToDouble(), 2048);
   // Only one offer per highest number.
-  game.DropIntoColumn(3);
+  game.GetComponent<LaunchInput>()->DropIntoColumn(3);
   Run(2.0);
   EXPECT_EQ(world->FindComponents<DoubleItOffer>().size(), 1u);
   // The 2048 rose to the top after its merge: that is the block that doubles.
@@ -453,7 +455,7 @@ TEST_F(MilestoneTest, TheAdClaimPaysTheAmountItsButtonShowedAtTheTap) {
 // piece of paper.
 TEST_F(MilestoneTest, TheConfettiFallsBehindTheClaimButtons) {
   OpenGame({}, 2, 4);
-  screen->PlayNewNumber(BigNum(2048));
+  screen->GetComponent<StepPlayer>()->PlayNewNumber(BigNum(2048));
   Run(0.8);
   NewHighestPopup* popup = NewHighestPopup::GetInstance();
   ASSERT_NE(popup, nullptr);

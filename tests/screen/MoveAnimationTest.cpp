@@ -40,7 +40,7 @@ TEST_F(MoveAnimation, LShapedGroupStartsItsBlocksOneTenthApart) {
     engine::Node* node = View(row, col)->GetNode();
     watched[name] = {node, node->GetLocalPosition()};
   }
-  Screen().DropIntoColumn(2);
+  Launch().DropIntoColumn(2);
   double landedAt = -1;
   engine::World& world = driver->World();
   for (int frame = 0; frame < 240 && !driver->IsSettled(); ++frame) {
@@ -70,7 +70,7 @@ TEST_F(MoveAnimation, LShapedGroupStartsItsBlocksOneTenthApart) {
 TEST_F(MoveAnimation, PairSlidesAtOnceAndEndsInTwoTenths) {
   SetBoard({{{7, 3}, 2}});
   engine::Ref<engine::Node> partner(View(7, 3)->GetNode());
-  Screen().DropIntoColumn(3);
+  Launch().DropIntoColumn(3);
   // The landed 2 becomes the target at (6, 3); its partner above slides into it.
   ASSERT_TRUE(RunFramesUntil(
       [&] { Frame(); }, [&] { return Screen().IsPlayingCommand() && Shown(6, 3) == BigNum(4); },
@@ -110,7 +110,7 @@ TEST_P(ComboBadge, ChainShowsItsLength) {
   engine::Node* badge = Screen().m_img_double->GetNode();
   std::string shown;
   int variantsSeen = 0;
-  Screen().DropIntoColumn(1);
+  Launch().DropIntoColumn(1);
   for (int frame = 0; frame < 600 && !driver->IsSettled(); ++frame) {
     Frame();
     if (badge->IsActiveSelf()) {
@@ -146,7 +146,7 @@ TEST_F(MoveAnimation, TargetUnderItsPartnerRisesIntoPlace) {
 // settle ends in the same step and the 4 then meets the 4 below its old partner at once.
 TEST_F(MoveAnimation, SettleWithNothingMovingGoesStraightOn) {
   SetBoard({{{7, 0}, 2}, {{7, 2}, 4}});
-  Screen().DropIntoColumn(1);
+  Launch().DropIntoColumn(1);
   ASSERT_TRUE(RunFramesUntil(
       [&] { Frame(); }, [&] { return Screen().IsPlayingCommand() && Shown(7, 1) == BigNum(4); },
       120, "the first merge"));
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MoveAnimation, LandingOnTheCoinGivesExactlyOneGem) {
   SetBoard({{{7, 0}, 8}});
   Board().SetCoinCell(BoardModel::GetIndex(7, 4));
-  Screen().OnRandomCoin();
+  Screen().ShowCoin();
   ASSERT_TRUE(Screen().m_img_coin->IsActiveSelf());
   EXPECT_EQ(Screen().m_img_coin->GetLocalPosition(), GameScreen::CellPosition(7, 4));
   const int32_t gems = PlayerProfile::GetInstance().gemBalance;
@@ -245,7 +245,7 @@ TEST_F(MoveAnimation, LandingOnTheCoinGivesExactlyOneGem) {
 TEST_F(MoveAnimation, CoinRisesWhenTheBlocksAboveItAreCleared) {
   SetBoard({{{7, 0}, 4}, {{6, 0}, 8}}, 4);
   Board().SetCoinCell(BoardModel::GetIndex(5, 0));
-  Screen().OnRandomCoin();
+  Screen().ShowCoin();
   driver->TapColumn(1);
   driver->Run(0.5);
   EXPECT_EQ(Board().GetNumber(7, 1), BigNum(16));

@@ -185,7 +185,7 @@ TEST_F(PaceFollowing, PauseHoldsTheBoardAtFourTimesSpeed) {
   PaceSettings::Follow();
   SetBoard({});
   Board().Pause();
-  Screen().DropIntoColumn(2);
+  Launch().DropIntoColumn(2);
   Run(2);
   EXPECT_FALSE(Screen().IsBusy());
   EXPECT_TRUE(Board().GetNumber(7, 2).IsZero()) << "no drop while paused";
@@ -257,7 +257,7 @@ using InstantChain = ScreenTest;
 TEST_F(InstantChain, ShowsTheEndOfTheChainInOneShortSettle) {
   ApplyPace({"instant", 1, true});
   SetBoard({{{7, 0}, 8}, {{7, 1}, 4}, {{6, 1}, 2}});
-  Screen().DropIntoColumn(1);
+  Launch().DropIntoColumn(1);
   std::vector<std::string> shownBoards;
   std::string badge;
   for (int frame = 0; frame < 600 && !driver->IsSettled(); ++frame) {
@@ -292,7 +292,7 @@ TEST_F(InstantChain, ShowsTheEndOfTheChainInOneShortSettle) {
 TEST_F(InstantChain, NewHighestPopupStillOpensAfterTheChain) {
   ApplyPace({"instant", 4, true});
   SetBoard({{{7, 0}, 512}}, 512);
-  Screen().DropIntoColumn(0);
+  Launch().DropIntoColumn(0);
   for (int i = 0; i < 600 && !driver->DialogOpen(); ++i)
     Frame();
   ASSERT_TRUE(driver->DialogOpen());
@@ -321,11 +321,11 @@ TEST_P(InputBuffer, LaunchesTheLastColumnChosenOnceTheBoardIsStill) {
   PlayOptions::SetInputBuffer(c.buffer);
   SetBoard({{{7, 0}, 4}, {{7, 1}, 4}, {{7, 2}, 4}, {{7, 3}, 4}, {{7, 4}, 4}});
   Board().SetQueueSlot(3, BigNum(8));  // the second number, so it lands without merging
-  Screen().DropIntoColumn(2);
+  Launch().DropIntoColumn(2);
   Run(0.3);
   ASSERT_TRUE(Screen().IsPlayingCommand());
   for (int column : c.pressedDuringTheMove)
-    Screen().OnColumnKey(column);
+    Launch().OnColumnKey(column);
   ASSERT_TRUE(driver->Settle());
   Run(0.1);
   ASSERT_TRUE(driver->Settle());
@@ -333,7 +333,7 @@ TEST_P(InputBuffer, LaunchesTheLastColumnChosenOnceTheBoardIsStill) {
     const bool second = !Board().GetNumber(6, col).IsZero() && col != 2;
     EXPECT_EQ(second, col == c.launched) << "column " << col;
   }
-  EXPECT_EQ(Screen().BufferedColumn(), -1);
+  EXPECT_EQ(Launch().BufferedColumn(), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputBuffer,
@@ -348,15 +348,15 @@ TEST_F(InputBufferAndPopups, BufferedColumnIsForgottenWhenAPopupOpens) {
   PlayOptions::SetInputBuffer(true);
   // 512 + 512 makes the first 1024: the new-highest popup opens at the end of the move.
   SetBoard({{{7, 0}, 512}}, 512);
-  Screen().DropIntoColumn(0);
+  Launch().DropIntoColumn(0);
   Run(0.2);
-  Screen().OnColumnKey(3);
-  EXPECT_EQ(Screen().BufferedColumn(), 3);
+  Launch().OnColumnKey(3);
+  EXPECT_EQ(Launch().BufferedColumn(), 3);
   for (int i = 0; i < 600 && !driver->DialogOpen(); ++i)
     Frame();
   ASSERT_TRUE(driver->DialogOpen());
   Frame();
-  EXPECT_EQ(Screen().BufferedColumn(), -1);
+  EXPECT_EQ(Launch().BufferedColumn(), -1);
   DialogStack::GetInstance()->Close();
   Run(1);
   ASSERT_TRUE(driver->Settle());
@@ -372,7 +372,7 @@ TEST_F(ReducedMotionBoard, LaunchFadesInAtItsCellAndNothingPops) {
   ApplyPace({"reduced", 1, false, true});
   // Row 7 holds a 2 at column 3: the launched 2 lands below it and the pair merges.
   SetBoard({{{7, 3}, 2}});
-  Screen().DropIntoColumn(3);
+  Launch().DropIntoColumn(3);
   Frame();
   Frame();
   engine::Node* launched = nullptr;
@@ -399,13 +399,13 @@ TEST_F(ReducedMotionBoard, LaunchFadesInAtItsCellAndNothingPops) {
 TEST_F(ReducedMotionBoard, NewHighestOpensWithoutConfetti) {
   ApplyPace({"reduced", 1, false, true});
   SetBoard({{{7, 0}, 512}}, 512);
-  Screen().DropIntoColumn(0);
+  Launch().DropIntoColumn(0);
   for (int i = 0; i < 600 && !driver->DialogOpen(); ++i)
     Frame();
   ASSERT_TRUE(driver->DialogOpen());
   Run(0.3);
-  ASSERT_EQ(Screen().confettis.size(), 2u);
-  for (engine::Node* confetti : Screen().confettis) {
+  ASSERT_EQ(Steps().confettis.size(), 2u);
+  for (engine::Node* confetti : Steps().confettis) {
     auto* burst = confetti->GetComponent<engine::ParticleBurst>();
     ASSERT_NE(burst, nullptr);
     EXPECT_TRUE(burst->IsPlaying()) << "the burst keeps its time";
@@ -420,10 +420,10 @@ namespace {
 // A new player meets the pace where it matters: the first game's guide offers the speed, and a
 // key pressed during a flight is kept without any setting.
 TEST_F(FirstGameTest, TheGuideOffersTheSpeedAndAKeyPressedInFlightIsKept) {
-  engine::Node* speed = Screen().guideSpeedButton;
+  engine::Node* speed = GameGuide().guideSpeedButton;
   ASSERT_NE(speed, nullptr);
   ASSERT_TRUE(speed->IsActiveInHierarchy());
-  EXPECT_EQ(Screen().guideSpeedText->GetText(), "1\u00D7");
+  EXPECT_EQ(GameGuide().guideSpeedText->GetText(), "1\u00D7");
   engine::Input& input = driver->World().GetInput();
   for (int expected : {2, 4, 1, 2}) {
     const engine::Vec2 at = speed->GetPosition().XY();
@@ -431,7 +431,7 @@ TEST_F(FirstGameTest, TheGuideOffersTheSpeedAndAKeyPressedInFlightIsKept) {
     input.PointerUp(at);
     Frame();
     EXPECT_EQ(PlayOptions::AnimationSpeed(), expected);
-    EXPECT_EQ(Screen().guideSpeedText->GetText(), std::to_string(expected) + "\u00D7");
+    EXPECT_EQ(GameGuide().guideSpeedText->GetText(), std::to_string(expected) + "\u00D7");
   }
   EXPECT_TRUE(PlayOptions::InputBuffer()) << "on for a new player";
 

@@ -6,6 +6,9 @@
 #include "engine/Math.h"
 #include "progress/DesignData.h"
 #include "progress/Language.h"
+#include "screen/LaunchInput.h"
+#include "screen/PowerUpMode.h"
+#include "screen/StepPlayer.h"
 
 namespace {
 
@@ -49,12 +52,12 @@ class PowerUpTest : public PopupWorld {
 TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePrice) {
   GameScreen& game = Open();
   SetGems(200);
-  game.TogglePowerUp(static_cast<int>(PowerUps::Delete));
+  game.GetComponent<PowerUpMode>()->TogglePowerUp(static_cast<int>(PowerUps::Delete));
   ASSERT_EQ(board->SelectedPowerUp(), static_cast<int>(PowerUps::Delete));
   BlockView* eight = View(5, 0);
   Tap(View(6, 0));
   EXPECT_TRUE(screen->IsPlayingCommand());
-  EXPECT_TRUE(screen->hammerImage->IsActiveSelf());
+  EXPECT_TRUE(screen->GetComponent<StepPlayer>()->hammerImage->IsActiveSelf());
   Run(1.0);
   ASSERT_NE(View(6, 0), nullptr);
   EXPECT_EQ(View(6, 0)->number.ToDouble(), 4) << "the hammer is still on its way";
@@ -76,7 +79,7 @@ TEST_F(PowerUpTest, HammerInMidColumnLetsTheBlocksBelowRiseAndTakesExactlyThePri
   EXPECT_FALSE(board->IsPaused());
   EXPECT_FALSE(screen->IsPlayingCommand());
   EXPECT_FALSE(home->panel_handle->IsActiveSelf());
-  EXPECT_FALSE(screen->explodeParticle->IsActiveSelf());
+  EXPECT_FALSE(screen->GetComponent<StepPlayer>()->explodeParticle->IsActiveSelf());
 }
 
 struct SettleCase {
@@ -97,13 +100,13 @@ TEST_P(PowerUpSettle, DropDuringTheSettleIsRefused) {
   const SettleCase& c = GetParam();
   GameScreen& game = Open();
   SetGems(1000);
-  game.TogglePowerUp(static_cast<int>(c.powerUp));
+  game.GetComponent<PowerUpMode>()->TogglePowerUp(static_cast<int>(c.powerUp));
   Tap(View(c.first.first, c.first.second));
   if (c.second.first >= 0) Tap(View(c.second.first, c.second.second));
   ASSERT_TRUE(screen->IsPlayingCommand());
   const BoardModel::MapData during = board->Map();
   for (int frame = 0; frame < 240 && screen->IsPlayingCommand(); ++frame) {
-    game.DropIntoColumn(4);
+    game.GetComponent<LaunchInput>()->DropIntoColumn(4);
     Frame();
   }
   EXPECT_FALSE(screen->IsPlayingCommand());
@@ -138,11 +141,11 @@ TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
   GameScreen& game = Open();
   SetGems(GetParam().gems);
   if (GetParam().type == static_cast<int>(PowerUps::Undo)) {
-    game.DropIntoColumn(4);  // a drop to take back
+    game.GetComponent<LaunchInput>()->DropIntoColumn(4);  // a drop to take back
     Run(2.0);
-    game.UndoPowerUp(GetParam().type);
+    game.GetComponent<PowerUpMode>()->UndoPowerUp(GetParam().type);
   } else {
-    game.TogglePowerUp(GetParam().type);
+    game.GetComponent<PowerUpMode>()->TogglePowerUp(GetParam().type);
   }
   Frame();
   ASSERT_FALSE(ToastTexts().empty());
@@ -154,7 +157,7 @@ TEST_P(PowerUpShortage, ShowsTheToastAndSelectsNothing) {
   EXPECT_EQ(home->currentPage, HomePage::Shop);
   // Nothing stays half-selected: the next affordable press selects.
   SetGems(1000);
-  game.TogglePowerUp(static_cast<int>(PowerUps::Swap));
+  game.GetComponent<PowerUpMode>()->TogglePowerUp(static_cast<int>(PowerUps::Swap));
   EXPECT_EQ(board->SelectedPowerUp(), static_cast<int>(PowerUps::Swap));
 }
 
@@ -168,11 +171,11 @@ TEST_F(PowerUpTest, PressingTheSelectedPowerUpAgainCancelsWithoutPaying) {
     GameScreen& game = Open();
     SetGems(type == 1 ? 300 : 5000);
     const int32_t before = PlayerProfile::GetInstance().gemBalance;
-    game.TogglePowerUp(type);
+    game.GetComponent<PowerUpMode>()->TogglePowerUp(type);
     ASSERT_EQ(board->SelectedPowerUp(), type);
     EXPECT_TRUE(board->IsPaused());
     SetGems(0);  // whatever the balance, a cancel is free
-    game.TogglePowerUp(type);
+    game.GetComponent<PowerUpMode>()->TogglePowerUp(type);
     EXPECT_EQ(board->SelectedPowerUp(), 0);
     EXPECT_FALSE(board->IsPaused());
     EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 0);
@@ -194,7 +197,7 @@ TEST_F(PowerUpTest, CancelReturnsEveryLentBlockAtTheSameScreenPosition) {
   ASSERT_NE(item, nullptr);
   const engine::Vec3 itemAt = item->GetPosition();
 
-  game.TogglePowerUp(static_cast<int>(PowerUps::Swap));
+  game.GetComponent<PowerUpMode>()->TogglePowerUp(static_cast<int>(PowerUps::Swap));
   for (auto& [view, at] : before)
     EXPECT_EQ(view->GetNode()->GetParent(), home->panel_handle);
   EXPECT_EQ(item->GetParent(), home->panel_handle);
@@ -210,7 +213,7 @@ TEST_F(PowerUpTest, CancelReturnsEveryLentBlockAtTheSameScreenPosition) {
   EXPECT_EQ(item->GetParent(), screen->m_powerUpPanel);
   EXPECT_NEAR(item->GetPosition().x, itemAt.x, 0.01);
   EXPECT_NEAR(item->GetPosition().y, itemAt.y, 0.01);
-  EXPECT_TRUE(screen->m_transformObjects.empty());
+  EXPECT_TRUE(screen->GetComponent<PowerUpMode>()->m_transformObjects.empty());
   EXPECT_EQ(board->SelectedPowerUp(), 0);
 }
 
@@ -218,14 +221,14 @@ TEST_F(PowerUpTest, SwapOfEqualNumbersShowsTheToastAndSelectsNothing) {
   GameScreen& game = Open();
   SetGems(300);
   const std::vector<double> start = Values();
-  game.TogglePowerUp(static_cast<int>(PowerUps::Swap));
+  game.GetComponent<PowerUpMode>()->TogglePowerUp(static_cast<int>(PowerUps::Swap));
   Tap(View(7, 2));
   EXPECT_TRUE(View(7, 2)->SelectMark()->IsActiveSelf());
   Tap(View(5, 2));
   Run(0.5);
   ASSERT_FALSE(ToastTexts().empty());
   EXPECT_EQ(ToastTexts().back(), "No need to swap same numbers");
-  EXPECT_TRUE(screen->blocksToSwap.empty());
+  EXPECT_TRUE(screen->GetComponent<PowerUpMode>()->blocksToSwap.empty());
   EXPECT_FALSE(View(7, 2)->SelectMark()->IsActiveSelf());
   EXPECT_FALSE(View(5, 2)->SelectMark()->IsActiveSelf());
   EXPECT_EQ(Values(), start);
@@ -244,7 +247,7 @@ TEST_F(PowerUpTest, SwapPuttingAnEightBesideAnEightMergesThemInTheChainAndPays) 
   GameScreen& game = OpenGame(cells, 2, 4);
   board->StartPlaying();
   SetGems(300);
-  game.TogglePowerUp(static_cast<int>(PowerUps::Swap));
+  game.GetComponent<PowerUpMode>()->TogglePowerUp(static_cast<int>(PowerUps::Swap));
   Tap(View(6, 0));
   Tap(View(6, 1));
   EXPECT_TRUE(screen->IsPlayingCommand());
@@ -275,13 +278,13 @@ TEST_F(PowerUpTest, UndoAfterAnEliminationRestoresTheSmallNumbersButNotTheTable)
   GameScreen& game = OpenGame(cells, 512, 8);
   SetGems(100);
   const BigNum firstBefore = DesignData::LiveQueueOdds().Find(1)->Number;
-  game.DropIntoColumn(0);
+  game.GetComponent<LaunchInput>()->DropIntoColumn(0);
   Run(3.0);
   ASSERT_EQ(board->GetNumber(7, 0).ToDouble(), 1024);
   ASSERT_EQ(board->GetNumber(7, 4).ToDouble(), 0) << "the 2 is eliminated";
   EXPECT_EQ(DesignData::LiveQueueOdds().Find(1)->Number.ToDouble(), firstBefore.ToDouble() * 2);
 
-  game.UndoPowerUp(static_cast<int>(PowerUps::Undo));
+  game.GetComponent<PowerUpMode>()->UndoPowerUp(static_cast<int>(PowerUps::Undo));
   Run(0.5);
   EXPECT_EQ(board->GetNumber(7, 0).ToDouble(), 512);
   EXPECT_EQ(board->GetNumber(7, 4).ToDouble(), 2);
@@ -305,10 +308,10 @@ TEST_F(PowerUpTest, UndoOnATallBoardClearsNoRows) {
   GameScreen& game = OpenGame(cells, 2, 32);
   SetGems(100);
   const BoardModel::MapData before = board->Map();
-  game.DropIntoColumn(3);
+  game.GetComponent<LaunchInput>()->DropIntoColumn(3);
   Run(2.0);
   ASSERT_NE(board->Map(), before);
-  game.UndoPowerUp(static_cast<int>(PowerUps::Undo));
+  game.GetComponent<PowerUpMode>()->UndoPowerUp(static_cast<int>(PowerUps::Undo));
   Run(2.0);
   EXPECT_EQ(board->Map(), before);
   for (int row = 1; row < BoardModel::CONSTANT_MAP_ROW; ++row) {

@@ -28,7 +28,7 @@ TEST_F(Queue, LaunchAdvancesTheQueueWithItsGrowAndSlide) {
   EXPECT_FLOAT_EQ(current->GetNode()->GetLocalScale().x, GameScreen::kCurrentScale);
   EXPECT_FALSE(current->crown->IsActiveSelf());
 
-  Screen().DropIntoColumn(0);
+  Launch().DropIntoColumn(0);
   Frame();  // the launch starts: the next number moves up
   engine::Node* node = current->GetNode();
   EXPECT_EQ(current->number, BigNum(16));
@@ -86,18 +86,18 @@ TEST_F(FirstQueue, GuideDealsTwosAndTheNextNumberIsUnknown) {
 using Tips = ScreenTest;
 
 TEST_F(Tips, TipLinePulsesUntilClosedAndClosingStartsPlay) {
-  engine::Node* box = Screen().TipBox();
+  engine::Node* box = GameGuide().TipBox();
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->IsActiveSelf());
   driver->Run(0.5);
   EXPECT_LT(box->GetLocalScale().x, 1);
   EXPECT_GT(box->GetLocalScale().x, 0.95f);
   ASSERT_EQ(Board().State(), GameState::Ready);
-  Screen().HideTxtTips();
+  GameGuide().HideTxtTips();
   EXPECT_FALSE(box->IsActiveSelf());
   EXPECT_EQ(Board().State(), GameState::Playing);
-  Screen().ShowTxtTips();
-  Screen().ShowTxtTips();  // a second call adds no second pulse
+  GameGuide().ShowTxtTips();
+  GameGuide().ShowTxtTips();  // a second call adds no second pulse
   driver->Run(1.0);
   EXPECT_NEAR(box->GetLocalScale().x, 0.95f, 0.005f);
 }

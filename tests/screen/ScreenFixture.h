@@ -8,7 +8,12 @@
 #include <utility>
 
 #include "core/BigNum.h"
+#include "screen/FirstGameGuide.h"
+#include "screen/GameOverFlow.h"
+#include "screen/LaunchInput.h"
+#include "screen/PowerUpMode.h"
 #include "screen/ScreenDriver.h"
+#include "screen/StepPlayer.h"
 #include "support/QuietLog.h"
 
 class GameScreen;
@@ -24,6 +29,11 @@ class ScreenTest : public ::testing::Test {
   ~ScreenTest() override;
 
   GameScreen& Screen() { return driver->Screen(); }
+  LaunchInput& Launch() { return driver->Launch(); }
+  PowerUpMode& PowerUps() { return driver->PowerUps(); }
+  StepPlayer& Steps() { return driver->Steps(); }
+  GameOverFlow& Ends() { return driver->Ends(); }
+  FirstGameGuide& GameGuide() { return driver->Guide(); }
   BoardModel& Board() { return driver->Board(); }
   void Frame() { driver->Frame(); }
   void Run(double seconds) { driver->Run(seconds); }

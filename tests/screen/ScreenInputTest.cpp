@@ -81,22 +81,22 @@ TEST_F(ScreenInput, ARefusedColumnShakesBuzzesAndTheFirstTimeSaysWhy) {
               {{3, 2}, 4},
               {{2, 2}, 8},
               {{1, 2}, 4}});
-    const int buzzes = ShotsOf(GameScreen::kRefuseSound);
+    const int buzzes = ShotsOf(LaunchInput::kRefuseSound);
     const size_t toasts = ToastManager::GetInstance()->Toasts().size();
     driver->World().GetInput().KeyDown(engine::Key::Digit3);
     driver->World().Run(6, ScreenDriver::kFrame);
-    EXPECT_EQ(ShotsOf(GameScreen::kRefuseSound), buzzes + 1);
+    EXPECT_EQ(ShotsOf(LaunchInput::kRefuseSound), buzzes + 1);
     const engine::Vec3 at = View(4, 2)->GetNode()->GetLocalPosition();
     EXPECT_EQ(at != GameScreen::CellPosition(4, 2), !reduced) << "the column shakes";
     ASSERT_EQ(ToastManager::GetInstance()->Toasts().size(), toasts + 1);
     EXPECT_EQ(ToastManager::GetInstance()->Toasts().back()->text->GetText(),
-              Language::GetText(GameScreen::kRefusedText));
+              Language::GetText(LaunchInput::kRefusedText));
     Run(1.0);
     EXPECT_EQ(View(4, 2)->GetNode()->GetLocalPosition(), GameScreen::CellPosition(4, 2));
 
     driver->World().GetInput().KeyDown(engine::Key::Digit3);
     Run(0.5);
-    EXPECT_EQ(ShotsOf(GameScreen::kRefuseSound), buzzes + 2) << "every refusal buzzes";
+    EXPECT_EQ(ShotsOf(LaunchInput::kRefuseSound), buzzes + 2) << "every refusal buzzes";
     EXPECT_EQ(ToastManager::GetInstance()->Toasts().size(), toasts + 1) << "said only once";
     Run(3.0);  // the toast has gone
   }
@@ -116,9 +116,9 @@ TEST_F(ScreenInput, DropIsIgnoredWhilePausedOrMoving) {
   Board().Pause();
   EXPECT_EQ(driver->TapColumn(0).row, -1);
   Board().Resume();
-  Screen().DropIntoColumn(0);
+  Launch().DropIntoColumn(0);
   const BoardModel::MapData during = Board().Map();
-  Screen().DropIntoColumn(1);  // the first launch is still flying
+  Launch().DropIntoColumn(1);  // the first launch is still flying
   EXPECT_TRUE(Board().Map() == during);
   ASSERT_TRUE(driver->Settle());
   EXPECT_TRUE(Board().GetNumber(7, 1).IsZero());
@@ -151,14 +151,14 @@ TEST_P(DragPreview, GhostShowsTheLandingRow) {
   input.PointerDown(from);
   input.PointerMove(over);
   Frame();
-  engine::Node* ghost = Screen().dropGhost.Get();
+  engine::Node* ghost = Launch().dropGhost.Get();
   ASSERT_NE(ghost, nullptr);
   EXPECT_FLOAT_EQ(ghost->GetLocalPosition().x, 110.0f * static_cast<float>(c.col) - 220);
   EXPECT_FLOAT_EQ(ghost->GetLocalPosition().y, c.y);
   EXPECT_EQ(ghost->GetParent(), Screen().m_map);
 
   input.PointerUp(over);
-  EXPECT_FALSE(Screen().dropGhost) << "a release over a column takes the ghost away";
+  EXPECT_FALSE(Launch().dropGhost) << "a release over a column takes the ghost away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DragPreview,
@@ -186,7 +186,7 @@ TEST_F(ScreenInput, GhostCopiesTheCurrentNumber) {
   input.PointerDown(driver->CellPoint(4, 0));
   input.PointerMove(driver->CellPoint(3, 2));
   Frame();
-  ASSERT_NE(Screen().dropGhost.Get(), nullptr);
+  ASSERT_NE(Launch().dropGhost.Get(), nullptr);
   auto* current = Screen().queueViews[GameScreen::kCurrentSlot]->GetComponent<BlockView>();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->number, BigNum(64));
@@ -199,7 +199,7 @@ TEST_F(Guide, FirstDropsGoToTheGuideColumnsAndThePanelComesAtTheFifth) {
   GameScreen& screen = Screen();
   EXPECT_FALSE(Board().IsFinishGuide());
   EXPECT_FALSE(screen.m_powerUpPanel->IsActiveSelf());
-  EXPECT_TRUE(screen.m_img_finger->GetNode()->IsActiveSelf());
+  EXPECT_TRUE(screen.GetComponent<FirstGameGuide>()->m_img_finger->GetNode()->IsActiveSelf());
   const std::vector<int> expected = {2, 2, 3, 0, 0};
   for (std::size_t drop = 0; drop < expected.size(); ++drop) {
     const ScreenDriver::Move move = driver->TapColumn(0);
@@ -209,7 +209,7 @@ TEST_F(Guide, FirstDropsGoToTheGuideColumnsAndThePanelComesAtTheFifth) {
     EXPECT_EQ(panel, drop == 4) << "drop " << drop + 1;
     EXPECT_EQ(Board().IsFinishGuide(), drop >= 3) << "drop " << drop + 1;
   }
-  EXPECT_EQ(screen.m_step, 4);
+  EXPECT_EQ(screen.GetComponent<FirstGameGuide>()->m_step, 4);
   const ScreenDriver::Move sixth = driver->TapColumn(1);
   EXPECT_EQ(sixth.col, 1);
   EXPECT_TRUE(screen.m_powerUpPanel->IsActiveSelf()) << "the panel stays from then on";
@@ -225,17 +225,17 @@ TEST_F(Guide, TheColumnCursorFollowsTheFinger) {
   input.KeyDown(engine::Key::Left);
   driver->Run(0.1);
   for (int guided : {2, 2, 3}) {
-    ASSERT_EQ(screen.GuidedColumn(), guided);
+    ASSERT_EQ(screen.GetComponent<LaunchInput>()->GuidedColumn(), guided);
     EXPECT_EQ(keys->CursorColumn(), guided);
     input.KeyDown(engine::Key::Right);  // refused: the cursor comes back
     driver->Run(0.1);
     EXPECT_EQ(keys->CursorColumn(), guided);
     input.KeyDown(engine::Key::Confirm);
-    EXPECT_EQ(screen.LastColumn(), guided);
+    EXPECT_EQ(screen.GetComponent<LaunchInput>()->LastColumn(), guided);
     ASSERT_TRUE(driver->Settle());
     driver->Run(0.1);
   }
-  EXPECT_EQ(screen.GuidedColumn(), -1);
+  EXPECT_EQ(screen.GetComponent<LaunchInput>()->GuidedColumn(), -1);
   input.KeyDown(engine::Key::Left);
   driver->Run(0.1);
   EXPECT_EQ(keys->CursorColumn(), 2);
@@ -245,23 +245,24 @@ TEST_F(Guide, TheColumnCursorFollowsTheFinger) {
 // when the player's own turn comes the finger goes.
 TEST_F(Guide, KeysFollowTheFingerAndTheFingerGoesWhenThePlayerChooses) {
   GameScreen& screen = Screen();
-  engine::Node* finger = screen.m_img_finger->GetNode();
+  engine::Node* finger = screen.GetComponent<FirstGameGuide>()->m_img_finger->GetNode();
   for (int guided : {2, 2, 3}) {
-    ASSERT_EQ(screen.GuidedColumn(), guided);
+    ASSERT_EQ(screen.GetComponent<LaunchInput>()->GuidedColumn(), guided);
     const BoardModel::MapData before = Board().Map();
-    EXPECT_FALSE(screen.OnColumnKey(guided == 2 ? 0 : 4)) << "a key for another column";
+    EXPECT_FALSE(screen.GetComponent<LaunchInput>()->OnColumnKey(guided == 2 ? 0 : 4))
+        << "a key for another column";
     EXPECT_EQ(Board().Map(), before);
-    EXPECT_TRUE(screen.OnColumnKey(guided));
-    EXPECT_EQ(screen.LastColumn(), guided);
+    EXPECT_TRUE(screen.GetComponent<LaunchInput>()->OnColumnKey(guided));
+    EXPECT_EQ(screen.GetComponent<LaunchInput>()->LastColumn(), guided);
     ASSERT_TRUE(driver->Settle());
-    EXPECT_EQ(finger->IsActiveSelf(), screen.GuidedColumn() >= 0);
+    EXPECT_EQ(finger->IsActiveSelf(), screen.GetComponent<LaunchInput>()->GuidedColumn() >= 0);
   }
-  EXPECT_EQ(screen.GuidedColumn(), -1);
-  EXPECT_EQ(screen.m_txt_tips->Id(), "TXT_NO_50035");
+  EXPECT_EQ(screen.GetComponent<LaunchInput>()->GuidedColumn(), -1);
+  EXPECT_EQ(screen.GetComponent<FirstGameGuide>()->m_txt_tips->Id(), "TXT_NO_50035");
   driver->Run(1.0);
   EXPECT_FALSE(finger->IsActiveSelf()) << "the finger stays away on the player's turn";
-  EXPECT_TRUE(screen.OnColumnKey(0));
-  EXPECT_EQ(screen.LastColumn(), 0);
+  EXPECT_TRUE(screen.GetComponent<LaunchInput>()->OnColumnKey(0));
+  EXPECT_EQ(screen.GetComponent<LaunchInput>()->LastColumn(), 0);
 }
 
 TEST_F(Guide, NoGhostDuringTheGuide) {
@@ -269,13 +270,13 @@ TEST_F(Guide, NoGhostDuringTheGuide) {
   input.PointerDown(driver->CellPoint(4, 0));
   input.PointerMove(driver->CellPoint(3, 2));
   Frame();
-  EXPECT_FALSE(Screen().dropGhost);
+  EXPECT_FALSE(Launch().dropGhost);
   input.PointerUp(driver->CellPoint(3, 2));
 }
 
 TEST_F(Guide, FingerBouncesAndStopsAtALaunch) {
-  engine::Node* finger = Screen().m_img_finger->GetNode();
-  const engine::Vec3 rest = Screen().m_saveFingerPos;
+  engine::Node* finger = GameGuide().m_img_finger->GetNode();
+  const engine::Vec3 rest = GameGuide().m_saveFingerPos;
   // The bounce has been running since the game opened: over a second it reaches both ends.
   float lowest = finger->GetLocalPosition().y;
   float highest = lowest;
@@ -287,7 +288,7 @@ TEST_F(Guide, FingerBouncesAndStopsAtALaunch) {
   }
   EXPECT_NEAR(lowest, rest.y - 10, 1.0f);
   EXPECT_NEAR(highest, rest.y, 1.0f);
-  Screen().DropIntoColumn(0);
+  Launch().DropIntoColumn(0);
   EXPECT_FALSE(finger->IsActiveSelf());
   ASSERT_TRUE(driver->Settle());
   EXPECT_TRUE(finger->IsActiveSelf()) << "the guide shows the finger again once the move is over";
@@ -310,7 +311,7 @@ TEST(GameScene, HomeSceneLoadedBetweenFramesLeadsIntoTheGameThroughPlay) {
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->GetNode()->IsActiveInHierarchy());
   EXPECT_NE(screen->queueViews[GameScreen::kCurrentSlot], nullptr) << "the current number is shown";
-  screen->DropIntoColumn(0);
+  screen->GetComponent<LaunchInput>()->DropIntoColumn(0);
   world.RunFor(1.5);
   EXPECT_FALSE(BoardModel::GetInstance()->GetNumber(7, 2).IsZero()) << "the guide's first drop";
 }

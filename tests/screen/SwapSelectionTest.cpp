@@ -40,11 +40,11 @@ TEST_F(SwapSelection, SelectingTheSameBlockTwiceDeselectsEverything) {
   BlockView* b = View(7, 1);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  Screen().GetBlocksToSwap(a);
+  PowerUps().GetBlocksToSwap(a);
   EXPECT_TRUE(Marked(a));
-  EXPECT_EQ(Screen().blocksToSwap.size(), 1u);
-  Screen().GetBlocksToSwap(a);
-  EXPECT_TRUE(Screen().blocksToSwap.empty());
+  EXPECT_EQ(PowerUps().blocksToSwap.size(), 1u);
+  PowerUps().GetBlocksToSwap(a);
+  EXPECT_TRUE(PowerUps().blocksToSwap.empty());
   EXPECT_FALSE(Marked(a));
   EXPECT_FALSE(Marked(b));
   EXPECT_FALSE(Screen().IsPlayingCommand());
@@ -57,10 +57,10 @@ TEST_F(SwapSelection, EqualNumbersAreRefusedWithTheToast) {
   BlockView* b = View(7, 2);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  Screen().GetBlocksToSwap(a);
-  Screen().GetBlocksToSwap(b);
+  PowerUps().GetBlocksToSwap(a);
+  PowerUps().GetBlocksToSwap(b);
   EXPECT_EQ(LastToast(), "No need to swap same numbers");
-  EXPECT_TRUE(Screen().blocksToSwap.empty());
+  EXPECT_TRUE(PowerUps().blocksToSwap.empty());
   EXPECT_FALSE(Marked(a));
   EXPECT_FALSE(Marked(b));
   EXPECT_FALSE(Screen().IsPlayingCommand());
@@ -74,8 +74,8 @@ TEST_F(SwapSelection, DifferentNumbersSwapAtOnceAndTheViewsFollowAndPay) {
   BlockView* b = View(7, 1);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  Screen().GetBlocksToSwap(a);
-  Screen().GetBlocksToSwap(b);
+  PowerUps().GetBlocksToSwap(a);
+  PowerUps().GetBlocksToSwap(b);
   // The model has swapped, paid and saved; the views fly to each other's cells meanwhile.
   EXPECT_TRUE(Screen().IsPlayingCommand());
   EXPECT_EQ(Board().GetNumber(7, 0).ToDouble(), 8);
@@ -86,7 +86,7 @@ TEST_F(SwapSelection, DifferentNumbersSwapAtOnceAndTheViewsFollowAndPay) {
   EXPECT_TRUE(Screen().IsPlayingCommand());
   Run(1.0);
   EXPECT_FALSE(Screen().IsPlayingCommand());
-  EXPECT_TRUE(Screen().blocksToSwap.empty());
+  EXPECT_TRUE(PowerUps().blocksToSwap.empty());
   EXPECT_EQ(Board().SelectedPowerUp(), 0) << "the swap closes the power-up";
   ASSERT_NE(View(7, 0), nullptr);
   ASSERT_NE(View(7, 1), nullptr);
@@ -100,15 +100,15 @@ TEST_F(SwapSelection, DifferentNumbersSwapAtOnceAndTheViewsFollowAndPay) {
 TEST_F(SwapSelection, NoChoiceWhileASwapPlays) {
   SetBoard({{{7, 0}, 4}, {{7, 1}, 8}, {{7, 2}, 16}});
   SetGems(600);
-  Screen().GetBlocksToSwap(View(7, 0));
-  Screen().GetBlocksToSwap(View(7, 1));
+  PowerUps().GetBlocksToSwap(View(7, 0));
+  PowerUps().GetBlocksToSwap(View(7, 1));
   ASSERT_TRUE(Screen().IsPlayingCommand());
   BlockView* third = View(7, 2);
   ASSERT_NE(third, nullptr);
-  Screen().GetBlocksToSwap(third);
+  PowerUps().GetBlocksToSwap(third);
   EXPECT_FALSE(Marked(third));
   Run(1.2);
-  EXPECT_TRUE(Screen().blocksToSwap.empty());
+  EXPECT_TRUE(PowerUps().blocksToSwap.empty());
   EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, 300);
   EXPECT_EQ(Board().GetNumber(7, 2).ToDouble(), 16);
 }

@@ -161,18 +161,18 @@ TEST_F(ValuePeekTest, APressOutsideOrBackClosesItWithoutDroppingOrPausing) {
 TEST_F(ValuePeekTest, ARightClickDuringTheSwapChoiceSelectsNothing) {
   SetBoard({{{7, 0}, 4}, {{7, 1}, 8}});
   driver->TapColumn(3);
-  Screen().TogglePowerUp(static_cast<int>(PowerUps::Swap));
+  PowerUps().TogglePowerUp(static_cast<int>(PowerUps::Swap));
   Run(0.5);
   ASSERT_NE(View(7, 0)->GetComponent<engine::Button>(), nullptr);
 
   EXPECT_TRUE(Pointer().SecondaryClick(driver->CellPoint(7, 0)));
   EXPECT_TRUE(Peek().IsOpen());
-  EXPECT_TRUE(Screen().blocksToSwap.empty());
+  EXPECT_TRUE(PowerUps().blocksToSwap.empty());
 }
 
 TEST_F(ValuePeekTest, NoHoldWhileAMoveIsPlaying) {
   SetBoard({{{7, 2}, 64}});
-  Screen().DropIntoColumn(0);
+  Launch().DropIntoColumn(0);
   ASSERT_TRUE(Screen().IsPlayingCommand());
   Hold(7, 2, ValuePeek::kHoldSeconds + 0.1);
   EXPECT_FALSE(Peek().IsOpen());

@@ -17,6 +17,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "screen/GameScreen.h"
+#include "screen/LaunchInput.h"
 #include "screen/ScreenDriver.h"
 #include "sdl/NodeRenderer.h"
 #include "sdl/Offscreen.h"
@@ -262,7 +263,7 @@ TEST(ChangedRegionPixels, AChainRepaintedPiecewiseMatchesWholeFrames) {
     }
     EXPECT_GT(piecewise.Renderer().StillDrawings(), 20);
     ASSERT_EQ(Compare(piecewise, whole).pixels, 0);
-    game->Screen().DropIntoColumn(app::kChainColumn);
+    game->Launch().DropIntoColumn(app::kChainColumn);
     int frames = 0;
     int settledFrames = 0;
     for (; frames < 60 * 30 && settledFrames < 90; ++frames) {
@@ -276,7 +277,7 @@ TEST(ChangedRegionPixels, AChainRepaintedPiecewiseMatchesWholeFrames) {
       ASSERT_LE(difference.pixels, 40) << "frame " << frames;
       if (game->IsSettled() || game->DialogOpen()) ++settledFrames;
     }
-    EXPECT_GT(game->Screen().LastMerges(), 2);
+    EXPECT_GT(game->Launch().LastMerges(), 2);
     game.reset();
   }
   SDL_Quit();

@@ -1,9 +1,8 @@
-// The game screen's game-over side: the full-board test, the continue and game-over dialogs, the
-// continue effect on the board and the pause flow.
+#include "screen/GameOverFlow.h"
+
 #include <string>
 
 #include "board/BoardModel.h"
-#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
@@ -20,8 +19,7 @@
 #include "screen/GameHost.h"
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
-#include "screen/GemBurst.h"
-#include "screen/NumberRemovedNotice.h"
+#include "screen/StepPlayer.h"
 #include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
@@ -36,25 +34,63 @@ constexpr float kDangerSlack = 0.55f;
 
 }  // namespace
 
-void GameScreen::CheckGameOver() {
-  BoardModel& model = Model();
+void GameOverFlow::Awake() {
+  m_screen = GetNode()->GetComponent<GameScreen>();
+  if (auto* steps = GetNode()->GetComponent<StepPlayer>())
+    m_launched = steps->Launched.Subscribe([this] { ScheduleGameOverCheck(); });
+  if (GameHost* host = GameHost::GetInstance())
+    m_pauseAsked = host->PauseAsked.Subscribe([this] { ShowPause(); });
+}
+
+void GameOverFlow::Start() {
+  m_continueGranted =
+      Screen().Model().ContinueGranted.Subscribe([this] { ClearRowsForContinue(); });
+  // A saved game may already be over.
+  CheckGameOver();
+}
+
+void GameOverFlow::ScheduleGameOverCheck() {
+  Screen().CountGameOverCheck(1);
+  engine::DelayedCall(
+      kGameOverCheckDelay,
+      [this] {
+        Screen().CountGameOverCheck(-1);
+        CheckGameOver();
+      },
+      GetNode())
+      .BindTo(this);
+}
+
+void GameOverFlow::Pause() {
+  AdBreakService::Get().StopAdBreak();
+  if (GameHost* host = GameHost::GetInstance()) {
+    host->OnClickReturn();
+    return;
+  }
+  // Without the home list the screen is its own host.
+  ShowPause();
+}
+
+void GameOverFlow::CheckGameOver() {
+  BoardModel& model = Screen().Model();
   const BigNum current = model.CurrentNumber();
-  for (int index = kCols; index < 2 * kCols; ++index) {
-    BlockView* view =
-        index < static_cast<int>(blocks.size()) ? blocks[static_cast<size_t>(index)] : nullptr;
+  for (int index = GameScreen::kCols; index < 2 * GameScreen::kCols; ++index) {
+    BlockView* view = index < static_cast<int>(Screen().blocks.size())
+                          ? Screen().blocks[static_cast<size_t>(index)]
+                          : nullptr;
     if (view == nullptr || view->number == current) {
       engine::Log::Info("Game goes on: cell " + std::to_string(index) + " can take a number");
       return;
     }
   }
-  if (m_playing) {
+  if (Screen().IsPlayingCommand()) {
     // The test ran while a chain was still animating: it is made again once the board is still,
     // or a full board would leave the player with no move and no dialog. Until then the screen
     // counts as busy, so nobody takes the still board for the end of the move.
-    ++m_gameOverChecks;
+    Screen().CountGameOverCheck(1);
     StartRoutine([this]() -> engine::Routine {
-      co_await engine::Until([this] { return !m_playing; });
-      --m_gameOverChecks;
+      co_await engine::Until([this] { return !Screen().IsPlayingCommand(); });
+      Screen().CountGameOverCheck(-1);
       if (BoardModel* board = BoardModel::GetInstance(); board && !board->IsGameOver())
         CheckGameOver();
     });
@@ -64,9 +100,11 @@ void GameScreen::CheckGameOver() {
   GameOver();
 }
 
-void GameScreen::GameOver() {
-  BoardModel& model = Model();
-  if (ContinueDialog::GetInstance() != nullptr || m_playing || !model.IsOutOfMoves()) return;
+void GameOverFlow::GameOver() {
+  BoardModel& model = Screen().Model();
+  if (ContinueDialog::GetInstance() != nullptr || Screen().IsPlayingCommand() ||
+      !model.IsOutOfMoves())
+    return;
   if (!model.EnterGameOver()) {
     GameOverDialog::Open(model.Score(), model.MaxScore());
     return;
@@ -81,28 +119,28 @@ void GameScreen::GameOver() {
   AdBreakService::Get().StopAdBreak();
 }
 
-void GameScreen::ClearRowsForContinue() {
-  BoardModel& model = Model();
-  if (m_mask && m_mask->GetLocalPosition().y > 0 && m_objEndPos && !m_playing) {
+void GameOverFlow::ClearRowsForContinue() {
+  BoardModel& model = Screen().Model();
+  if (Screen().m_mask && Screen().m_mask->GetLocalPosition().y > 0 && m_objEndPos &&
+      !Screen().IsPlayingCommand()) {
     const float threshold = m_objEndPos->GetPosition().y + kDangerSlack;
-    for (int index = 0; index < static_cast<int>(blocks.size()); ++index) {
-      BlockView* first = blocks[static_cast<size_t>(index)];
+    for (int index = 0; index < static_cast<int>(Screen().blocks.size()); ++index) {
+      BlockView* first = Screen().blocks[static_cast<size_t>(index)];
       if (first == nullptr || first->GetNode()->GetPosition().y > threshold) continue;
-      Play(model.ClearRowsFrom(index));
+      Screen().Play(model.ClearRowsFrom(index));
       break;
     }
   }
-  PushBoard(BoardPush::Continue);
+  Screen().PushBoard(GameScreen::BoardPush::Continue);
   // The full board is gone: the overlay's buttons may cancel a power-up again.
   model.ResumeAfterContinue();
   // Game over stopped the music; play goes on, so does the music.
   AudioManager::GetInstance()->PlayBgMusic();
 }
 
-void GameScreen::OnClickReturn(GameHost* obj) {
-  (void)obj;
-  BoardModel& model = Model();
-  if (m_playing) return;
+void GameOverFlow::ShowPause() {
+  BoardModel& model = Screen().Model();
+  if (Screen().IsPlayingCommand()) return;
   const BigNum keptScore = model.Score();
   model.Pause();
   Popups::ShowPause(
@@ -126,33 +164,4 @@ void GameScreen::OnClickReturn(GameHost* obj) {
       [] {
         if (BoardModel* board = BoardModel::GetInstance()) board->Resume();
       });
-}
-
-NumberRemovedNotice* GameScreen::RemoveOldNumber(const BigNum& number) {
-  return NumberRemovedNotice::RemoveOldNumber(number);
-}
-
-void GameScreen::WatchRewardedAd() {
-  engine::Ref<GameScreen> self(this);
-  ShowRewardedAd(RewardedAdKind::InGameGems, [self] {
-    if (GameScreen* screen = self.Get())
-      screen->OnRewardedGems(RemoteSettings::Get().FreeGemsReward());
-  });
-}
-
-void GameScreen::OnRewardedGems(int32_t amount) {
-  PlayerProfile::GetInstance().AddGems(amount, false, AnimGemPosition::Center);
-  screen::PlayGemBurst(gemParticle);
-}
-
-void GameScreen::DelayNoThanks() {
-  StartRoutine([]() -> engine::Routine {
-    if (HomeScreen* home = HomeScreen::GetInstance()) home->SetBlackFade(true);
-    co_await engine::Wait(0.3);
-    if (ContinueDialog* dialog = ContinueDialog::GetInstance()) {
-      if (engine::Node* parent = dialog->GetNode()->GetParent()) parent->SetActive(true);
-    }
-    co_await engine::Wait(0.2);
-    if (HomeScreen* home = HomeScreen::GetInstance()) home->SetBlackFade(false);
-  });
 }
