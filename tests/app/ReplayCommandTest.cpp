@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "app/GameSummaryWatch.h"
 #include "app/PopupAnswers.h"
 #include "app/ReplaySummary.h"
 #include "app/RunProgram.h"
@@ -21,6 +22,7 @@
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
+#include "progress/GameSummaries.h"
 #include "progress/PlayerProfile.h"
 #include "progress/SecondChance.h"
 #include "progress/StoredKeys.h"
@@ -513,6 +515,39 @@ TEST_F(SecondChanceGame, ARestartOfTheHardlyPlayedNewGameKeepsTheOlderGameOnOffe
   ASSERT_TRUE(SecondChance::Restore());
   Board().ReloadSavedGame();
   EXPECT_EQ(Board().CurrentState(), old);
+}
+
+// A game set aside for the second chance has not ended: it is summarised when it really ends,
+// and the new game it displaced when it is put back.
+TEST_F(SecondChanceGame, AKeptGameIsSummarisedOnlyWhenItEnds) {
+  Open(14);
+  app::GameSummaryWatch::Install(*world);
+  PlayMoves(12);
+  const std::string kept = Board().CurrentReplay().name;
+  RestartFromPause();
+  const std::string displaced = Board().CurrentReplay().name;
+  ASSERT_NE(displaced, kept);
+  EXPECT_EQ(GameSummaries::Count(world->Prefs()), 0);
+  PlayMoves(2);
+  ASSERT_TRUE(SecondChance::Restore());
+  Board().ReloadSavedGame();
+  driver->Run(0.5);
+  std::vector<GameSummary> rows = GameSummaries::ReadAll(world->Prefs());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].game, displaced);
+  EXPECT_EQ(rows[0].moves, 2);
+  EXPECT_GE(rows[0].merges, 0) << "played again on the board alone";
+
+  PlayMoves(3);
+  const BigNum keptScore = Board().Score();
+  Board().StartNewGame();
+  driver->Run(0.5);
+  rows = GameSummaries::ReadAll(world->Prefs());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].game, kept);
+  EXPECT_EQ(rows[1].moves, 15);
+  EXPECT_GE(rows[1].merges, 0);
+  EXPECT_EQ(rows[1].score.ToString(), keptScore.ToString());
 }
 
 TEST_F(SecondChanceGame, TheOfferEndsAfterTheNewGamesThirdDropAndCancelChangesNothing) {
