@@ -12,6 +12,7 @@
 #include "core/CommaSeparated.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "progress/BoundedJson.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"
 #include "progress/SavedGameKeys.h"
@@ -99,15 +100,10 @@ void BoardModel::KeepAsRecord() {
 void BoardModel::KeepReplaysWithin() {
   std::vector<std::string> keep = ReplayRecords::Read(Prefs()).Games();
   // The game the pause's restart set aside may still be put back, with its replay.
-  bool tooDeep = false;
-  const nlohmann::json kept = nlohmann::json::parse(
-      Prefs().GetString(StoredKeys::SecondChanceGame, ""),
-      [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        tooDeep = tooDeep || depth > 1;  // a flat object of stored keys
-        return !tooDeep;
-      },
-      false);
-  if (!tooDeep && kept.is_object() && kept.contains(StoredKeys::ReplayName) &&
+  // A flat object of stored keys.
+  const nlohmann::json kept =
+      progress::ParseBoundedJson(Prefs().GetString(StoredKeys::SecondChanceGame, ""), 1);
+  if (kept.is_object() && kept.contains(StoredKeys::ReplayName) &&
       kept[StoredKeys::ReplayName].is_string())
     keep.push_back(kept[StoredKeys::ReplayName].get<std::string>());
   m_replay->KeepWithin(ReplayRecorder::kKeptRecent, keep);

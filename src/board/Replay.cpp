@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "board/Replay.h"
+#include "progress/BoundedJson.h"
 
 // The replay file's text: writing it out and reading it back.
 
@@ -132,18 +133,14 @@ class Reader {
 // Parses one JSON text; nesting beyond Replay::kMaxDepth is refused before anything that deep
 // is built (the values' own copies and destruction recurse).
 bool ParseBounded(std::string_view text, Json& out, std::string& error) {
-  bool tooDeep = false;
-  const Json::parser_callback_t limit = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-    if (depth > Replay::kMaxDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  out = Json::parse(text.begin(), text.end(), limit, false);
-  if (tooDeep) {
+  progress::JsonReading reading = progress::JsonReading::Read;
+  out = progress::ParseBoundedJson<Json>(text, Replay::kMaxDepth, &reading);
+  if (reading == progress::JsonReading::TooDeep) {
     error = "nested deeper than " + std::to_string(Replay::kMaxDepth) + " levels";
     out = Json();
     return false;
   }
-  if (out.is_discarded()) {
+  if (reading == progress::JsonReading::NotJson) {
     error = "not JSON";
     return false;
   }

@@ -7,6 +7,7 @@
 #include "board/Replay.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "progress/BoundedJson.h"
 #include "progress/StoredKeys.h"
 
 ReplayRecords ReplayRecords::Read(engine::PrefStore& prefs) {
@@ -14,18 +15,10 @@ ReplayRecords ReplayRecords::Read(engine::PrefStore& prefs) {
   const std::string text = prefs.GetString(StoredKeys::ReplayRecords, "");
   if (text.empty()) return records;
   // Two levels and no more: deeper text is no record list.
-  bool tooDeep = false;
-  const nlohmann::json doc = nlohmann::json::parse(
-      text,
-      [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        tooDeep = tooDeep || depth > 2;
-        return !tooDeep;
-      },
-      false);
+  const nlohmann::json doc = progress::ParseBoundedJson(text, 2);
   std::optional<BigNum> highest;
-  const bool readable = !tooDeep && doc.is_object() && doc.contains("highest") &&
-                        doc["highest"].is_string() && doc.contains("games") &&
-                        doc["games"].is_array() &&
+  const bool readable = doc.is_object() && doc.contains("highest") && doc["highest"].is_string() &&
+                        doc.contains("games") && doc["games"].is_array() &&
                         (highest = BigNum::Parse(doc["highest"].get<std::string>())).has_value();
   if (!readable) {
     engine::Log::Warning("The list of record games is unreadable; it starts again");

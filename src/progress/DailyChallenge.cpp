@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "progress/BoundedJson.h"
 #include "progress/ProgressEnv.h"
 #include "progress/StoredKeys.h"
 
@@ -13,15 +14,8 @@ namespace {
 nlohmann::json ReadDocument(engine::PrefStore& prefs) {
   const std::string text = prefs.GetString(StoredKeys::DailyResults, "{}");
   // Day → result is two levels; anything deeper is no result list.
-  bool tooDeep = false;
-  nlohmann::json doc = nlohmann::json::parse(
-      text,
-      [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        tooDeep = tooDeep || depth > 2;
-        return !tooDeep;
-      },
-      false);
-  if (tooDeep || !doc.is_object()) {
+  nlohmann::json doc = progress::ParseBoundedJson(text, 2);
+  if (!doc.is_object()) {
     engine::Log::Warning("The day's challenge results are unreadable; they start again");
     return nlohmann::json::object();
   }

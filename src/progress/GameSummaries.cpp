@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "progress/BoundedJson.h"
 #include "progress/ProgressEnv.h"
 #include "progress/StoredKeys.h"
 
@@ -30,15 +31,8 @@ std::string GameSummary::ToText() const {
 
 std::optional<GameSummary> GameSummary::FromText(const std::string& text) {
   // A flat object: anything nested is no row, and is not worth a recursive read.
-  bool nested = false;
-  const nlohmann::json row = nlohmann::json::parse(
-      text,
-      [&nested](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        nested = nested || depth > 1;
-        return !nested;
-      },
-      false);
-  if (nested || !row.is_object()) return std::nullopt;
+  const nlohmann::json row = progress::ParseBoundedJson(text, 1);
+  if (!row.is_object()) return std::nullopt;
   auto text_of = [&row](const char* name) -> const std::string* {
     auto it = row.find(name);
     return it != row.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;

@@ -5,6 +5,7 @@
 #include "core/CommaSeparated.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
+#include "progress/BoundedJson.h"
 #include "progress/ProgressEnv.h"
 #include "progress/SavedGameKeys.h"
 #include "progress/StoredKeys.h"
@@ -17,7 +18,8 @@ constexpr size_t kBoardScorePiece = 1;
 nlohmann::ordered_json KeptGame() {
   const std::string text = progress::Prefs().GetString(StoredKeys::SecondChanceGame, "");
   if (text.empty()) return nullptr;
-  nlohmann::ordered_json kept = nlohmann::ordered_json::parse(text, nullptr, false);
+  // A flat object of stored keys; anything nested is no kept game.
+  nlohmann::ordered_json kept = progress::ParseBoundedJson<nlohmann::ordered_json>(text, 1);
   if (!kept.is_object()) {
     engine::Log::Warning("The kept game is unreadable; it is let go");
     SecondChance::Forget();
