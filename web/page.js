@@ -102,4 +102,6 @@ if (typeof ENVIRONMENT_IS_PTHREAD === 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
   Module.upmergeStarted = Module.upmergeStarted || (() => {});
   Module.upmergeViewport = Module.upmergeViewport ||
       (() => ({width: window.innerWidth, height: window.innerHeight}));
+  Module.upmergeSafeArea = Module.upmergeSafeArea || (() => ({top: 0, right: 0, bottom: 0, left: 0}));
+  Module.upmergeFillsScreen = Module.upmergeFillsScreen || (() => false);
 }

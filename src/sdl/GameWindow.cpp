@@ -88,6 +88,7 @@ GameWindow::GameWindow(engine::World& world, std::string assetsDir, Options opti
 
 GameWindow::~GameWindow() {
   m_controllers.reset();
+  m_frame.reset();
   m_nodeRenderer.reset();
   if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
@@ -235,13 +236,30 @@ void GameWindow::UpdateFit() {
   int wh = 0;
   SDL_GetWindowSize(m_window, &ww, &wh);
   m_pixelsPerPoint = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
-  m_fit.windowWidth = std::max(pw, 1);
-  m_fit.windowHeight = std::max(ph, 1);
+  m_outputWidth = std::max(pw, 1);
+  m_outputHeight = std::max(ph, 1);
+  if (m_options.safeArea && !m_onSurface) {
+    if (!m_frame) m_frame = std::make_unique<SafeAreaFrame>(m_renderer);
+    SafeAreaFrame::Insets insets = m_options.safeArea();
+    const auto pixels = [this](int points) {
+      return static_cast<int>(std::lround(static_cast<float>(points) * m_pixelsPerPoint));
+    };
+    insets = {pixels(insets.top), pixels(insets.right), pixels(insets.bottom), pixels(insets.left)};
+    m_fit = m_frame->Place(m_outputWidth, m_outputHeight, insets);
+  } else {
+    m_fit.windowWidth = m_outputWidth;
+    m_fit.windowHeight = m_outputHeight;
+  }
   m_dirty = true;
 }
 
 engine::Vec2 GameWindow::WindowPointToCanvas(float x, float y) const {
-  return m_fit.WindowToCanvas(x * m_pixelsPerPoint, y * m_pixelsPerPoint);
+  return OutputToCanvas(x * m_pixelsPerPoint, y * m_pixelsPerPoint);
+}
+
+engine::Vec2 GameWindow::OutputToCanvas(float x, float y) const {
+  if (m_frame) return m_fit.WindowToCanvas(m_frame->ToFitX(x), m_frame->ToFitY(y));
+  return m_fit.WindowToCanvas(x, y);
 }
 
 bool GameWindow::IsFullscreen() const {
@@ -411,9 +429,8 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Finger positions are 0..1 of the window; pointer ids above the mouse's 0.
-      engine::Vec2 p =
-          m_fit.WindowToCanvas(event.tfinger.x * static_cast<float>(m_fit.windowWidth),
-                               event.tfinger.y * static_cast<float>(m_fit.windowHeight));
+      engine::Vec2 p = OutputToCanvas(event.tfinger.x * static_cast<float>(m_outputWidth),
+                                      event.tfinger.y * static_cast<float>(m_outputHeight));
       int id = 1 + static_cast<int>(event.tfinger.fingerId & 0xffff);
       if (event.type == SDL_FINGERDOWN) input.PointerDown(p, id);
       if (event.type == SDL_FINGERMOTION) input.PointerMove(p, id);
@@ -461,7 +478,9 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
 void GameWindow::Present() {
   if (!m_onSurface) {
     // A GPU repaints the whole frame faster than it could keep track of pieces of it.
+    const bool framed = m_frame && m_frame->Begin();
     m_nodeRenderer->Render();
+    if (framed) m_frame->End();
     SDL_RenderPresent(m_renderer);  // paced by vsync when it is on
     return;
   }

@@ -9,6 +9,7 @@
 
 #include "engine/Input.h"
 #include "engine/WindowPlacement.h"
+#include "sdl/SafeAreaFrame.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -60,6 +61,10 @@ class GameWindow {
     // particles) those loops hold still until something else moves, so a still screen draws
     // nothing; 0 keeps them going (the desktop's changed-rectangle drawing makes them cheap).
     int restAfterMs = 0;
+    // A phone's page: the safe area's insets in window points, asked whenever the window's size
+    // changes. Set, the picture is drawn in the safe area and its edges out to the window's
+    // (SafeAreaFrame); unset, the canvas letterboxes into the whole window.
+    std::function<SafeAreaFrame::Insets()> safeArea;
   };
 
   GameWindow(engine::World& world, std::string assetsDir, Options options);
@@ -94,6 +99,8 @@ class GameWindow {
 
   // Window points -> canvas coordinates, through the drawable's pixel density.
   engine::Vec2 WindowPointToCanvas(float x, float y) const;
+  // Output pixels -> canvas coordinates.
+  engine::Vec2 OutputToCanvas(float x, float y) const;
   // The engine's key for an SDL key code: Escape, Backspace and the back button are Back,
   // Enter and Space Confirm, the number row and the keypad digits, the arrows, Tab Next (with
   // Shift, Previous); none for the rest.
@@ -130,6 +137,9 @@ class GameWindow {
   SDL_Surface* m_surface = nullptr;  // the window's, while drawing on it
   std::unique_ptr<NodeRenderer> m_nodeRenderer;
   std::unique_ptr<SdlControllers> m_controllers;
+  std::unique_ptr<SafeAreaFrame> m_frame;  // with Options::safeArea
+  int m_outputWidth = 1;                   // the renderer's output, in pixels
+  int m_outputHeight = 1;
   SdlHaptics* m_haptics = nullptr;
   engine::CanvasFit m_fit;
   float m_pixelsPerPoint = 1;

@@ -144,6 +144,16 @@ int main() {
   options.vsync = false;
   options.presentHeld = [] { return web::StoreSync::HasUnstored(); };
   options.restAfterMs = kRestAfterMs;
+  if (EM_ASM_INT({ return Module.upmergeFillsScreen() ? 1 : 0; }) != 0) {
+    options.safeArea = [] {
+      sdl::SafeAreaFrame::Insets insets;
+      insets.top = EM_ASM_INT({ return Module.upmergeSafeArea().top; });
+      insets.right = EM_ASM_INT({ return Module.upmergeSafeArea().right; });
+      insets.bottom = EM_ASM_INT({ return Module.upmergeSafeArea().bottom; });
+      insets.left = EM_ASM_INT({ return Module.upmergeSafeArea().left; });
+      return insets;
+    };
+  }
   page->window = std::make_unique<sdl::GameWindow>(world, assets, std::move(options));
   page->window->SetHaptics(rumble);
   PaceSettings::Follow();
