@@ -2,17 +2,8 @@
 
 #include "engine/ServiceToken.h"
 
-namespace {
-
-struct NoAnalytics final : AnalyticsSink {
-  void ReportMilestone(GameMilestone, const std::string&) override {}
-  void TrackButton(const std::string&, const std::string&) override {}
-};
-
-}  // namespace
-
 AnalyticsSink& AnalyticsSink::Get() {
-  static NoAnalytics none;
+  static AnalyticsSink none;
   AnalyticsSink* registered = engine::FindService<AnalyticsSink>();
   return registered ? *registered : none;
 }

@@ -11,16 +11,16 @@ enum class GameMilestone : int32_t {
   BlockAdded,        // a number is added to play
 };
 
-// Where the board, the shell and the screens report what the analytics record. The ad layer's
-// Analytics registers itself as the sink (engine::ServiceToken); with none registered, Get()
-// answers a sink that drops every report.
+// Where the board, the shell and the screens report what the analytics record; this base drops
+// every report. The ad layer's Analytics registers itself as the sink (engine::ServiceToken); with
+// none registered, Get() answers the base.
 class AnalyticsSink {
  public:
   virtual ~AnalyticsSink() = default;
 
-  virtual void ReportMilestone(GameMilestone milestone, const std::string& block) = 0;
+  virtual void ReportMilestone(GameMilestone, const std::string& /*block*/) {}
   // A click on a tracked button (ButtonAnalytics): its panel and its name.
-  virtual void TrackButton(const std::string& panel, const std::string& button) = 0;
+  virtual void TrackButton(const std::string& /*panel*/, const std::string& /*button*/) {}
 
   static AnalyticsSink& Get();
 };

@@ -2,19 +2,8 @@
 
 #include "engine/ServiceToken.h"
 
-namespace {
-
-struct DefaultSettings final : RemoteSettings {
-  int32_t FreeGemsReward() const override { return kFreeGemsReward; }
-  int32_t PowerUpPrice(PowerUps powerUp) const override { return PriceIn(kPowerUpPrices, powerUp); }
-  int32_t StartEliminationFrom() const override { return kStartEliminationFrom; }
-  bool EverApplied() const override { return false; }
-};
-
-}  // namespace
-
 const RemoteSettings& RemoteSettings::Get() {
-  static const DefaultSettings defaults;
+  static const RemoteSettings defaults;
   const RemoteSettings* registered = engine::FindService<RemoteSettings>();
   return registered ? *registered : defaults;
 }
