@@ -171,13 +171,13 @@ void AdSimulatorPopup::OnClickClose() {
   if (m_answered) return;
   // The ad leaves the stack first, so a popup that the reward closes or opens is the next one;
   // the answer still comes before the close animation: a reward it pays is stored at once.
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   Answer(false);
 }
 
 void AdSimulatorPopup::OnClickSkip() {
   if (m_answered) return;
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   Answer(true);
 }
 

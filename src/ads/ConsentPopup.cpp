@@ -58,7 +58,7 @@ void ConsentPopup::OnClickNonPersonalised() {
 void ConsentPopup::Answer(ConsentAnswer answer) {
   if (m_answered) return;
   m_answered = true;
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   answered.Raise(answer);
 }
 

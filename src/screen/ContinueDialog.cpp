@@ -114,8 +114,7 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
     HomeScreen* home = HomeScreen::GetInstance();
     if (home) home->SetBlackFade(true);
     co_await engine::Wait(0.2);
-    if (ContinueDialog* dialog = self.Get())
-      DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
+    if (ContinueDialog* dialog = self.Get()) dialog->Close();
     if (GameScreen* game = GameScreen::GetInstance()) {
       if (auto* powerUps = game->GetNode()->GetComponent<PowerUpMode>())
         powerUps->TogglePowerUp(id);
@@ -137,7 +136,7 @@ void ContinueDialog::OnClickCoin() {
   }
   m_closing = true;
   PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   board->GrantContinue("gems");
 }
 
@@ -152,7 +151,7 @@ void ContinueDialog::OnClickAds() {
         if (dialog == nullptr || dialog->m_closing) return;
         dialog->m_closing = true;
         PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
-        DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
+        dialog->Close();
         if (gameId != BoardModel::kGameId) return;
         if (BoardModel* board = BoardModel::GetInstance()) board->GrantContinue("ad");
       },
@@ -172,7 +171,7 @@ void ContinueDialog::ShowFinish() {
   if (m_closing) return;
   m_closing = true;
   const int32_t gameId = m_gameID;
-  DialogStack::GetInstance()->CloseDialog(GetNode(), [gameId] {
+  Close([gameId] {
     if (gameId != BoardModel::kGameId) return;
     if (BoardModel* board = BoardModel::GetInstance())
       GameOverDialog::Open(board->Score(), board->MaxScore());

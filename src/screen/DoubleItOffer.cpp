@@ -84,14 +84,14 @@ void DoubleItOffer::DoubleIt() {
     screen->Play(std::move(report));
   }
   if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveHighlight();
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
 }
 
 void DoubleItOffer::NoThanks() {
   if (m_closing) return;
   m_closing = true;
   AdBreakService::Get().StartAdFromPause();
-  DialogStack::GetInstance()->CloseDialog(GetNode(), [] {
+  Close([] {
     if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveHighlight();
   });
 }

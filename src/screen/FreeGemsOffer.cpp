@@ -75,7 +75,7 @@ engine::Routine FreeGemsOffer::Reward() {
                                        AnimGemPosition::Center);
   screen::PlayGemBurst(gemParticle);
   co_await engine::Wait(1.0);
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
 }
 
 void FreeGemsOffer::NoThanks() {
@@ -84,7 +84,7 @@ void FreeGemsOffer::NoThanks() {
   BoardModel* board = BoardModel::GetInstance();
   const bool inGame = GameShown();
   if (inGame && !(board && board->IsGameOver())) AdBreakService::Get().StartAdFromPause();
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   if (GameScreen* screen = GameScreen::GetInstance(); inGame && screen)
     screen->FadeThrough(ShowContinueDialog);
 }

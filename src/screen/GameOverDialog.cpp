@@ -61,7 +61,7 @@ void GameOverDialog::OnClickAgain() {
   PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
   if (BoardModel* board = BoardModel::GetInstance()) board->StartNewGame();
   AdService::Get().ShowInterstitial("GameOverToGame");
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   AdBreakService::Get().StartAdBreak();
 }
 
@@ -75,7 +75,7 @@ void GameOverDialog::OnClickHome() {
   gm.SetSavedGameID(0);
   gm.ResetToNewGame();
   if (board) board->StartNewGame();
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   AdService::Get().ShowInterstitial("GameOverToHome");
   ShellEvents::RequestPage(HomePage::Main);
 }
@@ -88,7 +88,7 @@ void GameOverDialog::OnClickAds() {
     if (dialog == nullptr || dialog->m_closing) return;
     dialog->m_closing = true;
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
-    DialogStack::GetInstance()->CloseDialog(dialog->GetNode());
+    dialog->Close();
     if (BoardModel* board = BoardModel::GetInstance()) board->GrantContinue("gameover-ad");
   });
 }

@@ -85,7 +85,7 @@ void LevelUp::OnClickOK() {
     m_pausedGame = false;
     if (BoardModel* board = BoardModel::GetInstance()) board->Resume();
   }
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
 }
 
 bool LevelUp::Confirm() {

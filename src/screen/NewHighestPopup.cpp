@@ -122,7 +122,7 @@ engine::Routine NewHighestPopup::OnRewarded() {
   screen::PlayGemBurst(gemParticle);
   co_await engine::Wait(1.5);
   // An ad opened during the wait lies on top of this popup: it closes itself, not the top.
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   BoardModel* board = BoardModel::GetInstance();
   if (board && board->TakeOnlyCelebrates()) {
     AdBreakService::Get().StartAdBreak();

@@ -86,7 +86,7 @@ bool NumberAddedPopup::Decline() {
 void NumberAddedPopup::Continue() {
   if (m_closing) return;
   m_closing = true;
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   // The notice follows from the screen, which outlives this popup.
   GameScreen* screen = GameScreen::GetInstance();
   engine::Node* bind = screen ? screen->GetNode() : nullptr;

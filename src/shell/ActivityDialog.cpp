@@ -77,7 +77,7 @@ void ActivityDialog::Load(int32_t day) {
 void ActivityDialog::OnClickButton() {
   if (m_closing) return;
   m_closing = true;
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
 }
 
 bool ActivityDialog::Back() {

@@ -79,7 +79,7 @@ void ConfirmPopup::OnClickOk() {
   if (m_closing) return;
   m_closing = true;
   auto callback = m_onClickOkHandle;
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   if (callback) callback();
 }
 
@@ -97,6 +97,6 @@ void ConfirmPopup::OnClickCancel() {
   if (m_closing) return;
   m_closing = true;
   auto callback = m_onClickCancelHandle;
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   if (callback) callback();
 }

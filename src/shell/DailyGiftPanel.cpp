@@ -152,7 +152,7 @@ engine::Routine DailyGiftPanel::Open() {
   if (closeButton) closeButton->SetActive(true);
   Refresh();
   // The gift is done: the panel closes itself, with the popup sound of every close.
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
 }
 
 engine::Routine DailyGiftPanel::PlayCoins(bool doubled) {
@@ -194,7 +194,7 @@ void DailyGiftPanel::OnClickDouble() {
 
 void DailyGiftPanel::OnClickClose() {
   if (m_busy) return;
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
 }
 
 bool DailyGiftPanel::Back() {

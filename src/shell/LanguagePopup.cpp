@@ -5,7 +5,6 @@
 #include "progress/AudioManager.h"
 #include "progress/Language.h"
 #include "shell/LayoutKit.h"
-#include "shell/OwnDialog.h"
 
 int LanguagePopup::ToggleOf(int32_t code) {
   switch (code) {
@@ -69,7 +68,7 @@ void LanguagePopup::OnClickToggle(bool isOn) {
 }
 
 void LanguagePopup::OnClickClose() {
-  CloseOwnDialog(GetNode());
+  Close();
 }
 
 bool LanguagePopup::Confirm() {

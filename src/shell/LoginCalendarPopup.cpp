@@ -167,5 +167,5 @@ bool LoginCalendarPopup::Back() {
 void LoginCalendarPopup::Close() {
   if (m_closing) return;
   m_closing = true;
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Popup::Close();
 }

@@ -12,7 +12,6 @@
 #include "progress/Language.h"
 #include "shell/DialogStack.h"
 #include "shell/LayoutKit.h"
-#include "shell/OwnDialog.h"
 #include "shell/Popups.h"
 
 namespace {
@@ -202,7 +201,7 @@ void NotationKeyPopup::ScrollToMarked() {
 }
 
 void NotationKeyPopup::OnClickClose() {
-  CloseOwnDialog(GetNode());
+  Close();
 }
 
 bool NotationKeyPopup::Back() {

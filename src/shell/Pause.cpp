@@ -35,7 +35,7 @@ void Pause::OnClickHome() {
   PlayerProfile::GetInstance().isMenu = true;
   AdService::Get().ShowInterstitial("PauseToHome");
   if (OnClickHomeHandle) OnClickHomeHandle();
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   BoardModel* board = BoardModel::GetInstance();
   if (board && board->HighestReached() >= BigNum(RemoteSettings::Get().StartEliminationFrom()))
     AdService::Get().ShowRateUs();
@@ -46,7 +46,7 @@ void Pause::OnClickContinue() {
   m_closing = true;
   AdService::Get().ShowInterstitial("PauseToGame");
   if (OnClickContinueHandle) OnClickContinueHandle();
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   AdBreakService::Get().StartAdFromPause();
 }
 
@@ -65,8 +65,7 @@ void Pause::OnClickRestart() {
   m_closing = true;
   // The confirmation brings its own dimming: this popup's mask fades out with it.
   if (auto* dim = GetNode()->GetComponentInParent<engine::Image>()) dim->SetEnabled(false);
-  DialogStack* dialogs = DialogStack::GetInstance();
-  dialogs->CloseDialog(GetNode());
+  Close();
   auto* restart = Create<Restart>();
   if (!restart) return;
   restart->OnClickRestartHandle = OnClickRefreshHandle;

@@ -13,7 +13,6 @@
 #include "shell/AppLinks.h"
 #include "shell/DialogStack.h"
 #include "shell/HomeScreen.h"
-#include "shell/OwnDialog.h"
 #include "shell/Popups.h"
 
 namespace {
@@ -87,7 +86,7 @@ void RatePrompt::Finish() {
     StoredFlags::ShowingFullScreenContent() = false;
     m_holdsFullScreen = false;
   }
-  CloseOwnDialog(GetNode());
+  Close();
 }
 
 bool RatePrompt::Confirm() {

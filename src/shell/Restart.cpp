@@ -18,7 +18,7 @@ void Restart::OnClickYes() {
       !board->IsBoardEmpty())
     SecondChance::NewGameOverUnfinished();
   if (OnClickRestartHandle) OnClickRestartHandle();
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   AdBreakService::Get().StartAdBreak();
 }
 
@@ -35,7 +35,7 @@ bool Restart::Decline() {
 void Restart::OnClickNo() {
   if (m_closing) return;
   m_closing = true;
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Close();
   if (BoardModel* board = BoardModel::GetInstance()) board->Resume();
   AdBreakService::Get().StartAdFromPause();
 }

@@ -169,7 +169,7 @@ void SettingsPopup::OnClickClose() {
   AdService::Get().ShowInterstitial("SettingsToHome");
   if (onStack) {
     m_closing = true;
-    dialogs->CloseDialog(GetNode());
+    Close();
   } else {
     // Shown as a page of the home screen: back to the main page.
     ShellEvents::RequestPage(HomePage::Main);

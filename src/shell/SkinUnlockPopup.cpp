@@ -98,7 +98,7 @@ void SkinUnlockPopup::OnClickClose() {
 
 void SkinUnlockPopup::Close() {
   m_closing = true;
-  DialogStack::GetInstance()->CloseDialog(GetNode());
+  Popup::Close();
 }
 
 void SkinUnlockPopup::SetOnUnlockSuccess(std::function<void(int32_t)> callfunc) {
