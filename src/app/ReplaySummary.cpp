@@ -14,6 +14,7 @@
 #include "engine/PrefStore.h"
 #include "engine/World.h"
 #include "progress/AchievementProgress.h"
+#include "progress/BoundedJson.h"
 #include "progress/DailyTasks.h"
 #include "progress/DayChangeTimer.h"
 #include "progress/DesignData.h"
@@ -218,15 +219,7 @@ std::optional<std::string> GameInPlay(engine::PrefStore& prefs) {
 std::optional<std::string> KeptGame(engine::PrefStore& prefs) {
   const std::string text = prefs.GetString(StoredKeys::SecondChanceGame, "");
   if (text.empty()) return std::nullopt;
-  bool tooDeep = false;
-  const nlohmann::json kept = nlohmann::json::parse(
-      text,
-      [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        tooDeep = tooDeep || depth > 1;
-        return !tooDeep;
-      },
-      false);
-  return tooDeep ? std::nullopt : NameIn(kept);
+  return NameIn(progress::ParseBoundedJson(text, 1));
 }
 
 int RebuildSummaries(engine::PrefStore& prefs, const std::filesystem::path& folder) {
