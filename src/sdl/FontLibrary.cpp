@@ -13,7 +13,6 @@ namespace {
 
 // The game's one interface font resource; every language resolves to it.
 constexpr std::string_view kDisplayResource = "font/TiltWarp-Regular";
-constexpr std::size_t kMaxOpenFonts = 64;
 
 bool Exists(const std::string& path) {
   std::error_code ec;
@@ -80,8 +79,9 @@ FontLibrary::FontLibrary(std::string assetsDir) : m_assetsDir(std::move(assetsDi
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : m_open)
-    TTF_CloseFont(font);
+  for (auto& [key, open] : m_open)
+    TTF_CloseFont(open.font);
+  if (m_coverageFont != nullptr) TTF_CloseFont(m_coverageFont);
 }
 
 std::vector<char32_t> FontLibrary::DecodeUtf8(std::string_view text) {
@@ -122,7 +122,10 @@ std::vector<char32_t> FontLibrary::DecodeUtf8(std::string_view text) {
 }
 
 bool FontLibrary::DisplayCovers(const std::vector<char32_t>& codePoints) {
-  TTF_Font* font = Get(Face::Display, 32);
+  // A font of its own, so that the question does not change the size of a font in use.
+  if (m_coverageFont == nullptr && !m_display.file.empty())
+    m_coverageFont = TTF_OpenFontIndex(m_display.file.c_str(), 32, m_display.index);
+  TTF_Font* font = m_coverageFont;
   if (font == nullptr) return false;
   for (char32_t c : codePoints) {
     if (c < 0x80) continue;
@@ -156,13 +159,12 @@ FontLibrary::FontFile FontLibrary::FileFor(Face face) const {
 
 TTF_Font* FontLibrary::Get(Face face, int pixelSize, int outlinePx) {
   pixelSize = std::max(pixelSize, 1);
-  auto key = std::make_tuple(face, pixelSize, outlinePx);
-  if (auto it = m_open.find(key); it != m_open.end()) return it->second;
-  if (m_open.size() >= kMaxOpenFonts) {
-    // Scale animations ask for many sizes; textures already made do not need their font.
-    for (auto& [openKey, openFont] : m_open)
-      TTF_CloseFont(openFont);
-    m_open.clear();
+  const std::pair<Face, int> key{face, outlinePx};
+  if (auto it = m_open.find(key); it != m_open.end()) {
+    OpenFont& open = it->second;
+    if (open.pixelSize != pixelSize && TTF_SetFontSize(open.font, pixelSize) == 0)
+      open.pixelSize = pixelSize;
+    return open.pixelSize == pixelSize ? open.font : nullptr;
   }
   FontFile file = FileFor(face);
   TTF_Font* font = nullptr;
@@ -177,7 +179,7 @@ TTF_Font* FontLibrary::Get(Face face, int pixelSize, int outlinePx) {
   }
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
-  m_open.emplace(key, font);
+  m_open.emplace(key, OpenFont{font, pixelSize});
   return font;
 }
 

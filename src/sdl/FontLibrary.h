@@ -28,6 +28,8 @@ class FontLibrary {
   // The face that can draw every character of `text` (UTF-8).
   Face FaceFor(std::string_view fontPath, std::string_view text);
   // An open font of `face` at `pixelSize` with an outline of `outlinePx`; null when no file opens.
+  // One font is kept per face and outline and set to the size asked for (each open font holds
+  // its own copy of the face's tables), so the font is at this size until the next Get.
   TTF_Font* Get(Face face, int pixelSize, int outlinePx = 0);
 
   // The files chosen for each face (empty when none was found), for diagnostics and tests.
@@ -48,7 +50,12 @@ class FontLibrary {
   std::string m_assetsDir;
   FontFile m_display;
   FontFile m_cjk;  // index is unused: the face picks it
-  std::map<std::tuple<Face, int, int>, TTF_Font*> m_open;
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+  };
+  std::map<std::pair<Face, int>, OpenFont> m_open;  // by face and outline
+  TTF_Font* m_coverageFont = nullptr;  // the display face, only asked which glyphs it has
   std::map<char32_t, bool> m_displayCoverage;
   bool m_warnedMissing = false;
 };

@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -173,6 +175,50 @@ TEST_F(TextLayoutTest, FontsAreFoundForEveryScript) {
   EXPECT_EQ(fonts.FaceFor("font/TiltWarp-Regular", "再玩一次"), Face::ChineseSimplified);
   EXPECT_EQ(fonts.FaceFor("font/TiltWarp-Regular", "もう一度プレイ"), Face::Japanese);
   EXPECT_NE(fonts.Get(Face::Japanese, 30), nullptr);
+}
+
+// One open font per face serves every size: set to each size it is asked for, it draws as a
+// font opened at that size does, and asking which glyphs the display face has leaves the size
+// of the font in use alone.
+TEST_F(TextLayoutTest, ASharedFontDrawsEverySizeAsAFontOpenedAtIt) {
+  using Face = sdl::FontLibrary::Face;
+  sdl::FontLibrary& fonts = cache->Fonts();
+  TTF_Font* small = fonts.Get(Face::Display, 20);
+  ASSERT_NE(small, nullptr);
+  const int smallHeight = TTF_FontHeight(small);
+  TTF_Font* large = fonts.Get(Face::Display, 40);
+  EXPECT_EQ(large, small);
+  EXPECT_GT(TTF_FontHeight(large), smallHeight);
+  EXPECT_EQ(TTF_FontHeight(fonts.Get(Face::Display, 20)), smallHeight);
+  EXPECT_EQ(fonts.FaceFor("font/TiltWarp-Regular", "Jogar à vontade"), Face::Display);
+  EXPECT_EQ(TTF_FontHeight(small), smallHeight) << "the coverage question resized the font";
+
+  sdl::TextStyle style;
+  style.pixelSize = 30;
+  style.outlinePx = 2;
+  for (int size : {50, 18, 30}) {  // the shared fonts pass through other sizes first
+    sdl::TextStyle other = style;
+    other.pixelSize = size;
+    cache->Measure("Play again 2048", other);
+    SDL_FreeSurface(cache->RenderSurface("Play again 2048", other, nullptr));
+  }
+  sdl::TextCache fresh(renderer, engine::Resources::DefaultAssetsDir());
+  sdl::TextCache::Image pads;
+  SDL_Surface* shared = cache->RenderSurface("Play again 2048", style, &pads);
+  SDL_Surface* opened = fresh.RenderSurface("Play again 2048", style, &pads);
+  ASSERT_NE(shared, nullptr);
+  ASSERT_NE(opened, nullptr);
+  ASSERT_EQ(shared->w, opened->w);
+  ASSERT_EQ(shared->h, opened->h);
+  for (int y = 0; y < shared->h; ++y) {
+    EXPECT_EQ(std::memcmp(static_cast<const Uint8*>(shared->pixels) + y * shared->pitch,
+                          static_cast<const Uint8*>(opened->pixels) + y * opened->pitch,
+                          static_cast<std::size_t>(shared->w) * 4),
+              0)
+        << "row " << y;
+  }
+  SDL_FreeSurface(shared);
+  SDL_FreeSurface(opened);
 }
 
 TEST_F(TextLayoutTest, WrappingKeepsEveryLineWithinTheWidth) {
