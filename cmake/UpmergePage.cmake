@@ -34,4 +34,4 @@ target_link_options(
   --js-library
   ${page_library}
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=upmerge_page_needs
-  -sEXPORTED_FUNCTIONS=_main,_upmerge_frame$<$<BOOL:${UPMERGE_WEB_TEST}>:,_upmerge_state,_upmerge_popup,_upmerge_busy>)
+  -sEXPORTED_FUNCTIONS=_main,_upmerge_frame,_upmerge_share_done$<$<BOOL:${UPMERGE_WEB_TEST}>:,_upmerge_state,_upmerge_popup,_upmerge_busy>)

@@ -98,6 +98,36 @@ if (typeof ENVIRONMENT_IS_PTHREAD === 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
   };
   Module.upmergeStoreIdle = () => !syncing && !again;
 
+  // The game's clipboard is the browser's: the game-over share copies the score (id: the share
+  // waiting for the answer, 0 for none). A refusal (no permission, the page not in front) is
+  // logged and answered as not shared.
+  Module.upmergeCopy = (text, id) => {
+    const answer = (done) => {
+      if (!id) return;
+      Module._upmerge_share_done(id, done ? 1 : 0);
+      wake();
+    };
+    if (!navigator.clipboard) {
+      answer(false);
+      return;
+    }
+    navigator.clipboard.writeText(text).then(() => answer(true), (error) => {
+      console.warn('the clipboard refused the text', error);
+      answer(false);
+    });
+  };
+  // A file for the player to keep (a finished game's replay), as a download.
+  Module.upmergeDownload = (name, text) => {
+    const url = URL.createObjectURL(new Blob([text], {type: 'application/json'}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  };
+
   Module.upmergeStorageTrouble = Module.upmergeStorageTrouble || ((error) => console.warn(error));
   Module.upmergeStarted = Module.upmergeStarted || (() => {});
   Module.upmergeViewport = Module.upmergeViewport ||

@@ -68,6 +68,13 @@ class ISystem {
   virtual void Share(const std::string& text, std::function<void(bool)> done) = 0;
   // Puts a text on the clipboard; false when the platform refused it.
   virtual bool CopyToClipboard(const std::string& text) = 0;
+  // Hands a finished game's replay (a replay file's text, named for its game) to the player with
+  // the score line: on the clipboard where there is no better place; a browser offers a file.
+  virtual void OfferReplay(const std::string& name, const std::string& replay,
+                           const std::string& score) {
+    (void)name;
+    CopyToClipboard(score + "\n" + replay);
+  }
 };
 
 // --- headless back ends: they do nothing visible and record every call so tests can inspect.

@@ -108,7 +108,7 @@ void GameOverDialog::OnClickShare() {
   // The finished game's replay goes on the clipboard with the score (after the share, which on
   // the desktop is the clipboard too), so it can be played back with upmerge sim --replay.
   if (BoardModel* board = BoardModel::GetInstance(); board && board->Replays().Active())
-    system.CopyToClipboard(text + "\n" + board->CurrentReplay().ToText());
+    system.OfferReplay(board->CurrentReplay().name, board->CurrentReplay().ToText(), text);
 }
 
 void GameOverDialog::PlayTips() {

@@ -9,22 +9,32 @@
 #include "screen/ContinueDialog.h"
 #include "screen/GameOverDialog.h"
 #include "screen/GameScreen.h"
+#include "screen/LaunchInput.h"
 
 namespace web {
+namespace {
+
+// The game screen's drops (the last one, one held back while a move plays); null off the game.
+const LaunchInput* PageLaunchInput() {
+  const GameScreen* screen = GameScreen::GetInstance();
+  return screen != nullptr ? screen->GetNode()->GetComponent<LaunchInput>() : nullptr;
+}
+
+}  // namespace
 
 std::string PageStateJson() {
   BoardModel* board = BoardModel::GetInstance();
   if (board == nullptr) return "null";
   const PlayerProfile& profile = PlayerProfile::GetInstance();
-  const GameScreen* screen = GameScreen::GetInstance();
+  const LaunchInput* launch = PageLaunchInput();
   nlohmann::ordered_json state;
   // The game's commands so far (kept with the saved game, so a resumed game counts on), and the
   // last drop as the screen took it: col 1..5, row -1 for a refused drop.
   state["move"] = PageMoveCount();
-  const int column = screen != nullptr ? screen->LastColumn() : -1;
+  const int column = launch != nullptr ? launch->LastColumn() : -1;
   state["col"] = column >= 0 ? column + 1 : -1;
-  state["row"] = screen != nullptr ? screen->LastRow() : -1;
-  state["merges"] = screen != nullptr ? screen->LastMerges() : 0;
+  state["row"] = launch != nullptr ? launch->LastRow() : -1;
+  state["merges"] = launch != nullptr ? launch->LastMerges() : 0;
   state["board"] = BoardModel::MapToText(board->Map());
   state["queue"] = BoardModel::QueueToText(board->Queue());
   state["score"] = board->Score().ToString();
@@ -51,7 +61,9 @@ const char* PagePopupName() {
 
 bool PageBusy() {
   const GameScreen* screen = GameScreen::GetInstance();
-  return screen != nullptr && (screen->IsBusy() || screen->BufferedColumn() >= 0);
+  const LaunchInput* launch = PageLaunchInput();
+  return screen != nullptr &&
+         (screen->IsBusy() || (launch != nullptr && launch->BufferedColumn() >= 0));
 }
 
 }  // namespace web

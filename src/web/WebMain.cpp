@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/GameStates.h"
 #include "app/StartUpStopwatch.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
@@ -17,10 +18,10 @@
 #include "sdl/GameWindow.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlHaptics.h"
-#include "sdl/SdlSystem.h"
 #include "shell/SceneNames.h"
 #include "web/PageAudio.h"
 #include "web/PageState.h"
+#include "web/PageSystem.h"
 #include "web/StoreSync.h"
 
 // The page's program: the window command's start-up on the data folder that web/page.js mounted
@@ -129,12 +130,18 @@ int main() {
   auto* page = g_page = new Page;  // lives as long as the page
   page->world = app::MakeGameWorld(prefsPath, seed);
   engine::World& world = *page->world;
+#ifdef UPMERGE_WEB_TEST
+  // ?state=NAME: the store as the desktop's --state NAME writes it (a nearly full board for
+  // "gameover"), for tests that start from there.
+  if (const std::string state = QueryParameter("state"); app::FindGameState(state) != nullptr)
+    app::PrepareState(world.Prefs(), state);
+#endif
   const std::string assets = world.GetResources().AssetsDir();
   world.GetPlatform().SetAudio(std::make_unique<sdl::SdlAudio>(assets));
   auto haptics = std::make_unique<sdl::SdlHaptics>();
   sdl::SdlHaptics* rumble = haptics.get();
   world.GetPlatform().SetHaptics(std::move(haptics));
-  world.GetPlatform().SetSystem(std::make_unique<sdl::SdlSystem>());
+  world.GetPlatform().SetSystem(std::make_unique<web::PageSystem>());
 
   sdl::GameWindow::Options options;
   // The canvas fills the page (web/index.html); the window takes the page's size.
