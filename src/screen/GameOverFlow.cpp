@@ -22,7 +22,6 @@
 #include "screen/StepPlayer.h"
 #include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
-#include "shell/HomeScreen.h"
 #include "shell/Popup.h"
 #include "shell/Popups.h"
 #include "shell/RewardedAd.h"

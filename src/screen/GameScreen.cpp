@@ -16,7 +16,7 @@
 #include "progress/RemoteSettings.h"
 #include "screen/BlockView.h"
 #include "screen/GemBurst.h"
-#include "shell/HomeScreen.h"
+#include "shell/GameScreenHost.h"
 #include "shell/RewardedAd.h"
 #include "shell/RollingCounter.h"
 
@@ -60,7 +60,7 @@ void GameScreen::Awake() {
 }
 
 void GameScreen::Start() {
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->customGemSource = m_img_coin;
+  if (GameScreenHost* host = GameScreenHost::Current()) host->SetGemSource(m_img_coin);
   if (undoButton) undoButton->SetInteractable(false);
   blocks.clear();
   SyncShownWithModel();
@@ -74,16 +74,14 @@ void GameScreen::Start() {
 }
 
 void GameScreen::OnEnable() {
-  if (HomeScreen* home = HomeScreen::GetInstance()) {
-    home->HideBackground();
-    if (home->txt_score) home->txt_score->GetNode()->SetActive(true);
+  if (GameScreenHost* host = GameScreenHost::Current()) {
+    host->HideBackground();
+    host->ShowScoreLine(true);
   }
 }
 
 void GameScreen::OnDisable() {
-  if (HomeScreen* home = HomeScreen::GetInstance()) {
-    if (home->txt_score) home->txt_score->GetNode()->SetActive(false);
-  }
+  if (GameScreenHost* host = GameScreenHost::Current()) host->ShowScoreLine(false);
 }
 
 void GameScreen::OnDestroy() {
@@ -181,13 +179,7 @@ void GameScreen::RefreshMap(bool showTxtTips, bool fullRefresh) {
 void GameScreen::RefreshScore(bool isAni) {
   const std::string text = RollingCounter::ScoreText(Showing().score);
   shownScoreText = text;
-  HomeScreen* home = HomeScreen::GetInstance();
-  if (!home || !home->txt_score) return;
-  if (!isAni) {
-    if (auto* overlay = home->txt_score->GetNode()->GetComponent<RollingCounter>())
-      overlay->Reset();
-  }
-  home->txt_score->SetText(text);
+  if (GameScreenHost* host = GameScreenHost::Current()) host->ShowScore(text, isAni);
 }
 
 void GameScreen::SetCrowns() {
@@ -324,10 +316,10 @@ void GameScreen::OnRewardedGems(int32_t amount) {
 
 void GameScreen::FadeThrough(std::function<void()> whileDark) {
   StartRoutine([whileDark = std::move(whileDark)]() -> engine::Routine {
-    if (HomeScreen* home = HomeScreen::GetInstance()) home->SetBlackFade(true);
+    if (GameScreenHost* host = GameScreenHost::Current()) host->SetBlackFade(true);
     co_await engine::Wait(0.3);
     if (whileDark) whileDark();
     co_await engine::Wait(0.2);
-    if (HomeScreen* home = HomeScreen::GetInstance()) home->SetBlackFade(false);
+    if (GameScreenHost* host = GameScreenHost::Current()) host->SetBlackFade(false);
   });
 }

@@ -16,7 +16,8 @@
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
 #include "shell/AdBreakService.h"
-#include "shell/HomeScreen.h"
+#include "shell/GameScreenHost.h"
+#include "shell/HomePages.h"
 #include "shell/ShellEvents.h"
 #include "shell/ToastManager.h"
 
@@ -28,8 +29,8 @@ int32_t PriceOf(int type) {
 
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-  if (HomeScreen* home = HomeScreen::GetInstance())
-    home->OpenPage(HomePage::Shop, PageEntry::ForGems);
+  if (GameScreenHost* host = GameScreenHost::Current())
+    host->GoToPage(HomePage::Shop, PageEntry::ForGems);
 }
 
 void ShowMark(BlockView* block, bool on) {
@@ -48,12 +49,12 @@ void PowerUpMode::Awake() {
 
 void PowerUpMode::Start() {
   // The overlay's button puts the chosen power-up away.
-  if (HomeScreen* home = HomeScreen::GetInstance())
-    home->onCancelPowerUp = [this] { TogglePowerUp(static_cast<int>(PowerUps::Swap)); };
+  if (GameScreenHost* host = GameScreenHost::Current())
+    host->SetPowerUpCancel([this] { TogglePowerUp(static_cast<int>(PowerUps::Swap)); });
 }
 
 void PowerUpMode::OnDestroy() {
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->onCancelPowerUp = nullptr;
+  if (GameScreenHost* host = GameScreenHost::Current()) host->SetPowerUpCancel({});
 }
 
 void PowerUpMode::ShowPrices() {

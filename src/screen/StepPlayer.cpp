@@ -27,7 +27,7 @@
 #include "screen/PowerUpMode.h"
 #include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
-#include "shell/HomeScreen.h"
+#include "shell/GameScreenHost.h"
 #include "shell/Popup.h"
 
 namespace {
@@ -385,7 +385,7 @@ engine::Routine StepPlayer::SwapFlight(int cellA, int cellB) {
   if (PowerUpMode* powerUps = PowerUps()) powerUps->ClosePowerUp();
   for (const auto& notice : notices)
     notice();
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveListener();
+  if (GameScreenHost* host = GameScreenHost::Current()) host->EndPowerUpOverlay();
 }
 
 void StepPlayer::ShowDouble(const MoveStep& step) {
@@ -445,7 +445,7 @@ void StepPlayer::ShowChainEnd(const MoveStep& step) {
     PlayNewNumber(step.value);
   } else if (step.milestone == MoveStep::Milestone::DoubleItOffer) {
     DoubleItOffer::Open(step.value, step.cell);
-    if (HomeScreen* home = HomeScreen::GetInstance()) home->Highlight();
+    if (GameScreenHost* host = GameScreenHost::Current()) host->HighlightGems();
   }
   Screen().SetCrowns();
   PlayNextStep();
@@ -501,7 +501,8 @@ void StepPlayer::ShowSmash(const MoveStep& step) {
     const bool selected = powerUps && powerUps->LeaveAfterSmash();
     for (const auto& notice : notices)
       notice();
-    if (HomeScreen* home = HomeScreen::GetInstance(); home && selected) home->RemoveListener();
+    if (GameScreenHost* host = GameScreenHost::Current(); host && selected)
+      host->EndPowerUpOverlay();
     co_await engine::Wait(1.0);
     if (explodeParticle) explodeParticle->SetActive(false);
     AdBreakService::Get().StartAdFromPause();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "board/BoardModel.h"
 #include "engine/Button.h"
@@ -66,6 +67,10 @@ const char* TipOf(PowerUps powerUp) {
 HomeScreen* HomeScreen::GetInstance() {
   auto* world = engine::World::TryCurrent();
   return world ? world->Live<HomeScreen>() : nullptr;
+}
+
+GameScreenHost* GameScreenHost::Current() {
+  return HomeScreen::GetInstance();
 }
 
 HomeScreen::ExtensionSlots& HomeScreen::Extensions() {
@@ -538,4 +543,38 @@ void HomeScreen::ShowBanner(bool on) {
     const float lift = on ? bannerHolder->GetSizeDelta().y : 0;
     bottomBar->SetAnchoredPosition({0, barHalf + lift});
   }
+}
+
+// --- what the game screen asks of its host
+
+void HomeScreen::ShowScoreLine(bool shown) {
+  if (txt_score) txt_score->GetNode()->SetActive(shown);
+}
+
+void HomeScreen::ShowScore(const std::string& text, bool rolling) {
+  if (!txt_score) return;
+  if (!rolling) {
+    if (auto* counter = txt_score->GetNode()->GetComponent<RollingCounter>()) counter->Reset();
+  }
+  txt_score->SetText(text);
+}
+
+void HomeScreen::GoToPage(HomePage page, PageEntry entry) {
+  OpenPage(page, entry);
+}
+
+void HomeScreen::HighlightGems() {
+  Highlight();
+}
+
+void HomeScreen::EndPowerUpOverlay() {
+  RemoveListener();
+}
+
+void HomeScreen::SetGemSource(engine::Node* source) {
+  customGemSource = source;
+}
+
+void HomeScreen::SetPowerUpCancel(std::function<void()> cancel) {
+  onCancelPowerUp = std::move(cancel);
 }

@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "progress/GameTypes.h"
+#include "shell/GameScreenHost.h"
 #include "shell/HomePages.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ class RollingCounter;
 // fade, and the overlay that holds the game screen's blocks while a power-up is being chosen. One
 // per home scene, reached through GetInstance(); the layout builder (ShellPrefabs) creates it with
 // its fields set. It listens to the event hub from Start until it is destroyed.
-class HomeScreen : public engine::Component {
+class HomeScreen : public engine::Component, public GameScreenHost {
  public:
   static constexpr const char* kGemPrefab = "Prefabs/effect/eff_gem";
   static constexpr float kGemFlySeconds = 0.8f;
@@ -109,13 +110,20 @@ class HomeScreen : public engine::Component {
   void OnPowerUpOverlay(bool closing, const std::vector<engine::Node*>& blocks);
   void RemoveListener();
 
-  // --- screen elements used by the game screen
-  void SetBlackFade(bool on);
-  // A game covers the home screen's backdrop.
-  void HideBackground();
-  // What the overlay's power-up button does while a game is shown: the game cancels its
-  // power-up (set by the game screen).
-  std::function<void()> onCancelPowerUp;
+  // --- what the game screen asks of its host (GameScreenHost)
+  void ShowScoreLine(bool shown) override;
+  void ShowScore(const std::string& text, bool rolling) override;
+  void HideBackground() override;
+  void SetBlackFade(bool on) override;
+  void GoToPage(HomePage page, PageEntry entry) override;
+  void HighlightGems() override;
+  void EndPowerUpOverlay() override;
+  void SetGemSource(engine::Node* source) override;
+  void SetPowerUpCancel(std::function<void()> cancel) override;
+  // The score line's label (the layout builder makes it).
+  engine::Text* ScoreLabel() const { return txt_score; }
+  void SetScoreLabel(engine::Text* label) { txt_score = label; }
+
   void ShowBanner(bool on);
 
   // Fields (set by the layout builder).
@@ -138,7 +146,6 @@ class HomeScreen : public engine::Component {
   engine::Node* propPanel = nullptr;
   std::array<engine::Button*, 3> propObj{};  // by power-up - 1: Swap, Delete, Undo
   engine::Node* bgImage = nullptr;
-  engine::Text* txt_score = nullptr;
   engine::Node* bannerHolder = nullptr;
   engine::Node* blackFade = nullptr;
   engine::Node* shopPanel = nullptr;
@@ -151,8 +158,6 @@ class HomeScreen : public engine::Component {
   engine::Node* tabMarker = nullptr;  // slides under the selected page button
   std::map<HomePage, engine::Node*> pageButtons;
 
-  // Where gems of a Custom gain start (the game screen's coin marker, set by the game screen).
-  engine::Ref<engine::Node> customGemSource;
   // The shop page reads how it was opened: 1 from the home screen, 2 from a game.
   int32_t shopOpenType = 1;
   // Filled by the game list while it exists.
@@ -164,6 +169,13 @@ class HomeScreen : public engine::Component {
   int32_t pageIdx = 0;
 
  private:
+  engine::Text* txt_score = nullptr;  // the score line over a game
+  // Where gems of a Custom gain start (the game screen's coin marker, set by the game screen).
+  engine::Ref<engine::Node> customGemSource;
+  // What the overlay's power-up button does while a game is shown: the game puts its power-up
+  // away (set by the game screen).
+  std::function<void()> onCancelPowerUp;
+
   void Subscribe();
   void Unsubscribe();
   void StopGuide();

@@ -362,9 +362,11 @@ Node* BuildHomeScreen(Node* parent) {
 
   // The score keeps clear of the level on its left and the gem balance on its right; a long
   // score shrinks.
-  scene->txt_score = MakePlainText(top, "txt_score", "0", {310, 130}, {0, -2}, 96, Color::White());
-  scene->txt_score->GetNode()->AddComponent<RollingCounter>();  // reset by the score display
-  scene->txt_score->GetNode()->SetActive(false);
+  engine::Text* score =
+      MakePlainText(top, "txt_score", "0", {310, 130}, {0, -2}, 96, Color::White());
+  score->GetNode()->AddComponent<RollingCounter>();  // reset by the score display
+  score->GetNode()->SetActive(false);
+  scene->SetScoreLabel(score);
 
   // The home menu: rate and settings in the corners, the highest block of the board between
   // them, free gems under the settings.

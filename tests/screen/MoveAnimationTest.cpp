@@ -175,8 +175,8 @@ TEST_P(ScoreBands, ScoreTextFollowsItsBand) {
   Screen().RefreshScore(false);
   HomeScreen* home = driver->Home();
   ASSERT_NE(home, nullptr);
-  EXPECT_EQ(home->txt_score->GetText(), GetParam().text);
-  EXPECT_TRUE(home->txt_score->GetNode()->IsActiveInHierarchy());
+  EXPECT_EQ(home->ScoreLabel()->GetText(), GetParam().text);
+  EXPECT_TRUE(home->ScoreLabel()->GetNode()->IsActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, ScoreBands,

@@ -52,7 +52,7 @@ TEST_F(HomeTest, StartShowsTheProfileAndHidesTheGameParts) {
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(Balance(), "500");
   EXPECT_EQ(scene->txt_lv->GetText(), "1");
-  EXPECT_FALSE(scene->txt_score->GetNode()->IsActiveSelf());
+  EXPECT_FALSE(scene->ScoreLabel()->GetNode()->IsActiveSelf());
   EXPECT_FALSE(scene->bannerHolder->IsActiveSelf());
   EXPECT_FALSE(scene->panel_handle->IsActiveSelf());
   EXPECT_TRUE(engine::IsTweening(scene->icon_gem));
@@ -93,7 +93,7 @@ TEST_F(HomeTest, FlyingGemsArriveThenTheCounterRolls) {
 TEST_F(HomeTest, GemsFromACustomPlaceStartThere) {
   Node* coin = world->CreateNode("coin");
   coin->SetLocalPosition({200, -300, 0});
-  scene->customGemSource = coin;
+  scene->SetGemSource(coin);
   PlayerProfile::GetInstance().AddGems(1, true, AnimGemPosition::Custom);
   Frame();
   ASSERT_EQ(FlyingGems(), 1);
@@ -148,7 +148,7 @@ TEST_F(HomeTest, OverlayTakesTheLentObjectsAndTheyReturnWhereTheyWere) {
     before.push_back(block->GetPosition());
   }
   int cancels = 0;
-  scene->onCancelPowerUp = [&] { ++cancels; };
+  scene->SetPowerUpCancel([&] { ++cancels; });
 
   ShellEvents::EmitPowerUpOverlay(false, lent);
   EXPECT_TRUE(scene->panel_handle->IsActiveSelf());

@@ -57,7 +57,7 @@ TEST_F(ShellLayout, TopBarKeepsLevelScoreAndGemsApart) {
   ASSERT_NE(level, nullptr);
   const std::vector<std::pair<std::string, Box>> parts{
       {"level", WorldBox(level)},
-      {"score", WorldBox(home->txt_score->GetNode())},
+      {"score", WorldBox(home->ScoreLabel()->GetNode())},
       {"gems", WorldBox(home->gemButton)},
       {"gem icon", WorldBox(home->icon_gem)}};
   const Box bar = WorldBox(home->panel_top);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Node;
+}  // namespace engine
+// The host's pages and how one is entered (shell/HomePages.h).
+enum class HomePage;
+enum class PageEntry;
+
+// What a game screen asks of the screen that hosts it: the score line over the game, the black
+// fade, a page of the host (the shop when gems run short), the gem balance's highlight, the end of
+// the power-up overlay, where the gems of a gain on the board fly from and what the overlay's own
+// button does. The home screen is the host (HomeScreen.cpp defines Current); the game screen knows
+// nothing else of it.
+class GameScreenHost {
+ public:
+  // The live host, or null.
+  static GameScreenHost* Current();
+
+  virtual void ShowScoreLine(bool shown) = 0;
+  // The score's text; without rolling the counter's roll is reset, so the text shows at once.
+  virtual void ShowScore(const std::string& text, bool rolling) = 0;
+  // A game covers the host's backdrop.
+  virtual void HideBackground() = 0;
+  virtual void SetBlackFade(bool on) = 0;
+  virtual void GoToPage(HomePage page, PageEntry entry) = 0;
+  // Lifts the gem balance above the dimming (a gem offer is open).
+  virtual void HighlightGems() = 0;
+  // The power-up was used: the overlay lets the blocks go.
+  virtual void EndPowerUpOverlay() = 0;
+  // Where gems of a Custom gain start (the game screen's coin marker).
+  virtual void SetGemSource(engine::Node* source) = 0;
+  // What the overlay's power-up button does while a game is shown (empty: nothing).
+  virtual void SetPowerUpCancel(std::function<void()> cancel) = 0;
+
+ protected:
+  ~GameScreenHost() = default;
+};
