@@ -37,6 +37,7 @@
 #include "support/FakeShellServices.h"
 #include "support/LayoutChecks.h"
 #include "support/QuietLog.h"
+#include "support/StoredWorld.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -282,36 +283,37 @@ TEST_F(SettingsTest, TheRowsFitTheCardAndTheCardFitsTheScreen) {
 }
 
 // The switches as stored are what the next start applies.
-TEST(SettingsRestart, SwitchesOffStayOffAfterARestart) {
-  const QuietLog quietLog;
-  TempDir dir;
-  const std::string file = (dir / "prefs.sqlite3").string();
-  auto startWorld = [&] {
-    engine::WorldOptions options;
-    options.prefsPath = file;
-    auto world = std::make_unique<engine::World>(std::move(options));
+// The settings' switches and the language, each written by one run and read by the next on the
+// same store.
+class SettingsRestart : public StoredWorldTest {
+ protected:
+  engine::World& Start() {
+    engine::World& game = OpenWorld();
     DesignData::LoadConfig();
     PlayerProfile::GetInstance().Init();
-    RegisterShellPrefabs(world->Prefabs());
+    RegisterShellPrefabs(game.Prefabs());
     AudioManager::GetInstance();
-    world->Frame(1.0 / 60);
-    return world;
-  };
+    game.Frame(1.0 / 60);
+    return game;
+  }
+};
+
+TEST_F(SettingsRestart, SwitchesOffStayOffAfterARestart) {
   {
-    auto world = startWorld();
-    Node* node = world->Prefabs().Instantiate(SettingsPopup::kPrefab);
+    engine::World* game = &Start();
+    Node* node = game->Prefabs().Instantiate(SettingsPopup::kPrefab);
     auto* settings = node->GetComponent<SettingsPopup>();
-    world->Frame(1.0 / 60);
+    game->Frame(1.0 / 60);
     settings->OnClickMusicBtn();
     settings->OnClickVibrationBtn();
   }
-  auto world = startWorld();
+  engine::World* game = &Start();
   AudioManager* audio = AudioManager::GetInstance();
   EXPECT_EQ(audio->Switch_bg(), 0);
   EXPECT_EQ(audio->Switch_eff(), 1);
   EXPECT_EQ(audio->Switch_vib(), 0);
-  EXPECT_FALSE(world->GetPlatform().Audio().IsMusicPlaying());
-  EXPECT_FALSE(world->GetPlatform().Haptics().IsEnabled());
+  EXPECT_FALSE(game->GetPlatform().Audio().IsMusicPlaying());
+  EXPECT_FALSE(game->GetPlatform().Haptics().IsEnabled());
 }
 
 TEST_F(SettingsTest, ShowsTheVersionAndOpensThePrivacyPageOnlyOnline) {
@@ -438,18 +440,17 @@ TEST_F(SettingsTest, PickingALanguageRedrawsTheLabelsAlreadyShown) {
 }
 
 // Every language picked in the popup is the language of the next start, on a store reopened.
-TEST(LanguageRestart, EverySevenLanguagesSurviveARestart) {
-  const QuietLog quietLog;
-  TempDir dir;
-  const std::string file = (dir / "prefs.sqlite3").string();
-  auto startWorld = [&] {
-    engine::WorldOptions options;
-    options.prefsPath = file;
-    auto world = std::make_unique<engine::World>(std::move(options));
+class LanguageRestart : public StoredWorldTest {
+ protected:
+  engine::World& Start() {
+    engine::World& game = OpenWorld();
     DesignData::LoadConfig();
-    RegisterShellPrefabs(world->Prefabs());
-    return world;
-  };
+    RegisterShellPrefabs(game.Prefabs());
+    return game;
+  }
+};
+
+TEST_F(LanguageRestart, EverySevenLanguagesSurviveARestart) {
   std::string TextRow::*columns[] = {&TextRow::L_EN, &TextRow::L_ZH_CN, &TextRow::L_ZH_CN,
                                      &TextRow::L_ID, &TextRow::L_PT,    &TextRow::L_JP,
                                      &TextRow::L_RU};
@@ -457,18 +458,18 @@ TEST(LanguageRestart, EverySevenLanguagesSurviveARestart) {
     // Pick a different language first, so that each pick is a change.
     const int toggle = (i + 1) % LanguagePopup::kLanguageCount;
     {
-      auto world = startWorld();
-      Node* node = world->Prefabs().Instantiate(SettingsPopup::kLanguagePrefab);
+      engine::World* game = &Start();
+      Node* node = game->Prefabs().Instantiate(SettingsPopup::kLanguagePrefab);
       auto* popup = node->GetComponent<LanguagePopup>();
-      world->Frame(1.0 / 60);
+      game->Frame(1.0 / 60);
       popup->m_toggles[static_cast<size_t>(toggle)]->SetIsOn(true);
     }
-    auto world = startWorld();
+    engine::World* game = &Start();
     const int32_t code = LanguagePopup::kCodes[static_cast<size_t>(toggle)];
     // Plain Chinese starts as simplified Chinese; every other code stays as it was picked.
     EXPECT_EQ(Language::GetInstance().Id(), Language::Normalise(code))
         << LanguagePopup::kNames[toggle];
-    EXPECT_EQ(world->Prefs().GetInt(StoredKeys::LanguageId, 0), code);
+    EXPECT_EQ(game->Prefs().GetInt(StoredKeys::LanguageId, 0), code);
     EXPECT_EQ(Language::GetText("TXT_NO_10001"),
               DesignData::Texts().Find("TXT_NO_10001")->*columns[toggle])
         << LanguagePopup::kNames[toggle];
