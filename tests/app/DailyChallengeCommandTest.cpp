@@ -174,6 +174,7 @@ TEST_F(DailyReplay, ATamperedOneIsRefusedNamingWhatDiffers) {
     const char* name;
     void (*change)(std::vector<nlohmann::ordered_json>& lines);
     const char* says;
+    int exitCode = 5;
   };
   const Case cases[] = {
       {"a drop moved to another column",
@@ -197,6 +198,9 @@ TEST_F(DailyReplay, ATamperedOneIsRefusedNamingWhatDiffers) {
       {"another day's date",
        [](auto& lines) { lines[0]["start"]["keys"]["LocalData_DailyDate"] = "2027-01-05"; },
        "of 2027-01-05: it differs from the deal in its seed"},
+      {"a day that is no date",
+       [](auto& lines) { lines[0]["start"]["keys"]["LocalData_DailyDate"] = "2027-02-30"; },
+       "which is no date", 4},
       {"a continue paid with gems",
        [](auto& lines) {
          lines.insert(lines.begin() + 8,
@@ -214,7 +218,7 @@ TEST_F(DailyReplay, ATamperedOneIsRefusedNamingWhatDiffers) {
     std::vector<nlohmann::ordered_json> lines = recorded;
     c.change(lines);
     const RunResult run = Check(lines);
-    EXPECT_EQ(run.exitCode, 5) << c.name << ": " << run.err;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
   }
 }
