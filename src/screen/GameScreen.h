@@ -146,9 +146,6 @@ class GameScreen : public engine::Component {
   std::array<engine::Node*, 5> queueViews{};  // entry 2: the current number's view
   engine::Node* m_powerUpPanel = nullptr;
   engine::Node* m_img_coin = nullptr;
-  int m_backLength = 50;
-  int m_deleteBackLength = 100;
-  float m_backTotal = 0;
   engine::Image* m_img_double = nullptr;
   int m_comboCount = 0;  // merges since the drop, for the combo badge
   engine::Button* undoButton = nullptr;
@@ -174,6 +171,10 @@ class GameScreen : public engine::Component {
   void InitEvent();
   void RemoveEvent();
 
+  // The board's push: a landing's and a merge's distance, and the push under way.
+  int m_backLength = 50;
+  int m_deleteBackLength = 100;
+  float m_backTotal = 0;
   BlockPool m_pool;
   Shown m_shown;
   int m_previousCoin = -1;
