@@ -8,6 +8,7 @@
 #include "shell/DialogPrefabs.h"
 #include "shell/DialogStack.h"
 #include "shell/HomePagePrefabs.h"
+#include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
 #include "shell/LoginCalendarPopup.h"
 #include "shell/LoginCalendarPrefab.h"
@@ -49,11 +50,7 @@ constexpr TemplateRow kShellTemplates[] = {
     {Kind::Popup, LoginCalendarPopup::kPrefab, templates::BuildActivity},
     {Kind::Popup, ActivityDialog::kPrefab, templates::BuildActivityDialog},
     {Kind::Popup, NotationKeyPopup::kPrefab, templates::BuildNotationKey},
-    {Kind::Page, ShopPage::kPrefab, templates::BuildShop},
     {Kind::Part, HomeScreen::kLevelUpEffectPrefab, templates::BuildLevelUpEffect},
-    {Kind::Page, TaskPage::kPrefab, templates::BuildTaskPage},
-    {Kind::Page, AchievementPage::kPrefab, templates::BuildAchievementPage},
-    {Kind::Page, SkinPage::kPrefab, templates::BuildSkinPage},
     {Kind::Popup, SkinUnlockPopup::kPrefab, templates::BuildSkinBuy},
 };
 
@@ -65,4 +62,5 @@ std::span<const TemplateRow> ShellTemplates() {
 
 void RegisterShellPrefabs(engine::PrefabRegistry& registry) {
   RegisterTemplates(registry, ShellTemplates());
+  RegisterPageTemplates(registry);
 }
