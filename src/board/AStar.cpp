@@ -9,25 +9,25 @@ namespace astar {
 AStar::AStar(Grid& pGrid, DiagonalMovement pDiagonalMovement, HeuristicType pHeuristicType)
     : grid(&pGrid), diagonalMovement(pDiagonalMovement), heuristicType(pHeuristicType) {}
 
-float AStar::euclidean(float dx, float dy) {
+float AStar::Euclidean(float dx, float dy) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-float AStar::octile(float dx, float dy) {
+float AStar::Octile(float dx, float dy) {
   const float f = std::sqrt(2.0f) - 1.0f;
   return dx < dy ? f * dx + dy : f * dy + dx;
 }
 
-float AStar::doCost(float dx, float dy) const {
+float AStar::Cost(float dx, float dy) const {
   switch (heuristicType) {
     case HeuristicType::MANHATTAN:
-      return manhattan(dx, dy);
+      return Manhattan(dx, dy);
     case HeuristicType::EUCLIDEAN:
-      return euclidean(dx, dy);
+      return Euclidean(dx, dy);
     case HeuristicType::CHEBYSHEV:
-      return chebyshev(dx, dy);
+      return Chebyshev(dx, dy);
     case HeuristicType::OCTILE:
-      return octile(dx, dy);
+      return Octile(dx, dy);
   }
   return 0;
 }
@@ -64,8 +64,8 @@ std::vector<Cell*> AStar::Find(GridPoint startPos, GridPoint endPos) {
       const float ng = node->g + (straight ? 1.0f : 1.4f);
       if (neighbour->isOpened && ng >= neighbour->g) continue;
       neighbour->g = ng;
-      neighbour->h = doCost(static_cast<float>(std::abs(neighbour->x - end->x)),
-                            static_cast<float>(std::abs(neighbour->y - end->y)));
+      neighbour->h = Cost(static_cast<float>(std::abs(neighbour->x - end->x)),
+                          static_cast<float>(std::abs(neighbour->y - end->y)));
       neighbour->f = neighbour->g + neighbour->h;
       neighbour->parent = node;
       if (!neighbour->isOpened) {

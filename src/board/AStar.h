@@ -50,11 +50,11 @@ class AStar {
   std::vector<Cell*> Find(GridPoint startPos, GridPoint endPos);
   static std::vector<Cell*> BackTrace(Cell* node, Cell* startNode);
 
-  float doCost(float dx, float dy) const;
-  static float manhattan(float dx, float dy) { return dx + dy; }
-  static float euclidean(float dx, float dy);
-  static float chebyshev(float dx, float dy) { return dx > dy ? dx : dy; }
-  static float octile(float dx, float dy);
+  float Cost(float dx, float dy) const;
+  static float Manhattan(float dx, float dy) { return dx + dy; }
+  static float Euclidean(float dx, float dy);
+  static float Chebyshev(float dx, float dy) { return dx > dy ? dx : dy; }
+  static float Octile(float dx, float dy);
 
   std::vector<Cell*> openList;
   std::vector<FinderStep> closeList;

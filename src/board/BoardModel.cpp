@@ -83,7 +83,7 @@ void BoardModel::Awake() {
 void BoardModel::Start() {
   PlayerProfile& gm = PlayerProfile::GetInstance();
   CheckSavedGame(false);
-  m_score = gm.isSavedGame() && !m_savedGameUnreadable ? gm.GetScore(kGameId) : BigNum();
+  m_score = gm.HasSavedGame() && !m_savedGameUnreadable ? gm.GetScore(kGameId) : BigNum();
   m_maxScore = gm.GetScoreRecord(kGameId);
   m_isFinishGuide = Prefs().GetInt(StoredKeys::GuideGame02, 0) == 1;
   LoadMapData();
@@ -202,7 +202,7 @@ void BoardModel::FinishGuide() {
 void BoardModel::CheckSavedGame(bool resuming) {
   m_savedGameUnreadable = false;
   PlayerProfile& gm = PlayerProfile::GetInstance();
-  if (!resuming && !gm.isSavedGame()) return;
+  if (!resuming && !gm.HasSavedGame()) return;
   if (!MapFromText(gm.GetSavedGameMap())) {
     engine::Log::Warning("The saved board is unreadable; a new game starts");
     m_savedGameUnreadable = true;
@@ -210,7 +210,7 @@ void BoardModel::CheckSavedGame(bool resuming) {
 }
 
 bool BoardModel::ResumesSavedGame() const {
-  return PlayerProfile::GetInstance().isSavedGame() && m_isFinishGuide && !m_savedGameUnreadable;
+  return PlayerProfile::GetInstance().HasSavedGame() && m_isFinishGuide && !m_savedGameUnreadable;
 }
 
 // --- the rules of a move
@@ -443,7 +443,7 @@ void BoardModel::DealQueue() {
 }
 
 void BoardModel::LoadQueue() {
-  if (!PlayerProfile::GetInstance().isSavedGame() || !m_isFinishGuide || m_savedGameUnreadable) {
+  if (!PlayerProfile::GetInstance().HasSavedGame() || !m_isFinishGuide || m_savedGameUnreadable) {
     DealQueue();
     return;
   }

@@ -120,11 +120,11 @@ bool AudioManager::ClipExists(const std::string& path) {
   return exists;
 }
 
-void GemSoundManager::playSpawn() {
+void GemSoundManager::PlaySpawn() {
   AudioManager::GetInstance()->PlayEffect("Collect_Point");
 }
 
-void GemSoundManager::playMerge() {
+void GemSoundManager::PlayMerge() {
   AudioManager::GetInstance()->PlayEffect("Bonus_Score");
 }
 

@@ -74,8 +74,8 @@ class AudioManager : public engine::Component {
 // Scene hook of the gem effects: spawn and merge sounds.
 class GemSoundManager : public engine::Component {
  public:
-  void playSpawn();
-  void playMerge();
+  void PlaySpawn();
+  void PlayMerge();
 };
 
 // Scene hook on buttons: the press sound.

@@ -145,7 +145,7 @@ bool PlayerProfile::AddExp(int32_t value) {
   return true;
 }
 
-bool PlayerProfile::isFirstGame() const {
+bool PlayerProfile::IsFirstGame() const {
   return progress::Prefs().GetInt(StoredKeys::FirstGame, 0) == 0;
 }
 
@@ -163,7 +163,7 @@ void PlayerProfile::SetFirstFinishGame() {
   if (count <= 9) prefs.SetInt(StoredKeys::IsFirstFinish, count + 1);
 }
 
-bool PlayerProfile::isFirstShare() const {
+bool PlayerProfile::IsFirstShare() const {
   return progress::Prefs().GetInt(StoredKeys::FirstShare, 0) == 0;
 }
 
@@ -296,7 +296,7 @@ int32_t PlayerProfile::GetSavedGameID() const {
   return progress::Prefs().GetInt(StoredKeys::GameId, 0);
 }
 
-bool PlayerProfile::isSavedGame() const {
+bool PlayerProfile::HasSavedGame() const {
   return GetSavedGameID() != 0;
 }
 

@@ -34,11 +34,11 @@ class PlayerProfile {
   bool AddExp(int32_t value);
 
   // First-time flags and counters.
-  bool isFirstGame() const;
+  bool IsFirstGame() const;
   void SetFristGame();
   bool IsFirstFinishGame() const;
   void SetFirstFinishGame();
-  bool isFirstShare() const;
+  bool IsFirstShare() const;
   void ResetFirstShare(int32_t value);
 
   // Install date ("yyyy-MM-dd", "-1" until stored).
@@ -60,7 +60,7 @@ class PlayerProfile {
 
   // Saved game and score records; gameID 2 is the board.
   int32_t GetSavedGameID() const;
-  bool isSavedGame() const;
+  bool HasSavedGame() const;
   void SetSavedGameID(int32_t value);
   std::string GetSavedGameMap() const;
   std::string GetSavedQueue() const;

@@ -101,7 +101,7 @@ void GameOverDialog::OnClickShare() {
     // On the desktop the share is the clipboard: the player learns where the score went.
     if (ToastManager* toasts = ToastManager::GetInstance()) toasts->Show(kSharedText, true);
     PlayerProfile& gm = PlayerProfile::GetInstance();
-    if (!gm.isFirstShare()) return;
+    if (!gm.IsFirstShare()) return;
     gm.ResetFirstShare(1);
     gm.AddGems(kShareGems, true, AnimGemPosition::Center);
   });

@@ -39,7 +39,7 @@ void GameListPage::Start() {
   Init();
   PlayRecordAni();
   PlayerProfile& gm = PlayerProfile::GetInstance();
-  if (gm.isFirstGame()) {
+  if (gm.IsFirstGame()) {
     gm.SetFristGame();
     PlayGuideAni();
   } else if (m_img_finger) {

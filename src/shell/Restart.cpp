@@ -14,7 +14,7 @@ void Restart::OnClickYes() {
   // The game left unfinished is kept for the game list's second chance (an empty board is
   // nothing to go back to).
   BoardModel* board = BoardModel::GetInstance();
-  if (board && !board->IsGameOver() && PlayerProfile::GetInstance().isSavedGame() &&
+  if (board && !board->IsGameOver() && PlayerProfile::GetInstance().HasSavedGame() &&
       !board->IsBoardEmpty())
     SecondChance::NewGameOverUnfinished();
   if (OnClickRestartHandle) OnClickRestartHandle();

@@ -101,10 +101,10 @@ TEST(PathFinder, NeighbourRules) {
 
 TEST(PathFinder, Heuristics) {
   Grid grid(1, 1);
-  EXPECT_FLOAT_EQ(AStar(grid, DiagonalMovement::NEVER, HeuristicType::MANHATTAN).doCost(3, 4), 7);
-  EXPECT_FLOAT_EQ(AStar(grid, DiagonalMovement::NEVER, HeuristicType::EUCLIDEAN).doCost(3, 4), 5);
-  EXPECT_FLOAT_EQ(AStar(grid, DiagonalMovement::NEVER, HeuristicType::CHEBYSHEV).doCost(3, 4), 4);
-  EXPECT_NEAR(AStar(grid, DiagonalMovement::NEVER, HeuristicType::OCTILE).doCost(3, 4),
+  EXPECT_FLOAT_EQ(AStar(grid, DiagonalMovement::NEVER, HeuristicType::MANHATTAN).Cost(3, 4), 7);
+  EXPECT_FLOAT_EQ(AStar(grid, DiagonalMovement::NEVER, HeuristicType::EUCLIDEAN).Cost(3, 4), 5);
+  EXPECT_FLOAT_EQ(AStar(grid, DiagonalMovement::NEVER, HeuristicType::CHEBYSHEV).Cost(3, 4), 4);
+  EXPECT_NEAR(AStar(grid, DiagonalMovement::NEVER, HeuristicType::OCTILE).Cost(3, 4),
               3 * 1.41421356 + 1, 1e-4);
 }
 

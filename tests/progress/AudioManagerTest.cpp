@@ -166,8 +166,8 @@ TEST_F(AudioTest, MusicSwitchedOffStopsOnPlayAndHapticsFollowTheirSwitch) {
 TEST_F(AudioTest, SceneHooksPlayTheirSounds) {
   Started();
   engine::Node* node = world->CreateNode("hooks");
-  node->AddComponent<GemSoundManager>()->playSpawn();
-  node->GetComponent<GemSoundManager>()->playMerge();
+  node->AddComponent<GemSoundManager>()->PlaySpawn();
+  node->GetComponent<GemSoundManager>()->PlayMerge();
   node->AddComponent<PlayAudio>()->PlayButtonSound();
   ASSERT_EQ(audio->Shots().size(), 3u);
   EXPECT_EQ(audio->Shots()[0].clip, DesignData::Sounds().Find("Collect_Point")->Path);

@@ -58,12 +58,12 @@ TEST_F(Profile, FreshInstallReadsEveryDefault) {
        "0,1"},
       {"skin 2 trial start (none: now)",
        [] { return PlayerProfile::GetInstance().GetSkinFreeTime(2).FormatDate(); }, "2026-03-10"},
-      {"first game", [] { return Text(PlayerProfile::GetInstance().isFirstGame()); }, "true"},
+      {"first game", [] { return Text(PlayerProfile::GetInstance().IsFirstGame()); }, "true"},
       {"first finished games",
        [] { return Text(PlayerProfile::GetInstance().IsFirstFinishGame()); }, "true"},
-      {"share reward due", [] { return Text(PlayerProfile::GetInstance().isFirstShare()); },
+      {"share reward due", [] { return Text(PlayerProfile::GetInstance().IsFirstShare()); },
        "true"},
-      {"saved game", [] { return Text(PlayerProfile::GetInstance().isSavedGame()); }, "false"},
+      {"saved game", [] { return Text(PlayerProfile::GetInstance().HasSavedGame()); }, "false"},
       {"saved board", [] { return PlayerProfile::GetInstance().GetSavedGameMap(); }, ""},
       {"saved queue", [] { return PlayerProfile::GetInstance().GetSavedQueue(); }, ""},
       {"score", [] { return PlayerProfile::GetInstance().GetScore(2).ToString(); }, "0"},
@@ -288,11 +288,11 @@ TEST_F(Profile, FinishedGameCounterStopsAtTen) {
 
 TEST_F(Profile, FirstGameAndShareFlags) {
   gm.SetFristGame();
-  EXPECT_FALSE(gm.isFirstGame());
+  EXPECT_FALSE(gm.IsFirstGame());
   gm.ResetFirstShare(1);
-  EXPECT_FALSE(gm.isFirstShare());
+  EXPECT_FALSE(gm.IsFirstShare());
   gm.ResetFirstShare(0);
-  EXPECT_TRUE(gm.isFirstShare());
+  EXPECT_TRUE(gm.IsFirstShare());
 }
 
 TEST_F(Profile, InstallDateIsKeptAndNewUserEndsNextDay) {
@@ -471,10 +471,10 @@ TEST_F(Profile, SavedGameTextsAndId) {
   EXPECT_EQ(gm.GetSavedGameMap(), "board");
   EXPECT_EQ(gm.GetSavedQueue(), "queue");
   gm.SetSavedGameID(2);
-  EXPECT_TRUE(gm.isSavedGame());
+  EXPECT_TRUE(gm.HasSavedGame());
   EXPECT_EQ(gm.m_gameId, 2);
   gm.SetSavedGameID(0);
-  EXPECT_FALSE(gm.isSavedGame());
+  EXPECT_FALSE(gm.HasSavedGame());
 }
 
 TEST_F(Profile, NewGameClearsTheHighestNumberButKeepsACompletedStep) {

@@ -131,13 +131,13 @@ TEST_F(DayChange, DailyResetsRunInTheirFixedOrder) {
   hooks.runSerialDay = [&] { order.push_back("login"); };
   hooks.checkAllBadges = [&] {
     order.push_back("badges");
-    EXPECT_FALSE(PlayerProfile::GetInstance().isFirstShare());  // the share flag is cleared last
+    EXPECT_FALSE(PlayerProfile::GetInstance().IsFirstShare());  // the share flag is cleared last
   };
 
   clock.Set(At(2026, 3, 11, 0, 0));
   DayChangeTimer::GetInstance().Update(1.0);
   EXPECT_EQ(order, (std::vector<std::string>{"ads", "refresh", "login", "badges"}));
-  EXPECT_TRUE(gm.isFirstShare());
+  EXPECT_TRUE(gm.IsFirstShare());
 
   // Without a change of day only the ad manager's frame work runs.
   order.clear();
@@ -218,10 +218,10 @@ TEST_F(DayChange, ShareRewardIsDueAgainAfterTheRollover) {
   gm.ResetFirstShare(1);
   clock.Set(At(2026, 3, 10, 22, 0));
   DayChangeTimer::GetInstance().Update(1.0);
-  EXPECT_FALSE(gm.isFirstShare());
+  EXPECT_FALSE(gm.IsFirstShare());
   clock.Set(At(2026, 3, 11, 0, 5));
   DayChangeTimer::GetInstance().Update(1.0);
-  EXPECT_TRUE(gm.isFirstShare());
+  EXPECT_TRUE(gm.IsFirstShare());
 }
 
 TEST_F(DayChange, TimerWithoutInitializeStartsFromTheStoredDate) {

@@ -101,13 +101,13 @@ TEST_F(GameOverTest, DecliningShowsScoreAndRecordAndEndsTheSavedGame) {
   ASSERT_NE(over, nullptr);
   EXPECT_EQ(over->m_txt_score_value->GetText(), "1,500");
   EXPECT_EQ(over->m_txt_record_value->GetText(), "Highest Score: 2,048");
-  EXPECT_FALSE(PlayerProfile::GetInstance().isSavedGame());
+  EXPECT_FALSE(PlayerProfile::GetInstance().HasSavedGame());
   EXPECT_EQ(board->ContinuesOffered(), 0);
 
   over->OnClickAgain();
   Run(1.0);
   EXPECT_FALSE(DialogStack::GetInstance()->IsShow());
-  EXPECT_TRUE(PlayerProfile::GetInstance().isSavedGame());
+  EXPECT_TRUE(PlayerProfile::GetInstance().HasSavedGame());
   for (double value : Values())
     EXPECT_EQ(value, 0);
   EXPECT_FALSE(board->IsGameOver());

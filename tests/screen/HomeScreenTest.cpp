@@ -133,7 +133,7 @@ TEST_F(HomeScreenTest, TheFirstVisitGuidesToTheStartButtonOnce) {
   GameListPage* list = List();
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->IsGuiding());
-  EXPECT_FALSE(PlayerProfile::GetInstance().isFirstGame());
+  EXPECT_FALSE(PlayerProfile::GetInstance().IsFirstGame());
   Run(0.5);
   const float y = list->m_img_finger->GetLocalPosition().y;
   Run(0.3);
