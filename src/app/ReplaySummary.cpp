@@ -235,8 +235,9 @@ int RebuildSummaries(engine::PrefStore& prefs, const std::filesystem::path& fold
   int added = 0;
   for (const std::string& name : names) {
     if (name == inPlay || name == kept) continue;
-    if (std::optional<GameSummary> summary = SummarizeReplayFile(folder, name))
-      added += GameSummaries::Add(prefs, *summary);
+    std::optional<GameSummary> summary = SummarizeReplayFile(folder, name);
+    // A day's attempt leaves its summary as it finishes; one left unfinished is none.
+    if (summary && !summary->daily) added += GameSummaries::Add(prefs, *summary);
   }
   GameSummaries::MarkRebuilt(prefs);
   return added;

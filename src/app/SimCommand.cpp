@@ -265,20 +265,16 @@ class SimCommand : public Command {
     if (sub_->count("--seed") > 0) seed = seed_;
     std::unique_ptr<SimGame> run;
     if (IsDaily()) {
-      // The day's game is played on a store of its own: the main game, its best score, tasks and
-      // second chance are never touched, and the remote values are everyone's defaults.
-      run = std::make_unique<SimGame>(
-          ":memory:", core::DailySeed(daily_), std::string(),
-          [this](engine::World& world) { DailyDeal::PrepareStore(world, daily_); });
       save_ = engine::PrefStore::Open(prefsPath);
       folder_ = std::filesystem::path(options.dataDir) / "replays";
+      ads_ = options.ads;
+      run = NewDailyGame();
     } else {
       run = std::make_unique<SimGame>(prefsPath, seed, options.remoteConfig);
+      StartAdNetwork(options.ads, error);  // read when the command line was
+      run->AwaitAdConsent();
     }
     SimGame& game = *run;
-    StartAdNetwork(options.ads, error);  // read when the command line was
-    game.AwaitAdConsent();
-    if (IsDaily()) DealDaily(game);
     // A run whose moves could not be kept says so instead of playing on.
     if (!game.CanSave()) return CannotSave(game);
 
@@ -291,7 +287,7 @@ class SimCommand : public Command {
       PrintMove(game, ++move, played.screen.col, played.screen.row, played.merges);
     }
     if (drops_.empty() && games_ == 0) PrintMove(game, 0, -1, -1, 0);
-    if (games_ > 0) return Autoplay(game, move);
+    if (games_ > 0) return Autoplay(run, move);
     if (IsDaily() && !KeepAttempt(game, game.Board().IsGameOver())) return 1;
     return StopRequested() ? StoppedStatus() : 0;
   }
@@ -302,17 +298,19 @@ class SimCommand : public Command {
   }
 
  private:
-  int Autoplay(SimGame& game, int64_t move) {
-    BoardModel& board = game.Board();
-    ScreenDriver& driver = game.Driver();
+  // run may be replaced between games (a day's attempt starts on a world of its own).
+  int Autoplay(std::unique_ptr<SimGame>& run, int64_t move) {
     int64_t moves = 0;
     double totalScore = 0;
     BigNum bestScore;
-    BigNum highest = board.GetMapMaxNumber();
+    BigNum highest = run->Board().GetMapMaxNumber();
     bool stuck = false;
     const auto started = std::chrono::steady_clock::now();
     int played = 0;
     for (; played < games_ && !stuck && !StopRequested(); ++played) {
+      SimGame& game = *run;
+      BoardModel& board = game.Board();
+      ScreenDriver& driver = game.Driver();
       bool ended = false;
       for (int64_t inGame = 0; inGame < kMaxMovesPerGame && !StopRequested(); ++inGame) {
         // A dialog still open from the last game (or the saved one) is answered first.
@@ -349,8 +347,9 @@ class SimCommand : public Command {
       if (board.Score() > bestScore) bestScore = board.Score();
       if (IsDaily() && !KeepAttempt(game, ended)) return 1;
       // The last game stays over in the store, as a player who stops would leave it.
-      if (played + 1 < games_ && !stuck && !StopRequested()) StartAgain(game);
+      if (played + 1 < games_ && !stuck && !StopRequested()) StartAgain(run);
     }
+    SimGame& game = *run;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     nlohmann::ordered_json summary;
@@ -373,8 +372,16 @@ class SimCommand : public Command {
   }
 
   // Declines the continue and takes the game-over dialog's new game; a board that is full
-  // without either dialog starts again directly. A day's game starts again on the day's deal.
-  void StartAgain(SimGame& game) {
+  // without either dialog starts again directly. A day's game starts again on the day's deal,
+  // in a world of its own: nothing of the attempt before (its best, level, milestones) may change
+  // the deal.
+  void StartAgain(std::unique_ptr<SimGame>& run) {
+    if (IsDaily()) {
+      run.reset();
+      run = NewDailyGame();
+      return;
+    }
+    SimGame& game = *run;
     ScreenDriver& driver = game.Driver();
     for (int i = 0; i < kMaxAnswers; ++i) {
       if (!TopPopup()) break;
@@ -382,15 +389,26 @@ class SimCommand : public Command {
       driver.Run(kAnswerSeconds);
       driver.Settle();
     }
-    if (IsDaily()) {
-      DealDaily(game);
-    } else if (game.Board().IsGameOver() || driver.GreedyColumn() < 0) {
+    if (game.Board().IsGameOver() || driver.GreedyColumn() < 0) {
       game.Board().StartNewGame();
       driver.Settle();
     }
   }
 
   bool IsDaily() const { return dailyOption_->count() > 0; }
+
+  // The day's game is played on a store of its own: the main game, its best score, tasks and
+  // second chance are never touched, and the remote values are everyone's defaults.
+  std::unique_ptr<SimGame> NewDailyGame() {
+    auto game = std::make_unique<SimGame>(
+        ":memory:", core::DailySeed(daily_), std::string(),
+        [this](engine::World& world) { DailyDeal::PrepareStore(world, daily_); });
+    std::string error;
+    StartAdNetwork(ads_, error);  // read when the command line was
+    game->AwaitAdConsent();
+    DealDaily(*game);
+    return game;
+  }
 
   void DealDaily(SimGame& game) {
     game.AnswerPopups();
@@ -439,6 +457,7 @@ class SimCommand : public Command {
   std::string daily_;
   std::unique_ptr<engine::PrefStore> save_;  // the data directory's store, for a day's game
   std::filesystem::path folder_;
+  std::string ads_;
   int attempts_ = 0;
   std::string replay_;
   uint64_t seed_ = 0;

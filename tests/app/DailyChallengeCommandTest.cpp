@@ -105,10 +105,20 @@ TEST(DailyDealCommand, TheFirstFinishedAttemptIsTheDaysResultAndTheMainGameIsUnt
   EXPECT_TRUE(fs::exists(attempts[0]["replay"].get<std::string>()));
   EXPECT_EQ(mainKeys(), before);
 
+  // Every attempt is the day's deal afresh, whatever the one before left behind.
+  for (const nlohmann::json& attempt : attempts) {
+    const RunResult check = RunProgram({"sim", "--replay", attempt["replay"].get<std::string>()});
+    EXPECT_EQ(check.exitCode, 0) << attempt["game"] << ": " << check.err;
+  }
+
   // Another run the same day is practice too; its result stays the first attempt's.
   const RunResult again = Sim(dir, {"--daily", kDay, "--autoplay", "1"});
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_NE(again.out.find(R"("result":"practice")"), std::string::npos) << again.out;
+  // An attempt left unfinished is no game played, also for the summaries rebuilt from the replays.
+  const RunResult unfinished = Sim(dir, {"--daily", kDay, "--drop", "1"});
+  ASSERT_EQ(unfinished.exitCode, 0) << unfinished.err;
+  EXPECT_NE(unfinished.out.find(R"("finished":false)"), std::string::npos) << unfinished.out;
 
   const nlohmann::json stats = Stats(dir);
   const nlohmann::json& today = stats["daily"]["days"].back();
