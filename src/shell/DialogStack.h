@@ -31,7 +31,7 @@ class DialogStack : public engine::Component {
   void OnDestroy() override;
 
   // Opens popup as the top popup: inside a new mask, scaled in from 0, with a sound. Popups open
-  // themselves with Popup::Open.
+  // themselves with Popup::OpenOnStack.
   void Show(Popup* popup, bool isIgnoreBack, const std::string& soundName);
   // Closes the top popup and then calls callfunc; nothing (no callback) when none is open. Only
   // for what answers whatever is on top (the back key); a popup never closes itself with it.
