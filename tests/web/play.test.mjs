@@ -1,10 +1,14 @@
 // The page as a player meets it on a phone: the first visit, the consent, five drops by touch
-// and what survives a reload, the network going away and a second tab.
+// and what survives a reload, the network going away and a second tab; and that the browser
+// would install it as an app.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {acceptConsent, drop, launchBrowser, phoneContext, pressPlay, simLine, startServer, state,
-  waitForGame, waitForPopup, waitStored} from './support.mjs';
+import {acceptConsent, drop, launchBrowser, launchPersistent, phoneContext, pressPlay, simLine,
+  startServer, state, waitForGame, waitForPopup, waitStored} from './support.mjs';
 
 const seed = 7;
 const drops = [1, 3, 3, 5, 2];
@@ -76,4 +80,27 @@ test('a second tab says the game is open in the other one and leaves it be', asy
   assert.equal(await second.evaluate(() => window.upmergeStarted === true), false);
   await waitForPopup(first, 'consent');
   await context.close();
+});
+
+test('the page passes the browser\'s check for an installable web app', async () => {
+  // A profile on disk: the browser never offers to install from a private window.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'upmerge-install-'));
+  try {
+    const context = await launchPersistent(profile);
+    const page = context.pages()[0] ?? await context.newPage();
+    await page.goto(server.url);
+    await waitForGame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const session = await context.newCDPSession(page);
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const parsed = JSON.parse(manifest.data);
+    assert.equal(parsed.display, 'standalone');
+    assert.equal(parsed.orientation, 'portrait');
+    await context.close();
+  } finally {
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
 });

@@ -165,7 +165,12 @@ export const consentPersonalised = {x: 540, y: 1197};
 export const playButton = {x: 585, y: 1386};
 
 export async function waitForPopup(page, name) {
-  await page.waitForFunction((want) => window.upmerge.popup() === want, name, {timeout: 20000});
+  try {
+    await page.waitForFunction((want) => window.upmerge.popup() === want, name, {timeout: 20000});
+  } catch (error) {
+    const shown = await page.evaluate(() => window.upmerge.popup()).catch(() => '?');
+    throw new Error(`waited for the popup ${name}, but ${shown} is in front`, {cause: error});
+  }
 }
 
 // The first visit's consent, answered by touch.
