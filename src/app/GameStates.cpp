@@ -23,9 +23,11 @@
 #include "engine/PrefStore.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/World.h"
+#include "progress/DailyChallenge.h"
 #include "progress/DailyGift.h"
 #include "progress/DesignData.h"
 #include "progress/EventHub.h"
+#include "progress/GameSummaries.h"
 #include "progress/GameTypes.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProgressEnv.h"
@@ -39,9 +41,11 @@
 #include "screen/ValuePeek.h"
 #include "shell/ActivityDialog.h"
 #include "shell/DailyGiftPanel.h"
+#include "shell/DailyResultPopup.h"
 #include "shell/DialogStack.h"
 #include "shell/GameListPage.h"
 #include "shell/GameStartButton.h"
+#include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
 #include "shell/LoginCalendarPopup.h"
 #include "shell/NoInternetPanel.h"
@@ -484,6 +488,60 @@ void OpenNotationKey(ScreenDriver& game) {
   if (ValuePeek* peek = ValuePeek::GetInstance()) peek->OpenNotationKey();
 }
 
+// --- the day's challenge and the statistics: a player of many games, ten of them days' games
+// over the last two weeks, today's among them unless the state leaves it open.
+
+// A made-up game's figures: scores that climb with wobbles, its highest block a power of two.
+GameSummary SampleGame(int n, const std::string& date, bool daily) {
+  GameSummary game;
+  game.game = "sample-" + std::to_string(n);
+  const int blockPower = 7 + (n * 7 % 6) + n / 12;
+  game.highest = BigNum(std::pow(2.0, blockPower));
+  game.score = BigNum(std::pow(2.0, blockPower) * (6 + (n * 5 % 9)));
+  game.moves = 60 + (n * 37 % 140);
+  game.merges = game.moves * 2 / 3;
+  game.longestChain = 2 + (n * 3 % 7);
+  game.date = date;
+  game.daily = daily;
+  return game;
+}
+
+void PrepareGamesPlayed(engine::PrefStore& prefs, bool todayPlayed) {
+  PrepareProgressedPlayer(prefs);
+  const core::LocalDateTime now = progress::Now();
+  constexpr int kGames = 56;
+  for (int n = 0; n < kGames; ++n) {
+    const int daysAgo = (kGames - 1 - n) / 4;
+    const bool daily = n % 5 == 0 && (daysAgo > 0 || todayPlayed);
+    const std::string date = now.AddDays(-daysAgo).FormatDate();
+    const GameSummary game = SampleGame(n, date, daily);
+    GameSummaries::Add(prefs, game);
+    if (daily)
+      DailyChallenge::RecordFinished(prefs, date,
+                                     DailyResult{game.score, game.highest, game.moves, game.game});
+  }
+}
+
+void PrepareDailyOpen(engine::PrefStore& prefs) {
+  PrepareGamesPlayed(prefs, false);
+}
+
+void PrepareDailyPlayed(engine::PrefStore& prefs) {
+  PrepareGamesPlayed(prefs, true);
+}
+
+void OpenDailyResult(ScreenDriver&) {
+  engine::PrefStore& prefs = engine::World::Current().Prefs();
+  DailyResultPopup::Attempt attempt =
+      DailyResultPopup::Attempt::Today(prefs, DailyChallenge::DayOf(progress::Now()));
+  attempt.board = prefs.GetString(StoredKeys::OldGame, "");
+  DailyResultPopup::Show(attempt);
+}
+
+void OpenStatistics(ScreenDriver&) {
+  ShellEvents::RequestPage(HomePage::Statistics);
+}
+
 // --- the second chance: the progressed player's game was kept when a new one began, which has
 // had one drop.
 
@@ -568,6 +626,12 @@ const std::vector<GameState> kStates = {
      "the value peek of a block at a letter magnitude, 2^100, held"},
     {"notation", StateScene::Game, PrepareLetterMagnitudes, OpenNotationKey, 60,
      "the notation key opened from a value peek, the block's name marked"},
+    {"daily", StateScene::Home, PrepareDailyOpen, nullptr, 60,
+     "the home screen with the day's challenge unplayed: its entry's dot"},
+    {"dailyresult", StateScene::Home, PrepareDailyPlayed, OpenDailyResult, 60,
+     "the day's challenge card: today's board, figures and streak, share and home"},
+    {"stats", StateScene::Home, PrepareDailyPlayed, OpenStatistics, 60,
+     "the statistics page of a player of many games"},
     {"secondchance", StateScene::Home, PrepareSecondChance, nullptr, 60,
      "the game list offering to resume the game left for a new one"},
     {"secondchanceask", StateScene::Home, PrepareSecondChance, OpenSecondChanceConfirm, 60,

@@ -7,6 +7,7 @@
 #include "shell/ShopPage.h"
 #include "shell/SkinPage.h"
 #include "shell/SkinPrefabs.h"
+#include "shell/StatisticsPage.h"
 #include "shell/TaskPage.h"
 #include "shell/TaskPagePrefabs.h"
 
@@ -27,6 +28,8 @@ constexpr HomePageRow kPages[] = {
      nullptr},
     {HomePage::Game1Guide, "G00103", "Prefabs/G00103", nullptr, nullptr, nullptr, nullptr, nullptr},
     {HomePage::Game3List, "G003", "Prefabs/G003", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HomePage::Statistics, "stats", StatisticsPage::kPrefab, templates::BuildStatisticsPage,
+     nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/BigNum.h"
+
+#include "engine/Math.h"
 
 namespace engine {
 class Node;
@@ -16,6 +19,11 @@ struct NumberTiles {
   static constexpr const char* kTilePrefab = "Prefabs/G00201";
 
   static NumberTiles& Get();
+  // A block from the block template that only shows numbers, size wide at position, or a plain
+  // placeholder while the template is not registered (the shell alone, in tests). A holder
+  // carries the size, so the block's own animations keep their scale of 1.
+  static engine::Node* Make(engine::Node* parent, const std::string& name, float size,
+                            engine::Vec2 position);
 
   // Shows number on the tile at once.
   std::function<void(engine::Node* tile, const BigNum& number)> show;

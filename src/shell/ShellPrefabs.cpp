@@ -16,6 +16,7 @@
 #include "progress/SkinComponent.h"
 #include "shell/ButtonAnalytics.h"
 #include "shell/ConfirmPopup.h"
+#include "shell/DailyEntryButton.h"
 #include "shell/DailyGiftPrefabs.h"
 #include "shell/DialogPrefabs.h"
 #include "shell/DialogStack.h"
@@ -33,6 +34,7 @@
 #include "shell/Popups.h"
 #include "shell/Restart.h"
 #include "shell/RollingCounter.h"
+#include "shell/ShellEvents.h"
 #include "shell/Toast.h"
 #include "shell/ToastManager.h"
 
@@ -193,23 +195,6 @@ void BuildOverlay(Node* root, HomeScreen* scene) {
   handle->SetActive(false);
 }
 
-// A block from the block template, or a plain placeholder while the template is not registered
-// (the shell alone, in tests).
-// The holder carries the size, so the block's own animations keep their scale of 1.
-Node* MakeTile(Node* parent, const std::string& name, float size, Vec2 position) {
-  engine::World& world = engine::World::Current();
-  Node* holder = MakeNode(parent, name + "_holder", {100, 100}, position);
-  holder->SetLocalScale(size / 100);
-  Node* tile = world.Prefabs().Contains(NumberTiles::kTilePrefab)
-                   ? world.Prefabs().Instantiate(NumberTiles::kTilePrefab, holder)
-                   : MakeNode(holder, name, {100, 100});
-  tile->SetName(name);
-  tile->SetAnchoredPosition({0, 0});
-  // The home screen's blocks only show numbers.
-  if (auto* button = tile->GetComponent<engine::Button>()) button->Destroy();
-  return tile;
-}
-
 // A red attention dot in the top-right corner of a button.
 Node* MakeDot(Node* button, Vec2 at) {
   Node* dot = MakeNode(button, "dot", {44, 44}, at);
@@ -247,7 +232,7 @@ void BuildGameList(Node* mainPage, HomeScreen* scene) {
   AddImage(card, "panel", kPanel, true);
   MakeBadge(card, "crown", 130, {0, 420}, kGold, "crown", 80);
   // The crown says what the block is: the highest ever made in one game.
-  page->m_maxNumber02 = MakeTile(card, "m_maxNumber02", 250, {0, 160});
+  page->m_maxNumber02 = NumberTiles::Make(card, "m_maxNumber02", 250, {0, 160});
 
   Node* best = MakeNode(card, "best", {700, 70}, {0, -40});
   AddIcon(MakeNode(best, "icon", {60, 60}, {-150, 0}), "trophy");
@@ -381,7 +366,7 @@ Node* BuildHomeScreen(Node* parent) {
 
   MakeLabel(scene->menuButtons, "lb_highest", "TXT_NO_10036", {480, 50}, {0, 735}, 36, kNightInk)
       ->SetWrap(false);
-  scene->menuBlock = MakeTile(scene->menuButtons, "menuBlock", 130, {0, 630});
+  scene->menuBlock = NumberTiles::Make(scene->menuButtons, "menuBlock", 130, {0, 630});
 
   Node* free = MakeRoundButton(scene->menuButtons, "icon_ads", {430, 500}, kOrange, "video");
   OnPress(free, scene, &HomeScreen::OnClickAds);
@@ -393,6 +378,10 @@ Node* BuildHomeScreen(Node* parent) {
   Node* calendar =
       MakeRoundButton(scene->menuButtons, "loginCalendarButton", {-250, 500}, kPurple, "calendar");
   OnPress(calendar, scene, [](HomeScreen&) { Popups::ShowLoginCalendar(); });
+  // The day's challenge and the statistics, between the calendar and the free gems.
+  BuildDailyEntry(scene->menuButtons, {110, 500});
+  Node* stats = MakeRoundButton(scene->menuButtons, "statsButton", {270, 500}, kBlue, "chart");
+  OnPress(stats, scene, [](HomeScreen&) { ShellEvents::RequestPage(HomePage::Statistics); });
   Node* freeAmount = MakeNode(scene->menuButtons, "free_amount", {190, 56}, {430, 400});
   AddImage(freeAmount, "pill", Color::FromRgb(0x151833));
   AddIcon(MakeNode(freeAmount, "icon_gem", {48, 48}, {-62, 2}), "gem");

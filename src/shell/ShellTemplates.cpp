@@ -5,6 +5,7 @@
 #include "shell/ConfirmPopup.h"
 #include "shell/DailyGiftPanel.h"
 #include "shell/DailyGiftPrefabs.h"
+#include "shell/DailyResultPopup.h"
 #include "shell/DialogPrefabs.h"
 #include "shell/DialogStack.h"
 #include "shell/HomePagePrefabs.h"
@@ -50,6 +51,7 @@ constexpr TemplateRow kShellTemplates[] = {
     {Kind::Popup, LoginCalendarPopup::kPrefab, templates::BuildActivity},
     {Kind::Popup, ActivityDialog::kPrefab, templates::BuildActivityDialog},
     {Kind::Popup, NotationKeyPopup::kPrefab, templates::BuildNotationKey},
+    {Kind::Popup, DailyResultPopup::kPrefab, templates::BuildDailyResult},
     {Kind::Part, HomeScreen::kLevelUpEffectPrefab, templates::BuildLevelUpEffect},
     {Kind::Popup, SkinUnlockPopup::kPrefab, templates::BuildSkinBuy},
 };
