@@ -51,6 +51,9 @@ int32_t ContinueDialog::ContinuePrice() {
 
 void ContinueDialog::Awake() {
   GetWorld().SetLive(this);
+  m_freeGemsAnswered = GetWorld().Instance<FreeGemsAnswered>().answered.Subscribe([this] {
+    if (engine::Node* parent = GetNode()->GetParent()) parent->SetActive(true);
+  });
 }
 
 void ContinueDialog::Start() {
@@ -75,6 +78,7 @@ void ContinueDialog::OnDestroy() {
   for (engine::Button* button : {m_btn_continue, m_btn_coins, m_btn_no}) {
     if (button) engine::KillTweens(button->GetNode());
   }
+  m_freeGemsAnswered.Reset();
   GetWorld().ClearLive(this);
 }
 

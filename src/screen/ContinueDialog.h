@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/BigNum.h"
+#include "core/Event.h"
 #include "engine/Component.h"
 #include "shell/Popup.h"
 
@@ -57,4 +58,6 @@ class ContinueDialog : public Popup {
  private:
   void Pulse(engine::Button* button);
   bool m_closing = false;
+  // Shows the dialog again once the free-gems offer that followed a shortage is answered.
+  core::Subscription m_freeGemsAnswered;
 };

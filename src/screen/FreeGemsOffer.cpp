@@ -10,7 +10,6 @@
 #include "engine/World.h"
 #include "progress/PlayerProfile.h"
 #include "progress/RemoteSettings.h"
-#include "screen/ContinueDialog.h"
 #include "screen/GameScreen.h"
 #include "screen/GemBurst.h"
 #include "shell/AdBreakService.h"
@@ -24,10 +23,8 @@ bool GameShown() {
   return screen && screen->GetNode()->IsActiveInHierarchy();
 }
 
-void ShowContinueDialog() {
-  if (ContinueDialog* dialog = ContinueDialog::GetInstance()) {
-    if (engine::Node* parent = dialog->GetNode()->GetParent()) parent->SetActive(true);
-  }
+void RaiseAnswered() {
+  engine::World::Current().Instance<FreeGemsAnswered>().answered.Raise();
 }
 
 }  // namespace
@@ -57,7 +54,7 @@ void FreeGemsOffer::OnDestroy() {
 
 void FreeGemsOffer::Get() {
   if (m_closing) return;
-  ShowContinueDialog();
+  RaiseAnswered();
   engine::Ref<FreeGemsOffer> self(this);
   ShowRewardedAd(RewardedAdKind::FreeGems, [self] {
     if (FreeGemsOffer* offer = self.Get()) offer->OnRewarded();
@@ -86,7 +83,7 @@ void FreeGemsOffer::NoThanks() {
   if (inGame && !(board && board->IsGameOver())) AdBreakService::Get().StartAdFromPause();
   Close();
   if (GameScreen* screen = GameScreen::GetInstance(); inGame && screen)
-    screen->FadeThrough(ShowContinueDialog);
+    screen->FadeThrough(RaiseAnswered);
 }
 
 bool FreeGemsOffer::Confirm() {

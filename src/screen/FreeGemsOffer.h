@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Event.h"
 #include "engine/Component.h"
 #include "shell/Popup.h"
 
@@ -9,8 +10,9 @@ class Text;
 }  // namespace engine
 
 // The free-gems offer ("Prefabs/Get Gems"): gems for a rewarded ad, shown when the shop closes.
-// Declined during a game, it brings the continue dialog back after a short black fade. One open
-// at a time (instance).
+// Taken, or declined during a game after a short black fade, it raises the world's
+// FreeGemsAnswered, so what hid behind it (the continue dialog) comes back. One open at a time
+// (instance).
 class FreeGemsOffer : public Popup {
  public:
   static constexpr const char* kPrefab = "Prefabs/Get Gems";
@@ -38,4 +40,10 @@ class FreeGemsOffer : public Popup {
  private:
   engine::Routine Reward();
   bool m_closing = false;
+};
+
+// The free-gems offer is answered: what hid while the player looked for gems may show again. One
+// per world; the offer knows nobody who listens.
+struct FreeGemsAnswered {
+  core::Event<> answered;
 };

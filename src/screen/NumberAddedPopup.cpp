@@ -14,6 +14,7 @@
 #include "progress/StoredFlags.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
+#include "screen/NumberHalf.h"
 #include "screen/NumberRemovedNotice.h"
 #include "shell/DialogStack.h"
 
@@ -26,12 +27,6 @@ NumberAddedPopup* NumberAddedPopup::Open(engine::Node* parent) {
   AnalyticsSink::Get().ReportMilestone(GameMilestone::BlockAdded,
                                        StoredFlags::LowestGeneratedNumber());
   return popup;
-}
-
-BigNum NumberAddedPopup::Half(const BigNum& number) {
-  if (number.coefficient * 0.5 < 1 && number.magnitude > 0)
-    return BigNum(number.coefficient * 1000 * 0.5, number.magnitude - 1);
-  return number * 0.5;
 }
 
 BigNum NumberAddedPopup::DealtNumber() {
@@ -68,7 +63,7 @@ void NumberAddedPopup::UpdateTexts(const BigNum& number) {
   if (currentAdded) currentAdded->SetNumber(number);
   if (nextAdded) nextAdded->SetNumber(number * 2);
   if (prevAdded) {
-    prevAdded->SetNumber(Half(number));
+    prevAdded->SetNumber(screen::Half(number));
     prevAdded->GetNode()->SetActive(!(number < BigNum(128)));
   }
 }

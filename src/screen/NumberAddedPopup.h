@@ -16,8 +16,6 @@ class NumberAddedPopup : public Popup {
 
   // Instantiates it under parent and opens it on the dialog stack.
   static NumberAddedPopup* Open(engine::Node* parent);
-  // Half of a number, keeping the coefficient at 1 or above where a magnitude can be lowered.
-  static BigNum Half(const BigNum& number);
   // The number the popup presents: the last row of the next-number table.
   static BigNum DealtNumber();
   // The first row of the next-number table (the lowest number dealt).

@@ -10,7 +10,7 @@
 #include "progress/AudioManager.h"
 #include "screen/BlockView.h"
 #include "screen/GameScreen.h"
-#include "screen/NumberAddedPopup.h"
+#include "screen/NumberHalf.h"
 #include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 
@@ -45,11 +45,11 @@ void NumberRemovedNotice::OnDestroy() {
 
 void NumberRemovedNotice::UpdateTexts() {
   // The numbers below the new lowest one left play: the highest of them is its half.
-  removingNumber = testNumber.IsZero() ? BigNum(2) : NumberAddedPopup::Half(testNumber);
+  removingNumber = testNumber.IsZero() ? BigNum(2) : screen::Half(testNumber);
   if (currentRemoved) currentRemoved->SetNumber(removingNumber);
   if (nextRemoved) nextRemoved->SetNumber(removingNumber * 2);
   if (prevRemoved) {
-    prevRemoved->SetNumber(NumberAddedPopup::Half(removingNumber));
+    prevRemoved->SetNumber(screen::Half(removingNumber));
     prevRemoved->GetNode()->SetActive(removingNumber != BigNum(2));
   }
 }

@@ -15,7 +15,6 @@
 #include "engine/SortingOverride.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "shell/DeveloperPanelLayout.h"
 #include "shell/LayoutKit.h"
 
 namespace {
@@ -316,7 +315,8 @@ void DeveloperPanel::AddCategory(const std::string& category) {
   Category entry;
   entry.shown = !hideNewCategories;
   const int index = static_cast<int>(m_categories.size());
-  if (engine::Button* button = MakeDeveloperPanelCategoryButton(categoryContent, category, index)) {
+  if (engine::Button* button = MakeDeveloperPanelCategoryButton(categoryContent, category, index,
+                                                                CategoryColor(category))) {
     entry.button = engine::Ref<engine::Button>(button);
     layout::OnClick(button, this,
                     [category](DeveloperPanel& self) { self.ToggleCategory(category); });

@@ -12,13 +12,11 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "shell/DeveloperPanelLayout.h"
 
 namespace engine {
 class Button;
-class FadingGroup;
-class Image;
 class Node;
-class ScrollView;
 class Text;
 class World;
 }  // namespace engine
@@ -29,7 +27,8 @@ class World;
 // Fed only by the engine log's listeners; no game code writes to it. One per world, under the
 // persistent root so it survives scene loads, made by Create and gone with the world; it starts
 // closed and F12 (or the back-quote key) opens it in the window.
-class DeveloperPanel : public engine::Component {
+// The scene objects the template fills are its DeveloperPanelParts.
+class DeveloperPanel : public engine::Component, public DeveloperPanelParts {
  public:
   static constexpr const char* kCategoryLog = "Log";
   static constexpr const char* kCategoryWarning = "Warning";
@@ -109,22 +108,6 @@ class DeveloperPanel : public engine::Component {
 
   const std::deque<Message>& Messages() const { return m_messages; }
   const std::map<std::string, Category>& Categories() const { return m_categories; }
-
-  // --- the scene objects the template fills
-  engine::FadingGroup* group = nullptr;
-  engine::ScrollView* logView = nullptr;
-  engine::Node* logContent = nullptr;
-  engine::Node* categoryContent = nullptr;
-  engine::Node* controlPanel = nullptr;
-  engine::Node* delegateContent = nullptr;
-  engine::Node* unlockPanel = nullptr;
-  engine::Button* lockButton = nullptr;
-  engine::Button* unlockButton = nullptr;
-  engine::Button* clearButton = nullptr;
-  engine::Button* deflogButton = nullptr;
-  engine::Button* showAllButton = nullptr;
-  engine::Button* hideAllButton = nullptr;
-  engine::Button* closeButton = nullptr;
 
  private:
   void BindButtons();

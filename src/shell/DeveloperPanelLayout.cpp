@@ -12,7 +12,6 @@
 #include "engine/RectMask.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
-#include "shell/DeveloperPanel.h"
 #include "shell/LayoutKit.h"
 
 namespace {
@@ -44,7 +43,7 @@ engine::Button* MakeControl(Node* parent, const char* name, const char* label, i
 
 }  // namespace
 
-void LayOutDeveloperPanel(engine::Node* layer, DeveloperPanel& panel) {
+void LayOutDeveloperPanel(engine::Node* layer, DeveloperPanelParts& panel) {
   Node* groupNode = layout::MakeStretch(layer, "group");
   panel.group = groupNode->AddComponent<engine::FadingGroup>();
 
@@ -118,14 +117,14 @@ float DeveloperPanelLineHeight(const engine::Text& line) {
 }
 
 engine::Button* MakeDeveloperPanelCategoryButton(engine::Node* categoryContent,
-                                                 const std::string& category, int index) {
+                                                 const std::string& category, int index,
+                                                 engine::Color color) {
   if (!categoryContent) return nullptr;
   const float left = -kListSize.x * 0.5f + kCategorySize.x * 0.5f;
   const float x = left + static_cast<float>(index) * (kCategorySize.x + 20);
   engine::Text* label = nullptr;
-  engine::Button* button =
-      layout::MakeButton(categoryContent, category, kCategorySize, {x, 0},
-                         DeveloperPanel::CategoryColor(category), "#" + category, "", &label);
+  engine::Button* button = layout::MakeButton(categoryContent, category, kCategorySize, {x, 0},
+                                              color, "#" + category, "", &label);
   if (label) label->SetColor(layout::kInk);
   return button;
 }

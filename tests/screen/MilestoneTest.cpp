@@ -15,6 +15,7 @@
 #include "screen/LevelUp.h"
 #include "screen/NewHighestPopup.h"
 #include "screen/NumberAddedPopup.h"
+#include "screen/NumberHalf.h"
 #include "screen/NumberRemovedNotice.h"
 #include "screen/StepPlayer.h"
 #include "shell/ConfirmPopup.h"
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberAdded,
 
 TEST(Halving, KeepsTheValueAcrossAMagnitude) {
   for (double n : {2.0, 1024.0, 2048.0, 1048576.0, 4294967296.0}) {
-    const BigNum half = NumberAddedPopup::Half(BigNum(n));
+    const BigNum half = screen::Half(BigNum(n));
     EXPECT_DOUBLE_EQ(half.ToDouble(), n / 2) << n;
   }
 }
