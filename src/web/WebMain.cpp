@@ -135,6 +135,9 @@ int main() {
   // "gameover"), for tests that start from there.
   if (const std::string state = QueryParameter("state"); app::FindGameState(state) != nullptr)
     app::PrepareState(world.Prefs(), state);
+  // ?pref=KEY=TEXT: a stored text as `upmerge prefs set KEY TEXT` writes it.
+  if (const std::string pref = QueryParameter("pref"); pref.find('=') != std::string::npos)
+    world.Prefs().SetString(pref.substr(0, pref.find('=')), pref.substr(pref.find('=') + 1));
 #endif
   const std::string assets = world.GetResources().AssetsDir();
   world.GetPlatform().SetAudio(std::make_unique<sdl::SdlAudio>(assets));
