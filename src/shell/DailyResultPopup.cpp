@@ -52,6 +52,10 @@ void DailyResultPopup::SetAttempt(const Attempt& attempt) {
   if (figures) figures->SetActive(played);
   if (notPlayed) notPlayed->GetNode()->SetActive(!played);
   if (shareButton) shareButton->SetActive(played);
+  if (homeButton && shareButton) {
+    const engine::Vec2 at = homeButton->GetAnchoredPosition();
+    homeButton->SetAnchoredPosition({played ? -shareButton->GetAnchoredPosition().x : 0.0f, at.y});
+  }
   if (played) {
     if (score) score->SetText(attempt.result->score.ToString());
     if (moves) moves->SetText(std::to_string(attempt.result->moves));

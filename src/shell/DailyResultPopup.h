@@ -61,6 +61,7 @@ class DailyResultPopup : public Popup {
   engine::Node* figures = nullptr;  // score, highest block and moves, hidden while unplayed
   engine::Node* board = nullptr;    // where the final board's tiles go
   engine::Node* shareButton = nullptr;
+  engine::Node* homeButton = nullptr;  // alone in the middle while there is nothing to share
 
  private:
   void ShowBoard();

@@ -41,8 +41,9 @@ Node* BuildCard(Node* parent) {
                               {0, top - 180}, 46, kPink);
   popup->practice->SetWrap(false);
 
-  AddImage(MakeNode(card, "tray", {448, 698}, {0, 175}), "panel", Color::FromRgb(0x2C315A));
-  popup->board = MakeNode(card, "board", {440, 690}, {0, 175});
+  // The board's tray goes with the board: a day without one shows no empty tray.
+  popup->board = MakeNode(card, "board", {448, 698}, {0, 175});
+  AddImage(popup->board, "panel", Color::FromRgb(0x2C315A));
 
   Node* figures = MakeNode(card, "figures", {840, 160}, {0, -290});
   popup->score = MakeFigure(figures, "score", "TXT_NO_10009", -280);
@@ -61,6 +62,7 @@ Node* BuildCard(Node* parent) {
   popup->shareButton = share->GetNode();
   auto* home = MakeButton(card, "btn_home", {380, 140}, {200, -620}, kBlue, "TXT_NO_10418", "home");
   OnClick(home, popup, &DailyResultPopup::OnClickHome);
+  popup->homeButton = home->GetNode();
   return root;
 }
 
