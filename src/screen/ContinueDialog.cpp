@@ -18,8 +18,8 @@
 #include "screen/GameScreen.h"
 #include "screen/PowerUpMode.h"
 #include "shell/DialogStack.h"
+#include "shell/GameScreenHost.h"
 #include "shell/HomePages.h"
-#include "shell/HomeScreen.h"
 #include "shell/RewardedAd.h"
 #include "shell/ToastManager.h"
 
@@ -27,15 +27,13 @@ namespace {
 
 void Shortage() {
   ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-  if (HomeScreen* home = HomeScreen::GetInstance())
-    home->OpenPage(HomePage::Shop, PageEntry::ForGems);
+  if (GameScreenHost* host = GameScreenHost::Current())
+    host->GoToPage(HomePage::Shop, PageEntry::ForGems);
 }
 
 bool ShopShown() {
-  HomeScreen* home = HomeScreen::GetInstance();
-  if (home == nullptr) return false;
-  auto page = home->pages.find(HomePage::Shop);
-  return page != home->pages.end() && page->second.Get() && page->second->IsActiveInHierarchy();
+  GameScreenHost* host = GameScreenHost::Current();
+  return host && host->IsPageShown(HomePage::Shop);
 }
 
 }  // namespace
@@ -115,8 +113,7 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
   GameScreen* screen = GameScreen::GetInstance();
   engine::Component* owner = screen ? static_cast<engine::Component*>(screen) : this;
   owner->StartRoutine([id, self = engine::Ref<ContinueDialog>(this)]() -> engine::Routine {
-    HomeScreen* home = HomeScreen::GetInstance();
-    if (home) home->SetBlackFade(true);
+    if (GameScreenHost* host = GameScreenHost::Current()) host->SetBlackFade(true);
     co_await engine::Wait(0.2);
     if (ContinueDialog* dialog = self.Get()) dialog->Close();
     if (GameScreen* game = GameScreen::GetInstance()) {
@@ -125,7 +122,7 @@ void ContinueDialog::OnClickPowerUp(int32_t id) {
     }
     PlayerProfile::GetInstance().SetSavedGameID(BoardModel::kGameId);
     co_await engine::Wait(0.2);
-    if ((home = HomeScreen::GetInstance())) home->SetBlackFade(false);
+    if (GameScreenHost* host = GameScreenHost::Current()) host->SetBlackFade(false);
   });
 }
 

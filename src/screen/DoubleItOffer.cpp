@@ -16,8 +16,8 @@
 #include "screen/GameScreen.h"
 #include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
+#include "shell/GameScreenHost.h"
 #include "shell/HomePages.h"
-#include "shell/HomeScreen.h"
 #include "shell/ToastManager.h"
 
 DoubleItOffer* DoubleItOffer::Open(const BigNum& number, int indexInMap) {
@@ -74,8 +74,8 @@ void DoubleItOffer::DoubleIt() {
   MoveReport report = board ? board->DoubleIt(cell, cost) : MoveReport();
   if (report.refusal == Refusal::CannotAfford) {
     ToastManager::GetInstance()->Show("TXT_NO_50001", true);
-    if (HomeScreen* home = HomeScreen::GetInstance())
-      home->OpenPage(HomePage::Shop, PageEntry::ForGems);
+    if (GameScreenHost* host = GameScreenHost::Current())
+      host->GoToPage(HomePage::Shop, PageEntry::ForGems);
     return;
   }
   m_closing = true;
@@ -83,7 +83,7 @@ void DoubleItOffer::DoubleIt() {
     if (report.accepted) StoredFlags::DoubleHighestBlockPrice(cost + kPriceStep);
     screen->Play(std::move(report));
   }
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveHighlight();
+  if (GameScreenHost* host = GameScreenHost::Current()) host->RemoveGemsHighlight();
   Close();
 }
 
@@ -92,7 +92,7 @@ void DoubleItOffer::NoThanks() {
   m_closing = true;
   AdBreakService::Get().StartAdFromPause();
   Close([] {
-    if (HomeScreen* home = HomeScreen::GetInstance()) home->RemoveHighlight();
+    if (GameScreenHost* host = GameScreenHost::Current()) host->RemoveGemsHighlight();
   });
 }
 

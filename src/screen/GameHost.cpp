@@ -37,9 +37,9 @@ GameHost* GameHost::Attach(HomeScreen& home) {
   list->gamelist = home.gamelist;
   list->content = home.content;
   list->settingsButton = home.settingButton;
-  home.loadGame = [](int32_t game, int32_t id, bool isPageIn) {
+  home.SetGameLoader([](int32_t game, int32_t id, bool isPageIn) {
     if (GameHost* live = GameHost::GetInstance()) live->LoadGame(game, id, isPageIn);
-  };
+  });
   return list;
 }
 
@@ -68,7 +68,7 @@ void GameHost::OnDestroy() {
   ShellEvents::GoHome().Remove(m_goHomeHandle);
   GetWorld().GetInput().onBack.Remove(m_backHandle);
   GetWorld().ClearLive(this);
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->loadGame = nullptr;
+  if (GameScreenHost* host = GameScreenHost::Current()) host->SetGameLoader({});
 }
 
 void GameHost::OnClickStartGame(int32_t id) {
@@ -102,7 +102,7 @@ void GameHost::LoadGame(int32_t id, int32_t value, bool isPageIn) {
     m_gameDict[id] = screen;
   }
   // Whichever start led here, the home menu's buttons must not sit over a game.
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->MenuOut();
+  if (GameScreenHost* host = GameScreenHost::Current()) host->HideMenu();
   // Entering a game starts the ad-break countdown (nothing while one runs).
   if (id == BoardModel::kGameId) AdBreakService::Get().StartAdBreak();
   if (isPageIn && content) {
@@ -144,7 +144,7 @@ void GameHost::BackToHome() {
   SetActive(gamelist, true);
   SetActive(content, false);
   SetActive(settingsButton, true);
-  if (HomeScreen* home = HomeScreen::GetInstance()) SetActive(home->bgImage, true);
+  if (GameScreenHost* host = GameScreenHost::Current()) host->ShowBackground();
   // The home list is showing: the back key now asks to quit instead of pausing a hidden game.
   PlayerProfile& gm = PlayerProfile::GetInstance();
   gm.m_gameId = 0;

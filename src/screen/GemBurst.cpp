@@ -2,7 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/ParticleBurst.h"
-#include "shell/HomeScreen.h"
+#include "shell/GameScreenHost.h"
 
 namespace screen {
 
@@ -10,7 +10,8 @@ void PlayGemBurst(engine::Node* burst) {
   if (burst == nullptr) return;
   burst->SetActive(true);
   if (auto* particles = burst->GetComponent<engine::ParticleBurst>()) {
-    if (HomeScreen* home = HomeScreen::GetInstance()) particles->SetAttractor(home->icon_gem);
+    if (GameScreenHost* host = GameScreenHost::Current())
+      particles->SetAttractor(host->GemCounter());
     particles->Play();
   }
 }

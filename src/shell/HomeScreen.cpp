@@ -531,8 +531,16 @@ void HomeScreen::HideBackground() {
   SetActive(bgImage, false);
 }
 
+void HomeScreen::ShowBackground() {
+  SetActive(bgImage, true);
+}
+
 void HomeScreen::SetBlackFade(bool on) {
   SetActive(blackFade, on);
+}
+
+void HomeScreen::HideMenu() {
+  MenuOut();
 }
 
 void HomeScreen::ShowBanner(bool on) {
@@ -563,8 +571,17 @@ void HomeScreen::GoToPage(HomePage page, PageEntry entry) {
   OpenPage(page, entry);
 }
 
+bool HomeScreen::IsPageShown(HomePage page) const {
+  auto found = pages.find(page);
+  return found != pages.end() && found->second.Get() && found->second->IsActiveInHierarchy();
+}
+
 void HomeScreen::HighlightGems() {
   Highlight();
+}
+
+void HomeScreen::RemoveGemsHighlight() {
+  RemoveHighlight();
 }
 
 void HomeScreen::EndPowerUpOverlay() {
@@ -577,4 +594,8 @@ void HomeScreen::SetGemSource(engine::Node* source) {
 
 void HomeScreen::SetPowerUpCancel(std::function<void()> cancel) {
   onCancelPowerUp = std::move(cancel);
+}
+
+void HomeScreen::SetGameLoader(std::function<void(int32_t, int32_t, bool)> load) {
+  loadGame = std::move(load);
 }

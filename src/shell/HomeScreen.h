@@ -114,12 +114,18 @@ class HomeScreen : public engine::Component, public GameScreenHost {
   void ShowScoreLine(bool shown) override;
   void ShowScore(const std::string& text, bool rolling) override;
   void HideBackground() override;
+  void ShowBackground() override;
   void SetBlackFade(bool on) override;
+  void HideMenu() override;
   void GoToPage(HomePage page, PageEntry entry) override;
+  bool IsPageShown(HomePage page) const override;
   void HighlightGems() override;
+  void RemoveGemsHighlight() override;
+  engine::Node* GemCounter() const override { return icon_gem; }
   void EndPowerUpOverlay() override;
   void SetGemSource(engine::Node* source) override;
   void SetPowerUpCancel(std::function<void()> cancel) override;
+  void SetGameLoader(std::function<void(int32_t, int32_t, bool)> load) override;
   // The score line's label (the layout builder makes it).
   engine::Text* ScoreLabel() const { return txt_score; }
   void SetScoreLabel(engine::Text* label) { txt_score = label; }
