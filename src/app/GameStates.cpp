@@ -15,6 +15,7 @@
 #include "app/PopupAnswers.h"
 #include "board/BoardModel.h"
 #include "core/BigNum.h"
+#include "core/CommaSeparated.h"
 #include "engine/Button.h"
 #include "engine/FocusNavigator.h"
 #include "engine/Input.h"
@@ -534,7 +535,13 @@ void OpenDailyResult(ScreenDriver&) {
   engine::PrefStore& prefs = engine::World::Current().Prefs();
   DailyResultPopup::Attempt attempt =
       DailyResultPopup::Attempt::Today(prefs, DailyChallenge::DayOf(progress::Now()));
-  attempt.board = prefs.GetString(StoredKeys::OldGame, "");
+  // The day's final board: full from row 3 up, its highest block among them.
+  Cells cells = Checkered(3);
+  if (attempt.result) cells[static_cast<size_t>(Cell(7, 2))] = attempt.result->highest.ToDouble();
+  std::vector<std::string> stored;
+  for (double cell : cells)
+    stored.push_back(BigNum(cell).ToStorageString());
+  attempt.board = core::JoinCommas(stored);
   DailyResultPopup::Show(attempt);
 }
 
