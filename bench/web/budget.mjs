@@ -3,7 +3,7 @@
 //   bytes   what a first visit transfers, each file gzip-compressed (-9) as a server would send it
 //   first   navigation start to the first frame presented, cold cache (median of 5 visits)
 //   idle    CPU of all the browser's processes over 10 s of a still home screen and a still game,
-//           in % of one core
+//           in % of one core (the home screen also without its music)
 //   chain   p99 (and median, max) of the page's frame work while moves play, 1080 x 1920 canvas
 //   memory  JS heap used plus the wasm memory after a minute of play
 // Prints one JSON object.
@@ -54,7 +54,8 @@ function browserTicks() {
 }
 
 async function idleCpuPercent(page, seconds) {
-  await page.waitForTimeout(2000);  // let the screen come to rest
+  // A still screen: its pulses rest after four seconds without anything else moving.
+  await page.waitForTimeout(6000);
   const before = browserTicks();
   await page.waitForTimeout(seconds * 1000);
   const ticksPerSecond = 100;
@@ -133,7 +134,12 @@ try {
   }
   result.firstFrameMs = {median: percentile(firstTimes, 50), all: firstTimes.map(Math.round)};
 
-  // Still screens.
+  // Still screens; the home screen also without the music (a browser without audio output).
+  const silent = await phoneContext(browser);
+  await silent.addInitScript(() => { delete window.AudioContext; });
+  const silentPage = await openGame(server, silent, '?seed=3');
+  result.idleHomeSilentCpuPercent = await idleCpuPercent(silentPage, 10);
+  await silent.close();
   const context = await phoneContext(browser);
   const page = await openGame(server, context, '?seed=3');
   result.idleHomeCpuPercent = await idleCpuPercent(page, 10);
