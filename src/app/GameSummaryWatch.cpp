@@ -20,25 +20,29 @@ void GameSummaryWatch::Install(engine::World& world) {
   node->AddComponent<GameSummaryWatch>();
 }
 
-void GameSummaryWatch::NoteCommand(int merges, const BigNum& highest) {
-  engine::World* world = engine::World::TryCurrent();
-  BoardModel* board = BoardModel::GetInstance();
-  if (world == nullptr || board == nullptr) return;
-  const std::vector<GameSummaryWatch*> watches = world->FindComponents<GameSummaryWatch>();
-  if (watches.empty()) return;
-  GameTally& tally = watches.front()->m_tally;
-  const Replay& replay = board->CurrentReplay();
+void GameSummaryWatch::WatchBoard(BoardModel* board) {
+  if (board == m_board) return;
+  m_board = board;
+  m_commands = board ? board->CommandApplied.Subscribe(
+                           [this, board](const MoveReport& report) { Count(*board, report); })
+                     : core::Subscription();
+}
+
+void GameSummaryWatch::Count(const BoardModel& board, const MoveReport& report) {
+  const Replay& replay = board.CurrentReplay();
+  GameTally& tally = m_tally;
   if (tally.game != replay.name) {
     // Counted from the game's first command, or not at all.
     tally = GameTally();
     tally.game = replay.name;
     tally.complete = replay.commands.size() == 1;
   }
+  const int merges = report.Merges();
   tally.complete = tally.complete && tally.commands + 1 == replay.commands.size();
   tally.commands = replay.commands.size();
   tally.merges += merges;
   tally.longestChain = std::max(tally.longestChain, merges);
-  tally.highest = std::max(tally.highest, highest);
+  tally.highest = std::max(tally.highest, board.GetMapMaxNumber());
 }
 
 void GameSummaryWatch::Awake() {
@@ -52,6 +56,7 @@ void GameSummaryWatch::Awake() {
 void GameSummaryWatch::Update(float dt) {
   (void)dt;
   BoardModel* board = BoardModel::GetInstance();
+  WatchBoard(board);
   if (board == nullptr) return;
   const std::string& now = board->CurrentReplay().name;
   if (now.empty() || now == m_game) return;

@@ -166,7 +166,6 @@ class SimGame {
     // A refused drop still names the column that was tapped.
     if (move.screen.col < 0) move.screen.col = col;
     move.merges = move.screen.merges;
-    if (move.screen.row >= 0) GameSummaryWatch::NoteCommand(move.merges, Board().GetMapMaxNumber());
     return move;
   }
 

@@ -81,6 +81,7 @@ class BoardModel::Command {
       for (auto& notice : EventHub::TakeHeld())
         m_report.steps.back().notices.push_back(std::move(notice));
     }
+    m_board.CommandApplied.Raise(m_report);
     return std::move(m_report);
   }
 

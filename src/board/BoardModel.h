@@ -244,6 +244,9 @@ class BoardModel : public engine::Component {
   core::Event<bool> GameLoaded;
   // Raised by GrantContinue.
   core::Event<> ContinueGranted;
+  // Raised by every command the rules applied, once it is saved and in the replay (a refused one
+  // raises nothing).
+  core::Event<const MoveReport&> CommandApplied;
 
  protected:
   void Awake() override;

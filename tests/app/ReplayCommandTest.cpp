@@ -550,6 +550,48 @@ TEST_F(SecondChanceGame, AKeptGameIsSummarisedOnlyWhenItEnds) {
   EXPECT_EQ(rows[1].score.ToString(), keptScore.ToString());
 }
 
+// A game played on the screen is summarised from its commands as the board applied them: its
+// merges stand even when its file can no longer be played back.
+TEST_F(SecondChanceGame, AGameIsSummarisedFromItsCommandsAsTheyWerePlayed) {
+  Open(14);
+  app::GameSummaryWatch::Install(*world);
+  driver->Run(0.1);
+  int64_t merges = 0;
+  int longest = 0;
+  core::Subscription counter = Board().CommandApplied.Subscribe([&](const MoveReport& report) {
+    merges += report.Merges();
+    longest = std::max(longest, report.Merges());
+  });
+  PlayerProfile::GetInstance().AddGems(1000);
+  PlayMoves(12);
+  const auto [a, b] = SwapPair();
+  ASSERT_GE(b, 0);
+  Screen().GetComponent<PowerUpMode>()->TogglePowerUp(static_cast<int>(PowerUps::Swap));
+  Tap(a);
+  Tap(b);
+  driver->Settle();
+  PlayMoves(4);
+  ASSERT_GT(merges, 0);
+  const std::string played = Board().CurrentReplay().name;
+
+  // The first drop's landing row as the file has it is made wrong.
+  std::string text = ReadFile(FileOf(played));
+  const size_t row = text.find("\"row\":", text.find('\n'));
+  ASSERT_NE(row, std::string::npos);
+  char& digit = text[row + 6];
+  digit = digit == '7' ? '0' : static_cast<char>(digit + 1);
+  std::ofstream(FileOf(played), std::ios::binary | std::ios::trunc) << text;
+
+  Board().StartNewGame();
+  driver->Run(0.5);
+  const std::vector<GameSummary> rows = GameSummaries::ReadAll(world->Prefs());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].game, played);
+  EXPECT_EQ(rows[0].moves, 16);
+  EXPECT_EQ(rows[0].merges, merges);
+  EXPECT_EQ(rows[0].longestChain, longest);
+}
+
 TEST_F(SecondChanceGame, TheOfferEndsAfterTheNewGamesThirdDropAndCancelChangesNothing) {
   Open(13);
   PlayMoves(10);

@@ -10,6 +10,8 @@
 #include "BoardFixture.h"
 #include "board/BoardModel.h"
 #include "board/BoardRules.h"
+#include "board/Replay.h"
+#include "core/Event.h"
 #include "engine/PrefStore.h"
 #include "progress/EventHub.h"
 #include "progress/PlayerProfile.h"
@@ -112,9 +114,21 @@ TEST_F(CommandSteps, EachStepCarriesTheBoardAfterIt) {
     SetRows(*board, c.rows);
     Deal(c.current, "4");
     board->SetCoinCell(-1);
+    // Whoever listens hears the command once it is in the replay, with the report it returns.
+    std::vector<std::string> heard;
+    size_t recordedWhenHeard = 0;
+    core::Subscription listener = board->CommandApplied.Subscribe([&](const MoveReport& applied) {
+      heard.push_back(Kinds(applied));
+      recordedWhenHeard = board->CurrentReplay().commands.size();
+    });
+    const size_t recordedBefore = board->CurrentReplay().commands.size();
     const MoveReport report = c.command(*board);
     ASSERT_TRUE(report.accepted) << c.name;
     EXPECT_EQ(Kinds(report), c.kinds) << c.name;
+    ASSERT_FALSE(heard.empty()) << c.name;
+    EXPECT_EQ(heard.back(), c.kinds) << c.name;
+    EXPECT_EQ(recordedWhenHeard, board->CurrentReplay().commands.size()) << c.name;
+    EXPECT_EQ(recordedWhenHeard - recordedBefore, heard.size()) << c.name << ": once a command";
     ASSERT_EQ(report.steps.size(), c.boards.size()) << c.name;
     for (size_t i = 0; i < report.steps.size(); ++i) {
       const MoveStep& step = report.steps[i];
@@ -299,9 +313,13 @@ TEST_F(CommandSteps, RefusedCommandsStoreNothing) {
       {"double it outside the board", [](BoardModel& b) { return b.DoubleIt(40, 10); }},
       {"continue outside the board", [](BoardModel& b) { return b.ClearRowsFrom(40); }},
   };
+  int heard = 0;
+  core::Subscription listener =
+      board->CommandApplied.Subscribe([&](const MoveReport&) { ++heard; });
   for (const Case& c : cases) {
     const MoveReport report = c.command(*board);
     EXPECT_FALSE(report.accepted) << c.name;
+    EXPECT_EQ(heard, 0) << c.name << ": a refusal is not applied";
     EXPECT_TRUE(report.steps.empty()) << c.name;
     EXPECT_EQ(Rows(*board), WholeBoard({"4 4 8", "2"})) << c.name;
     EXPECT_EQ(PlayerProfile::GetInstance().gemBalance, gems) << c.name << ": nothing paid";
