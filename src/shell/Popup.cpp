@@ -6,6 +6,33 @@
 #include "engine/Node.h"
 #include "shell/DialogStack.h"
 
+namespace {
+
+// Every popup made in a world, oldest first (a popup gone reads as null and is dropped). The
+// popup in front is asked for after every move and every answer; walking the whole scene tree
+// for it cost more than the move.
+struct PopupList {
+  std::vector<engine::Ref<Popup>> popups;
+
+  std::vector<Popup*> Alive() {
+    std::erase_if(popups, [](const engine::Ref<Popup>& popup) { return !popup; });
+    std::vector<Popup*> alive;
+    alive.reserve(popups.size());
+    for (const engine::Ref<Popup>& ref : popups) {
+      Popup* popup = ref.Get();
+      if (popup->GetNode() != nullptr && !popup->IsDestroyed()) alive.push_back(popup);
+    }
+    return alive;
+  }
+};
+
+}  // namespace
+
+Popup::Popup() {
+  if (engine::World* world = engine::World::TryCurrent())
+    world->Instance<PopupList>().popups.emplace_back(this);
+}
+
 void Popup::OpenOnStack(const std::string& sound, bool ignoreBack) {
   DialogStack::GetInstance()->Show(this, ignoreBack, sound);
 }
@@ -34,7 +61,7 @@ void Popup::OpenWhenFree(std::function<void()> open) {
 Popup* Popup::Front() {
   engine::World* world = engine::World::TryCurrent();
   if (!world) return nullptr;
-  const std::vector<Popup*> popups = world->FindComponents<Popup>(true);
+  const std::vector<Popup*> popups = world->Instance<PopupList>().Alive();
   Popup* front = nullptr;
   for (Popup* popup : popups)
     if (popup->FrontRank() > (front ? front->FrontRank() : 0)) front = popup;

@@ -16,6 +16,9 @@ class Popup : public engine::Component {
  public:
   static constexpr const char* kSound = "sound_eff_popup";
 
+  // Joins the current world's list of popups, which Front() reads instead of walking the tree.
+  Popup();
+
   // Enter: presses the main button, never one that spends gems (on a paid offer the free way on).
   // False when the popup has no main button.
   virtual bool Confirm() { return false; }
