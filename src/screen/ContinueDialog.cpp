@@ -19,7 +19,7 @@
 #include "screen/PowerUpMode.h"
 #include "shell/DialogStack.h"
 #include "shell/GameScreenHost.h"
-#include "shell/HomePages.h"
+#include "shell/HomePage.h"
 #include "shell/RewardedAd.h"
 #include "shell/ToastManager.h"
 

@@ -17,7 +17,7 @@
 #include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/GameScreenHost.h"
-#include "shell/HomePages.h"
+#include "shell/HomePage.h"
 #include "shell/ToastManager.h"
 
 DoubleItOffer* DoubleItOffer::Open(const BigNum& number, int indexInMap) {

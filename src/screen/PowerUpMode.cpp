@@ -17,7 +17,7 @@
 #include "screen/GameScreen.h"
 #include "shell/AdBreakService.h"
 #include "shell/GameScreenHost.h"
-#include "shell/HomePages.h"
+#include "shell/HomePage.h"
 #include "shell/ShellEvents.h"
 #include "shell/ToastManager.h"
 

@@ -17,11 +17,15 @@
 #include "progress/SecondChance.h"
 #include "shell/ConfirmPopup.h"
 #include "shell/GameStartButton.h"
-#include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
 #include "shell/NumberTiles.h"
 #include "shell/Popups.h"
 #include "shell/RollingCounter.h"
+
+GameListPage* GameListPage::GetInstance() {
+  engine::World* world = engine::World::TryCurrent();
+  return world ? world->Live<GameListPage>() : nullptr;
+}
 
 void GameListPage::Start() {
   m_started = true;
@@ -30,11 +34,7 @@ void GameListPage::Start() {
       EventHub::AchievementsChanged().Subscribe([this](int32_t type) { RefreshRecord(type); });
   m_maxScoreChanged = EventHub::OnRefreshMaxScoreHandle().Subscribe(
       [this](const std::vector<std::string>& texts) { RefreshMaxScore(texts); });
-  if (HomeScreen* home = HomeScreen::GetInstance()) {
-    home->stopGuideAni = [ref = engine::Ref<GameListPage>(this)] {
-      if (GameListPage* page = ref.Get()) page->StopGuideAni();
-    };
-  }
+  GetWorld().SetLive(this);
   BuildResumeEntry();
   Init();
   PlayRecordAni();
@@ -56,7 +56,7 @@ void GameListPage::OnEnable() {
 }
 
 void GameListPage::OnDestroy() {
-  if (HomeScreen* home = HomeScreen::GetInstance()) home->stopGuideAni = nullptr;
+  GetWorld().ClearLive(this);
 }
 
 void GameListPage::Init() {

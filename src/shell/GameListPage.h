@@ -17,7 +17,7 @@ class Text;
 // The game list, the home screen's page "main": this game's card with the record block (the
 // highest block made in one game, never below 64), the best score, the start button and, on the
 // very first visit, the guide finger pointing at it. Built with the home screen and owned by it;
-// the home screen's page switch, game start and shop stop the guide through stopGuideAni. Under
+// the home screen's page switch, game start and shop stop the live list's guide. Under
 // the card, while the second chance holds an unfinished game, an entry offers to resume it (with
 // its score); it asks first, then puts that game back and opens it.
 class GameListPage : public engine::Component {
@@ -26,6 +26,9 @@ class GameListPage : public engine::Component {
   static constexpr float kGuideSeconds = 1.5f;
   static constexpr float kGuideDistance = 200;
   static constexpr int kRecordAchievement = 6;
+
+  // The started list, or null.
+  static GameListPage* GetInstance();
 
   void Start() override;
   void OnEnable() override;

@@ -7,7 +7,7 @@
 namespace engine {
 class Node;
 }  // namespace engine
-// The host's pages and how one is entered (shell/HomePages.h).
+// The host's pages and how one is entered (shell/HomePage.h).
 enum class HomePage;
 enum class PageEntry;
 

@@ -5,7 +5,6 @@
 #include "progress/AdService.h"
 #include "progress/PlayerProfile.h"
 #include "shell/AdBreakService.h"
-#include "shell/HomeScreen.h"
 
 void GameStartButton::PlayGame(int32_t id) {
   PlayerProfile::GetInstance().isMenu = false;
@@ -17,15 +16,6 @@ void GameStartButton::PlayGame(int32_t id) {
 void GameStartButton::HomeToGameAds() {
   AdBreakService::Get().StartAdBreak();
   AdService::Get().ShowInterstitial("HomeToGame");
-}
-
-void GameStartButton::BindTo(HomeScreen& home) {
-  onStart = [this, ref = engine::Ref<HomeScreen>(&home)](int32_t value) {
-    HomeScreen* live = ref.Get();
-    if (!live) return;
-    live->pageIdx = pageIndex;
-    live->OnClickStartGame(value);
-  };
 }
 
 bool GameStartButton::OnKeyDown(engine::Key key) {

@@ -11,7 +11,6 @@
 #include "progress/AdService.h"
 #include "shell/ButtonAnalytics.h"
 #include "shell/FreeVideoGate.h"
-#include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
 #include "shell/ShopPage.h"
 #include "shell/TaskPagePrefabs.h"

@@ -27,6 +27,7 @@
 #include "shell/AdBreakService.h"
 #include "shell/DialogStack.h"
 #include "shell/GameListPage.h"
+#include "shell/HomePages.h"
 #include "shell/NumberTiles.h"
 #include "shell/PageBackKey.h"
 #include "shell/Popup.h"
@@ -79,6 +80,8 @@ HomeScreen::ExtensionSlots& HomeScreen::Extensions() {
 
 void HomeScreen::Awake() {
   GetWorld().SetLive(this);
+  m_gameRated =
+      GetWorld().Instance<GameRated>().rated.Subscribe([this] { SetActive(rateUsButton, false); });
   SetActive(bannerHolder, false);
 }
 
@@ -95,6 +98,7 @@ void HomeScreen::Start() {
 
 void HomeScreen::OnDestroy() {
   Unsubscribe();
+  m_gameRated.Reset();
   GetWorld().ClearLive(this);
 }
 
@@ -167,7 +171,7 @@ void HomeScreen::InitUI() {
 // --- pages
 
 void HomeScreen::StopGuide() {
-  if (stopGuideAni) stopGuideAni();
+  if (GameListPage* list = GameListPage::GetInstance()) list->StopGuideAni();
 }
 
 void HomeScreen::OpenPage(HomePage which, PageEntry entry) {

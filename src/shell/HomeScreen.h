@@ -13,7 +13,7 @@
 #include "engine/Object.h"
 #include "progress/GameTypes.h"
 #include "shell/GameScreenHost.h"
-#include "shell/HomePages.h"
+#include "shell/HomePage.h"
 
 namespace engine {
 class Button;
@@ -166,8 +166,6 @@ class HomeScreen : public engine::Component, public GameScreenHost {
 
   // The shop page reads how it was opened: 1 from the home screen, 2 from a game.
   int32_t shopOpenType = 1;
-  // Filled by the game list while it exists.
-  std::function<void()> stopGuideAni;
   std::function<void(int32_t game, int32_t id, bool isPageIn)> loadGame;
 
   // Game page index to game id: page 0 is this puzzle.
@@ -193,6 +191,8 @@ class HomeScreen : public engine::Component, public GameScreenHost {
   core::Event<>::Handle m_expHandle = 0;
   core::Event<>::Handle m_pageHandle = 0;
   core::Event<>::Handle m_overlayHandle = 0;
+  // The rate button goes once the player has rated from the prompt.
+  core::Subscription m_gameRated;
   bool m_subscribed = false;
   bool m_bottomBarShown = true;
   int32_t m_propButton = -1;  // index of the overlay button that cancels, -1 none

@@ -13,7 +13,7 @@
 #include "progress/PlayerProfile.h"
 #include "progress/SkinPalette.h"
 #include "shell/DialogStack.h"
-#include "shell/HomeScreen.h"
+#include "shell/GameScreenHost.h"
 #include "shell/LayoutKit.h"
 #include "shell/RewardedAd.h"
 
@@ -148,8 +148,8 @@ void LoginCalendarPopup::PlayReward(int32_t gems) {
 void LoginCalendarPopup::BurstGems() {
   if (!gemParticle) return;
   // The gems fly to the home screen's counter when there is one, else they fall.
-  if (HomeScreen* home = HomeScreen::GetInstance(); home && home->icon_gem)
-    gemParticle->SetAttractor(home->icon_gem);
+  if (GameScreenHost* host = GameScreenHost::Current(); host && host->GemCounter())
+    gemParticle->SetAttractor(host->GemCounter());
   gemParticle->GetNode()->SetActive(true);
   gemParticle->Play();
 }

@@ -12,7 +12,6 @@
 #include "progress/StoredKeys.h"
 #include "shell/AppLinks.h"
 #include "shell/DialogStack.h"
-#include "shell/HomeScreen.h"
 #include "shell/Popups.h"
 
 namespace {
@@ -68,8 +67,7 @@ void RatePrompt::RateUsButton() {
         OpenStorePage();
         progress::Prefs().SetInt(StoredKeys::RateUsDone, 1);
         StoredFlags::IsRateUsClicked(true);
-        if (HomeScreen* home = HomeScreen::GetInstance())
-          if (home->rateUsButton) home->rateUsButton->SetActive(false);
+        engine::World::Current().Instance<GameRated>().rated.Raise();
         self->Finish();
       },
       GetNode());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/Event.h"
 #include "engine/Component.h"
 #include "shell/Popup.h"
 
@@ -34,7 +35,7 @@ class RatePrompt : public Popup {
   const char* Name() const override { return "rate"; }
 
   // The prompt's rate button: shortly after, the store page opens, the prompt never shows again
-  // and the home screen's rate button goes.
+  // and the world's GameRated is raised (the home screen's rate button goes).
   void RateUsButton();
   // The prompt's close button.
   void CloseRateUs();
@@ -46,4 +47,10 @@ class RatePrompt : public Popup {
   void Finish();
   bool m_answered = false;
   bool m_holdsFullScreen = false;
+};
+
+// The player has rated the game from the prompt. One per world; the prompt knows nobody who
+// listens.
+struct GameRated {
+  core::Event<> rated;
 };

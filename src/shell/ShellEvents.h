@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/Event.h"
-#include "shell/HomePages.h"
+#include "shell/HomePage.h"
 
 namespace engine {
 class Node;

@@ -24,6 +24,7 @@
 #include "shell/GameListPage.h"
 #include "shell/GameStartButton.h"
 #include "shell/HomePagePrefabs.h"
+#include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
 #include "shell/LayoutKit.h"
 #include "shell/LoginCalendarPrefab.h"
@@ -246,7 +247,12 @@ void BuildGameList(Node* mainPage, HomeScreen* scene) {
       MakeButton(card, "btn_start", {560, 160}, {0, -305}, kGreen, "TXT_NO_10001", "play");
   // The start goes through its GameStartButton (Enter presses it too).
   auto* select = start->GetNode()->AddComponent<GameStartButton>();
-  select->BindTo(*scene);
+  select->onStart = [select, ref = engine::Ref<HomeScreen>(scene)](int32_t value) {
+    HomeScreen* live = ref.Get();
+    if (!live) return;
+    live->pageIdx = select->pageIndex;
+    live->OnClickStartGame(value);
+  };
   select->page = 0;
   OnClick(start, select, [](GameStartButton& button) {
     button.HomeToGameAds();

@@ -9,7 +9,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "progress/Language.h"
-#include "shell/HomePages.h"
+#include "shell/HomePage.h"
 #include "shell/LayoutKit.h"
 #include "shell/ShellEvents.h"
 

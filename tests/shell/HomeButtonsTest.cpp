@@ -35,6 +35,7 @@
 #include "shell/DialogStack.h"
 #include "shell/DotManager.h"
 #include "shell/FreeVideoGate.h"
+#include "shell/HomePages.h"
 #include "shell/HomeScreen.h"
 #include "shell/LoginCalendarPopup.h"
 #include "shell/Popup.h"
