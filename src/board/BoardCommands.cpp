@@ -68,7 +68,7 @@ MoveReport BoardModel::Drop(int column) {
     PlayerProfile::GetInstance().AddGems(1, true, AnimGemPosition::Custom);
     m_coinIndex = -1;
   }
-  DailyTasks::GetInstance().Add(DailyTasks::kDropNumbers, BigNum(1), true);
+  if (!m_dayRules) DailyTasks::GetInstance().Add(DailyTasks::kDropNumbers, BigNum(1), true);
   {
     MoveStep& land = command.Record(MoveStep::Kind::Land);
     land.cell = index;
@@ -86,12 +86,14 @@ MoveReport BoardModel::Drop(int column) {
   played.column = column;
   played.row = row;
   Record(std::move(played));
-  SecondChance::CountDrop();
+  // The kept game waits for the main game's drops, not the day's.
+  if (!m_dayRules) SecondChance::CountDrop();
   return command.Finish();
 }
 
 MoveReport BoardModel::Swap(int cellA, int cellB, int32_t price) {
-  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
+  if (const Refusal why = PriceRefusal(price); why != Refusal::None)
+    return MoveReport::Refused(why);
   if (cellA < 0 || cellA >= kCellCount || cellB < 0 || cellB >= kCellCount || cellA == cellB)
     return {};
   if (GetNumber(cellA).IsZero() || GetNumber(cellB).IsZero() ||
@@ -116,7 +118,8 @@ MoveReport BoardModel::Swap(int cellA, int cellB, int32_t price) {
 }
 
 MoveReport BoardModel::Hammer(int cell, int32_t price) {
-  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
+  if (const Refusal why = PriceRefusal(price); why != Refusal::None)
+    return MoveReport::Refused(why);
   if (cell < 0 || cell >= kCellCount || GetNumber(cell).IsZero()) return {};
   Command command(*this);
   m_canUndo = false;
@@ -134,7 +137,8 @@ MoveReport BoardModel::Hammer(int cell, int32_t price) {
 
 MoveReport BoardModel::Undo(int32_t price) {
   if (!m_canUndo) return {};
-  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
+  if (const Refusal why = PriceRefusal(price); why != Refusal::None)
+    return MoveReport::Refused(why);
   Command command(*this);
   m_canUndo = false;
   m_powerUpKind = PowerUps::Undo;
@@ -176,7 +180,8 @@ MoveReport BoardModel::ClearRowsFrom(int cell) {
 
 MoveReport BoardModel::DoubleIt(int cell, int32_t price) {
   // The offer asks for the price before it looks for the block.
-  if (!CanPay(price)) return MoveReport::Refused(Refusal::CannotAfford);
+  if (const Refusal why = PriceRefusal(price); why != Refusal::None)
+    return MoveReport::Refused(why);
   if (cell < 0 || cell >= kCellCount || GetNumber(cell).IsZero()) return {};
   Command command(*this);
   m_canUndo = false;
@@ -200,6 +205,11 @@ bool BoardModel::CanPay(int32_t price) const {
   return PlayerProfile::GetInstance().CanAfford(price);
 }
 
+Refusal BoardModel::PriceRefusal(int32_t price) const {
+  if (m_dayRules && price > 0) return Refusal::NotInDaysGame;
+  return CanPay(price) ? Refusal::None : Refusal::CannotAfford;
+}
+
 // --- power-ups and the state of the game
 
 PowerUpPress BoardModel::PressPowerUp(PowerUps kind, int32_t price) {
@@ -209,6 +219,7 @@ PowerUpPress BoardModel::PressPowerUp(PowerUps kind, int32_t price) {
     LeavePowerUp();
     return PowerUpPress::PutAway;
   }
+  if (m_dayRules && price > 0) return PowerUpPress::NotInDaysGame;
   if (!CanPay(price)) return PowerUpPress::CannotAfford;
   m_selectedPowerUp = static_cast<int>(kind);
   m_paused = true;
@@ -243,18 +254,20 @@ void BoardModel::RunOutOfMoves() {
 bool BoardModel::EnterGameOver() {
   if (!IsOutOfMoves()) return false;
   m_state = GameState::GameOver;
-  if (m_continuesOffered >= kContinueLimit) return false;
+  if (m_dayRules || m_continuesOffered >= kContinueLimit) return false;
   ++m_continuesOffered;
   return true;
 }
 
 Refusal BoardModel::PayForContinue(int32_t price) {
+  if (m_dayRules) return Refusal::NotInDaysGame;
   if (!CanPay(price)) return Refusal::CannotAfford;
   PlayerProfile::GetInstance().SpendGems(price);
   return Refusal::None;
 }
 
 Refusal BoardModel::ContinueWithPowerUp(int32_t price) {
+  if (m_dayRules) return Refusal::NotInDaysGame;
   if (!CanPay(price)) return Refusal::CannotAfford;
   if (m_state == GameState::GameOver) m_state = GameState::OutOfMoves;
   m_continuePayment = "powerup";

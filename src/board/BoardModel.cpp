@@ -233,7 +233,7 @@ bool BoardModel::MergeAt(int index, Command& command) {
   for (int cell : list) {
     if (cell == index) {
       const BigNum w = GetNumber(cell);
-      if (tasks.Get(DailyTasks::kReachNumber).value < w)
+      if (!m_dayRules && tasks.Get(DailyTasks::kReachNumber).value < w)
         tasks.Add(DailyTasks::kReachNumber, w, false);
       if (m_highestReached < w) {
         EliminationAndIncrement(w);
@@ -247,7 +247,7 @@ bool BoardModel::MergeAt(int index, Command& command) {
     AddScore(BigNum(log2u));
     gm.AddExp(std::isfinite(log2u) ? 2 * static_cast<int32_t>(std::floor(log2u)) : 0);
     achievements.Add(AchievementProgress::kMergeBlocks, BigNum(1), true);
-    tasks.Add(DailyTasks::kMergeBlocks, BigNum(1), true);
+    if (!m_dayRules) tasks.Add(DailyTasks::kMergeBlocks, BigNum(1), true);
     SetNumber(cell, BigNum());
   }
   StoredFlags::HighestNumberInMap(GetMapMaxNumber().ToString());
@@ -318,7 +318,7 @@ void BoardModel::EndChain(Command& command) {
 void BoardModel::AddScore(const BigNum& number) {
   const double amount = std::trunc((number * 10).ToDouble());
   m_score = m_score + amount;
-  if (m_score > m_maxScore) {
+  if (!m_dayRules && m_score > m_maxScore) {
     m_maxScore = m_score;
     KeepAsRecord();
     AchievementProgress::GetInstance().Add(AchievementProgress::kBestScore, m_maxScore, false);
@@ -329,7 +329,7 @@ void BoardModel::AddScore(const BigNum& number) {
 void BoardModel::EliminationAndIncrement(const BigNum& number) {
   engine::PrefStore& prefs = Prefs();
   m_highestReached = number;
-  if (m_replay->Active()) {
+  if (m_replay->Active() && !m_dayRules) {
     ReplayRecords records = ReplayRecords::Read(prefs);
     if (number > records.HighestBlock()) {
       records.SetHighestBlock(number);

@@ -33,7 +33,7 @@ enum class GameState {
 };
 
 // What a press of a power-up button did.
-enum class PowerUpPress { Chosen, PutAway, CannotAfford };
+enum class PowerUpPress { Chosen, PutAway, CannotAfford, NotInDaysGame };
 
 // The model of the puzzle: the 8 × 5 board of numbers, the next-number queue, the score and the
 // best score, the state of the game in play, the coin cell and the milestone state of a chain.
@@ -98,8 +98,17 @@ class BoardModel : public engine::Component {
   MoveReport ClearRowsFrom(int cell);
   // Doubles the block in cell (the offer's new highest) and settles; refused without a block.
   MoveReport DoubleIt(int cell, int32_t price);
-  // Whether the player's gems cover price: the test every paid command makes.
+  // Whether the player's gems cover price.
   bool CanPay(int32_t price) const;
+  // The test every paid command makes before it changes anything: None when price may be paid.
+  Refusal PriceRefusal(int32_t price) const;
+
+  // --- the day's challenge
+  // The rules of a day's game: nothing is bought (a command with a price is refused with
+  // Refusal::NotInDaysGame), a full board offers no continue, and the game leaves the player's
+  // best score, record games, daily tasks and second chance alone.
+  void SetDayRules(bool on) { m_dayRules = on; }
+  bool DayRules() const { return m_dayRules; }
 
   // --- power-ups
   // A power-up button: with none chosen, chooses kind when the player can pay its price (the
@@ -328,5 +337,6 @@ class BoardModel : public engine::Component {
   bool m_savedGameUnreadable = false;
   bool m_announcesWithSteps = false;
   bool m_canUndo = false;
+  bool m_dayRules = false;
   Command* m_command = nullptr;
 };

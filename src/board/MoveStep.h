@@ -56,9 +56,9 @@ struct MoveStep {
   }
 };
 
-// Why a command was refused: it does not apply to the board as it stands, or the player cannot
-// pay its price.
-enum class Refusal { None, NotApplicable, CannotAfford };
+// Why a command was refused: it does not apply to the board as it stands, the player cannot pay
+// its price, or it has a price and the day's challenge buys nothing.
+enum class Refusal { None, NotApplicable, CannotAfford, NotInDaysGame };
 
 // What a command did: refused (nothing changed), or applied with its steps in order.
 struct MoveReport {

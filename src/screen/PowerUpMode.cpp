@@ -78,6 +78,8 @@ void PowerUpMode::TogglePowerUp(int type) {
     case PowerUpPress::CannotAfford:
       Shortage();
       break;
+    case PowerUpPress::NotInDaysGame:
+      return;
   }
   AdBreakService::Get().StopAdBreak();
 }

@@ -14,8 +14,8 @@ void Restart::OnClickYes() {
   // The game left unfinished is kept for the game list's second chance (an empty board is
   // nothing to go back to).
   BoardModel* board = BoardModel::GetInstance();
-  if (board && !board->IsGameOver() && PlayerProfile::GetInstance().HasSavedGame() &&
-      !board->IsBoardEmpty())
+  if (board && !board->DayRules() && !board->IsGameOver() &&
+      PlayerProfile::GetInstance().HasSavedGame() && !board->IsBoardEmpty())
     SecondChance::NewGameOverUnfinished();
   if (OnClickRestartHandle) OnClickRestartHandle();
   Close();

@@ -2,7 +2,11 @@
 
 #include "BoardFixture.h"
 #include "board/BoardModel.h"
+#include "board/ReplayRecords.h"
+#include "progress/DailyTasks.h"
 #include "progress/PlayerProfile.h"
+#include "progress/SecondChance.h"
+#include "progress/StoredKeys.h"
 
 namespace {
 
@@ -72,6 +76,40 @@ TEST_F(GameStateTest, ContinuesAreOfferedUpToTheLimitAndAfreshAfterTheGameOverDi
   EXPECT_TRUE(board->IsGameOver()) << "the game ends without asking";
   board->ResetContinuesOffered();
   EXPECT_TRUE(board->EnterGameOver());
+}
+
+// The day's game ends at its first full board and counts toward none of the main game's records;
+// the main game's rules, played the same way, do count.
+TEST_F(GameStateTest, TheDaysGameOffersNoContinueAndLeavesTheMainRecordsAlone) {
+  for (bool day : {false, true}) {
+    board->StartNewGame();
+    board->SetDayRules(day);
+    SecondChance::Keep();
+    const BigNum best = board->MaxScore();
+    const std::string storedBest = Prefs().GetString(StoredKeys::RecordScore, "");
+    const size_t records = ReplayRecords::Read(Prefs()).Games().size();
+    const BigNum drops = DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value;
+    const BigNum merges = DailyTasks::GetInstance().Get(DailyTasks::kMergeBlocks).value;
+    for (int i = 0; i < SecondChance::kOfferDrops; ++i) {
+      // A first highest block and a score above any before.
+      SetRows(*board, {"512 16"});
+      Deal("512", "4");
+      ASSERT_TRUE(board->Drop(0).accepted) << day;
+    }
+    const char* rules = day ? "the day's rules" : "the main rules";
+    EXPECT_EQ(board->MaxScore() == best, day) << rules;
+    EXPECT_EQ(Prefs().GetString(StoredKeys::RecordScore, "") == storedBest, day) << rules;
+    EXPECT_EQ(ReplayRecords::Read(Prefs()).Games().size() == records, day) << rules;
+    EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kDropNumbers).value == drops, day) << rules;
+    EXPECT_EQ(DailyTasks::GetInstance().Get(DailyTasks::kMergeBlocks).value == merges, day)
+        << rules;
+    EXPECT_EQ(SecondChance::IsOffered(), day) << rules << ": the kept game waits";
+    board->StartPlaying();
+    board->RunOutOfMoves();
+    EXPECT_EQ(board->EnterGameOver(), !day) << rules << ": a continue is offered";
+    EXPECT_TRUE(board->IsGameOver()) << rules;
+    board->SetDayRules(false);
+  }
 }
 
 TEST_F(GameStateTest, APauseStopsAnyStateAndLeavesItAsItWas) {

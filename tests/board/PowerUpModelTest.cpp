@@ -131,9 +131,14 @@ const PaidCommand kPaidCommands[] = {
     {"ContinueWithPowerUp", [](BoardModel& b, int32_t p) { return b.ContinueWithPowerUp(p); }},
     {"PressPowerUp",
      [](BoardModel& b, int32_t p) {
-       return b.PressPowerUp(PowerUps::Delete, p) == PowerUpPress::CannotAfford
-                  ? Refusal::CannotAfford
-                  : Refusal::None;
+       switch (b.PressPowerUp(PowerUps::Delete, p)) {
+         case PowerUpPress::CannotAfford:
+           return Refusal::CannotAfford;
+         case PowerUpPress::NotInDaysGame:
+           return Refusal::NotInDaysGame;
+         default:
+           return Refusal::None;
+       }
      }},
 };
 
@@ -167,6 +172,18 @@ TEST_P(PaidCommandTest, RefusedWhenThePlayerCannotPayAndNothingChanges) {
 
 TEST_P(PaidCommandTest, TakenWhenTheGemsCoverThePriceExactly) {
   EXPECT_EQ(GetParam().run(*board, Gems()), Refusal::None);
+}
+
+// The day's game buys nothing, whatever the player could pay.
+TEST_P(PaidCommandTest, RefusedInTheDaysGameAndNothingChanges) {
+  board->SetDayRules(true);
+  const BoardModel::MapData cells = board->Map();
+  const size_t commands = board->CurrentReplay().commands.size();
+  EXPECT_EQ(GetParam().run(*board, 1), Refusal::NotInDaysGame);
+  EXPECT_EQ(Gems(), 500);
+  EXPECT_TRUE(board->Map() == cells);
+  EXPECT_EQ(board->CurrentReplay().commands.size(), commands) << "nothing is recorded";
+  EXPECT_EQ(board->SelectedPowerUp(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PaidCommands, PaidCommandTest, ::testing::ValuesIn(kPaidCommands),
