@@ -3,12 +3,11 @@
 #include "engine/FocusNavigator.h"
 #include "engine/Input.h"
 #include "engine/World.h"
-#include "shell/DialogStack.h"
+#include "shell/DialogEntry.h"
 #include "shell/Popup.h"
 
 Popup* DialogMask::HeldPopup() const {
-  if (DialogStack* dialogs = stack.Get())
-    if (const DialogEntry* entry = dialogs->EntryOfMask(GetNode())) return entry->popup.Get();
+  if (const DialogEntry* entry = entryOf ? entryOf(GetNode()) : nullptr) return entry->popup.Get();
   for (int i = 0; i < GetNode()->GetChildCount(); ++i) {
     engine::Node* child = GetNode()->GetChild(i);
     if (child->IsActiveSelf() && !child->IsDestroyed()) return child->GetComponent<Popup>();
@@ -23,9 +22,8 @@ bool DialogMask::OnKeyDown(engine::Key key) {
     return true;
   }
   if (key != engine::Key::Back && key != engine::Key::Confirm) return true;
-  DialogStack* dialogs = stack.Get();
   // A record already popped is closing: its popup has had its answer.
-  if (onStack && !(dialogs && dialogs->EntryOfMask(GetNode()))) return true;
+  if (onStack && !(entryOf && entryOf(GetNode()))) return true;
   if (Popup* popup = HeldPopup()) {
     if (key == engine::Key::Confirm) popup->Confirm();
     if (key == engine::Key::Back) popup->Back();

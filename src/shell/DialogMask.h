@@ -1,11 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/KeyHandler.h"
-#include "engine/Object.h"
 
-class DialogStack;
 class Popup;
+struct DialogEntry;
 
 // The dimming mask under an open popup, modal for keys as its image is for presses: a key the
 // popup's buttons did not take ends here and never reaches the screen below. Enter and Back go to
@@ -18,6 +19,8 @@ class DialogMask : public engine::Component, public engine::KeyHandler {
   // The popup the mask holds: the stack's record for it, else its first active child's.
   Popup* HeldPopup() const;
 
-  engine::Ref<DialogStack> stack;  // the stack that made the mask
-  bool onStack = false;            // it holds a popup the stack opened (Show)
+  // The record of the popup open in the mask, from the stack that made it (null: none, closing,
+  // or the stack is gone).
+  std::function<const DialogEntry*(const engine::Node* mask)> entryOf;
+  bool onStack = false;  // it holds a popup the stack opened (Show)
 };

@@ -29,6 +29,15 @@ DialogStack* DialogStack::GetInstance() {
   return layer->AddComponent<DialogStack>();
 }
 
+PopupStack& PopupStack::Current() {
+  return *DialogStack::GetInstance();
+}
+
+PopupStack* PopupStack::Live() {
+  engine::World* world = engine::World::TryCurrent();
+  return world ? world->Live<DialogStack>() : nullptr;
+}
+
 void DialogStack::Awake() {
   GetWorld().SetLive(this);
 }
@@ -51,7 +60,10 @@ engine::Node* DialogStack::MaskParent() const {
 void DialogStack::MakeModal(engine::Node* mask) {
   auto* modal = mask->GetComponent<DialogMask>();
   if (!modal) modal = mask->AddComponent<DialogMask>();
-  modal->stack = this;
+  modal->entryOf = [stack = engine::Ref<DialogStack>(this)](const engine::Node* held) {
+    DialogStack* dialogs = stack.Get();
+    return dialogs ? dialogs->EntryOfMask(held) : nullptr;
+  };
 }
 
 engine::Node* DialogStack::CreateMask() {

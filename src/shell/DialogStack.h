@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "shell/DialogEntry.h"
+#include "shell/PopupStack.h"
 
 class Popup;
 
@@ -16,7 +17,7 @@ class Popup;
 // GetInstance() makes a popup layer above the scene so a popup can always be shown. Records are
 // popped when their close starts, so a second Close during an animation closes the next popup.
 // Every mask carries a DialogMask, which keeps keys from the screen under an open popup.
-class DialogStack : public engine::Component {
+class DialogStack : public engine::Component, public PopupStack {
  public:
   static constexpr const char* kMaskPrefab = "Prefabs/mask";
   static constexpr float kShowDuration = 0.4f;
@@ -32,7 +33,7 @@ class DialogStack : public engine::Component {
 
   // Opens popup as the top popup: inside a new mask, scaled in from 0, with a sound. Popups open
   // themselves with Popup::OpenOnStack.
-  void Show(Popup* popup, bool isIgnoreBack, const std::string& soundName);
+  void Show(Popup* popup, bool isIgnoreBack, const std::string& soundName) override;
   // Closes the top popup and then calls callfunc; nothing (no callback) when none is open. Only
   // for what answers whatever is on top (the back key); a popup never closes itself with it.
   void Close(std::function<void()> callfunc = {});
@@ -40,12 +41,12 @@ class DialogStack : public engine::Component {
   // callfunc; false (nothing closed, no callback) when node is in no open popup. Every popup
   // closes itself with this (Popup::Close): what opened while it waited or what it asked for on its
   // way out (an ad) may lie on top of it.
-  bool CloseDialog(const engine::Node* node, std::function<void()> callfunc = {});
-  bool IsShow();
+  bool CloseDialog(const engine::Node* node, std::function<void()> callfunc = {}) override;
+  bool IsShow() override;
   // Runs open, which shows a popup, at once when none is open or closing; otherwise after the
   // last of them has gone and a short pause, in the order asked. What one move brings opens one
   // after another this way instead of over each other.
-  void ShowWhenFree(std::function<void()> open);
+  void ShowWhenFree(std::function<void()> open) override;
   // Whether a popup waits for its turn.
   bool HasWaiting() const { return !m_waiting.empty(); }
   // The top popup's back-key flag (false when none is open).
@@ -57,10 +58,10 @@ class DialogStack : public engine::Component {
   // The record of the popup open in mask, or null (closing, or not opened through show).
   const DialogEntry* EntryOfMask(const engine::Node* mask);
   // The record of popup while it is open (not closing), or null.
-  const DialogEntry* EntryOf(const Popup* popup);
+  const DialogEntry* EntryOf(const Popup* popup) override;
 
   // The popup on top and its node, or null.
-  Popup* TopPopup();
+  Popup* TopPopup() override;
   engine::Node* Top();
   int Count();
 

@@ -14,12 +14,14 @@ enum class PageEntry;
 // What a game screen and its popups ask of the screen that hosts it: the score line over the game,
 // the backdrop, the black fade, the menu, a page of the host (the shop when gems run short), the
 // gem balance's highlight and where gems fly to and from, the end of the power-up overlay, what
-// the overlay's own button does and who loads a game. The home screen is the host (HomeScreen.cpp
-// defines Current); the game screen knows nothing else of it.
+// the overlay's own button does and who loads a game. The home screen is the host: it registers
+// itself while it lives; the game screen knows nothing else of it.
 class GameScreenHost {
  public:
-  // The live host, or null.
+  // The newest registered host, or null.
   static GameScreenHost* Current();
+  static void Register(GameScreenHost* host);
+  static void Unregister(const GameScreenHost* host);
 
   virtual void ShowScoreLine(bool shown) = 0;
   // The score's text; without rolling the counter's roll is reset, so the text shows at once.

@@ -70,16 +70,13 @@ HomeScreen* HomeScreen::GetInstance() {
   return world ? world->Live<HomeScreen>() : nullptr;
 }
 
-GameScreenHost* GameScreenHost::Current() {
-  return HomeScreen::GetInstance();
-}
-
 HomeScreen::ExtensionSlots& HomeScreen::Extensions() {
   return engine::World::Current().Instance<ExtensionSlots>();
 }
 
 void HomeScreen::Awake() {
   GetWorld().SetLive(this);
+  GameScreenHost::Register(this);
   m_gameRated =
       GetWorld().Instance<GameRated>().rated.Subscribe([this] { SetActive(rateUsButton, false); });
   SetActive(bannerHolder, false);
@@ -99,6 +96,7 @@ void HomeScreen::Start() {
 void HomeScreen::OnDestroy() {
   Unsubscribe();
   m_gameRated.Reset();
+  GameScreenHost::Unregister(this);
   GetWorld().ClearLive(this);
 }
 

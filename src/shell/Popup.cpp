@@ -4,7 +4,8 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "shell/DialogStack.h"
+#include "shell/DialogEntry.h"
+#include "shell/PopupStack.h"
 
 namespace {
 
@@ -34,28 +35,26 @@ Popup::Popup() {
 }
 
 void Popup::OpenOnStack(const std::string& sound, bool ignoreBack) {
-  DialogStack::GetInstance()->Show(this, ignoreBack, sound);
+  PopupStack::Current().Show(this, ignoreBack, sound);
 }
 
 bool Popup::Close(std::function<void()> then) {
-  return DialogStack::GetInstance()->CloseDialog(GetNode(), std::move(then));
+  return PopupStack::Current().CloseDialog(GetNode(), std::move(then));
 }
 
 bool Popup::IsOpen() const {
-  engine::World* world = engine::World::TryCurrent();
-  DialogStack* dialogs = world ? world->Live<DialogStack>() : nullptr;
+  PopupStack* dialogs = PopupStack::Live();
   return dialogs && dialogs->EntryOf(this) != nullptr;
 }
 
 bool Popup::IgnoresBack() const {
-  engine::World* world = engine::World::TryCurrent();
-  DialogStack* dialogs = world ? world->Live<DialogStack>() : nullptr;
+  PopupStack* dialogs = PopupStack::Live();
   const DialogEntry* entry = dialogs ? dialogs->EntryOf(this) : nullptr;
   return entry && entry->isIgnoreBack;
 }
 
 void Popup::OpenWhenFree(std::function<void()> open) {
-  DialogStack::GetInstance()->ShowWhenFree(std::move(open));
+  PopupStack::Current().ShowWhenFree(std::move(open));
 }
 
 Popup* Popup::Front() {
@@ -66,8 +65,8 @@ Popup* Popup::Front() {
   for (Popup* popup : popups)
     if (popup->FrontRank() > (front ? front->FrontRank() : 0)) front = popup;
   if (front) return front;
-  DialogStack* dialogs = DialogStack::GetInstance();
-  if (dialogs && dialogs->IsShow()) return dialogs->TopPopup();
+  PopupStack& dialogs = PopupStack::Current();
+  if (dialogs.IsShow()) return dialogs.TopPopup();
   for (auto it = popups.rbegin(); it != popups.rend(); ++it)
     if ((*it)->ShownBesideStack()) return *it;
   return nullptr;
