@@ -101,6 +101,8 @@ constexpr std::array kTable{
     Int(GameSummariesRebuilt, 0, 0, 1),
     Text(DailyResults, "{}"),
     Text(DailyDate, ""),
+    Text(DailyMainGame, ""),
+    Text(DailyGame, ""),
 };
 
 }  // namespace

@@ -107,6 +107,10 @@ inline constexpr const char* GameSummariesRebuilt = "LocalData_GameSummariesRebu
 // belongs to.
 inline constexpr const char* DailyResults = "LocalData_DailyResults";
 inline constexpr const char* DailyDate = "LocalData_DailyDate";
+// While the day's challenge is open, the main game's keys set aside (a JSON object of stored keys,
+// empty: the challenge is closed); while it is closed, the day's unfinished game kept beside them.
+inline constexpr const char* DailyMainGame = "LocalData_DailyMainGame";
+inline constexpr const char* DailyGame = "LocalData_DailyGame";
 
 enum class Kind { Int, Text };
 
