@@ -1,6 +1,6 @@
 // Games played to their end by touch: the game-over dialog's share copies the score to the
 // clipboard and offers the game's replay as a download, which the desktop program plays back to
-// the same board; Play Again starts a second game, played until nothing fits.
+// the same board; Play Again starts a second game, played until no column takes the number.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -83,8 +83,15 @@ test('a game ends by touch; its share copies the score and downloads a replay th
       await page.goto(`${server.url}?seed=7&state=gameover`);
       await acceptConsent(page);
       await pressPlay(page);
-      await tapColumn(page, 3);
-      const ended = await waitForState(page, (s) => s.gameOver, 'the board to fill');
+      // Tapped again while the screen still came in and missed it.
+      let ended;
+      for (let attempt = 0; !ended; ++attempt) {
+        await tapColumn(page, 3);
+        ended = await waitForState(page, (s) => s.move === 1 && s.gameOver, 'the board to fill',
+            3000).catch((error) => {
+          if (attempt === 4) throw error;
+        });
+      }
       await declineContinue(page);
 
       let download;
@@ -134,9 +141,8 @@ test('a game ends by touch; its share copies the score and downloads a replay th
         current = await tapWhenSettled(page, column);
         assert.ok(turn < 400, 'the second game never ended');
       }
-      await declineContinue(page);
-      const second = await state(page);
-      assert.equal(second.gameOver, true);
+      // The board takes no more numbers: the game is over as `sim` counts it.
+      const second = await waitForState(page, (s) => s.gameOver, 'the second game to end');
       assert.ok(second.move > 10, `${second.move} moves`);
       await context.close();
     });
