@@ -15,7 +15,7 @@ class HomeScreen;
 // The host of the game screens on the home screen: loads a game screen into the content area (or
 // re-shows the loaded one and continues its saved game), leaves it for the game list, and routes
 // the return button and the back key. One per home screen (instance), made on its page area by
-// Attach; the home screen's loadGame slot leads here while it lives.
+// Attach; the home screen's game loader leads here while it lives.
 class GameHost : public engine::Component {
  public:
   static constexpr const char* kBackConfirmText = "TXT_NO_50052";

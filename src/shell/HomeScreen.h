@@ -154,7 +154,6 @@ class HomeScreen : public engine::Component, public GameScreenHost {
   engine::Node* bgImage = nullptr;
   engine::Node* bannerHolder = nullptr;
   engine::Node* blackFade = nullptr;
-  engine::Node* shopPanel = nullptr;
   engine::Node* menuBlock = nullptr;           // a block from the block template
   engine::Node* levelButton = nullptr;         // the level badge
   engine::Node* freeGemsButton = nullptr;      // icon_ads: the rewarded button
@@ -164,15 +163,17 @@ class HomeScreen : public engine::Component, public GameScreenHost {
   engine::Node* tabMarker = nullptr;  // slides under the selected page button
   std::map<HomePage, engine::Node*> pageButtons;
 
-  // The shop page reads how it was opened: 1 from the home screen, 2 from a game.
-  int32_t shopOpenType = 1;
-  std::function<void(int32_t game, int32_t id, bool isPageIn)> loadGame;
-
   // Game page index to game id: page 0 is this puzzle.
   static constexpr std::array<int32_t, 4> kGameTable{2, 1, 3, 0};
-  int32_t pageIdx = 0;
+  // The game page whose start was pressed (OnClickStartGame starts its game).
+  void SetStartPage(int32_t page) { pageIdx = page; }
+  // How the shop was opened last: 1 from the home screen, 2 for gems (from a game or the counter).
+  int32_t ShopOpenType() const { return shopOpenType; }
 
  private:
+  int32_t shopOpenType = 1;
+  std::function<void(int32_t game, int32_t id, bool isPageIn)> loadGame;
+  int32_t pageIdx = 0;
   engine::Text* txt_score = nullptr;  // the score line over a game
   // Where gems of a Custom gain start (the game screen's coin marker, set by the game screen).
   engine::Ref<engine::Node> customGemSource;

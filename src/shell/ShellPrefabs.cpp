@@ -250,7 +250,7 @@ void BuildGameList(Node* mainPage, HomeScreen* scene) {
   select->onStart = [select, ref = engine::Ref<HomeScreen>(scene)](int32_t value) {
     HomeScreen* live = ref.Get();
     if (!live) return;
-    live->pageIdx = select->pageIndex;
+    live->SetStartPage(select->pageIndex);
     live->OnClickStartGame(value);
   };
   select->page = 0;

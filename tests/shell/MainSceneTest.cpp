@@ -217,7 +217,7 @@ TEST_F(HomeTest, PagesAreMadeOnceAndMissingOnesAreNotShown) {
   scene->OpenPage(HomePage::Shop, PageEntry::ForGems);
   EXPECT_EQ(ads.interstitials, std::vector<std::string>{"HomeToStore"});
   EXPECT_EQ(scene->currentPage, HomePage::Shop);
-  EXPECT_EQ(scene->shopOpenType, 2);
+  EXPECT_EQ(scene->ShopOpenType(), 2);
   EXPECT_FALSE(task->IsActiveSelf());
   ASSERT_TRUE(scene->pages.count(HomePage::Shop));
   ASSERT_NE(ShopPage::GetInstance(), nullptr);
