@@ -17,7 +17,7 @@
 #include "ads/ConsentPopup.h"
 #include "ads/RemoteConfig.h"
 #include "app/Commands.h"
-#include "app/DailyDeal.h"
+#include "app/DailyAttempts.h"
 #include "app/DataDirLock.h"
 #include "app/GameSetup.h"
 #include "app/GameSummaryWatch.h"
@@ -418,10 +418,10 @@ class SimCommand : public Command {
   // Writes the attempt's replay into the data directory and, when it is finished, its summary
   // and the day's result; one JSON line says what became of it.
   bool KeepAttempt(SimGame& game, bool finished) {
-    DailyDeal::Attempt attempt;
+    DailyAttempts::Attempt attempt;
     std::string error;
-    if (!DailyDeal::Keep(*save_, game.Board().CurrentReplay(), daily_, folder_, finished, attempt,
-                         error)) {
+    if (!DailyAttempts::Keep(*save_, game.Board().CurrentReplay(), daily_, folder_, finished,
+                             attempt, error)) {
       std::cerr << "upmerge: cannot keep the day's game: " << error << "\n";
       return false;
     }

@@ -1,26 +1,20 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
-
-#include "progress/DailyChallenge.h"
-#include "progress/GameSummaries.h"
 
 class BoardModel;
 struct Replay;
 struct ReplayCommand;
 namespace engine {
-class PrefStore;
 class World;
 }  // namespace engine
-
-namespace app {
 
 // The deal of a day's challenge, the same for everyone: a fresh store (the guide done, no
 // remote values, the starting gems), an empty board, and a new game dealt as every new game is,
 // from the world's random source seeded with core::DailySeed of the date just before. The game
 // keeps the date among its own keys (LocalData_DailyDate), so its replay names the day it claims.
+// The headless run, the replay checker and the window deal it alike.
 namespace DailyDeal {
 
 // Before the game starts: what the fresh store of a day's game holds.
@@ -37,20 +31,4 @@ std::string RuleBroken(const ReplayCommand& command);
 // empty when it is the same deal.
 std::string DealDifference(const Replay& dealt, const Replay& recorded);
 
-// An attempt at the day's deal, kept in the data directory: its replay in <data dir>/replays
-// (under a name of its own: every attempt of a day has the same seed), and once it is finished
-// its summary, and its result when it is the day's first (else it is practice).
-struct Attempt {
-  std::string game;
-  std::filesystem::path file;
-  bool finished = false;
-  GameSummary summary;
-  DailyChallenge::Outcome outcome = DailyChallenge::Outcome::Practice;
-};
-// False (why in error) when the replay cannot be written; nothing is recorded then.
-bool Keep(engine::PrefStore& save, Replay replay, const std::string& date,
-          const std::filesystem::path& folder, bool finished, Attempt& attempt, std::string& error);
-
 }  // namespace DailyDeal
-
-}  // namespace app
