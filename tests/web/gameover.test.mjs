@@ -47,13 +47,14 @@ async function declineContinue(page) {
   await waitForPopup(page, 'game over');
 }
 
-// A column whose lowest free row is still open (row 1 of the board text is the last one a
-// number can land in), taking turns; -1 when every column is full.
-function openColumn(board, turn) {
-  const cells = board.split(',');
+// A column that still takes the number, taking turns: its cell in row 1 (the last row a number
+// can land in) is free or holds the same number, which merges; -1 when none does.
+function openColumn(state, turn) {
+  const cells = state.board.split(',');
+  const current = state.queue.split(',')[2];
   for (let i = 0; i < 5; ++i) {
     const column = (turn + i) % 5;
-    if (cells[5 + column] === '0') return column + 1;
+    if (cells[5 + column] === '0' || cells[5 + column] === current) return column + 1;
   }
   return -1;
 }
@@ -136,7 +137,7 @@ test('a game ends by touch; its share copies the score and downloads a replay th
           current = await state(page);
           continue;
         }
-        const column = openColumn(current.board, turn);
+        const column = openColumn(current, turn);
         if (column < 0) break;
         current = await tapWhenSettled(page, column);
         assert.ok(turn < 400, 'the second game never ended');
